@@ -1,0 +1,48 @@
+# A library made of every .cpp/.h of its folder (and subfolders when RECURSE is given).
+# Empty folders still give a valid (interface-less) target so the tree always configures.
+function(qtr_glob_library name kind)
+  cmake_parse_arguments(A "RECURSE" "" "LIBS;DIRS" ${ARGN})
+  set(srcs)
+  if(NOT A_DIRS)
+    set(A_DIRS ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  foreach(d ${A_DIRS})
+    if(A_RECURSE)
+      file(GLOB_RECURSE found CONFIGURE_DEPENDS ${d}/*.cpp ${d}/*.h ${d}/*.qrc)
+    else()
+      file(GLOB found CONFIGURE_DEPENDS ${d}/*.cpp ${d}/*.h ${d}/*.qrc)
+    endif()
+    list(APPEND srcs ${found})
+  endforeach()
+  set(has_cpp FALSE)
+  foreach(s ${srcs})
+    if(s MATCHES "\\.cpp$")
+      set(has_cpp TRUE)
+    endif()
+  endforeach()
+  if(NOT has_cpp)
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp "// nothing yet\n")
+    list(APPEND srcs ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+  endif()
+  add_library(${name} ${kind} ${srcs})
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+endfunction()
+
+# One Qt Test executable per suite, run headless with isolated XDG folders.
+#   qtr_add_test(tst_name SOURCES a.cpp [b.cpp] LIBS lib... [LABELS sim] [TIMEOUT s])
+function(qtr_add_test name)
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${A_LIBS})
+  add_test(NAME ${name} COMMAND ${name})
+  set(xdg ${CMAKE_CURRENT_BINARY_DIR}/xdg/${name})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT ${A_TIMEOUT}
+    LABELS "${A_LABELS}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${xdg}/config;XDG_DATA_HOME=${xdg}/data;XDG_RUNTIME_DIR=${xdg}/run;QTR_SIM=$<TARGET_FILE:qtr-sim>;QTR_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;LANG=C.UTF-8"
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  file(MAKE_DIRECTORY ${xdg}/run)
+endfunction()
