@@ -1,0 +1,141 @@
+#pragma once
+// The shared record of the 95 channels and of the program's working state.
+// One object, created by the program entry and handed by reference to every window,
+// the scheduler, the dialogs and the display controls. Names follow the operators'
+// and controllers' vocabulary so the code reads like the protocol tables.
+
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <deque>
+
+constexpr int ChCount = 95;     // channel index 0..94, operator number = index + 1
+constexpr int ItemCount = 67;   // item index 0..66
+
+// Scheduler states (Com_state).
+enum ComStateValue : int {
+    Com_start = 0,
+    Com_poll = 1,
+    Com_sendOne = 2,
+    Com_sendAll = 3,
+    Com_sendSel = 4,
+    Com_reread = 5,
+    Com_retry = 6,
+};
+
+// Status word bits (item 3).
+namespace Stat_bits {
+constexpr int Out1 = 0x0001, Out2 = 0x0002;
+constexpr int Alarm1 = 0x0004, Alarm2 = 0x0008, Alarm3 = 0x0010, Alarm4 = 0x0020;
+constexpr int HB1 = 0x0040, LoopBreak = 0x0080, OverScale = 0x0100, UnderScale = 0x0200;
+constexpr int Short1 = 0x0400, AtRun = 0x0800, HB2 = 0x1000, Short2 = 0x2000, ReReadReq = 0x8000;
+}
+// Option word bits (item 7) and option word 2 bits (item 8).
+namespace Opt_bits {
+constexpr int Alarm1 = 0x0001, Alarm2 = 0x0002, Alarm3 = 0x0004, Alarm4 = 0x0008;
+constexpr int LoopBreak = 0x0010, HB1 = 0x0020, HB2 = 0x0040, HB20A = 0x0080, HeatCool = 0x0100;
+constexpr int FromA1 = 0x0200, FromA2 = 0x0400;
+}
+namespace Opt2_bits {
+constexpr int OutLimitWide = 0x0010;
+constexpr int Item63Mask = 0x0018, Item63Value = 0x0010;
+}
+
+// One posted job for the scheduler. A post never replaces one that is pending:
+// requests that find the slot busy wait in Model::Pending, in order, each with the
+// channel, item, code and value it had when it was posted.
+struct ComRequest {
+    int state = Com_poll;   // Com_sendOne, Com_sendAll, Com_sendSel or Com_reread
+    int ch = 0;
+    int item = 0;           // single write: the item index
+    QString code;           // single write: Item_code(item)
+    qint16 value = 0;       // single write: Para_data(ch, item) when posted
+};
+
+struct Model {
+    Model();
+
+    // Item table: protocol code per item index (index 9 has none). Filled by the main window's load.
+    std::array<QString, ItemCount> Item_code;
+    void fillItemCodes();
+
+    // Monitor arrays.
+    std::array<qint16, ChCount> Pv_data{}, Mv1_data{}, Mv2_data{}, Stat_data{}, Opt_data{}, Opt2_data{},
+        Ct1_data{}, Ct2_data{}, Model_data{};
+    std::array<qint16, ChCount> Ch_noreply{};  // 1 = no reply to the last start-up scan's first request
+
+    // Setting table and all-channels data set.
+    std::array<std::array<qint16, ItemCount>, ChCount> Para_data{};
+    std::array<qint16, ItemCount> Batch_data{};
+    QString Batch_unit;
+
+    // PC-side per-channel settings.
+    std::array<QString, ChCount> Unit_str;
+    std::array<qint16, ChCount> Dp_data{};
+
+    // Frame addressing of the exchange about to be made.
+    QString Com_Adr = QStringLiteral(" ");
+    QString Com_SubAdr = QStringLiteral(" ");
+
+    // Scheduler request block (the slot) and the queue behind it.
+    int Com_state = Com_start;
+    int Write_ch = 0;
+    QString Write_code;
+    qint16 Write_value = 0;    // value of the single write in the slot, fixed when posted
+    int Write_item = 0;        // item of the single write in the slot (Sel_item when posted)
+    int Sel_item = 0;
+    bool Write_busy = false;
+    bool ReRead_all = false;
+    int ReRead_ch = 0;
+    std::deque<ComRequest> Pending;
+
+    // Post a job: fills the slot when it is free (Com_state == Com_poll), else queues it.
+    void post(const ComRequest &r);
+    // Called by the scheduler after a job has put the slot back to Com_poll: moves the
+    // oldest queued request into the slot. Returns true when it did.
+    bool takeNext();
+
+    // Edit block.
+    int EditCh = 0;
+    qint16 Edit_max = 0, Edit_min = 0;
+    bool Edit_dp = false;
+
+    // Poll rotation.
+    int Poll_ch = 0;
+    int Poll_type = 0;
+
+    // Link state and alarm memory.
+    bool Port_wait = false;
+    bool Com_err = false;
+    std::array<bool, ChCount> At_run{};
+    std::array<std::array<bool, ChCount>, 12> Alm_memory{};   // (slot, ch)
+
+    // Alarm history table: His_Data[column 0..3][row 1..100] (row 0 unused).
+    QString His_File;
+    std::array<std::array<QString, 101>, 4> His_Data;
+    int His_Row = 1;
+
+    // Logging schedule: hours, minutes, seconds.
+    std::array<int, 3> Log_next{}, Log_interval{}, Log_now{};
+
+    // Chart settings in memory.
+    std::array<qint32, ChCount> Pvchart_color{}, Svchart_color{};
+    qint32 Chart_XScaleLong = 0;
+    qint32 Chart_XScaleTime = 0;
+    qint32 Chart_YScaleHigh = 0, Chart_YScaleLow = 0;
+    qint16 Chart_Run = 0;
+    qint16 Chart_YScaleDivision = 0;
+    qint16 YScaleHigh_last = 0, YScaleLow_last = 0;
+    qint16 YScale_edit = 0;
+
+    // Colours (24-bit, red in the low byte), time-out choice, printer choice.
+    qint32 Alm1color = 255, Alm2color = 255, Alm3color = 255, Alm4color = 255, Alm_other = 255;
+    qint16 Time_Count = 2;
+    qint16 Prn_Index = 0;
+
+    static bool validCh(int ch) { return ch >= 0 && ch < ChCount; }
+    static bool validItem(int item) { return item >= 0 && item < ItemCount; }
+    // Protocol address of a channel: the character ch + 32.
+    static QString address(int ch) { return QString(QChar(char16_t(ch + 32))); }
+};

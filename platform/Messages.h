@@ -1,0 +1,41 @@
+#pragma once
+// One way to ask the operator something. The program installs the Qt implementation;
+// tests install a scripted one that records the texts and returns planned answers.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class MsgIcon { None, Information, Question, Warning, Critical };
+enum class MsgAnswer { Ok, Cancel, Yes, No, Retry };
+
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+    virtual MsgAnswer show(const QString &text, const QString &title,
+                           MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None) = 0;
+};
+
+// Modal QMessageBox (application modal, the program's window as parent when one is active).
+class QtMessages : public MessageService {
+public:
+    MsgAnswer show(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon) override;
+};
+
+// Records every message; answers from a queue, else the first button's positive answer
+// (Ok / Yes / Retry).
+class ScriptedMessages : public MessageService {
+public:
+    MsgAnswer show(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon) override;
+    QStringList texts;
+    QStringList titles;
+    QList<MsgAnswer> answers;
+};
+
+// The installed service (QtMessages until another is installed). The pointer is not owned.
+MessageService &messages();
+void setMessages(MessageService *service);
+
+} // namespace platform
