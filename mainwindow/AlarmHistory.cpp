@@ -1,0 +1,157 @@
+#include "mainwindow/AlarmHistory.h"
+
+#include "core/Model.h"
+#include "platform/AppIdentity.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/Settings.h"
+#include "resources/StringTable.h"
+
+#include <QFile>
+
+namespace {
+
+// The status bits in the order they are checked, with the kind code written for them.
+// Slot 9 (AT running) writes no event.
+struct AlarmSlot {
+    int bit;
+    const char *kind;
+};
+constexpr AlarmSlot kSlots[12] = {
+    {0x0004, "Alarm1"}, {0x0008, "Alarm2"}, {0x0010, "Alarm3"}, {0x0020, "Alarm4"},
+    {0x0040, "HB1"},    {0x1000, "HB2"},    {0x0080, "LP"},     {0x0100, "UPS"},
+    {0x0200, "DOWNS"},  {0x0800, nullptr},  {0x0400, "HB1_1"},  {0x2000, "HB2_1"},
+};
+constexpr int kAtSlot = 9;
+
+// Kind code -> string ids of the "on" and "off" texts.
+struct KindText {
+    const char *kind;
+    int on;
+    int off;
+};
+constexpr KindText kKinds[] = {
+    {"Alarm1", 400, 401}, {"Alarm2", 402, 403}, {"Alarm3", 415, 416}, {"Alarm4", 417, 418},
+    {"HB1", 404, 405},    {"HB2", 419, 420},    {"LP", 406, 407},     {"UPS", 408, 409},
+    {"DOWNS", 410, 411},  {"HB1_1", 421, 422},  {"HB2_1", 423, 424},  {"NAK", 412, 412},
+    {"CHKSUM", 413, 413},
+};
+
+// One item of a sequential "write" line: a text in double quotes. A quote inside the
+// text is doubled so the line still splits into its three items.
+QString quoted(QString text)
+{
+    text.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+} // namespace
+
+AlarmHistory::AlarmHistory(Model &model, platform::Settings &settings, platform::Clock &clock, QObject *parent)
+    : QObject(parent), m_model(model), m_settings(settings), m_clock(clock)
+{
+}
+
+void AlarmHistory::AlarmChk(int ch)
+{
+    if (!Model::validCh(ch))
+        return;
+    const int stat = quint16(m_model.Stat_data[size_t(ch)]);
+    for (int k = 0; k < 12; ++k) {
+        bool &memory = m_model.Alm_memory[size_t(k)][size_t(ch)];
+        const bool set = (stat & kSlots[k].bit) != 0;
+        if (set == memory)
+            continue;
+        memory = set;
+        if (k == kAtSlot) {
+            if (!set)
+                m_model.Para_data[size_t(ch)][11] = 0;
+            continue;
+        }
+        History_Write(QString::fromLatin1(kSlots[k].kind), ch, set ? -1 : 0);
+    }
+}
+
+QString AlarmHistory::eventDate(const QDateTime &t)
+{
+    const QDate d = t.date();
+    return QStringLiteral("%1/%2/%3").arg(d.year(), 4, 10, QLatin1Char('0')).arg(d.month()).arg(d.day());
+}
+
+QString AlarmHistory::eventTime(const QDateTime &t)
+{
+    const QTime tm = t.time();
+    const int h12 = tm.hour() % 12 == 0 ? 12 : tm.hour() % 12;
+    return QStringLiteral("%1:%2:%3 %4")
+        .arg(h12)
+        .arg(tm.minute())
+        .arg(tm.second())
+        .arg(tm.hour() < 12 ? QLatin1String("AM") : QLatin1String("PM"));
+}
+
+QString AlarmHistory::message(const QString &kind, int state)
+{
+    for (const KindText &k : kKinds)
+        if (kind == QLatin1String(k.kind))
+            return LoadResString(state == -1 ? k.on : k.off);
+    return QString();
+}
+
+QByteArray AlarmHistory::fileLine(const QString &time, const QString &name, const QString &message)
+{
+    const QString line = quoted(time) + QLatin1Char(',') + quoted(name) + QLatin1Char(',') + quoted(message);
+    return line.toUtf8() + "\r\n";
+}
+
+QString AlarmHistory::channelName(int ch) const
+{
+    const QString nn = QString::number(ch + 1).rightJustified(2, QLatin1Char('0'));
+    return m_settings.get(QStringLiteral("Chname") + nn, QStringLiteral("Ch") + nn);
+}
+
+void AlarmHistory::History_Write(const QString &kind, int ch, int state)
+{
+    const int r = (m_model.His_Row >= 1 && m_model.His_Row <= 100) ? m_model.His_Row : 1;
+    const QDateTime now = m_clock.now();
+    const QString date = eventDate(now);
+    const QString time = eventTime(now);
+    const QString name = Model::validCh(ch) ? channelName(ch) : QString();
+    const QString text = message(kind, state);
+
+    m_model.His_Data[0][size_t(r)] = date;
+    m_model.His_Data[1][size_t(r)] = time;
+    m_model.His_Data[2][size_t(r)] = name;
+    m_model.His_Data[3][size_t(r)] = text;
+    m_model.His_Row = r >= 100 ? 1 : r + 1;
+    emit historyLineAdded(r, date, time, name, text);
+
+    if (appendToFile(fileLine(time, name, text))) {
+        m_fileFailing = false;
+        return;
+    }
+    // A held or missing file fails every event until it is freed: say so once, not per line.
+    if (m_fileFailing)
+        return;
+    m_fileFailing = true;
+    // Shown from the event loop, not from inside the job that wrote the event, so the
+    // line keeps being polled while the box waits for the operator.
+    QMetaObject::invokeMethod(this, &AlarmHistory::reportFileFailure, Qt::QueuedConnection);
+}
+
+void AlarmHistory::reportFileFailure()
+{
+    platform::messages().show(LoadResString(414), QString::fromLatin1(platform::ApplicationName),
+                              platform::MsgButtons::Ok, platform::MsgIcon::None);
+}
+
+bool AlarmHistory::appendToFile(const QByteArray &line)
+{
+    if (m_model.His_File.isEmpty())
+        return false;
+    QFile f(m_model.His_File);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const bool written = f.write(line) == line.size();
+    f.close();
+    return written && f.error() == QFileDevice::NoError;
+}

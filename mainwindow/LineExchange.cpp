@@ -1,0 +1,159 @@
+#include "mainwindow/LineExchange.h"
+
+#include "core/Model.h"
+#include "link/STDComm.h"
+#include "mainwindow/AlarmHistory.h"
+#include "platform/Beep.h"
+
+namespace {
+constexpr char16_t ACK = 0x06;
+constexpr char16_t NAK = 0x15;
+constexpr char16_t ESC = 0x1B;
+} // namespace
+
+LineExchange::LineExchange(Model &model, STDComm &comm, AlarmHistory &history, QObject *parent)
+    : QObject(parent), m_model(model), m_comm(comm), m_history(history)
+{
+}
+
+QString LineExchange::exchange(int ch, const QString &cmdType, const QString &item, const QString &data, int tries)
+{
+    m_model.Com_Adr = Model::address(ch);
+    if (m_portLost)
+        return QString();
+    try {
+        return m_comm.RWcomm(m_model.Com_Adr, m_model.Com_SubAdr, cmdType, item, data, qint16(tries));
+    } catch (const std::exception &) {
+        m_portLost = true;
+        return QString();
+    }
+}
+
+bool LineExchange::answers(const QString &reply, int ch, const QString &item)
+{
+    if (reply.size() < 2 || reply.at(1) != QChar(char16_t(ch + 32)))
+        return false;
+    // A NAK carries its error code where an ACK carries the sub-address: only the
+    // address is compared.
+    if (reply.at(0) != QChar(ACK) || item.isEmpty())
+        return true;
+    return reply.size() >= 8 && QStringView(reply).mid(4, 4) == item;
+}
+
+LineExchange::Reply LineExchange::judge(const QString &reply, int ch, const QString &item, bool keyOperationCase)
+{
+    m_model.Com_err = false;
+    const QChar first = reply.isEmpty() ? QChar() : reply.at(0);
+    const bool framed = first == QChar(ACK) || first == QChar(NAK);
+    if (framed && answers(reply, ch, item)) {
+        if (first == QChar(ACK)) {
+            setPanel1(QStringLiteral("OK"));
+            return Reply::Ack;
+        }
+        setPanel1(QStringLiteral("NG"));
+        if (keyOperationCase && reply.size() >= 3 && reply.at(2) == QLatin1Char('5')) {
+            platform::beep();
+            emit keyOperation();
+            return Reply::KeyOperation;
+        }
+        m_history.History_Write(QStringLiteral("NAK"), ch, 0);
+        return Reply::Nak;
+    }
+    if (reply.size() == 1 && first == QChar(ESC)) {
+        m_history.History_Write(QStringLiteral("CHKSUM"), ch, 0);
+        return Reply::Checksum;
+    }
+    // A reply meant for another request (late from an earlier exchange) is dropped with
+    // whatever else of it waits, so it cannot be taken for the next request's answer.
+    if (framed)
+        clearReceive();
+    setCommErrorVisible(true);
+    m_model.Com_err = true;
+    return Reply::None;
+}
+
+std::optional<qint16> LineExchange::rawValue(const QString &hex)
+{
+    if (hex.isEmpty())
+        return qint16(0);
+    if (hex.size() > 4)
+        return std::nullopt;
+    bool ok = false;
+    const uint v = hex.toUInt(&ok, 16);
+    if (!ok)
+        return std::nullopt;
+    return qint16(quint16(v));
+}
+
+QString LineExchange::hex4(qint16 value)
+{
+    return QStringLiteral("%1").arg(quint16(value), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+void LineExchange::setPanel1(const QString &text)
+{
+    if (text == m_panel1)
+        return;
+    m_panel1 = text;
+    emit panel1Changed(text);
+}
+
+void LineExchange::setPanel4(const QString &text)
+{
+    emit panel4Changed(text);
+}
+
+void LineExchange::setCommErrorVisible(bool visible)
+{
+    if (visible == m_commErrorVisible)
+        return;
+    m_commErrorVisible = visible;
+    emit communicationErrorVisible(visible);
+}
+
+bool LineExchange::reopenPort()
+{
+    try {
+        m_comm.PortClose();
+    } catch (const std::exception &) {
+    }
+    try {
+        if (m_comm.PortOpen()) {
+            m_portLost = false;
+            return true;
+        }
+    } catch (const std::exception &) {
+    }
+    return false;
+}
+
+void LineExchange::clearReceive()
+{
+    try {
+        m_comm.RecvBufClear();
+    } catch (const std::exception &) {
+        m_portLost = true;
+    }
+}
+
+void LineExchange::clearSend()
+{
+    try {
+        m_comm.SendBufClear();
+    } catch (const std::exception &) {
+        m_portLost = true;
+    }
+}
+
+qint16 LineExchange::held(int ch, int item) const
+{
+    if (!Model::validCh(ch) || !Model::validItem(item))
+        return 0;
+    return m_held[size_t(ch)][size_t(item)];
+}
+
+void LineExchange::setHeld(int ch, int item, qint16 value)
+{
+    if (Model::validCh(ch) && Model::validItem(item))
+        m_held[size_t(ch)][size_t(item)] = value;
+}

@@ -1,0 +1,81 @@
+#pragma once
+// One exchange with a channel and the judging of its reply, shared by every line job
+// (poll, scan, re-read, writes, data clear): the status texts, the NAK and checksum
+// history lines, the communication-error text, the key-operation case.
+//
+// A failure of the serial layer itself (adapter unplugged, device gone) is not allowed
+// to end the program: it counts as a missing reply and marks the port lost, and the
+// scheduler reopens the port when it comes back.
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+struct Model;
+class STDComm;
+class AlarmHistory;
+
+class LineExchange : public QObject {
+    Q_OBJECT
+public:
+    enum class Reply { Ack, Nak, KeyOperation, Checksum, None };
+
+    LineExchange(Model &model, STDComm &comm, AlarmHistory &history, QObject *parent = nullptr);
+
+    STDComm &comm() { return m_comm; }
+
+    // One transaction with channel ch (Com_Adr set from ch, Com_SubAdr as it stands).
+    // "" when the port is lost or the serial layer fails.
+    QString exchange(int ch, const QString &cmdType, const QString &item, const QString &data, int tries);
+
+    // The reply classes every job shares. item is the item code the request carried
+    // ("" when none): an ACK or NAK that answers another address or item is no answer
+    // to this request and is judged as a missing reply. keyOperationCase: a NAK with error
+    // code "5" shows the key-operation text and beeps instead of a history line.
+    Reply judge(const QString &reply, int ch, const QString &item, bool keyOperationCase);
+
+    // True when the reply answers the channel (and item, when one is given).
+    static bool answers(const QString &reply, int ch, const QString &item);
+    // Four hexadecimal digits as a signed 16-bit value; "" gives 0; anything else nullopt.
+    static std::optional<qint16> rawValue(const QString &hex);
+    // The data field of a write: four upper-case hexadecimal digits of the two's complement.
+    static QString hex4(qint16 value);
+
+    // Status-bar panel 1 ("OK" / "NG" / ""), emitted when it changes.
+    void setPanel1(const QString &text);
+    // Status-bar panel 4, emitted every time (posters write it too).
+    void setPanel4(const QString &text);
+    // The communication-error text, emitted when its visibility changes.
+    void setCommErrorVisible(bool visible);
+    bool commErrorVisible() const { return m_commErrorVisible; }
+
+    // Serial layer failure seen since the last reopen.
+    bool portLost() const { return m_portLost; }
+    void setPortLost(bool lost) { m_portLost = lost; }
+    // Closes and reopens the port with the settings it has; true when it is open again.
+    bool reopenPort();
+    // Empties the receive buffer; a failing serial layer marks the port lost.
+    void clearReceive();
+    void clearSend();
+
+    // The value the controller was last seen to hold for a setting (read, or a write it
+    // acknowledged). A refused write puts it back into Para_data.
+    qint16 held(int ch, int item) const;
+    void setHeld(int ch, int item, qint16 value);
+
+signals:
+    void panel1Changed(const QString &text);
+    void panel4Changed(const QString &text);
+    void communicationErrorVisible(bool visible);
+    void keyOperation();
+
+private:
+    Model &m_model;
+    STDComm &m_comm;
+    AlarmHistory &m_history;
+    QString m_panel1;
+    bool m_commErrorVisible = false;
+    bool m_portLost = false;
+    std::array<std::array<qint16, 67>, 95> m_held{};
+};

@@ -1,0 +1,249 @@
+#include "mainwindow/LineWork.h"
+
+#include "core/Model.h"
+#include "link/STDComm.h"
+#include "platform/Settings.h"
+
+namespace {
+// Marks a job as running for its whole length, whatever way it ends.
+class JobScope {
+public:
+    explicit JobScope(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~JobScope() { m_flag = false; }
+    JobScope(const JobScope &) = delete;
+    JobScope &operator=(const JobScope &) = delete;
+
+private:
+    bool &m_flag;
+};
+} // namespace
+
+LineWork::LineWork(Model &model, STDComm &comm, platform::Settings &settings, platform::Clock &clock,
+                   QObject *parent)
+    : QObject(parent),
+      m_model(model),
+      m_settings(settings),
+      m_history(model, settings, clock),
+      m_line(model, comm, m_history),
+      m_poll(model, m_line, m_history),
+      m_scan(model, m_line, m_poll, settings),
+      m_transfers(model, m_line, m_poll, m_scan),
+      m_portSetup(model, comm, settings)
+{
+    m_timer4.setInterval(BusyIntervalMs);
+    connect(&m_timer4, &QTimer::timeout, this, &LineWork::Timer4_Timer);
+    m_timer3.setSingleShot(true);
+    m_timer3.setInterval(KeyOperationTextMs);
+    connect(&m_timer3, &QTimer::timeout, this, [this] { emit keyOperationTextVisible(false); });
+
+    connect(&m_line, &LineExchange::panel1Changed, this, &LineWork::panel1Changed);
+    connect(&m_line, &LineExchange::panel4Changed, this, &LineWork::panel4Changed);
+    connect(&m_line, &LineExchange::communicationErrorVisible, this, &LineWork::communicationErrorVisible);
+    connect(&m_line, &LineExchange::keyOperation, this, [this] {
+        emit keyOperationTextVisible(true);
+        m_timer3.start();
+    });
+    connect(&m_history, &AlarmHistory::historyLineAdded, this, &LineWork::historyLineAdded);
+    connect(&m_poll, &PollStep::chartMaxCh, this, &LineWork::chartMaxCh);
+    connect(&m_scan, &StartupScan::openingProgress, this, &LineWork::openingProgress);
+    connect(&m_portSetup, &PortSetup::portDialogRequested, this, &LineWork::portDialogRequested);
+    connect(&m_portSetup, &PortSetup::timeoutChoiceApplied, this, &LineWork::timeoutChoiceApplied);
+}
+
+LineWork::~LineWork() = default;
+
+void LineWork::communicate()
+{
+    m_endFlag = false;
+    m_closed = false;
+    try {
+        m_line.comm().setEventsCheck(true);
+    } catch (const std::exception &) {
+    }
+    {
+        JobScope job(m_inJob);
+        m_model.Com_state = m_portSetup.Comm_open().isEmpty() ? Com_retry : Com_start;
+    }
+    scheduleNext();
+    m_timer4.start();
+}
+
+void LineWork::Timer4_Timer()
+{
+    if (m_inJob || m_endFlag)
+        return;
+    {
+        JobScope job(m_inJob);
+        runJob();
+    }
+    afterJob();
+}
+
+void LineWork::runJob()
+{
+    // A lost port is tried again first; while it stays lost the job still runs and its
+    // exchanges count as missing replies, so posted requests are served and their
+    // posters resume.
+    if (m_line.portLost())
+        m_line.reopenPort();
+    if (m_dataClearPending) {
+        m_dataClearPending = false;
+        m_rescanPending = !m_transfers.dataClear();
+        return;
+    }
+    if (m_rescanPending && !m_line.portLost() && m_model.Com_state != Com_start) {
+        m_rescanPending = !m_scan.Setdata_read();
+        return;
+    }
+    switch (m_model.Com_state) {
+    case Com_start:
+        comStart();
+        break;
+    case Com_poll:
+        m_poll.Data_poll();
+        emit refreshRequested();
+        break;
+    case Com_sendOne:
+        m_transfers.Setdata_sendOne();
+        if (m_model.Write_reread || m_model.ReRead_all) {
+            m_model.ReRead_ch = m_model.Write_ch;
+            m_model.endJob(Com_reread);
+        } else {
+            m_model.endJob(Com_poll);
+        }
+        break;
+    case Com_sendAll:
+        m_transfers.Setdata_sendAll();
+        m_model.endJob(Com_poll);
+        break;
+    case Com_sendSel:
+        m_transfers.Setdata_sendSel();
+        m_model.endJob(Com_poll);
+        break;
+    case Com_reread:
+        m_scan.ReadPara_setflg();
+        m_model.endJob(Com_poll);
+        break;
+    case Com_retry:
+        if (!m_portSetup.Comm_open().isEmpty())
+            m_model.Com_state = Com_start;
+        break;
+    default:
+        m_model.endJob(Com_poll);
+        break;
+    }
+}
+
+void LineWork::comStart()
+{
+    // A scan cut short by a lost port stays in Com_start and runs whole again once the
+    // port is back, so presence is never decided by a port that was not there.
+    if (!m_scan.Setdata_read())
+        return;
+    m_rescanPending = false;
+    emit startupScanDone();
+    if (m_model.Chart_Run != 0)
+        emit chartAutoRun();
+    bool ok = false;
+    const double logStart = m_settings.get(QStringLiteral("log_start"), QStringLiteral("0")).trimmed().toDouble(&ok);
+    m_inRestore = true;
+    emit loggingRestoreRequested(ok && logStart == 1);
+    m_inRestore = false;
+    m_model.endJob(Com_poll);
+}
+
+void LineWork::Data_poll()
+{
+    if (m_inJob && !m_inRestore)
+        return;
+    if (m_inJob) {
+        m_poll.Data_poll();
+        return;
+    }
+    {
+        JobScope job(m_inJob);
+        m_poll.Data_poll();
+    }
+    afterJob();
+}
+
+bool LineWork::dataClear()
+{
+    if (m_endFlag)
+        return false;
+    if (m_inJob) {
+        m_dataClearPending = true;
+        wake();
+        return false;
+    }
+    {
+        JobScope job(m_inJob);
+        m_rescanPending = !m_transfers.dataClear();
+    }
+    afterJob();
+    return true;
+}
+
+void LineWork::afterJob()
+{
+    if (!m_model.Com_err)
+        m_line.setCommErrorVisible(false);
+    if (m_endFlag) {
+        closeLine();
+        return;
+    }
+    scheduleNext();
+}
+
+void LineWork::scheduleNext()
+{
+    int ms = BusyIntervalMs;
+    if (m_dataClearPending)
+        ms = BusyIntervalMs;
+    else if (m_line.portLost())
+        ms = PortLostIntervalMs;
+    else if (m_model.Com_state == Com_retry && m_model.Port_wait)
+        ms = PortWaitIntervalMs;
+    else if (m_model.Com_state == Com_poll && !m_rescanPending && !m_poll.anyPresent())
+        ms = IdleIntervalMs;
+    if (m_timer4.interval() != ms)
+        m_timer4.setInterval(ms);
+}
+
+void LineWork::portDialogAccepted()
+{
+    m_model.Port_wait = false;
+    wake();
+}
+
+void LineWork::wake()
+{
+    if (m_endFlag || m_inJob || !m_timer4.isActive())
+        return;
+    scheduleNext();
+    if (m_timer4.interval() != BusyIntervalMs)
+        return;
+    m_timer4.start();   // restart: the next tick comes now, not after the slow interval
+}
+
+void LineWork::shutdown()
+{
+    m_endFlag = true;
+    m_timer4.stop();
+    if (!m_inJob)
+        closeLine();
+}
+
+void LineWork::closeLine()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    m_timer4.stop();
+    m_timer3.stop();
+    try {
+        m_line.comm().PortClose();
+    } catch (const std::exception &) {
+    }
+    emit lineClosed();
+}

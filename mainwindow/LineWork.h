@@ -1,0 +1,121 @@
+#pragma once
+// The line work of the main window without any widget: port set-up, the scheduler that
+// runs one job per tick (scan, poll, writes, re-reads, port retry), the alarm history
+// and the data clear. Everything the window shows leaves through the signals below, so
+// the whole line side runs against the simulator without a screen.
+//
+// One job per tick, and jobs never nest: a tick that arrives while a job runs (through a
+// message box's event loop) does nothing. With nothing to do (no channel present, the
+// communication dialog open, the port gone) the timer slows down instead of spinning.
+#include "mainwindow/AlarmHistory.h"
+#include "mainwindow/LineExchange.h"
+#include "mainwindow/PollStep.h"
+#include "mainwindow/PortSetup.h"
+#include "mainwindow/StartupScan.h"
+#include "mainwindow/TransferJobs.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+struct Model;
+class STDComm;
+
+namespace platform {
+class Settings;
+class Clock;
+}
+
+class LineWork : public QObject {
+    Q_OBJECT
+public:
+    // Timer intervals: back to back while there is line work; slower while waiting.
+    static constexpr int BusyIntervalMs = 0;
+    static constexpr int IdleIntervalMs = 100;       // no channel present: refresh only
+    static constexpr int PortWaitIntervalMs = 250;   // communication dialog open
+    static constexpr int PortLostIntervalMs = 1000;  // serial device gone: try to reopen
+    static constexpr int KeyOperationTextMs = 2000;
+
+    LineWork(Model &model, STDComm &comm, platform::Settings &settings, platform::Clock &clock,
+             QObject *parent = nullptr);
+    ~LineWork() override;
+
+    // Sets up and tests the port, then starts the scheduler (Com_start, or Com_retry with
+    // portDialogRequested emitted). Returns at once; the application's event loop runs it.
+    void communicate();
+    // One scheduler tick.
+    void Timer4_Timer();
+
+    // The one poll step the window runs per ticked logging box from its logging restore
+    // (loggingRestoreRequested). Ignored while another job runs.
+    void Data_poll();
+    // The line part of the data clear, after the operator's Yes. Runs at once, or on the
+    // next tick when called while a job runs (then returns false).
+    bool dataClear();
+    // Value of the all-channels copy box of item k (10..63), read by the ticked-items job.
+    void setCopyBox(TransferJobs::CopyBox box) { m_transfers.setCopyBox(std::move(box)); }
+
+    bool jobRunning() const { return m_inJob; }
+    bool End_flag() const { return m_endFlag; }
+    bool schedulerActive() const { return m_timer4.isActive(); }
+    int schedulerInterval() const { return m_timer4.interval(); }
+
+    AlarmHistory &history() { return m_history; }
+    LineExchange &line() { return m_line; }
+    PollStep &poll() { return m_poll; }
+    StartupScan &scan() { return m_scan; }
+    TransferJobs &transfers() { return m_transfers; }
+    PortSetup &portSetup() { return m_portSetup; }
+
+public slots:
+    // OK of the communication dialog (after it stored Port, Speed and Time_Count):
+    // Port_wait is cleared and the next tick tests the port again.
+    void portDialogAccepted();
+    // A request was posted: serve it now rather than at the next slow tick.
+    void wake();
+    // End of the program: the scheduler stops and the port is closed (after the running
+    // job, when called from inside one). Emits lineClosed().
+    void shutdown();
+
+signals:
+    void panel1Changed(const QString &text);              // status panel 1: "OK", "NG", ""
+    void panel4Changed(const QString &text);              // status panel 4: string 454 or ""
+    void communicationErrorVisible(bool visible);        // the "Communication error" text
+    void keyOperationTextVisible(bool visible);           // the key-operation text, 2 s
+    void openingProgress(int value);                      // opening window's bar, 0..95
+    void startupScanDone();                               // unload the opening window, show the main one
+    void chartAutoRun();                                  // the chart was running at the last exit
+    void loggingRestoreRequested(bool logStart);          // "log_start" is 1: restore logging
+    void historyLineAdded(int row, const QString &date, const QString &time, const QString &channel,
+                          const QString &message);
+    void refreshRequested();                              // after each poll step: SelectDispItem
+    void chartMaxCh(int count);                           // after each poll step (95)
+    void portDialogRequested();                           // show SubDisp_comm (modeless)
+    void timeoutChoiceApplied(int timeCount);             // check mnuTime1(timeCount) only
+    void lineClosed();                                    // after shutdown(): the port is closed
+
+private:
+    void runJob();
+    void comStart();
+    void afterJob();
+    void scheduleNext();
+    void closeLine();
+
+    Model &m_model;
+    platform::Settings &m_settings;
+    AlarmHistory m_history;
+    LineExchange m_line;
+    PollStep m_poll;
+    StartupScan m_scan;
+    TransferJobs m_transfers;
+    PortSetup m_portSetup;
+    QTimer m_timer4;
+    QTimer m_timer3;
+
+    bool m_inJob = false;
+    bool m_inRestore = false;
+    bool m_endFlag = false;
+    bool m_closed = false;
+    bool m_dataClearPending = false;
+    bool m_rescanPending = false;   // a scan was cut short by a lost port
+};

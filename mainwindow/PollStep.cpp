@@ -1,0 +1,124 @@
+#include "mainwindow/PollStep.h"
+
+#include "core/Model.h"
+#include "mainwindow/AlarmHistory.h"
+#include "mainwindow/LineExchange.h"
+
+#include "link/STDComm.h"
+
+PollStep::PollStep(Model &model, LineExchange &line, AlarmHistory &history, QObject *parent)
+    : QObject(parent), m_model(model), m_line(line), m_history(history)
+{
+}
+
+int PollStep::pollItem(int pollType, int opt)
+{
+    switch (pollType) {
+    case 0: return 0;
+    case 1: return 3;
+    case 2: return 11;
+    case 3: return 1;
+    case 4: return (opt & Opt_bits::HeatCool) ? 2 : 0;
+    case 5: return (opt & Opt_bits::HB1) ? 4 : 1;
+    case 6: return (opt & Opt_bits::HB2) ? 5 : 0;
+    default: return 0;
+    }
+}
+
+bool PollStep::anyPresent() const
+{
+    for (qint16 noreply : m_model.Ch_noreply)
+        if (noreply == 0)
+            return true;
+    return false;
+}
+
+void PollStep::Data_poll()
+{
+    if (!Model::validCh(m_model.Poll_ch))
+        m_model.Poll_ch = 0;
+    if (m_model.Poll_type < 0 || m_model.Poll_type > 6)
+        m_model.Poll_type = 0;
+    const int ch = m_model.Poll_ch;
+    m_model.Com_SubAdr = QStringLiteral(" ");
+    const int item = pollItem(m_model.Poll_type, m_model.Opt_data[size_t(ch)]);
+    m_line.setPanel1(QString());
+    if (m_model.Ch_noreply[size_t(ch)] == 0) {
+        const QString code = m_model.Item_code[size_t(item)];
+        const QString reply = m_line.exchange(ch, QStringLiteral(" "), code, QString(), 2);
+        if (m_line.judge(reply, ch, code, false) == LineExchange::Reply::Ack)
+            ReadDataSet(reply, ch, item);
+    }
+    if (item == 3 || item == 11)
+        statecomchk(ch);
+    advance();
+    emit chartMaxCh(95);
+}
+
+void PollStep::advance()
+{
+    // Bounded by one full cycle (95 channels x 7 passes): a line without any present
+    // channel leaves the position where it is instead of turning for ever.
+    for (int n = 0; n < ChCount * 7; ++n) {
+        if (++m_model.Poll_ch > ChCount - 1) {
+            m_model.Poll_ch = 0;
+            if (++m_model.Poll_type > 6)
+                m_model.Poll_type = 0;
+        }
+        if (m_model.Ch_noreply[size_t(m_model.Poll_ch)] == 0)
+            return;
+    }
+}
+
+void PollStep::ReadDataSet(const QString &reply, int ch, int item)
+{
+    if (!Model::validCh(ch) || !Model::validItem(item))
+        return;
+    // A data field that is not hexadecimal is a garbled reply: nothing is stored.
+    const std::optional<qint16> v = LineExchange::rawValue(m_line.comm().GetNData(reply, 1));
+    if (!v)
+        return;
+    const size_t c = size_t(ch);
+    switch (item) {
+    case 0: m_model.Pv_data[c] = *v; break;
+    case 1: m_model.Mv1_data[c] = *v; break;
+    case 2: m_model.Mv2_data[c] = *v; break;
+    case 3:
+        m_model.Stat_data[c] = *v;
+        m_history.AlarmChk(ch);
+        break;
+    case 4: m_model.Ct1_data[c] = *v; break;
+    case 5: m_model.Ct2_data[c] = *v; break;
+    case 7: m_model.Opt_data[c] = *v; break;
+    case 8: m_model.Opt2_data[c] = *v; break;
+    default:
+        m_model.Para_data[c][size_t(item)] = *v;
+        m_line.setHeld(ch, item, *v);
+        break;
+    }
+}
+
+void PollStep::postReread(int ch)
+{
+    if (m_model.isPending(Com_reread, ch))
+        return;
+    ComRequest r;
+    r.state = Com_reread;
+    r.ch = ch;
+    m_model.post(r);
+}
+
+void PollStep::statecomchk(int ch)
+{
+    if (!Model::validCh(ch))
+        return;
+    const size_t c = size_t(ch);
+    if (quint16(m_model.Stat_data[c]) & Stat_bits::ReReadReq)
+        postReread(ch);
+    if (m_model.Para_data[c][11] == 1) {
+        m_model.At_run[c] = true;
+    } else if (m_model.At_run[c]) {
+        m_model.At_run[c] = false;
+        postReread(ch);
+    }
+}
