@@ -1,0 +1,526 @@
+#include "controls/bargraph/BarGr.h"
+
+#include "core/Model.h"
+#include "platform/Beep.h"
+#include "platform/Messages.h"
+#include "platform/PropertyStore.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <cmath>
+
+namespace {
+
+constexpr int StatusMask = 0x13FC;
+
+// Draws a one-line caption in r; a caption wider than its label is squeezed
+// horizontally rather than cut, so the operator always reads the whole number.
+void drawCaption(QPainter &p, const QRect &r, int align, const QString &text)
+{
+    if (text.isEmpty() || r.width() <= 0 || r.height() <= 0)
+        return;
+    const int w = p.fontMetrics().horizontalAdvance(text);
+    if (w <= r.width()) {
+        p.drawText(r, align | Qt::TextSingleLine, text);
+        return;
+    }
+    p.save();
+    p.translate(r.left(), r.top());
+    p.scale(double(r.width()) / w, 1.0);
+    p.drawText(QRect(0, 0, w, r.height()), align | Qt::TextSingleLine, text);
+    p.restore();
+}
+
+int clampToByte(double v)
+{
+    if (!(v > 0))
+        return 0;
+    if (v > 255)
+        return 255;
+    return int(std::nearbyint(v));
+}
+
+} // namespace
+
+BarGr::BarGr(Model &model, QWidget *parent)
+    : QWidget(parent), m_model(model)
+{
+    m_labelFont.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
+                             QStringLiteral("monospace")});
+    m_labelFont.setStyleHint(QFont::TypeWriter);
+    m_labelFont.setPointSize(9);
+    m_barColor = fromBgr(DefaultBarColor);
+
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize((MinWidth + TwipsPerPixel - 1) / TwipsPerPixel,
+                   (MinHeight + TwipsPerPixel - 1) / TwipsPerPixel);
+    resize(LayoutWidth / TwipsPerPixel, LayoutHeight / TwipsPerPixel);
+
+    // Creation order matters: the limits are captioned while NumDecimals is still 0.
+    setMin(0);
+    setMax(100);
+    setValue(50);
+    setNrPM(0);
+    setNumDecimals(1);
+    setNrIntervals(10);
+    Redraw();
+}
+
+// ---- properties -------------------------------------------------------------------
+
+void BarGr::setTipText(const QString &text)
+{
+    m_tipText = text;
+    emit propertyChanged(QStringLiteral("TipText"));
+}
+
+quint8 BarGr::nrPM() const
+{
+    return quint8(clampToByte(leadingNumber(m_indexText)));
+}
+
+void BarGr::setNrPM(quint8 n)
+{
+    setCaption(m_indexText, QString::number(n), Part::Index);
+    emit propertyChanged(QStringLiteral("NrPM"));
+}
+
+void BarGr::setNrIntervals(quint8 n)
+{
+    if (n > MaxIntervals) {
+        platform::messages().show(QStringLiteral("Number of X grids must be less than 50"),
+                                  QStringLiteral("Warning"), platform::MsgButtons::Ok,
+                                  platform::MsgIcon::Critical);
+        n = MaxIntervals;
+    }
+    m_nrIntervals = n;   // takes effect at the next Redraw
+    emit propertyChanged(QStringLiteral("NrIntervals"));
+}
+
+void BarGr::setNumDecimals(quint8 n)
+{
+    if (n > MaxDecimals) {
+        platform::messages().show(QStringLiteral("Number of decimals must be less than 5"),
+                                  QStringLiteral("Warning"), platform::MsgButtons::Ok,
+                                  platform::MsgIcon::Critical);
+        n = MaxDecimals;
+    }
+    m_numDecimals = n;   // texts follow at their next set
+    emit propertyChanged(QStringLiteral("NumDecimals"));
+}
+
+void BarGr::setValue(float v)
+{
+    m_value = v;
+    SetValue();
+    emit propertyChanged(QStringLiteral("Value"));
+}
+
+void BarGr::setAlarmMin(float v)
+{
+    m_alarmMin = v;
+    emit propertyChanged(QStringLiteral("AlarmMin"));
+}
+
+void BarGr::setAlarmMax(float v)
+{
+    m_alarmMax = v;
+    emit propertyChanged(QStringLiteral("AlarmMax"));
+}
+
+float BarGr::min() const
+{
+    return float(m_minNum);
+}
+
+void BarGr::setMin(float v)
+{
+    setCaption(m_minText, limitText(v, m_numDecimals), Part::MinText);
+    m_minNum = leadingNumber(m_minText);
+    emit propertyChanged(QStringLiteral("Min"));
+}
+
+float BarGr::max() const
+{
+    return float(m_maxNum);
+}
+
+void BarGr::setMax(float v)
+{
+    setCaption(m_maxText, limitText(v, m_numDecimals), Part::MaxText);
+    m_maxNum = leadingNumber(m_maxText);
+    emit propertyChanged(QStringLiteral("Max"));
+}
+
+void BarGr::setAlarmstatas(short status)
+{
+    const QColor c = fromBgr(alarmColor(m_model, status));
+    if (c != m_barColor) {
+        m_barColor = c;
+        if (m_barVisible)
+            update(partRect(Part::Bar));
+    }
+}
+
+// ---- drawing rules ----------------------------------------------------------------
+
+qint32 BarGr::alarmColor(const Model &model, int status)
+{
+    switch (status & StatusMask) {
+    case 0:
+        return DefaultBarColor;
+    case 0x0004:
+        return model.Alm1color;
+    case 0x0008:
+        return model.Alm2color;
+    case 0x0010:
+        return model.Alm3color;
+    case 0x0020:
+        return model.Alm4color;
+    case 0x0040:
+    case 0x0080:
+    case 0x0100:
+    case 0x0200:
+    case 0x1000:
+        return FaultColor;
+    default:
+        return model.Alm_other;
+    }
+}
+
+QString BarGr::limitText(float v, int decimals)
+{
+    QString s;
+    if (decimals <= 0)
+        s = QString::number(double(v), 'g', 7);   // as short as it needs to be
+    else
+        s = QString::number(double(v), 'f', decimals);
+    // A limit that rounds to zero reads "0", never "-0".
+    if (s.startsWith(QLatin1Char('-')) && leadingNumber(s) == 0)
+        s.remove(0, 1);
+    return s;
+}
+
+QString BarGr::valueText(float v, int decimals)
+{
+    QString s = QString::number(double(v), 'f', qMax(decimals, 0));
+    if (s.startsWith(QLatin1Char('-')) && leadingNumber(s) == 0)
+        s.remove(0, 1);
+    return s;
+}
+
+double BarGr::leadingNumber(const QString &text)
+{
+    // Blanks are skipped anywhere; the number ends at the first other character.
+    QByteArray num;
+    bool digits = false, point = false, exp = false, expDigits = false;
+    for (QChar ch : text) {
+        if (ch == QLatin1Char(' ') || ch == QLatin1Char('\t') || ch == QLatin1Char('\n'))
+            continue;
+        const char c = ch.toLatin1();
+        if (c >= '0' && c <= '9') {
+            num.append(c);
+            (exp ? expDigits : digits) = true;
+        } else if ((c == '-' || c == '+') && (num.isEmpty() || (exp && num.endsWith('e')))) {
+            num.append(c);
+        } else if (c == '.' && !point && !exp) {
+            num.append(c);
+            point = true;
+        } else if ((c == 'e' || c == 'E' || c == 'd' || c == 'D') && digits && !exp) {
+            num.append('e');
+            exp = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return 0;
+    if (exp && !expDigits) {
+        while (!num.isEmpty() && (num.endsWith('e') || num.endsWith('-') || num.endsWith('+')))
+            num.chop(1);
+    }
+    bool ok = false;
+    const double v = num.toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0;
+}
+
+QColor BarGr::fromBgr(qint32 c)
+{
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+void BarGr::Redraw()
+{
+    const int sw = width() * TwipsPerPixel;
+    const int sh = height() * TwipsPerPixel;
+    m_laidOutFor = size();
+
+    m_valueLabel.moveTop(sh - 285);
+    m_minLabel.moveTop(sh - 495);
+    m_maxLabel.moveTop(215);
+    m_back = QRect(30, 400, sw * 2 / 3, sh - 880);
+    m_bar = QRect(m_back.left() + 30, m_bar.top(), m_back.width() - 60, m_bar.height());
+
+    // Ticks: top of the bar's travel, its bottom and the equal steps between.
+    m_ticks.clear();
+    if (m_nrIntervals > 0) {
+        const double y0 = m_back.top() + 30;
+        const double d = double(m_back.height() - 60) / m_nrIntervals;
+        for (int i = 0; i <= m_nrIntervals; ++i)
+            m_ticks.append(int(std::lround(y0 + i * d)));
+    }
+    update();
+    SetValue();
+}
+
+void BarGr::SetValue()
+{
+    // A scale that lies wholly at or below zero still draws: the share is taken on the
+    // span, whatever its sign.
+    const float mx = max(), mn = min();
+    float f = 0;
+    if (mx != mn)
+        f = (m_value - mn) / (mx - mn);
+    if (!(f > 0))   // also a share that is not a number
+        f = 0;
+    if (f > 1)
+        f = 1;
+
+    const int travel = m_back.height() - 60;
+    // The bar takes whole pixels, as a label does.
+    const int h = int(std::lround(f * travel / TwipsPerPixel)) * TwipsPerPixel;
+    const int top = m_back.top() + m_back.height() - 30 - h;
+    setBar(f > 0, top, h);
+    setCaption(m_valueText, valueText(m_value, m_numDecimals), Part::ValueText);
+}
+
+// ---- stored properties ------------------------------------------------------------
+
+void BarGr::ReadProperties(const platform::PropertyStore &store)
+{
+    setMin(store.read<float>(QStringLiteral("Min"), 0.f));
+    setMax(store.read<float>(QStringLiteral("Max"), 100.f));
+    setValue(store.read<float>(QStringLiteral("Value"), 50.f));
+    setAlarmMin(store.read<float>(QStringLiteral("AlarmMin"), 10.f));
+    setAlarmMax(store.read<float>(QStringLiteral("AlarmMax"), 90.f));
+    setNrPM(quint8(clampToByte(store.read<int>(QStringLiteral("NrPM"), 0))));
+    setNrIntervals(quint8(clampToByte(store.read<int>(QStringLiteral("NrIntervals"), 10))));
+    setNumDecimals(quint8(clampToByte(store.read<int>(QStringLiteral("NumDecimals"), 1))));
+    setTipText(store.read<QString>(QStringLiteral("TipText"), QString()));
+}
+
+void BarGr::WriteProperties(platform::PropertyStore &store) const
+{
+    store.write(QStringLiteral("Min"), min(), 0.f);
+    store.write(QStringLiteral("Max"), max(), 100.f);
+    store.write(QStringLiteral("Value"), value(), 50.f);
+    store.write(QStringLiteral("AlarmMin"), alarmMin(), 10.f);
+    store.write(QStringLiteral("AlarmMax"), alarmMax(), 90.f);
+    store.write(QStringLiteral("NrPM"), QVariant::fromValue(nrPM()), QVariant::fromValue(quint8(0)));
+    store.write(QStringLiteral("NrIntervals"), QVariant::fromValue(nrIntervals()),
+                QVariant::fromValue(quint8(10)));
+    store.write(QStringLiteral("NumDecimals"), QVariant::fromValue(numDecimals()),
+                QVariant::fromValue(quint8(1)));
+    store.write(QStringLiteral("TipText"), tipText(), QString());
+}
+
+// ---- geometry and painting --------------------------------------------------------
+
+QRect BarGr::partTwips(Part p) const
+{
+    switch (p) {
+    case Part::Index:
+        return m_index;
+    case Part::MaxText:
+        return m_maxLabel;
+    case Part::Back:
+        return m_back;
+    case Part::Bar:
+        return m_bar;
+    case Part::MinText:
+        return m_minLabel;
+    case Part::ValueText:
+        return m_valueLabel;
+    }
+    return {};
+}
+
+QRect BarGr::toPixels(const QRect &tw)
+{
+    // Edges are converted, not sizes, so neighbouring parts meet without gaps.
+    const auto px = [](int t) { return int(std::lround(double(t) / TwipsPerPixel)); };
+    const int l = px(tw.left()), t = px(tw.top());
+    const int r = px(tw.left() + tw.width()), b = px(tw.top() + tw.height());
+    return QRect(l, t, r - l, b - t);
+}
+
+QRect BarGr::partRect(Part p) const
+{
+    return toPixels(partTwips(p));
+}
+
+void BarGr::setCaption(QString &caption, const QString &text, Part part)
+{
+    if (caption == text)
+        return;
+    caption = text;
+    update(partRect(part));
+}
+
+void BarGr::setBar(bool visible, int top, int height)
+{
+    if (visible == m_barVisible && top == m_bar.top() && height == m_bar.height())
+        return;
+    const QRect before = partRect(Part::Bar);
+    const bool wasVisible = m_barVisible;
+    m_bar = QRect(m_bar.left(), top, m_bar.width(), height);
+    m_barVisible = visible;
+    if (wasVisible)
+        update(before);
+    if (visible)
+        update(partRect(Part::Bar));
+}
+
+QSize BarGr::sizeHint() const
+{
+    return QSize(LayoutWidth / TwipsPerPixel, LayoutHeight / TwipsPerPixel);
+}
+
+QSize BarGr::minimumSizeHint() const
+{
+    return minimumSize();
+}
+
+void BarGr::resizeEvent(QResizeEvent *)
+{
+    if (size() != m_laidOutFor)
+        Redraw();
+}
+
+void BarGr::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QColor face = palette().color(QPalette::Button);
+    p.fillRect(rect(), face);
+
+    // Ticks are drawn on the surface, under every label.
+    if (!m_ticks.isEmpty()) {
+        p.setPen(Qt::black);
+        const int x0 = int(std::lround(double(m_back.left() + m_back.width()) / TwipsPerPixel));
+        const int x1 = int(std::lround(double(m_back.left() + m_back.width() + 60) / TwipsPerPixel));
+        for (int y : m_ticks) {
+            const int py = int(std::lround(double(y) / TwipsPerPixel));
+            p.drawLine(x0, py, x1 - 1, py);
+        }
+    }
+
+    const QRect back = partRect(Part::Back);
+    if (back.width() > 0 && back.height() > 0) {
+        p.setPen(Qt::black);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(back.adjusted(0, 0, -1, -1));
+    }
+    if (m_barVisible) {
+        const QRect bar = partRect(Part::Bar);
+        if (bar.width() > 0 && bar.height() > 0)
+            p.fillRect(bar, m_barColor);
+    }
+
+    // Labels laid out past the control's right edge end at it instead.
+    const auto inside = [this](QRect r) {
+        if (r.right() > width() - 1)
+            r.setRight(width() - 1);
+        return r;
+    };
+    const int align = Qt::AlignRight | Qt::AlignTop;
+    p.setPen(palette().color(QPalette::ButtonText));
+    p.setFont(m_labelFont);
+    const QRect index = partRect(Part::Index);
+    p.fillRect(index, face);
+    drawCaption(p, inside(index), align, m_indexText);
+    drawCaption(p, inside(partRect(Part::MaxText)), align, m_maxText);
+    drawCaption(p, inside(partRect(Part::MinText)), align, m_minText);
+
+    const QRect val = inside(partRect(Part::ValueText));
+    p.fillRect(val, face);
+    p.setFont(font());
+    drawCaption(p, val.adjusted(1, 1, -2, -1), align, m_valueText);
+    p.setPen(Qt::black);
+    p.drawRect(val.adjusted(0, 0, -1, -1));
+}
+
+// ---- operator ---------------------------------------------------------------------
+
+int BarGr::partAt(const QPoint &pos) const
+{
+    // The limit labels take their clicks first; they sit over the frame's edges.
+    for (Part part : {Part::MaxText, Part::MinText, Part::ValueText, Part::Index}) {
+        if (partRect(part).contains(pos))
+            return int(part);
+    }
+    if (m_barVisible && partRect(Part::Bar).contains(pos))
+        return int(Part::Bar);
+    if (partRect(Part::Back).contains(pos))
+        return int(Part::Back);
+    return -1;
+}
+
+void BarGr::mousePressEvent(QMouseEvent *event)
+{
+    m_pressedPart = event->button() == Qt::LeftButton ? partAt(event->position().toPoint()) : -2;
+    event->accept();
+}
+
+void BarGr::mouseReleaseEvent(QMouseEvent *event)
+{
+    const int pressed = m_pressedPart;
+    m_pressedPart = -2;
+    if (event->button() != Qt::LeftButton || pressed == -2)
+        return;
+    const bool limitPart = pressed == int(Part::MaxText) || pressed == int(Part::MinText);
+    const int released = partAt(event->position().toPoint());
+    if (limitPart) {
+        if (released != pressed)
+            return;
+        if (pressed == int(Part::MaxText))
+            limitClicked(ItemScaleHigh, m_maxText);
+        else
+            limitClicked(ItemScaleLow, m_minText);
+        return;
+    }
+    if (rect().contains(event->position().toPoint()) && released != int(Part::MaxText)
+        && released != int(Part::MinText))
+        emit Click();
+}
+
+void BarGr::limitClicked(int item, const QString &caption)
+{
+    platform::beep();
+    const double c = std::nearbyint(leadingNumber(m_indexText) - 1);
+    if (!(c >= 0 && c < ChCount))
+        return;
+    const int ch = int(c);
+    m_model.EditCh = ch;
+    // Auto-tuning owns the channel's settings: no dialog, no message.
+    if (m_model.Para_data[ch][11] == 1)
+        return;
+    m_model.Sel_item = item;
+    const RangeResult range = SetRange_disp(m_model, caption);
+    emit limitDialogRequested(item, range);
+}
+
+bool BarGr::event(QEvent *e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(e);
+        const QRect index = partRect(Part::Index);
+        if (!m_tipText.isEmpty() && index.contains(help->pos())) {
+            QToolTip::showText(help->globalPos(), m_tipText, this, index);
+            return true;
+        }
+    }
+    return QWidget::event(e);
+}
