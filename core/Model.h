@@ -9,6 +9,7 @@
 
 #include <array>
 #include <deque>
+#include <utility>
 
 constexpr int ChCount = 95;     // channel index 0..94, operator number = index + 1
 constexpr int ItemCount = 67;   // item index 0..66
@@ -46,17 +47,24 @@ constexpr int Item63Mask = 0x0018, Item63Value = 0x0010;
 // requests that find the slot busy wait in Model::Pending, in order, each with the
 // channel, item, code and value it had when it was posted.
 struct ComRequest {
-    int state = Com_poll;   // Com_sendOne, Com_sendAll, Com_sendSel or Com_reread
-    int ch = 0;
-    int item = 0;           // single write: the item index
-    QString code;           // single write: Item_code(item)
-    qint16 value = 0;       // single write: Para_data(ch, item) when posted
+    ComRequest(int state_ = Com_poll, int ch_ = 0, int item_ = 0, QString code_ = QString(), qint16 value_ = 0,
+               bool reread_ = false)
+        : state(state_), ch(ch_), item(item_), code(std::move(code_)), value(value_), reread(reread_)
+    {
+    }
+    int state;      // Com_sendOne, Com_sendAll, Com_sendSel or Com_reread
+    int ch;         // Write_ch (ReRead_ch for Com_reread)
+    int item;       // single write: the item index
+    QString code;   // single write: Item_code(item)
+    qint16 value;   // single write: Para_data(ch, item) when posted
+    bool reread;    // single write: ReRead_all when posted (follow with a re-read)
 };
 
 struct Model {
     Model();
 
-    // Item table: protocol code per item index (index 9 has none). Filled by the main window's load.
+    // Item table: protocol code per item index (index 9 has none, empty text).
+    // Filled by the constructor; fillItemCodes() is idempotent.
     std::array<QString, ItemCount> Item_code;
     void fillItemCodes();
 
@@ -79,22 +87,47 @@ struct Model {
     QString Com_SubAdr = QStringLiteral(" ");
 
     // Scheduler request block (the slot) and the queue behind it.
+    // The slot is free when Com_state is Com_poll. Windows never write the slot fields
+    // directly: they call post() / postWrite(), which fill the slot when it is free and
+    // queue the request otherwise. The scheduler reads the slot at the start of a tick
+    // and, when a job is over, calls endJob(), which loads the next queued request.
+    // Invariant between ticks: Pending is empty whenever Com_state is Com_poll.
     int Com_state = Com_start;
     int Write_ch = 0;
     QString Write_code;
     qint16 Write_value = 0;    // value of the single write in the slot, fixed when posted
     int Write_item = 0;        // item of the single write in the slot (Sel_item when posted)
-    int Sel_item = 0;
+    bool Write_reread = false; // single write in the slot: follow it with a re-read of Write_ch
+    int Sel_item = 0;          // edit block item; the single write job uses Write_item, not this
     bool Write_busy = false;
     bool ReRead_all = false;
     int ReRead_ch = 0;
     std::deque<ComRequest> Pending;
 
-    // Post a job: fills the slot when it is free (Com_state == Com_poll), else queues it.
-    void post(const ComRequest &r);
-    // Called by the scheduler after a job has put the slot back to Com_poll: moves the
-    // oldest queued request into the slot. Returns true when it did.
+    // Requests beyond this many waiting are refused (post() returns false). Multi-channel
+    // posters wait on Write_busy, so they add one request at a time; the rest are operator
+    // clicks. Reaching the cap means the scheduler is not serving (e.g. the port never
+    // opened), and refusing is better than growing without bound.
+    static constexpr size_t PendingCap = 128;
+
+    // Post a job: fills the slot when it is free (Com_state == Com_poll), else queues it
+    // behind the requests already waiting. Returns false (and changes nothing) for a
+    // request with a bad state, channel or item, or when the queue is full. A re-read of
+    // a channel that already waits in the queue is not queued twice (returns true).
+    bool post(const ComRequest &r);
+    // Posts the single write of item of channel ch with the value Para_data(ch, item)
+    // holds now and ReRead_all as it stands now. False for a bad index or an item
+    // without a code (9) or held on the PC only (65, 66).
+    bool postWrite(int ch, int item);
+    // Moves the oldest queued request into the slot when the slot is free.
+    // Returns true when it did.
     bool takeNext();
+    // Called by the scheduler when a job other than the poll step is over: sets Com_state
+    // to nextState and, when that frees the slot, loads the next queued request into it.
+    // After a poll step Com_state is left as it is: the step may have posted a re-read.
+    void endJob(int nextState = Com_poll);
+    // True when a request of this state for this channel is in the slot or queued.
+    bool isPending(int state, int ch) const;
 
     // Edit block.
     int EditCh = 0;
@@ -139,3 +172,18 @@ struct Model {
     // Protocol address of a channel: the character ch + 32.
     static QString address(int ch) { return QString(QChar(char16_t(ch + 32))); }
 };
+
+namespace platform {
+class Settings;
+}
+
+// Three-digit channel number of a channel index for settings keys ("001" for index 0).
+QString channelNumber3(int ch);
+
+// The dialogs' OK for one channel, after storing the new value: item 65 saves
+// Unit_str(EditCh) under "UNIT"+NNN, item 66 saves Dp_data(EditCh) under
+// "Decimalpoint"+NNN (nothing posted); any other item posts the single write of
+// Para_data(EditCh, Sel_item) through postWrite(). Returns false and does nothing for
+// an EditCh outside 0..94, a Sel_item outside 0..66 or an item that cannot be written
+// (monitor items 0..9), or when the request queue is full.
+bool WriteReq_set(Model &m, platform::Settings &settings);

@@ -1,0 +1,312 @@
+#include "core/RangeRules.h"
+
+#include "core/Model.h"
+#include "core/ValueText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+using S = SensorScale;
+constexpr SensorInfo c(const char *range, const char *sensor, bool tenths, int hi, int lo, int sid = 0)
+{
+    return {S::Celsius, range, sensor, sid, tenths, hi, lo};
+}
+constexpr SensorInfo f(const char *range, const char *sensor, bool tenths, int hi, int lo, int sid = 0)
+{
+    return {S::Fahrenheit, range, sensor, sid, tenths, hi, lo};
+}
+constexpr SensorInfo lin(const char *signal) { return {S::Linear, signal, nullptr, 0, false, 0, 0}; }
+constexpr int PL2 = 565;
+} // namespace
+
+const std::array<SensorInfo, SensorCount> Sensor_table{{
+    c("-200 to 1370", "K", false, 1370, -200),
+    c("-199.9 to 500.0", "K", true, 5000, -1999),
+    c("-200 to 1000", "J", false, 1000, -200),
+    c("0 to 1760", "R", false, 1760, 0),
+    c("0 to 1760", "S", false, 1760, 0),
+    c("0 to 1820", "B", false, 1820, 0),
+    c("-200 to 800", "E", false, 800, -200),
+    c("-199.9 to 400.0", "T", true, 4000, -1999),
+    c("-200 to 1300", "N", false, 1300, -200),
+    c("0 to 1390", "PL-2", false, 1390, 0, PL2),
+    c("0 to 2315", "C(W/Re5-26)", false, 2315, 0),
+    c("-199.9 to 850.0", "Pt100", true, 8500, -1999),
+    c("-199.9 to 500.0", "JPt100", true, 5000, -1999),
+    c("-200 to 850", "Pt100", false, 850, -200),
+    c("-200 to 500", "JPt100", false, 500, -200),
+    f("-320 to 2500", "K", false, 2500, -320),
+    f("-199.9 to 932.0", "K", true, 9320, -1999),
+    f("-320 to 1800", "J", false, 1800, -320),
+    f("0 to 3200", "R", false, 3200, 0),
+    f("0 to 3200", "S", false, 3200, 0),
+    f("0 to 3300", "B", false, 3300, 0),
+    f("-320 to 1500", "E", false, 1500, -320),
+    f("-199.9 to 750.0", "T", true, 7500, -1999),
+    f("-320 to 2300", "N", false, 2300, -320),
+    f("0 to 2500", "PL-2", false, 2500, 0, PL2),
+    f("0 to 4200", "C(W/Re5-26)", false, 4200, 0),
+    f("-199.9 to 999.9", "Pt100", true, 9999, -1999),
+    f("-199.9 to 900.0", "JPt100", true, 9000, -1999),
+    f("-300 to 1500", "Pt100", false, 1500, -300),
+    f("-300 to 900", "JPt100", false, 900, -300),
+    lin("DC 4 to 20mA"),
+    lin("DC 0 to 20mA"),
+    lin("DC 0 to 1V"),
+    lin("DC 0 to 5V"),
+    lin("DC 1 to 5V"),
+    lin("DC 0 to 10V"),
+}};
+
+const SensorInfo *sensorInfo(int type)
+{
+    if (type < 0 || type >= SensorCount)
+        return nullptr;
+    return &Sensor_table[size_t(type)];
+}
+
+bool isTenthsType(int type)
+{
+    const SensorInfo *s = sensorInfo(type);
+    return s && s->tenths;
+}
+
+bool isLinearType(int type)
+{
+    return type >= 30 && type <= 35;
+}
+
+namespace {
+
+int clampRange(long long v)
+{
+    return int(std::clamp<long long>(v, RangeLow, RangeHigh));
+}
+
+// Round half to even, as the controller's own tools do; the band clamp comes first so the
+// result always fits.
+int roundClamped(double v)
+{
+    if (v < RangeLow)
+        return RangeLow;
+    if (v > RangeHigh)
+        return RangeHigh;
+    return int(std::nearbyint(v));
+}
+
+struct Limits {
+    int min, max;
+};
+
+Limits inputRange(int type, int p29, int p30, int item)
+{
+    if (type >= 0 && type < 30) {
+        const SensorInfo &s = Sensor_table[size_t(type)];
+        return {s.rawLow, s.rawHigh};
+    }
+    if (item == 29 || item == 30)
+        return {RangeLow, RangeHigh};
+    return {p30, p29};
+}
+
+Limits alarmRange(int alarmType, int p29, int p30)
+{
+    const long long span = (long long)p29 - p30;
+    long long lo, hi;
+    switch (alarmType) {
+    case 1: case 2: case 7: case 8:
+        lo = -span;
+        hi = span;
+        break;
+    case 3: case 4: case 9:
+        lo = 0;
+        hi = span;
+        break;
+    default:
+        lo = p30;
+        hi = p29;
+        break;
+    }
+    // Both ends are clamped into the band (not only the upper end down and the lower end
+    // up): a scaling low above the scaling high gives a negative span whose mirrored end
+    // would otherwise leave the 16-bit range. The range stays empty as it should.
+    return {clampRange(lo), clampRange(hi)};
+}
+
+Limits manualResetRange(int type, int p29, int p30, int p12)
+{
+    float h = float(p29), l = float(p30);
+    if (isTenthsType(type)) {
+        h /= 10.0f;
+        l /= 10.0f;
+    }
+    const float r = (h - l) * float(p12) / 100.0f;
+    return {roundClamped(-double(r)), roundClamped(double(r))};
+}
+
+int alarmTypeItem(int item)
+{
+    switch (item) {
+    case 19: return 39;
+    case 20: return 40;
+    case 21: return 58;
+    case 22: return 59;
+    }
+    return -1;
+}
+
+bool dpPatternItem(int item)
+{
+    switch (item) {
+    case 10: case 19: case 20: case 21: case 22: case 25: case 27: case 28: case 29: case 30:
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+RangeResult SetRange_disp(const Model &m, int ch, int item, const QString &nowText)
+{
+    RangeResult r;
+    r.Now_data = nowText;
+    r.Edit_max = m.Edit_max;
+    r.Edit_min = m.Edit_min;
+    if (!Model::validCh(ch))
+        return r;
+    r.valid = true;
+
+    const auto &P = m.Para_data[size_t(ch)];
+    auto p = [&](int k) { return int(P[size_t(k)]); };
+    const int type = p(54);
+    const bool tenths = isTenthsType(type);
+    const bool linear = isLinearType(type);
+
+    // Step 1: the decimal flag.
+    bool dp = false;
+    switch (item) {
+    case 10: case 19: case 20: case 21: case 22: case 25: case 29: case 30:
+        dp = linear || tenths;
+        break;
+    }
+
+    // Step 2: the limits.
+    bool set = true;
+    Limits lim{0, 0};
+    switch (item) {
+    case 10:
+        lim = {p(30), p(29)};
+        break;
+    case 12:
+        lim = {0, linear ? 1000 : tenths ? 9999 : type > 14 ? 2000 : 1000};
+        dp = linear || tenths;
+        break;
+    case 13:
+        lim = {0, 100};
+        dp = true;
+        break;
+    case 14:
+        lim = {0, 1000};
+        break;
+    case 15:
+        lim = {0, 300};
+        break;
+    case 16: case 17:
+        lim = {1, 120};
+        break;
+    case 18:
+        lim = manualResetRange(type, p(29), p(30), p(12));
+        dp = true;
+        break;
+    case 19: case 20: case 21: case 22:
+        lim = alarmRange(p(alarmTypeItem(item)), p(29), p(30));
+        break;
+    case 23: case 62:
+        lim = {0, (m.Opt_data[size_t(ch)] & Opt_bits::HB20A) ? 200 : 1000};
+        dp = true;
+        break;
+    case 24:
+        lim = {0, 200};
+        break;
+    case 25:
+        lim = {0, dp ? 1500 : 150};
+        break;
+    case 27: case 28:
+        lim = {-1000, 1000};
+        dp = true;
+        break;
+    case 29:
+        lim = {p(30), inputRange(type, p(29), p(30), item).max};
+        break;
+    case 30:
+        lim = {inputRange(type, p(29), p(30), item).min, p(29)};
+        break;
+    case 31:
+        lim = {0, 100};
+        dp = true;
+        break;
+    case 32:
+        lim = {p(33), (m.Opt2_data[size_t(ch)] & Opt2_bits::OutLimitWide) ? 105 : 100};
+        break;
+    case 33:
+        lim = {(m.Opt2_data[size_t(ch)] & Opt2_bits::OutLimitWide) ? -5 : 0, p(32)};
+        break;
+    case 34: case 38: case 41: case 42: case 43: case 44:
+        lim = {1, 1000};
+        dp = true;
+        break;
+    case 36:
+        lim = {p(37), 100};
+        break;
+    case 37:
+        lim = {0, p(36)};
+        break;
+    case 45: case 46: case 47: case 48:
+        lim = {0, 9999};
+        break;
+    case 56: {
+        const int base = (type >= 0 && type <= 14) ? 50 : (type >= 15 && type <= 29) ? 100 : 0;
+        lim = {0, tenths ? base * 10 : base};
+        dp = tenths;
+        break;
+    }
+    case 57:
+        lim = {0, 100};
+        break;
+    default:
+        set = false;
+        break;
+    }
+    r.Edit_dp = dp;
+    r.limitsSet = set;
+    if (set) {
+        r.Edit_min = qint16(lim.min);
+        r.Edit_max = qint16(lim.max);
+    }
+
+    // Step 4: the range text.
+    auto text = [&](int v) {
+        if (type >= 30 && dpPatternItem(item))
+            return dpPattern(v, p(66));
+        return r.Edit_dp ? fixedTenths(v) : blankInt(v);
+    };
+    r.Limit_data = text(r.Edit_min) + QStringLiteral(" to ") + text(r.Edit_max);
+    return r;
+}
+
+void applyRange(Model &m, const RangeResult &r)
+{
+    if (!r.valid)
+        return;
+    m.Edit_max = r.Edit_max;
+    m.Edit_min = r.Edit_min;
+    m.Edit_dp = r.Edit_dp;
+}
+
+RangeResult SetRange_disp(Model &m, const QString &nowText)
+{
+    const RangeResult r = SetRange_disp(std::as_const(m), m.EditCh, m.Sel_item, nowText);
+    applyRange(m, r);
+    return r;
+}

@@ -1,0 +1,192 @@
+#include "core/ValueText.h"
+
+#include "core/Model.h"
+#include "core/RangeRules.h"
+#include "resources/StringTable.h"
+
+#include <cstdlib>
+
+QString plainInt(int v)
+{
+    return QString::number(v);
+}
+
+QString blankInt(int v)
+{
+    return v < 0 ? QString::number(v) : QLatin1Char(' ') + QString::number(v);
+}
+
+QString dpPattern(int v, int dp)
+{
+    if (dp < 1 || dp > 3)
+        return plainInt(v);
+    // Integer arithmetic: exact for every 16-bit value, no rounding, no locale.
+    static constexpr int divisors[] = {1, 10, 100, 1000};
+    const long long a = std::llabs((long long)v);
+    const long long d = divisors[dp];
+    QString s = QString::number(a / d) + QLatin1Char('.') +
+                QString::number(a % d).rightJustified(dp, QLatin1Char('0'));
+    if (v < 0)
+        s.prepend(QLatin1Char('-'));
+    return s;
+}
+
+QString fixedTenths(int v)
+{
+    return dpPattern(v, 1);
+}
+
+QString AlarmType_name(int code)
+{
+    static constexpr int ids[] = {200, 201, 203, 205, 207, 209, 211, 202, 204, 206};
+    if (code < 0 || code > 9)
+        return QString();
+    return LoadResString(ids[code]);
+}
+
+int Zero_clip(int &x)
+{
+    if (x < 0)
+        x = 0;
+    return x;
+}
+
+namespace {
+
+int rawValue(const Model &m, int item, int ch)
+{
+    const size_t c = size_t(ch);
+    switch (item) {
+    case 0: return m.Pv_data[c];
+    case 1: return m.Mv1_data[c];
+    case 2: return m.Mv2_data[c];
+    case 3: return m.Stat_data[c];
+    case 4: return m.Ct1_data[c];
+    case 5: return m.Ct2_data[c];
+    case 7: return m.Opt_data[c];
+    case 8: return m.Opt2_data[c];
+    }
+    return m.Para_data[c][size_t(item)];
+}
+
+QString pick(int v, std::initializer_list<int> ids)
+{
+    if (v < 0 || v >= int(ids.size()))
+        return QString();
+    return LoadResString(ids.begin()[v]);
+}
+
+QString dpPointText(int v)
+{
+    switch (v) {
+    case 0: return QStringLiteral("XXXX");
+    case 1: return QStringLiteral("XXX. X");
+    case 2: return QStringLiteral("XX. XX");
+    case 3: return QStringLiteral("X. XXX");
+    }
+    return QString();
+}
+
+} // namespace
+
+QString DataToText(const Model &m, int item, int ch)
+{
+    if (!Model::validCh(ch) || !Model::validItem(item))
+        return QString();
+    const int v = rawValue(m, item, ch);
+    const int type = m.Para_data[size_t(ch)][54];
+    const int dp = m.Para_data[size_t(ch)][66];
+
+    switch (item) {
+    case 1: case 2: case 4: case 5: case 12: case 13: case 18: case 23: case 31: case 62:
+        return fixedTenths(v);
+    case 11: case 14: case 15: case 16: case 17: case 24: case 32: case 33: case 36: case 37:
+    case 45: case 46: case 47: case 48: case 57:
+        return plainInt(v);
+    case 27: case 28: case 34: case 38: case 41: case 42: case 43: case 44:
+        return isLinearType(type) ? dpPattern(v, dp) : fixedTenths(v);
+    case 0: case 3: case 6: case 7: case 8: case 9: case 10: case 19: case 20: case 21: case 22:
+    case 25: case 29: case 30: case 49: case 56: case 64:
+        if (isTenthsType(type))
+            return fixedTenths(v);
+        if (isLinearType(type))
+            return dpPattern(v, dp);
+        return plainInt(v);
+    case 26:
+        if (v >= 0 && v <= 2)
+            return LoadResString(244);
+        return v == 3 ? LoadResString(245) : QString();
+    case 35:
+        return pick(v, {217, 218, 219});
+    case 39: case 40: case 58: case 59:
+        return AlarmType_name(v);
+    case 50:
+        return LoadResString(v == 0 ? 160 : 161);
+    case 51:
+        return LoadResString(v == 0 ? 242 : 243);
+    case 52: case 53: case 60: case 61:
+        return LoadResString(v == 0 ? 268 : 269);
+    case 54:
+        return MakeRange(m, ch);
+    case 55:
+        return LoadResString(v == 0 ? 213 : 214);
+    case 63:
+        return LoadResString(v == 0 ? 164 : 165);
+    case 65:
+        return m.Unit_str[size_t(ch)];
+    case 66:
+        return dpPointText(v);
+    }
+    return QString();
+}
+
+QString BatchToText(const Model &m, int item)
+{
+    if (!Model::validItem(item))
+        return QString();
+    const int v = m.Batch_data[size_t(item)];
+    switch (item) {
+    case 26:
+        if (v >= 0 && v <= 2)
+            return LoadResString(244);
+        return v == 3 ? LoadResString(245) : QString();
+    case 35:
+        return pick(v, {217, 218, 219});
+    case 51:
+        return LoadResString(v == 0 ? 242 : 243);
+    case 52: case 53: case 60: case 61:
+        return LoadResString(v == 0 ? 268 : 269);
+    case 55:
+        return LoadResString(v == 0 ? 213 : 214);
+    case 66:
+        return dpPointText(v);
+    case 39: case 40: case 58: case 59:
+        return AlarmType_name(v);
+    case 49:
+        return pick(v, {317, 318});
+    case 50:
+        return pick(v, {160, 161});
+    case 63:
+        return pick(v, {164, 165});
+    case 65:
+        return m.Batch_unit;
+    }
+    return plainInt(v);
+}
+
+QString MakeRange(const Model &m, int ch)
+{
+    if (!Model::validCh(ch))
+        return QString();
+    const int type = m.Para_data[size_t(ch)][54];
+    const SensorInfo *s = sensorInfo(type);
+    if (!s)
+        return QString();
+    const QString blank = QStringLiteral(" ");
+    if (s->scale == SensorScale::Linear)
+        return DataToText(m, 30, ch) + QStringLiteral(" to ") + DataToText(m, 29, ch) + blank +
+               QString::fromLatin1(s->rangeText);
+    const QString unit = LoadResString(s->scale == SensorScale::Celsius ? 215 : 216);
+    const QString sensor = s->sensorStringId ? LoadResString(s->sensorStringId) : QString::fromLatin1(s->sensorText);
+    return QString::fromLatin1(s->rangeText) + blank + unit + blank + sensor;
+}

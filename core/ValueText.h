@@ -1,0 +1,31 @@
+#pragma once
+// Display texts of raw values: numbers scaled by input type and decimal place, selection
+// items by their names in the string table. Numbers always use "." as the decimal point,
+// whatever the locale, since the same texts go into the logging files.
+
+#include <QString>
+
+struct Model;
+
+// Signed decimal integer without blanks or grouping: "1370", "-5", "0".
+QString plainInt(int v);
+// The platform's plain number conversion: one leading blank when not negative (" 0", "-200").
+QString blankInt(int v);
+// v / 10 with "###0.0": at least one digit before the point, one after, "-" when negative.
+QString fixedTenths(int v);
+// v / 10^dp with the pattern of dp ("#####0", "###0.0", "##0.00", "#0.000").
+// A dp outside 0..3 (only a damaged stored setting gives one) shows the raw value unscaled,
+// so a value is never blank.
+QString dpPattern(int v, int dp);
+
+// Display text of item 0..66 of channel 0..94. Empty for an index outside those ranges.
+QString DataToText(const Model &m, int item, int ch);
+// Display text of item 0..66 of the all-channels data set. Empty for a bad index.
+QString BatchToText(const Model &m, int item);
+// Name of an alarm type code 0..9; empty for any other code.
+QString AlarmType_name(int code);
+// Negative x (a list without a selection reports -1) becomes 0; returns the new x.
+int Zero_clip(int &x);
+// Input range text of a channel: "range unit sensor" for sensor types 0..29,
+// "low to high signal" for linear types 30..35, empty otherwise or for a bad channel.
+QString MakeRange(const Model &m, int ch);

@@ -1,0 +1,163 @@
+#include "core/ItemTable.h"
+#include "core/Model.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+class TstItemTable : public QObject {
+    Q_OBJECT
+
+private slots:
+    void codes_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("nameId");
+        const struct { int item; const char *code; int name; } rows[] = {
+            {0, "0080", 0}, {2, "0082", 0}, {5, "0089", 0}, {6, "00A0", 0}, {7, "00A1", 0}, {8, "00A2", 0},
+            {9, "", 0}, {10, "0001", 101}, {11, "0003", 102}, {18, "000A", 109}, {23, "000F", 114},
+            {24, "0010", 116}, {26, "0012", 118}, {27, "0015", 119}, {29, "0018", 121}, {30, "0019", 122},
+            {31, "001B", 123}, {39, "0023", 131}, {41, "0025", 135}, {49, "0037", 143}, {50, "0038", 144},
+            {51, "0040", 145}, {52, "0042", 146}, {54, "0044", 150}, {56, "0047", 152}, {58, "0049", 133},
+            {59, "004A", 134}, {60, "004B", 148}, {62, "004D", 115}, {63, "0050", 154}, {64, "0051", 0},
+            {65, "0052", 155}, {66, "0053", 156}};
+        for (const auto &r : rows)
+            QTest::addRow("%d", r.item) << r.item << QString::fromLatin1(r.code) << r.name;
+    }
+    void codes()
+    {
+        QFETCH(int, item);
+        QFETCH(QString, code);
+        QFETCH(int, nameId);
+        Model m;
+        QCOMPARE(m.Item_code[item], code);
+        QCOMPARE(itemInfo(item)->nameId, nameId);
+    }
+
+    void tableShape()
+    {
+        Model m;
+        std::set<QString> codes;
+        int named = 0;
+        for (int k = 0; k < ItemCount; ++k) {
+            const QString c = m.Item_code[k];
+            if (k == 9) {
+                QVERIFY(c.isEmpty());
+                continue;
+            }
+            QCOMPARE(c.size(), 4);
+            QVERIFY2(codes.insert(c).second, qPrintable(c));
+            named += itemInfo(k)->nameId != 0;
+        }
+        // items 10..63 and 65, 66 carry a name: the setting display's list (ids 101..156)
+        QCOMPARE(named, 56);
+        QVERIFY(itemInfo(-1) == nullptr && itemInfo(67) == nullptr);
+        QCOMPARE(itemInfo(64)->cls, ItemClass::Command);
+        QCOMPARE(itemInfo(65)->cls, ItemClass::PcSide);
+        QCOMPARE(itemInfo(3)->cls, ItemClass::Monitor);
+        QCOMPARE(itemInfo(11)->cls, ItemClass::Setting);
+    }
+
+    void fillIsIdempotent()
+    {
+        Model m;
+        m.Item_code[10] = QStringLiteral("XXXX");
+        m.fillItemCodes();
+        QCOMPARE(m.Item_code[10], QStringLiteral("0001"));
+    }
+
+    void addresses()
+    {
+        QCOMPARE(Model::address(0), QStringLiteral(" "));
+        QCOMPARE(Model::address(94), QStringLiteral("~"));
+        QCOMPARE(channelNumber3(0), QStringLiteral("001"));
+        QCOMPARE(channelNumber3(94), QStringLiteral("095"));
+    }
+
+    void readSet_data()
+    {
+        QTest::addColumn<int>("opt");
+        QTest::addColumn<int>("opt2");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("absent");
+        QTest::newRow("nothing fitted") << 0 << 0 << 44 << QList<int>{13, 17, 23, 28, 35, 36, 37, 38, 62, 63};
+        QTest::newRow("everything") << 0x1FF << 0x10 << 54 << QList<int>{};
+        QTest::newRow("HB1 only") << 0x20 << 0 << 45 << QList<int>{13, 62, 63};
+        QTest::newRow("HB2 only") << 0x40 << 0 << 45 << QList<int>{23, 63};
+        QTest::newRow("cooling only") << 0x100 << 0 << 51 << QList<int>{23, 62, 63};
+        QTest::newRow("opt2 0x18 closes 63") << 0x1FF << 0x18 << 53 << QList<int>{63};
+        QTest::newRow("opt2 0x08 closes 63") << 0 << 0x08 << 44 << QList<int>{63};
+        QTest::newRow("negative option word") << -1 << -16 << 54 << QList<int>{};
+    }
+    void readSet()
+    {
+        QFETCH(int, opt);
+        QFETCH(int, opt2);
+        QFETCH(int, count);
+        QFETCH(QList<int>, absent);
+        auto m = std::make_unique<Model>();
+        m->Opt_data[12] = qint16(opt);
+        m->Opt2_data[12] = qint16(opt2);
+        const std::vector<int> set = Read_set(*m, 12);
+        QCOMPARE(int(set.size()), count);
+        QVERIFY(std::is_sorted(set.begin(), set.end()));
+        QCOMPARE(set.front(), 10);
+        QVERIFY(std::find(set.begin(), set.end(), 11) != set.end());
+        QVERIFY(std::find(set.begin(), set.end(), 18) != set.end());
+        for (int k : absent)
+            QVERIFY2(std::find(set.begin(), set.end(), k) == set.end(), qPrintable(QString::number(k)));
+        QVERIFY(Read_set(*m, 95).empty());
+        QVERIFY(Read_set(*m, -1).empty());
+    }
+
+    void pollGates()
+    {
+        auto m = std::make_unique<Model>();
+        QVERIFY(itemFitted(*m, 0, 0));
+        QVERIFY(!itemFitted(*m, 0, 2));
+        QVERIFY(!itemFitted(*m, 0, 4));
+        QVERIFY(!itemFitted(*m, 0, 5));
+        m->Opt_data[0] = 0x160;
+        QVERIFY(itemFitted(*m, 0, 2) && itemFitted(*m, 0, 4) && itemFitted(*m, 0, 5));
+        QVERIFY(!itemFitted(*m, 95, 0));
+        QVERIFY(!itemFitted(*m, 0, 67));
+    }
+
+    void chains()
+    {
+        // the write-all chain: every setting 10..63 but the AT state, once each
+        std::set<int> all(Send_chain.begin(), Send_chain.end());
+        QCOMPARE(int(all.size()), 53);
+        for (int k = 10; k <= 63; ++k)
+            QCOMPARE(all.count(k), size_t(k == 11 ? 0 : 1));
+        QCOMPARE(Send_chain.front(), 54);
+        QCOMPARE(Send_chain.back(), 63);
+        // the ticked-items chain lacks 18 and 54 and puts 55..57 before 60, 61
+        std::set<int> sel(Copy_chain.begin(), Copy_chain.end());
+        QCOMPARE(int(sel.size()), 51);
+        QVERIFY(!sel.count(11) && !sel.count(18) && !sel.count(54));
+        auto pos = [](int k) { return std::find(Copy_chain.begin(), Copy_chain.end(), k) - Copy_chain.begin(); };
+        QVERIFY(pos(57) < pos(60));
+        QCOMPARE(Copy_chain.front(), 29);
+    }
+
+    void bitTables()
+    {
+        QCOMPARE(Stat_bits::Alarm1, 0x4);
+        QCOMPARE(Stat_bits::Alarm4, 0x20);
+        QCOMPARE(Stat_bits::LoopBreak, 0x80);
+        QCOMPARE(Stat_bits::AtRun, 0x800);
+        QCOMPARE(Stat_bits::HB2, 0x1000);
+        QCOMPARE(Stat_bits::Short2, 0x2000);
+        QCOMPARE(Stat_bits::ReReadReq, 0x8000);
+        QCOMPARE(Opt_bits::HB20A, 0x80);
+        QCOMPARE(Opt_bits::HeatCool, 0x100);
+        QCOMPARE(Opt2_bits::OutLimitWide, 0x10);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstItemTable)
+#include "tst_itemtable.moc"

@@ -1,0 +1,160 @@
+#include "platform/AppIdentity.h"
+#include "platform/Settings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+class TstSettings : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString ini() const { return dir.filePath(QStringLiteral("store.ini")); }
+
+private slots:
+    void init() { QFile::remove(ini()); }
+
+    // Texts as the program stores them: numbers, names with blanks, quotes, commas,
+    // characters INI files treat specially, Japanese text, the empty text.
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("number") << "Time_Count" << "2";
+        QTest::newRow("negative") << "Alm1color" << "-1";
+        QTest::newRow("key with blank") << "LogSetting_data 0" << "1370";
+        QTest::newRow("key with blank 53") << "LogName 94" << "1";
+        QTest::newRow("empty value") << "UNIT001" << "";
+        QTest::newRow("blanks kept") << "Chname01" << "  Oven 1  ";
+        QTest::newRow("quotes") << "Chname02" << "\"Zone\" 'A'";
+        QTest::newRow("comma") << "Chname03" << "a,b, c";
+        QTest::newRow("semicolon hash") << "Chname04" << "x;y #z";
+        QTest::newRow("equals") << "Chname05" << "k=v";
+        QTest::newRow("at sign") << "Chname06" << "@Variant(x)";
+        QTest::newRow("backslash path") << "Log_Filename" << "C:\\data\\log 1.csv";
+        QTest::newRow("unix path") << "log_Filename2" << "/home/op/Logging/2024_3_7_9_5_30.csv";
+        QTest::newRow("japanese") << "Chname07" << QStringLiteral("炉　１");
+        QTest::newRow("percent") << "UNIT002" << "%";
+        QTest::newRow("line break") << "Chname08" << "a\nb";
+    }
+    void roundTrip()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        {
+            platform::Settings s(ini());
+            s.save(key, value);
+            QCOMPARE(s.get(key, QStringLiteral("def")), value);
+            QVERIFY(s.sync());
+        }
+        platform::Settings back(ini());
+        QVERIFY(back.contains(key));
+        QCOMPARE(back.get(key, QStringLiteral("def")), value);
+    }
+
+    void defaults()
+    {
+        platform::Settings s(ini());
+        QCOMPARE(s.get(QStringLiteral("Port"), QStringLiteral("COM1")), QStringLiteral("COM1"));
+        QCOMPARE(s.get(QStringLiteral("Port")), QString());
+        QVERIFY(!s.contains(QStringLiteral("Port")));
+        // an existing empty value is returned as stored, not the default
+        s.save(QStringLiteral("UNIT010"), QString());
+        QCOMPARE(s.get(QStringLiteral("UNIT010"), QStringLiteral("%")), QString());
+    }
+
+    void caseInsensitiveKeys()
+    {
+        {
+            platform::Settings s(ini());
+            s.save(QStringLiteral("Log_Filename"), QStringLiteral("first"));
+            s.save(QStringLiteral("log_Filename"), QStringLiteral("second"));
+            QCOMPARE(s.get(QStringLiteral("LOG_FILENAME")), QStringLiteral("second"));
+            s.save(QStringLiteral("LogSetting_data 5"), QStringLiteral("7"));
+            QCOMPARE(s.get(QStringLiteral("logsetting_DATA 5")), QStringLiteral("7"));
+        }
+        platform::Settings back(ini());
+        QCOMPARE(back.get(QStringLiteral("log_filename")), QStringLiteral("second"));
+        QCOMPARE(back.get(QStringLiteral("LOGSETTING_DATA 5")), QStringLiteral("7"));
+        // one value, not two spellings side by side
+        QFile f(ini());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll().toLower();
+        QCOMPARE(text.count("log_filename"), 1);
+    }
+
+    // A file edited by hand may hold a key in another spelling; it is found all the same.
+    void foreignSpellingInFile()
+    {
+        QFile f(ini());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[QTR-100 Monitor]\nPORT=COM2\nchname01=Furnace\n");
+        f.close();
+        platform::Settings s(ini());
+        QCOMPARE(s.get(QStringLiteral("Port"), QStringLiteral("COM1")), QStringLiteral("COM2"));
+        QCOMPARE(s.get(QStringLiteral("Chname01"), QStringLiteral("Ch01")), QStringLiteral("Furnace"));
+        s.save(QStringLiteral("Port"), QStringLiteral("COM1"));
+        QCOMPARE(s.get(QStringLiteral("port")), QStringLiteral("COM1"));
+    }
+
+    void otherSectionsIgnored()
+    {
+        QFile f(ini());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Other]\nPort=COM7\n[QTR-100 Monitor]\nSpeed=19200\n");
+        f.close();
+        platform::Settings s(ini());
+        QVERIFY(!s.contains(QStringLiteral("Port")));
+        QCOMPARE(s.get(QStringLiteral("speed")), QStringLiteral("19200"));
+    }
+
+    void removeKey()
+    {
+        platform::Settings s(ini());
+        s.save(QStringLiteral("Chname10"), QStringLiteral("x"));
+        s.remove(QStringLiteral("CHNAME10"));
+        QVERIFY(!s.contains(QStringLiteral("chname10")));
+        QCOMPARE(s.get(QStringLiteral("Chname10"), QStringLiteral("Ch10")), QStringLiteral("Ch10"));
+        s.save(QStringLiteral("chname10"), QStringLiteral("y"));
+        QCOMPARE(s.get(QStringLiteral("Chname10")), QStringLiteral("y"));
+    }
+
+    void manyKeys()
+    {
+        {
+            platform::Settings s(ini());
+            for (int ch = 0; ch < 95; ++ch) {
+                s.save(QStringLiteral("LogName %1").arg(ch), QString::number(ch % 2));
+                s.save(QStringLiteral("Chname%1").arg(ch + 1, 2, 10, QLatin1Char('0')), QStringLiteral("Ch %1").arg(ch));
+            }
+        }
+        platform::Settings back(ini());
+        for (int ch = 0; ch < 95; ++ch) {
+            QCOMPARE(back.get(QStringLiteral("logname %1").arg(ch)), QString::number(ch % 2));
+            QCOMPARE(back.get(QStringLiteral("CHNAME%1").arg(ch + 1, 2, 10, QLatin1Char('0'))),
+                     QStringLiteral("Ch %1").arg(ch));
+        }
+    }
+
+    void userStoreLocation()
+    {
+        platform::initApplicationIdentity();
+        platform::Settings s;
+        QVERIFY(s.fileName().contains(QString::fromLatin1(platform::OrganizationName)));
+        QVERIFY(s.fileName().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
+        s.save(QStringLiteral("Speed"), QStringLiteral("9600"));
+        QVERIFY(s.sync());
+        QVERIFY(QFile::exists(s.fileName()));
+    }
+
+    void unwritableStoreReportsFailure()
+    {
+        platform::Settings s(QStringLiteral("/proc/qtr-no-such-dir/store.ini"));
+        s.save(QStringLiteral("Port"), QStringLiteral("COM1"));
+        QVERIFY(!s.sync());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSettings)
+#include "tst_settings.moc"
