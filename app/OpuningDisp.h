@@ -1,0 +1,19 @@
+#pragma once
+// The opening window: shown while the port is set up and the channels are scanned.
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+
+class OpuningDisp : public QWidget {
+    Q_OBJECT
+public:
+    explicit OpuningDisp(QWidget *parent = nullptr);
+
+    QLabel *Label1 = nullptr;   // maker's name
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;   // "Wait for a moment."
+    QLabel *Label4 = nullptr;
+    QLabel *Image1 = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+};

@@ -1,0 +1,884 @@
+#include "mainwindow/MainDisp.h"
+
+#include "controls/bargraph/BarGr.h"
+#include "controls/chart/Varkel_ChartCtl.h"
+#include "controls/mvbar/MV_BerGraph.h"
+#include "core/ItemTable.h"
+#include "core/Model.h"
+#include "link/STDComm.h"
+#include "platform/Settings.h"
+#include "resources/StringTable.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *makeLabel(QWidget *parent, const QString &text = QString())
+{
+    auto *l = new QLabel(text, parent);
+    return l;
+}
+
+// A lamp or status label: a small framed label whose background carries the state colour.
+QLabel *makeLamp(QWidget *parent, const QString &text = QString())
+{
+    auto *l = new QLabel(text, parent);
+    l->setFrameShape(QFrame::Box);
+    l->setAlignment(Qt::AlignCenter);
+    l->setAutoFillBackground(true);
+    l->setMinimumSize(22, 18);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    l->setPalette(p);
+    return l;
+}
+
+// A value box: sunken label that shows a number or a selection text.
+QLabel *makeValue(QWidget *parent)
+{
+    auto *l = new QLabel(parent);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(70);
+    return l;
+}
+
+QString S(int id)
+{
+    return LoadResString(id);
+}
+
+} // namespace
+
+MainDisp::MainDisp(Model &model, platform::Settings &settings, platform::Clock &clock, QWidget *parent)
+    : QMainWindow(parent), m_model(model), m_settings(settings), m_clock(clock)
+{
+    setObjectName(QStringLiteral("MainDisp"));
+    SSTab2 = new QTabWidget(this);
+    SSTab2->setObjectName(QStringLiteral("SSTab2"));
+
+    auto *central = new QWidget(this);
+    auto *cl = new QVBoxLayout(central);
+    cl->setContentsMargins(4, 4, 4, 4);
+    Text_readmsg2 = makeLabel(central);
+    Text_readmsg3 = makeLabel(central);
+    for (QLabel *m : {Text_readmsg2, Text_readmsg3}) {
+        m->setAlignment(Qt::AlignCenter);
+        m->setStyleSheet(QStringLiteral("QLabel { background: #ffff80; color: #c00000; font-weight: bold; "
+                                        "border: 1px solid #c00000; padding: 4px; }"));
+        m->hide();
+        cl->addWidget(m);
+    }
+    cl->addWidget(SSTab2, 1);
+    setCentralWidget(central);
+
+    buildMainPage();
+    buildOneChannelPage();
+    buildSettingPage();
+    buildChartPage();
+    buildLoggingPage();
+    buildAllChannelsPage();
+    buildMenus();
+    buildStatusBar();
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(200);
+    Timer3 = new QTimer(this);
+    Timer3->setInterval(2000);
+
+    Form_Load();
+    resize(1024, 760);
+}
+
+MainDisp::~MainDisp()
+{
+    if (QTR100Com)
+        DestroySTDComm(QTR100Com);
+}
+
+void MainDisp::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+}
+
+void MainDisp::buildMainPage()
+{
+    auto *page = new QWidget;
+    auto *v = new QVBoxLayout(page);
+
+    Frame6 = new QGroupBox(page);
+    auto *h6 = new QHBoxLayout(Frame6);
+    for (int i = 0; i < 4; ++i) {
+        Option2[i] = new QRadioButton(Frame6);
+        h6->addWidget(Option2[i]);
+    }
+    h6->addStretch();
+    v->addWidget(Frame6);
+
+    // 20-channel list
+    List20 = new QWidget(page);
+    auto *lv = new QVBoxLayout(List20);
+    lv->setContentsMargins(0, 0, 0, 0);
+    TabStrip1 = new QTabBar(List20);
+    for (const char *t : {"1-20", "21-40", "41-60", "61-80", "81-95"})
+        TabStrip1->addTab(QString::fromLatin1(t));
+    lv->addWidget(TabStrip1);
+    auto *grid = new QGridLayout;
+    grid->setSpacing(4);
+    for (int i = 0; i < 20; ++i) {
+        auto *f = new QGroupBox(List20);
+        Frame_All[i] = f;
+        auto *g = new QGridLayout(f);
+        g->setContentsMargins(4, 2, 4, 2);
+        g->setSpacing(2);
+        Label_PV[i] = makeLabel(f, QStringLiteral("PV"));
+        Label_SV[i] = makeLabel(f, QStringLiteral("SV"));
+        DispPv[i] = makeValue(f);
+        DispSv[i] = makeValue(f);
+        Label_Unit[i] = makeLabel(f);
+        Label_A1[i] = makeLamp(f, QStringLiteral("A1"));
+        Label_A2[i] = makeLamp(f, QStringLiteral("A2"));
+        Label_A3[i] = makeLamp(f, QStringLiteral("A3"));
+        Label_A4[i] = makeLamp(f, QStringLiteral("A4"));
+        Label_HB[i] = makeLamp(f, QStringLiteral("HB"));
+        Label_LP[i] = makeLamp(f, QStringLiteral("LP"));
+        Label_SB[i] = makeLamp(f, QStringLiteral("SB"));
+        Label_at[i] = makeLamp(f, QStringLiteral("AT"));
+        g->addWidget(Label_PV[i], 0, 0);
+        g->addWidget(DispPv[i], 0, 1, 1, 3);
+        g->addWidget(Label_Unit[i], 0, 4, 1, 2);
+        g->addWidget(Label_SV[i], 1, 0);
+        g->addWidget(DispSv[i], 1, 1, 1, 3);
+        QLabel *lamps[] = {Label_A1[i], Label_A2[i], Label_A3[i], Label_A4[i],
+                           Label_HB[i], Label_LP[i], Label_SB[i], Label_at[i]};
+        for (int k = 0; k < 8; ++k)
+            g->addWidget(lamps[k], 2, k);
+        grid->addWidget(f, i % 5, i / 5);
+    }
+    lv->addLayout(grid);
+    v->addWidget(List20, 1);
+
+    // Bar graphs of the three channel groups
+    auto makeBarFrame = [&](int first, int last) {
+        auto *f = new QGroupBox(page);
+        auto *g = new QGridLayout(f);
+        g->setSpacing(2);
+        for (int ch = first; ch <= last; ++ch) {
+            BarGr1[ch] = new BarGr(m_model, f);
+            const int k = ch - first;
+            g->addWidget(BarGr1[ch], k / 20, k % 20);
+        }
+        f->hide();
+        v->addWidget(f, 1);
+        return f;
+    };
+    Frame3 = makeBarFrame(0, 39);
+    Frame4 = makeBarFrame(40, 79);
+    Frame5 = makeBarFrame(80, 94);
+
+    SSTab2->addTab(page, QString());
+}
+
+void MainDisp::buildOneChannelPage()
+{
+    auto *page = new QWidget;
+    auto *v = new QVBoxLayout(page);
+
+    auto *top = new QHBoxLayout;
+    Label15 = makeLabel(page);
+    tb3_CHName = new QComboBox(page);
+    tb3_CHName->setMinimumContentsLength(14);
+    Label_notConnect = makeLabel(page);
+    Label_notConnect->setStyleSheet(QStringLiteral("color: #c00000;"));
+    top->addWidget(Label15);
+    top->addWidget(tb3_CHName);
+    top->addWidget(Label_notConnect, 1);
+    v->addLayout(top);
+
+    auto *upper = new QHBoxLayout;
+    // Control information
+    Frame1 = new QGroupBox(page);
+    auto *g1 = new QGridLayout(Frame1);
+    Label11 = makeLabel(Frame1, QStringLiteral("PV"));
+    Text_PV = makeValue(Frame1);
+    Text_PV->setStyleSheet(QStringLiteral("font-size: 22pt;"));
+    Label_CF[0] = makeLabel(Frame1);
+    Label3[5] = makeLabel(Frame1, QStringLiteral("SV"));
+    Text_SV = makeValue(Frame1);
+    Text_SV->setStyleSheet(QStringLiteral("font-size: 16pt;"));
+    Label3[6] = makeLabel(Frame1);
+    Command_1channe_sv = new QPushButton(QStringLiteral("SV"), Frame1);
+    Lamp_up = makeLamp(Frame1);
+    Label12 = makeLabel(Frame1);
+    Lamp_down = makeLamp(Frame1);
+    Label13 = makeLabel(Frame1);
+    Cmd_Alm[0] = new QPushButton(Frame1);
+    Cmd_Alm[1] = new QPushButton(Frame1);
+    g1->addWidget(Label11, 0, 0);
+    g1->addWidget(Text_PV, 0, 1, 1, 2);
+    g1->addWidget(Label_CF[0], 0, 3);
+    g1->addWidget(Label3[5], 1, 0);
+    g1->addWidget(Text_SV, 1, 1, 1, 2);
+    g1->addWidget(Label3[6], 1, 3);
+    g1->addWidget(Command_1channe_sv, 1, 4);
+    g1->addWidget(Lamp_up, 2, 0);
+    g1->addWidget(Label12, 2, 1);
+    g1->addWidget(Lamp_down, 2, 2);
+    g1->addWidget(Label13, 2, 3);
+    g1->addWidget(Cmd_Alm[0], 3, 0, 1, 2);
+    g1->addWidget(Cmd_Alm[1], 3, 2, 1, 2);
+    upper->addWidget(Frame1);
+
+    // Output information
+    Frame2 = new QGroupBox(page);
+    auto *g2 = new QGridLayout(Frame2);
+    Label_mv = makeLabel(Frame2);
+    MV_BerGraph1 = new MV_BerGraph(Frame2);
+    Text_MV[0] = makeValue(Frame2);
+    Label_mvb = makeLabel(Frame2);
+    MV_BerGraph2 = new MV_BerGraph(Frame2);
+    Text_MV[1] = makeValue(Frame2);
+    Label19[0] = makeLabel(Frame2);
+    Text_ohl = makeValue(Frame2);
+    Label21[0] = makeLabel(Frame2, QStringLiteral("%"));
+    Label19[1] = makeLabel(Frame2);
+    Text_oll = makeValue(Frame2);
+    Label21[1] = makeLabel(Frame2, QStringLiteral("%"));
+    Label19[2] = makeLabel(Frame2);
+    Text_ohlb = makeValue(Frame2);
+    Label21[2] = makeLabel(Frame2, QStringLiteral("%"));
+    Label19[3] = makeLabel(Frame2);
+    Text_ollb = makeValue(Frame2);
+    Label21[3] = makeLabel(Frame2, QStringLiteral("%"));
+    Label_atm = makeLabel(Frame2);
+    Lamp_AT = makeLamp(Frame2);
+    Cmd_AT = new QPushButton(QStringLiteral("AT ON/OFF"), Frame2);
+    Label_OUTOFF = makeLabel(Frame2);
+    tb3_OUTOFF = new QPushButton(Frame2);
+    Label18 = makeLabel(Frame2, QStringLiteral("OUT1"));
+    Lamp_CONT[0] = makeLamp(Frame2);
+    Label23 = makeLabel(Frame2, QStringLiteral("OUT2"));
+    Lamp_CONT[1] = makeLamp(Frame2);
+    Label_HEETCOOL = makeLabel(Frame2);
+    Label58 = makeLabel(Frame2);
+    for (int i = 0; i < 2; ++i) {
+        Label_CT1[i] = makeLabel(Frame2);
+        Label_CT2[i] = makeLabel(Frame2);
+        Lbl_CT1[i] = makeValue(Frame2);
+    }
+    int r = 0;
+    g2->addWidget(Label_mv, r, 0);
+    g2->addWidget(MV_BerGraph1, r, 1, 1, 2);
+    g2->addWidget(Text_MV[0], r++, 3);
+    g2->addWidget(Label_mvb, r, 0);
+    g2->addWidget(MV_BerGraph2, r, 1, 1, 2);
+    g2->addWidget(Text_MV[1], r++, 3);
+    QLabel *limits[] = {Text_ohl, Text_oll, Text_ohlb, Text_ollb};
+    for (int i = 0; i < 4; ++i) {
+        g2->addWidget(Label19[i], r, 0, 1, 2);
+        g2->addWidget(limits[i], r, 2);
+        g2->addWidget(Label21[i], r++, 3);
+    }
+    for (int i = 0; i < 2; ++i) {
+        g2->addWidget(Label_CT1[i], r, 0);
+        g2->addWidget(Label_CT2[i], r, 1);
+        g2->addWidget(Lbl_CT1[i], r++, 2);
+    }
+    g2->addWidget(Label_atm, r, 0);
+    g2->addWidget(Lamp_AT, r, 1);
+    g2->addWidget(Cmd_AT, r++, 2, 1, 2);
+    g2->addWidget(Label_OUTOFF, r, 0, 1, 2);
+    g2->addWidget(tb3_OUTOFF, r++, 2, 1, 2);
+    g2->addWidget(Label18, r, 0);
+    g2->addWidget(Lamp_CONT[0], r, 1);
+    g2->addWidget(Label23, r, 2);
+    g2->addWidget(Lamp_CONT[1], r++, 3);
+    g2->addWidget(Label_HEETCOOL, r, 0, 1, 2);
+    g2->addWidget(Label58, r++, 2, 1, 2);
+    upper->addWidget(Frame2);
+    v->addLayout(upper);
+
+    // Alarm and other information
+    SSTab1 = new QTabWidget(page);
+    auto *alarmPage = new QWidget;
+    auto *ga = new QGridLayout(alarmPage);
+    auto valueRows = [](QGroupBox *f, QLabel **names, QLabel **values, int n) {
+        auto *g = new QGridLayout(f);
+        for (int i = 0; i < n; ++i) {
+            names[i] = makeLabel(f);
+            values[i] = makeValue(f);
+            g->addWidget(names[i], i, 0);
+            g->addWidget(values[i], i, 1);
+        }
+        return g;
+    };
+    auto unitLabel = [this](QGridLayout *g, QWidget *f, int index, int row) {
+        Label1[index] = makeLabel(f);
+        g->addWidget(Label1[index], row, 2);
+    };
+    auto cfLabel = [this](QGridLayout *g, QWidget *f, int index, int row) {
+        Label_CF[index] = makeLabel(f);
+        g->addWidget(Label_CF[index], row, 2);
+    };
+
+    Frame_Alarm1 = new QGroupBox(alarmPage);
+    auto *gA1 = valueRows(Frame_Alarm1, Label_Alm1.data(), Label_A1val.data(), 6);
+    cfLabel(gA1, Frame_Alarm1, 1, 0);
+    cfLabel(gA1, Frame_Alarm1, 2, 1);
+    unitLabel(gA1, Frame_Alarm1, 0, 2);
+    Lamp_Alm1 = makeLamp(Frame_Alarm1);
+    gA1->addWidget(Lamp_Alm1, 0, 3);
+    Frame_Alarm2 = new QGroupBox(alarmPage);
+    auto *gA2 = valueRows(Frame_Alarm2, Label_Alm2.data(), Label_A2val.data(), 5);
+    cfLabel(gA2, Frame_Alarm2, 3, 0);
+    cfLabel(gA2, Frame_Alarm2, 4, 1);
+    unitLabel(gA2, Frame_Alarm2, 1, 2);
+    Lamp_Alm2 = makeLamp(Frame_Alarm2);
+    gA2->addWidget(Lamp_Alm2, 0, 3);
+    Frame_Alarm3 = new QGroupBox(alarmPage);
+    auto *gA3 = valueRows(Frame_Alarm3, Label_Alm3.data(), Label_A3val.data(), 5);
+    cfLabel(gA3, Frame_Alarm3, 5, 0);
+    cfLabel(gA3, Frame_Alarm3, 6, 1);
+    unitLabel(gA3, Frame_Alarm3, 9, 2);
+    Lamp_Alm3 = makeLamp(Frame_Alarm3);
+    gA3->addWidget(Lamp_Alm3, 0, 3);
+    Frame_Alarm4 = new QGroupBox(alarmPage);
+    auto *gA4 = valueRows(Frame_Alarm4, Label_Alm4.data(), Label_A4val.data(), 5);
+    cfLabel(gA4, Frame_Alarm4, 7, 0);
+    cfLabel(gA4, Frame_Alarm4, 8, 1);
+    unitLabel(gA4, Frame_Alarm4, 10, 2);
+    Lamp_Alm4 = makeLamp(Frame_Alarm4);
+    gA4->addWidget(Lamp_Alm4, 0, 3);
+    Frame_HB = new QGroupBox(alarmPage);
+    {
+        auto *g = new QGridLayout(Frame_HB);
+        for (int i = 0; i < 4; ++i) {
+            Label_Alm_HB[i] = makeLabel(Frame_HB);
+            Lamp_Alm_HB[i] = makeLamp(Frame_HB);
+            g->addWidget(Label_Alm_HB[i], i, 0);
+            g->addWidget(Lamp_Alm_HB[i], i, 3);
+        }
+        for (int i = 0; i < 2; ++i) {
+            Label_HBval[i] = makeValue(Frame_HB);
+            g->addWidget(Label_HBval[i], i, 1);
+            Label_CF[9 + i] = makeLabel(Frame_HB, QStringLiteral("A"));
+            g->addWidget(Label_CF[9 + i], i, 2);
+        }
+    }
+    Frame_LP = new QGroupBox(alarmPage);
+    {
+        auto *g = valueRows(Frame_LP, Label_Alm_LP.data(), Label_LPval.data(), 2);
+        unitLabel(g, Frame_LP, 3, 0);
+        cfLabel(g, Frame_LP, 11, 1);
+        Lamp_Alm_LP = makeLamp(Frame_LP);
+        g->addWidget(Lamp_Alm_LP, 0, 3);
+    }
+    ga->addWidget(Frame_Alarm1, 0, 0);
+    ga->addWidget(Frame_Alarm2, 0, 1);
+    ga->addWidget(Frame_HB, 0, 2);
+    ga->addWidget(Frame_Alarm3, 1, 0);
+    ga->addWidget(Frame_Alarm4, 1, 1);
+    ga->addWidget(Frame_LP, 1, 2);
+    SSTab1->addTab(alarmPage, QString());
+
+    auto *otherPage = new QWidget;
+    auto *go = new QHBoxLayout(otherPage);
+    Frame_Other = new QGroupBox(otherPage);
+    {
+        auto *g = valueRows(Frame_Other, Label_oth.data(), Label_othval.data(), 17);
+        // Units beside the other-information values: seconds for the times, the channel unit elsewhere.
+        unitLabel(g, Frame_Other, 4, 2);   // integral time
+        unitLabel(g, Frame_Other, 5, 3);   // derivative time
+        unitLabel(g, Frame_Other, 6, 4);   // proportional cycle
+        unitLabel(g, Frame_Other, 8, 9);   // PV filter time constant
+        unitLabel(g, Frame_Other, 2, 5);
+        unitLabel(g, Frame_Other, 7, 10);
+        cfLabel(g, Frame_Other, 12, 1);
+        cfLabel(g, Frame_Other, 13, 6);
+        cfLabel(g, Frame_Other, 14, 7);
+        cfLabel(g, Frame_Other, 15, 8);
+        cfLabel(g, Frame_Other, 16, 12);
+    }
+    Frame_Cool = new QGroupBox(otherPage);
+    {
+        auto *g = valueRows(Frame_Cool, Label_cool.data(), Label_coolval.data(), 5);
+        unitLabel(g, Frame_Cool, 13, 2);
+        unitLabel(g, Frame_Cool, 11, 1);
+        unitLabel(g, Frame_Cool, 12, 3);
+        cfLabel(g, Frame_Cool, 17, 4);
+    }
+    go->addWidget(Frame_Other, 2);
+    go->addWidget(Frame_Cool, 1, Qt::AlignTop);
+    SSTab1->addTab(otherPage, QString());
+    v->addWidget(SSTab1, 1);
+
+    SSTab2->addTab(page, QString());
+}
+
+void MainDisp::buildSettingPage()
+{
+    auto *page = new QWidget;
+    auto *v = new QVBoxLayout(page);
+    auto *top = new QHBoxLayout;
+    Frame7 = new QGroupBox(page);
+    auto *h7 = new QHBoxLayout(Frame7);
+    for (int i = 0; i < 5; ++i) {
+        Option1[i] = new QRadioButton(Frame7);
+        h7->addWidget(Option1[i]);
+    }
+    top->addWidget(Frame7);
+    Select_Command = new QComboBox(page);
+    Select_Command->setMinimumContentsLength(36);
+    top->addWidget(Select_Command, 1);
+    v->addLayout(top);
+
+    Frame_main = new QGroupBox(page);
+    auto *mg = new QGridLayout(Frame_main);
+    mg->setVerticalSpacing(2);
+    // Two halves (rows 0..9 and 10..19); each half has three alternative frames:
+    // numeric rows, selection rows and on/off rows.
+    for (int half = 0; half < 2; ++half) {
+        auto &subs = half == 0 ? Frame_sub1 : Frame_sub2;
+        auto *names = new QWidget(Frame_main);
+        auto *ng = new QVBoxLayout(names);
+        ng->setContentsMargins(0, 0, 0, 0);
+        for (int k = 0; k < 3; ++k) {
+            subs[k] = new QWidget(Frame_main);
+            auto *sg = new QGridLayout(subs[k]);
+            sg->setContentsMargins(0, 0, 0, 0);
+            sg->setVerticalSpacing(2);
+        }
+        for (int r = 0; r < 10; ++r) {
+            const int row = half * 10 + r;
+            label_setdata[row] = makeLabel(names);
+            label_setdata[row]->setMinimumHeight(26);
+            ng->addWidget(label_setdata[row]);
+
+            auto *g0 = static_cast<QGridLayout *>(subs[0]->layout());
+            Setdata_Para[row] = makeValue(subs[0]);
+            settin_inf[row] = makeLabel(subs[0]);
+            Command_change[row] = new QPushButton(QStringLiteral("..."), subs[0]);
+            g0->addWidget(Setdata_Para[row], r, 0);
+            g0->addWidget(settin_inf[row], r, 1);
+            g0->addWidget(Command_change[row], r, 2);
+
+            auto *g1 = static_cast<QGridLayout *>(subs[1]->layout());
+            Select_comand[row] = makeValue(subs[1]);
+            Select_comand[row]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            Command_change2[row] = new QPushButton(QStringLiteral("..."), subs[1]);
+            g1->addWidget(Select_comand[row], r, 0);
+            g1->addWidget(Command_change2[row], r, 1);
+
+            auto *g2 = static_cast<QGridLayout *>(subs[2]->layout());
+            Shape_AT[row] = makeLamp(subs[2], QStringLiteral("AT"));
+            Command_AT[row] = new QPushButton(QStringLiteral("AT ON/OFF"), subs[2]);
+            Shape_OUT[row] = makeLamp(subs[2], QStringLiteral("OUT"));
+            Command_OUT[row] = new QPushButton(subs[2]);
+            g2->addWidget(Shape_AT[row], r, 0);
+            g2->addWidget(Command_AT[row], r, 1);
+            g2->addWidget(Shape_OUT[row], r, 2);
+            g2->addWidget(Command_OUT[row], r, 3);
+        }
+        // The three frames share one place; the item choice shows the one of its kind.
+        mg->addWidget(names, 0, half * 2);
+        for (int k = 0; k < 3; ++k) {
+            mg->addWidget(subs[k], 0, half * 2 + 1);
+            subs[k]->setVisible(k == 0);
+        }
+    }
+    v->addWidget(Frame_main, 1);
+    SSTab2->addTab(page, QString());
+}
+
+void MainDisp::buildChartPage()
+{
+    auto *page = new QWidget;
+    auto *v = new QVBoxLayout(page);
+    v->setContentsMargins(0, 0, 0, 0);
+    Varkel_ChartCtl1 = new Varkel_ChartCtl(m_model, m_settings, page);
+    v->addWidget(Varkel_ChartCtl1);
+    SSTab2->addTab(page, QString());
+}
+
+void MainDisp::buildLoggingPage()
+{
+    auto *page = new QWidget;
+    auto *v = new QVBoxLayout(page);
+    Label10 = makeLabel(page);
+    Label57 = makeLabel(page);
+    v->addWidget(Label10);
+    v->addWidget(Label57);
+    auto *buttons = new QHBoxLayout;
+    Command1[0] = new QPushButton(page);
+    Command1[1] = new QPushButton(page);
+    buttons->addWidget(Command1[0]);
+    buttons->addWidget(Command1[1]);
+    buttons->addStretch();
+    v->addLayout(buttons);
+
+    Frame_logging = new QGroupBox(page);
+    auto *fv = new QVBoxLayout(Frame_logging);
+    auto *timeRow = new QHBoxLayout;
+    Label61[1] = makeLabel(Frame_logging);
+    Logging_time = new QComboBox(Frame_logging);
+    timeRow->addWidget(Label61[1]);
+    timeRow->addWidget(Logging_time);
+    timeRow->addStretch();
+    fv->addLayout(timeRow);
+    auto *checks = new QWidget;
+    auto *cg = new QGridLayout(checks);
+    cg->setVerticalSpacing(0);
+    for (int ch = 0; ch < 95; ++ch) {
+        log_Check1[ch] = new QCheckBox(checks);
+        cg->addWidget(log_Check1[ch], ch % 20, ch / 20);
+    }
+    auto *scroll = new QScrollArea(Frame_logging);
+    scroll->setWidget(checks);
+    scroll->setWidgetResizable(true);
+    fv->addWidget(scroll, 1);
+    auto *fileRow = new QHBoxLayout;
+    Label1[80] = makeLabel(Frame_logging);
+    Savename_text = makeValue(Frame_logging);
+    Savename_text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Command1[2] = new QPushButton(Frame_logging);
+    fileRow->addWidget(Label1[80]);
+    fileRow->addWidget(Savename_text, 1);
+    fileRow->addWidget(Command1[2]);
+    fv->addLayout(fileRow);
+    Check1 = new QCheckBox(Frame_logging);
+    fv->addWidget(Check1);
+    v->addWidget(Frame_logging, 1);
+    SSTab2->addTab(page, QString());
+}
+
+void MainDisp::buildAllChannelsPage()
+{
+    auto *page = new QWidget;
+    auto *v = new QVBoxLayout(page);
+    Label2 = makeLabel(page);
+    v->addWidget(Label2);
+    auto *items = new QWidget;
+    auto *g = new QGridLayout(items);
+    g->setVerticalSpacing(1);
+    int slot = 0;
+    for (int i = 0; i <= 53; ++i) {
+        if (!hasBatchButton(i))
+            continue;
+        Option_Check[i] = new QCheckBox(items);
+        Cmd_change2[i] = new QPushButton(items);
+        Cmd_change2[i]->setStyleSheet(QStringLiteral("text-align: left; padding: 1px 4px;"));
+        Setdata_Para2[i] = makeValue(items);
+        const int col = (slot / 26) * 3;
+        const int row = slot % 26;
+        g->addWidget(Option_Check[i], row, col);
+        g->addWidget(Cmd_change2[i], row, col + 1);
+        g->addWidget(Setdata_Para2[i], row, col + 2);
+        ++slot;
+    }
+    auto *scroll = new QScrollArea(page);
+    scroll->setWidget(items);
+    scroll->setWidgetResizable(true);
+    v->addWidget(scroll, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (int i = 0; i < 3; ++i) {
+        Command2[i] = new QPushButton(page);
+        buttons->addWidget(Command2[i]);
+    }
+    v->addLayout(buttons);
+    SSTab2->addTab(page, QString());
+}
+
+void MainDisp::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    mnuFile = bar->addMenu(QString());
+    mnupsel = mnuFile->addAction(QString());
+    mnuFilePrint = mnuFile->addAction(QString());
+    mnuFile->addSeparator();
+    mnuEnd = mnuFile->addAction(QString());
+
+    mnuSetting = bar->addMenu(QString());
+    mnuCHname = mnuSetting->addAction(QString());
+    mnuColor = mnuSetting->addAction(QString());
+    mnuClear = mnuSetting->addAction(QString());
+    mnuTime = mnuSetting->addMenu(QString());
+    static const char *const timeCaptions[] = {
+        "100 msec(&Q)", "200 msec(&W)", "300 msec(&E)", "400 msec(&R)", "500 msec(&T)",
+        "600 msec(&Y)", "700 msec(&U)", "800 msec(&I)", "900 msec(&O)", "1000 msec(&P)",
+        "1500 msec(&A)", "2000 msec(&S)", "3000 msec(&D)", "4000 msec(&F)"};
+    for (int i = 1; i <= 14; ++i) {
+        mnuTime1[i] = mnuTime->addAction(QString::fromLatin1(timeCaptions[i - 1]));
+        mnuTime1[i]->setCheckable(true);
+    }
+
+    mnuUser = bar->addMenu(QString());
+    mnuSave = mnuUser->addMenu(QString());
+    mnuSave_CH = mnuSave->addAction(QString());
+    mnuSave_ALL = mnuSave->addAction(QString());
+    mnuUser->addSeparator();
+    numhyst = mnuUser->addAction(QString());
+
+    numhelp = bar->addMenu(QString());
+    numhelp2 = numhelp->addAction(QString());
+    numhelp->addSeparator();
+    numabout = numhelp->addAction(QString());
+}
+
+void MainDisp::buildStatusBar()
+{
+    StatusBar1 = statusBar();
+    for (int p = 1; p <= 4; ++p) {
+        StatusPanel[p] = new QLabel(StatusBar1);
+        StatusPanel[p]->setFrameShape(QFrame::Panel);
+        StatusPanel[p]->setFrameShadow(QFrame::Sunken);
+        StatusPanel[p]->setMinimumWidth(p == 4 ? 220 : 110);
+        StatusBar1->addWidget(StatusPanel[p], p == 4 ? 1 : 0);
+    }
+}
+
+void MainDisp::setPanelText(int panel, const QString &text)
+{
+    if (panel >= 1 && panel <= 4 && StatusPanel[panel]->text() != text)
+        StatusPanel[panel]->setText(text);
+}
+
+QString MainDisp::panelText(int panel) const
+{
+    return panel >= 1 && panel <= 4 ? StatusPanel[panel]->text() : QString();
+}
+
+void MainDisp::Form_Load()
+{
+    // The one link object, port closed.
+    QTR100Com = CreateSTDComm();
+
+    m_model.fillItemCodes();
+    m_model.Poll_ch = 0;
+    m_model.Poll_type = 0;
+
+    setWindowTitle(S(1));
+
+    mnuFile->setTitle(S(3));
+    mnuEnd->setText(S(4));
+    mnuSetting->setTitle(S(5));
+    mnuCHname->setText(S(6));
+    mnuUser->setTitle(S(7));
+    mnuSave->setTitle(S(8));
+    mnuSave_CH->setText(S(9));
+    mnuSave_ALL->setText(S(10));
+    numhelp->setTitle(S(11));
+    numhelp2->setText(S(12));
+    numabout->setText(S(13));
+    numhyst->setText(S(15));
+    mnupsel->setText(S(33));
+    mnuFilePrint->setText(S(34));
+    mnuColor->setText(S(47));
+    mnuTime->setTitle(S(48));
+    mnuClear->setText(S(36));
+
+    // Setting display's item list: entry L is string L + 101. Selecting entry 0 runs the
+    // item-choice handler, which makes the set value the edited item.
+    {
+        const QSignalBlocker block(Select_Command);
+        for (int id = 101; id <= 156; ++id)
+            Select_Command->addItem(S(id));
+        Select_Command->setCurrentIndex(-1);
+    }
+    connect(Select_Command, &QComboBox::currentIndexChanged, this, &MainDisp::selectCommandChanged);
+    Select_Command->setCurrentIndex(0);
+    m_model.Sel_item = 10;
+
+    SSTab2->setTabText(0, S(300));
+    SSTab2->setTabText(1, S(301));
+    SSTab2->setTabText(2, S(302));
+    SSTab2->setTabText(3, S(303));
+    SSTab2->setTabText(4, S(304));
+    SSTab2->setTabText(5, S(560));
+
+    Frame7->setTitle(S(51));
+    for (int i = 0; i < 5; ++i)
+        Option1[i]->setText(S(27 + i));
+    Frame6->setTitle(S(52));
+    for (int i = 0; i < 4; ++i)
+        Option2[i]->setText(S(23 + i));
+
+    Label15->setText(S(305));
+    Frame1->setTitle(S(306));
+    Label12->setText(S(307));
+    Label13->setText(S(308));
+    Cmd_Alm[0]->setText(S(157));
+    Cmd_Alm[1]->setText(S(158));
+    Frame2->setTitle(S(309));
+    Label_mv->setText(S(310));
+    Label_mvb->setText(S(311));
+    Label_atm->setText(S(312));
+    Label19[0]->setText(S(124));
+    Label19[1]->setText(S(125));
+    Label19[2]->setText(S(128));
+    Label19[3]->setText(S(129));
+
+    SSTab1->setTabText(0, S(321));
+    SSTab1->setTabText(1, S(322));
+    Label_notConnect->setText(S(329));
+
+    Frame_Alarm1->setTitle(S(323));
+    {
+        const int ids[] = {110, 135, 139, 145, 131, 146};
+        for (int i = 0; i < 6; ++i)
+            Label_Alm1[i]->setText(S(ids[i]));
+    }
+    Label1[0]->setText(S(374));
+    Frame_Alarm2->setTitle(S(324));
+    {
+        const int ids[] = {111, 136, 140, 147, 132};
+        for (int i = 0; i < 5; ++i)
+            Label_Alm2[i]->setText(S(ids[i]));
+    }
+    Label1[1]->setText(S(374));
+    Frame_Alarm3->setTitle(S(194));
+    {
+        const int ids[] = {112, 137, 141, 148, 133};
+        for (int i = 0; i < 5; ++i)
+            Label_Alm3[i]->setText(S(ids[i]));
+    }
+    Label1[9]->setText(S(374));
+    Frame_Alarm4->setTitle(S(195));
+    {
+        const int ids[] = {113, 138, 142, 149, 134};
+        for (int i = 0; i < 5; ++i)
+            Label_Alm4[i]->setText(S(ids[i]));
+    }
+    Label1[10]->setText(S(374));
+    Frame_HB->setTitle(S(325));
+    {
+        const int ids[] = {168, 169, 166, 167};
+        for (int i = 0; i < 4; ++i)
+            Label_Alm_HB[i]->setText(S(ids[i]));
+    }
+    Frame_LP->setTitle(S(326));
+    Label_Alm_LP[0]->setText(S(116));
+    Label_Alm_LP[1]->setText(S(117));
+    Label1[3]->setText(S(371));
+    Frame_Other->setTitle(S(322));
+    {
+        const int ids[] = {118, 103, 105, 106, 107, 153, 121, 122, 119, 123, 126, 156, 109, 144, 152, 154, 155};
+        for (int i = 0; i < 17; ++i)
+            Label_oth[i]->setText(S(ids[i]));
+    }
+    Label1[4]->setText(S(374));
+    Label1[5]->setText(S(374));
+    Label1[6]->setText(S(374));
+    Label1[8]->setText(S(374));
+    Frame_Cool->setTitle(S(327));
+    {
+        const int ids[] = {127, 104, 108, 130, 120};
+        for (int i = 0; i < 5; ++i)
+            Label_cool[i]->setText(S(ids[i]));
+    }
+    Label1[13]->setText(S(374));
+
+    for (int r = 0; r < 20; ++r)
+        Command_OUT[r]->setText(S(313));
+
+    {
+        const QSignalBlocker block(Logging_time);
+        for (int id = 783; id <= 790; ++id)
+            Logging_time->addItem(S(id));
+        Logging_time->setCurrentIndex(0);
+    }
+    Label10->setText(S(550));
+    Label57->setText(S(551));
+    Label61[1]->setText(S(552));
+    Label1[80]->setText(S(553));
+    Check1->setText(S(554));
+
+    setPanelText(2, S(18));
+    setPanelText(3, S(20));
+
+    Command1[0]->setText(S(330));
+    Command1[1]->setText(S(331));
+    Command1[2]->setText(S(334));
+
+    for (int i = 0; i <= 53; ++i)
+        if (Cmd_change2[i])
+            Cmd_change2[i]->setText(S(itemInfo(i + 10)->nameId));
+    Command2[0]->setText(S(562));
+    Command2[1]->setText(S(563));
+    Command2[2]->setText(S(564));
+
+    Text_readmsg2->setText(S(451));
+    Text_readmsg3->setText(S(452));
+}
+
+QString MainDisp::channelName(int ch) const
+{
+    const QString num = QStringLiteral("%1").arg(ch + 1, 2, 10, QLatin1Char('0'));
+    return m_settings.get(QStringLiteral("Chname") + num, QStringLiteral("Ch") + num);
+}
+
+int MainDisp::listBase() const
+{
+    return TabStrip1->currentIndex() * 20;
+}
+
+int MainDisp::settingBase() const
+{
+    for (int i = 0; i < 5; ++i)
+        if (Option1[i]->isChecked())
+            return i * 20;
+    return -1;
+}
+
+void MainDisp::CHname_read()
+{
+    const int sel = tb3_CHName->currentIndex();
+    {
+        const QSignalBlocker block(tb3_CHName);
+        tb3_CHName->clear();
+        QStringList names;
+        names.reserve(95);
+        for (int ch = 0; ch < 95; ++ch) {
+            const QString name = channelName(ch);
+            names << name;
+            log_Check1[ch]->setText(name);
+            if (BarGr1[ch]) {
+                BarGr1[ch]->setToolTip(name);
+                BarGr1[ch]->setNrPM(quint8(ch + 1));
+            }
+        }
+        tb3_CHName->addItems(names);
+        emit channelNamesRead(names);
+    }
+
+    int base = listBase();
+    const int frames = base == 80 ? 15 : 20;
+    for (int i = 0; i < frames; ++i)
+        Frame_All[i]->setTitle(channelName(base + i));
+
+    const int sb = settingBase();
+    if (sb >= 0)
+        base = sb;
+    const int rows = base == 80 ? 15 : 20;
+    for (int i = 0; i < rows; ++i)
+        label_setdata[i]->setText(channelName(base + i));
+
+    const QSignalBlocker block(tb3_CHName);
+    tb3_CHName->setCurrentIndex(sel);
+}

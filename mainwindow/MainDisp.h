@@ -1,0 +1,250 @@
+#pragma once
+// The main window. Control names follow the operators' manual and the controllers'
+// vocabulary; control arrays are fixed-size arrays indexed as the manual numbers them,
+// with nullptr where an index has no control. The code is split into files by concern:
+// MainDisp.cpp (construction and captions), further MainDisp_*.cpp files for the rest.
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QColor;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QTabBar;
+class QTabWidget;
+class QTimer;
+class QWidget;
+
+class BarGr;
+class MV_BerGraph;
+class Varkel_ChartCtl;
+class STDComm;
+class LineWork;
+struct Model;
+
+namespace platform {
+class Settings;
+class Clock;
+}
+
+class MainDisp : public QMainWindow {
+    Q_OBJECT
+public:
+    MainDisp(Model &model, platform::Settings &settings, platform::Clock &clock, QWidget *parent = nullptr);
+    ~MainDisp() override;
+
+    Model &model() { return m_model; }
+    platform::Settings &settings() { return m_settings; }
+    platform::Clock &clock() { return m_clock; }
+
+    // The program's one link object (null when the library could not create it).
+    STDComm *QTR100Com = nullptr;
+
+    // Start-up steps after the window's load: settings restore, chart files, run loop.
+    void regRead();
+    void system_init();
+    // Sets up the port, starts the scheduler and runs the event loop until the program
+    // ends; returns the exit code.
+    int communicate();
+
+    // The line work (scheduler, jobs, alarm history), created by communicate().
+    LineWork *lineWork() const { return m_line; }
+
+    // Status bar panels 1..4.
+    void setPanelText(int panel, const QString &text);
+    QString panelText(int panel) const;
+
+    // Channel names from the settings store into every list, caption and tooltip.
+    void CHname_read();
+    // Name of a channel as stored ("Chname" + two digits), default "Ch" + two digits.
+    QString channelName(int ch) const;
+
+    // Base channel of the 20-channel list's selected tab (0, 20, 40, 60, 80).
+    int listBase() const;
+    // Base channel of the setting page's selected group, or -1 when none is selected.
+    int settingBase() const;
+
+    // ---- Layout: main display (page 0) ----
+    QTabWidget *SSTab2 = nullptr;
+    QGroupBox *Frame6 = nullptr;
+    std::array<QRadioButton *, 4> Option2{};
+    QWidget *List20 = nullptr;   // the 20-channel list (tab strip and rows)
+    QTabBar *TabStrip1 = nullptr;
+    std::array<QGroupBox *, 20> Frame_All{};
+    std::array<QLabel *, 20> Label_PV{}, Label_SV{}, DispPv{}, DispSv{}, Label_Unit{}, Label_A1{}, Label_A2{},
+        Label_A3{}, Label_A4{}, Label_HB{}, Label_LP{}, Label_SB{}, Label_at{};
+    QGroupBox *Frame3 = nullptr, *Frame4 = nullptr, *Frame5 = nullptr;
+    std::array<BarGr *, 95> BarGr1{};
+
+    // ---- One-channel display (page 1) ----
+    QComboBox *tb3_CHName = nullptr;
+    QLabel *Label15 = nullptr, *Label_notConnect = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    QLabel *Text_PV = nullptr, *Text_SV = nullptr;
+    QPushButton *Command_1channe_sv = nullptr;
+    std::array<QPushButton *, 2> Cmd_Alm{};
+    QLabel *Label11 = nullptr, *Label12 = nullptr, *Label13 = nullptr;
+    std::array<QLabel *, 18> Label_CF{};   // 0 in Frame1, 1..17 unit labels of the information pages
+    std::array<QLabel *, 7> Label3{};      // 5, 6
+    QLabel *Lamp_up = nullptr, *Lamp_down = nullptr;
+    QGroupBox *Frame2 = nullptr;
+    MV_BerGraph *MV_BerGraph1 = nullptr, *MV_BerGraph2 = nullptr;
+    QPushButton *Cmd_AT = nullptr, *tb3_OUTOFF = nullptr;
+    QLabel *Lamp_AT = nullptr;
+    std::array<QLabel *, 2> Lamp_CONT{};
+    std::array<QLabel *, 2> Text_MV{};
+    QLabel *Text_ohl = nullptr, *Text_oll = nullptr, *Text_ohlb = nullptr, *Text_ollb = nullptr;
+    QLabel *Label_mv = nullptr, *Label_mvb = nullptr, *Label_atm = nullptr;
+    std::array<QLabel *, 4> Label19{}, Label21{};
+    std::array<QLabel *, 2> Label_CT1{}, Label_CT2{}, Lbl_CT1{};
+    QLabel *Label18 = nullptr, *Label23 = nullptr, *Label58 = nullptr, *Label_OUTOFF = nullptr,
+           *Label_HEETCOOL = nullptr;
+    QTabWidget *SSTab1 = nullptr;
+    QGroupBox *Frame_Alarm1 = nullptr, *Frame_Alarm2 = nullptr, *Frame_Alarm3 = nullptr, *Frame_Alarm4 = nullptr;
+    std::array<QLabel *, 6> Label_Alm1{}, Label_A1val{};
+    std::array<QLabel *, 5> Label_Alm2{}, Label_Alm3{}, Label_Alm4{}, Label_A2val{}, Label_A3val{}, Label_A4val{};
+    QLabel *Lamp_Alm1 = nullptr, *Lamp_Alm2 = nullptr, *Lamp_Alm3 = nullptr, *Lamp_Alm4 = nullptr;
+    QGroupBox *Frame_HB = nullptr;
+    std::array<QLabel *, 4> Label_Alm_HB{}, Lamp_Alm_HB{};
+    std::array<QLabel *, 2> Label_HBval{};
+    QGroupBox *Frame_LP = nullptr;
+    std::array<QLabel *, 2> Label_Alm_LP{}, Label_LPval{};
+    QLabel *Lamp_Alm_LP = nullptr;
+    QGroupBox *Frame_Other = nullptr;
+    std::array<QLabel *, 17> Label_oth{}, Label_othval{};
+    QGroupBox *Frame_Cool = nullptr;
+    std::array<QLabel *, 5> Label_cool{}, Label_coolval{};
+    std::array<QLabel *, 81> Label1{};     // 0..13 on the one-channel page, 80 on the logging page
+
+    // ---- Setting display (page 2) ----
+    QGroupBox *Frame7 = nullptr;
+    std::array<QRadioButton *, 5> Option1{};
+    QComboBox *Select_Command = nullptr;
+    QGroupBox *Frame_main = nullptr;
+    std::array<QLabel *, 20> label_setdata{};
+    std::array<QWidget *, 3> Frame_sub1{}, Frame_sub2{};
+    std::array<QPushButton *, 20> Command_change{}, Command_change2{}, Command_AT{}, Command_OUT{};
+    std::array<QLabel *, 20> Setdata_Para{}, settin_inf{}, Select_comand{}, Shape_AT{}, Shape_OUT{};
+
+    // ---- Chart display (page 3) ----
+    Varkel_ChartCtl *Varkel_ChartCtl1 = nullptr;
+
+    // ---- Logging display (page 4) ----
+    QLabel *Label10 = nullptr, *Label57 = nullptr;
+    std::array<QPushButton *, 3> Command1{};
+    QGroupBox *Frame_logging = nullptr;
+    QComboBox *Logging_time = nullptr;
+    std::array<QCheckBox *, 95> log_Check1{};
+    QCheckBox *Check1 = nullptr;
+    std::array<QLabel *, 2> Label61{};
+    QLabel *Savename_text = nullptr;
+
+    // ---- All channels (page 5) ----
+    QLabel *Label2 = nullptr;
+    std::array<QPushButton *, 54> Cmd_change2{};
+    std::array<QCheckBox *, 54> Option_Check{};
+    std::array<QLabel *, 54> Setdata_Para2{};
+    std::array<QPushButton *, 3> Command2{};
+
+    // ---- Window-wide ----
+    QStatusBar *StatusBar1 = nullptr;
+    std::array<QLabel *, 5> StatusPanel{};   // 1..4
+    QLabel *Text_readmsg2 = nullptr, *Text_readmsg3 = nullptr;
+    QTimer *Timer1 = nullptr, *Timer3 = nullptr;
+
+    // ---- Menus ----
+    QMenu *mnuFile = nullptr, *mnuSetting = nullptr, *mnuUser = nullptr, *numhelp = nullptr;
+    QMenu *mnuTime = nullptr, *mnuSave = nullptr;
+    QAction *mnupsel = nullptr, *mnuFilePrint = nullptr, *mnuEnd = nullptr;
+    QAction *mnuCHname = nullptr, *mnuColor = nullptr, *mnuClear = nullptr;
+    std::array<QAction *, 15> mnuTime1{};   // 1..14
+    QAction *mnuSave_CH = nullptr, *mnuSave_ALL = nullptr, *numhyst = nullptr;
+    QAction *numhelp2 = nullptr, *numabout = nullptr;
+
+    // The all-channels page has a button for item index + 10 except items 11, 18 and 54.
+    static bool hasBatchButton(int i) { return i >= 0 && i <= 53 && i != 1 && i != 8 && i != 44; }
+
+    // ---- Display refresh (MainDisp_refresh.cpp) ----
+    // After every poll step: the shown page from the model, then the PV and SV texts of
+    // all 95 channels to the trend chart.
+    void SelectDispItem();
+    // Input range text of a channel (sensor range, unit and sensor, or the scaled range
+    // and signal of a linear input); empty for an unknown type or a bad channel.
+    QString MakeRange(int ch) const;
+    // Fills the alarm page (tab 0) or the other-information page (any other tab) of the
+    // one-channel display for channel ch; does nothing for a channel outside 0..94.
+    void Disp_SStab1(int tab, int ch);
+
+    // Display helpers shared by every page; each changes the widget only when the new
+    // state differs, since the refresh runs after every exchange.
+    static QColor colorFromBgr(qint32 bgr);             // 0x00BBGGRR -> QColor
+    static void setBackColor(QWidget *w, qint32 bgr);   // lamp / status label fill
+    static void setLabelText(QLabel *l, const QString &text);
+    static void setShown(QWidget *w, bool shown);
+    // raw / 10^decimals (0..4) as the bar graphs take it: the float that the value's
+    // display text with that many decimals reads back as.
+    static float scaledValue(int raw, int decimals);
+
+signals:
+    // Opening window: progress of the start-up scan (0..95), and its end.
+    void openingProgress(int value);
+    void openingDone();
+    // The port test failed: the communication conditions dialog is to be shown.
+    void portDialogRequested();
+    // Raised when the setting display's item choice changes (entry index of Select_Command).
+    void selectCommandChanged(int entry);
+    // The 95 names just read, in channel order, for the dialogs that list channels.
+    void channelNamesRead(const QStringList &names);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMainPage();
+    void buildOneChannelPage();
+    void buildSettingPage();
+    void buildChartPage();
+    void buildLoggingPage();
+    void buildAllChannelsPage();
+    void buildMenus();
+    void buildStatusBar();
+    void Form_Load();
+
+    void connectLineWork();
+
+    Model &m_model;
+    platform::Settings &m_settings;
+    platform::Clock &m_clock;
+    LineWork *m_line = nullptr;
+
+    // Refresh working values (the page base or shown channel, and the row index).
+    qint16 Disp_base = 0;
+    qint16 Disp_i = 0;
+    // What the refresh last gave each bar graph, so an unchanged channel costs nothing.
+    struct BarFeed {
+        bool limits = false;   // hi/lo/n below were set
+        quint8 n = 0;
+        qint16 hi = 0, lo = 0;
+        bool value = false;    // m/v below were set
+        quint8 m = 0;
+        float v = 0;
+    };
+    std::array<BarFeed, 95> m_barFeed{};
+    void refreshList20();
+    void refreshBarGroup(int first, int last);
+    void refreshOneChannel();
+    void refreshSettingPage();
+    void refreshAllChannels();
+    void feedChart();
+};

@@ -1,0 +1,52 @@
+// Start-up of the main window after its load: settings restore, chart files, run loop.
+#include "mainwindow/MainDisp.h"
+
+#include "controls/chart/ChartFiles.h"
+#include "controls/chart/Varkel_ChartCtl.h"
+#include "core/Model.h"
+#include "link/STDComm.h"
+#include "mainwindow/LineWork.h"
+#include "platform/Messages.h"
+#include "resources/StringTable.h"
+
+#include <QApplication>
+#include <QLabel>
+
+void MainDisp::regRead()
+{
+}
+
+void MainDisp::system_init()
+{
+    chart::chart_system_init(m_model, *Varkel_ChartCtl1);
+}
+
+int MainDisp::communicate()
+{
+    if (!QTR100Com)
+        return 1;
+    if (!m_line) {
+        m_line = new LineWork(m_model, *QTR100Com, m_settings, m_clock, this);
+        connectLineWork();
+    }
+    m_line->communicate();
+    return QApplication::exec();
+}
+
+void MainDisp::connectLineWork()
+{
+    LineWork *lw = m_line;
+    connect(lw, &LineWork::panel1Changed, this, [this](const QString &t) { setPanelText(1, t); });
+    connect(lw, &LineWork::panel4Changed, this, [this](const QString &t) { setPanelText(4, t); });
+    connect(lw, &LineWork::communicationErrorVisible, Text_readmsg2, &QWidget::setVisible);
+    connect(lw, &LineWork::keyOperationTextVisible, Text_readmsg3, &QWidget::setVisible);
+    connect(lw, &LineWork::openingProgress, this, &MainDisp::openingProgress);
+    connect(lw, &LineWork::startupScanDone, this, [this] {
+        emit openingDone();
+        show();
+    });
+    connect(lw, &LineWork::chartAutoRun, Varkel_ChartCtl1, &Varkel_ChartCtl::auto_run);
+    connect(lw, &LineWork::refreshRequested, this, &MainDisp::SelectDispItem);
+    connect(lw, &LineWork::chartMaxCh, Varkel_ChartCtl1, [this](int n) { Varkel_ChartCtl1->setChartMaxCh(qint16(n)); });
+    connect(lw, &LineWork::portDialogRequested, this, &MainDisp::portDialogRequested);
+}
