@@ -1,0 +1,65 @@
+#include "dialogs/Setting3_Disp.h"
+
+#include "controls/chart/ChartFiles.h"
+#include "core/Model.h"
+#include "core/ValueText.h"
+#include "platform/Beep.h"
+
+#include <QLineEdit>
+
+Setting3_Disp::Setting3_Disp(Model &model, chart::ChartFiles *files, QWidget *parent)
+    : NumericEntryDialog(model, QStringLiteral("3"), parent), m_files(files), t(model.YScale_edit)
+{
+    if (!m_files) {
+        m_ownFiles = std::make_unique<chart::ChartFiles>();
+        m_files = m_ownFiles.get();
+    }
+}
+
+Setting3_Disp::~Setting3_Disp() = default;
+
+void Setting3_Disp::prepare(const QString &nowText)
+{
+    t = m.YScale_edit;
+    resetForTarget(nowText, QStringLiteral("%1 to %2").arg(YLimitMin).arg(YLimitMax));
+}
+
+void Setting3_Disp::okAction()
+{
+    if (Disp_setdata->text().isEmpty()) {
+        showMessage(559);
+        Disp_setdata->setFocus();
+        return;
+    }
+    const qint64 v = accumulator();
+    if (v > YLimitMax || v < YLimitMin) {
+        showMessage(229);
+        clearEntry();
+        Disp_setdata->setFocus();
+        return;
+    }
+    const int y = int(entry::accValue(Disp_setdata->text()));
+    const bool high = t == 0;
+    // The order check uses the limits the chart last accepted.
+    const bool inOrder = high ? y > m.YScaleLow_last : y < m.YScaleHigh_last;
+    const auto &setProperty = high ? setYScaleHigh : setYScaleLow;
+    if (!inOrder) {
+        if (setProperty)
+            setProperty(plainInt(high ? m.YScaleHigh_last : m.YScaleLow_last));
+        showMessage(561);
+        clearEntry();
+        Disp_setdata->setFocus();
+        return;
+    }
+    if (setProperty)
+        setProperty(plainInt(y));
+    if (high)
+        m.Chart_YScaleHigh = y;
+    else
+        m.Chart_YScaleLow = y;
+    // A failing file write is reported by the files' writer; the limit stays in use.
+    m_files->writeSharedLong(high ? chart::Rec::YScaleHigh : chart::Rec::YScaleLow, y);
+    m.YScale_edit = 0;
+    platform::beep();
+    finishAccepted();
+}

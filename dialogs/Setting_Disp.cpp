@@ -1,0 +1,89 @@
+#include "dialogs/Setting_Disp.h"
+
+#include "core/Model.h"
+#include "core/RangeRules.h"
+#include "core/ValueText.h"
+#include "platform/Beep.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+Setting_Disp::Setting_Disp(Model &model, platform::Settings &s, QWidget *parent)
+    : Setting_Disp(model, s, QString(), parent)
+{
+}
+
+Setting_Disp::Setting_Disp(Model &model, platform::Settings &s, const QString &suffix, QWidget *parent)
+    : NumericEntryDialog(model, suffix, parent), settings(s), t(captureEditBlock(model))
+{
+}
+
+void Setting_Disp::prepare(const RangeResult &r)
+{
+    t = captureEditBlock(m);
+    if (r.valid) {
+        t.min = r.Edit_min;
+        t.max = r.Edit_max;
+        t.dp = r.Edit_dp;
+    }
+    resetForTarget(r.Now_data, r.Limit_data);
+}
+
+void Setting_Disp::refreshEntry()
+{
+    const int v = int(accumulator());
+    if (Model::validCh(t.ch)) {
+        const auto &P = m.Para_data[size_t(t.ch)];
+        // A linear input shows values in input units with the channel's decimal place.
+        if (P[54] >= 30 && entry::inputUnitItem(t.item)) {
+            Disp_setdata->setText(dpPattern(v, P[66]));
+            return;
+        }
+    }
+    if (t.dp)
+        Disp_setdata->setText(fixedTenths(v));
+    else
+        Disp_setdata->setText(change_data->text());
+}
+
+void Setting_Disp::okAction()
+{
+    if (Disp_setdata->text().isEmpty()) {
+        showMessage(559);
+        platform::beep();
+        Disp_setdata->setFocus();
+        return;
+    }
+    const qint64 v = accumulator();
+    if (v > t.max || v < t.min) {
+        showMessage(229);
+        clearEntry();
+        Disp_setdata->setFocus();
+        return;
+    }
+    platform::beep();
+    if (!Model::validCh(t.ch) || !Model::validItem(t.item)) {
+        reject();
+        return;
+    }
+    qint16 &slot = m.Para_data[size_t(t.ch)][size_t(t.item)];
+    const qint16 before = slot;
+    const bool rereadBefore = m.ReRead_all;
+    slot = qint16(v);
+    if (t.item == 29 || t.item == 30)
+        m.ReRead_all = true;   // the other items' ranges follow the scaling limits
+    if (!writeRequestFor(m, settings, t.ch, t.item)) {
+        // Refused (the request queue is full): the value is not taken, the window stays.
+        slot = before;
+        m.ReRead_all = rereadBefore;
+        showMessage(16);
+        Disp_setdata->setFocus();
+        return;
+    }
+    finishAccepted();
+}
+
+Setting4_Disp::Setting4_Disp(Model &model, platform::Settings &s, QWidget *parent)
+    : Setting_Disp(model, s, QStringLiteral("4"), parent)
+{
+}
