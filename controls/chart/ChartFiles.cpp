@@ -188,15 +188,16 @@ bool ChartFiles::replaceFile(Trace t, const QByteArray &bytes)
         reportFailure(t);
         return false;
     }
-    m_reported = false;
+    m_reported[t == Trace::Pv ? 0 : 1] = false;
     return true;
 }
 
 void ChartFiles::reportFailure(Trace t)
 {
-    if (m_reported)
+    bool &reported = m_reported[t == Trace::Pv ? 0 : 1];
+    if (reported)
         return;
-    m_reported = true;
+    reported = true;
     platform::messages().show(LoadResString(ChartFileWriteFailedId) + QLatin1Char('\n') + path(t),
                               QString::fromLatin1(platform::ApplicationName), platform::MsgButtons::Ok,
                               platform::MsgIcon::Warning);

@@ -112,9 +112,9 @@ public:
     // Selections (records 100..194) as 0/1; a missing file gives none selected.
     std::array<qint16, ChartChannels> readSelections(Trace t) const;
 
-    // The first failure to write is shown to the operator; later ones are not, until a
-    // write succeeds again.
-    bool failureReported() const { return m_reported; }
+    // The first failure to write a file is shown to the operator; later ones for the same
+    // file are not, until a write of it succeeds again.
+    bool failureReported(Trace t) const { return m_reported[t == Trace::Pv ? 0 : 1]; }
 
 private:
     template <typename F> bool patch(Trace t, F &&change);
@@ -122,7 +122,7 @@ private:
     void reportFailure(Trace t);
 
     QString m_folder;
-    bool m_reported = false;
+    std::array<bool, 2> m_reported{};
 };
 
 // Start-up: reads "PVCHART1.DAT" then "SVCHART2.DAT" into the model's chart settings,
