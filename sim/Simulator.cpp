@@ -9,17 +9,23 @@
 
 namespace sim {
 
-namespace {
-
-// Decimal ("-5", "1234") or hex ("0x8000") value that fits 16 bits either way.
-std::optional<qint16> parseValue(const QString &text)
+std::optional<int> parseNumber(const QString &text)
 {
   bool ok = false;
   const int v = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toInt(&ok, 16)
                                                                          : text.toInt(&ok, 10);
-  if (!ok || v < -32768 || v > 0xFFFF)
+  return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+namespace {
+
+// A number that fits 16 bits, signed or not.
+std::optional<qint16> parseValue(const QString &text)
+{
+  const std::optional<int> v = parseNumber(text);
+  if (!v || *v < -32768 || *v > 0xFFFF)
     return std::nullopt;
-  return static_cast<qint16>(static_cast<quint16>(v & 0xFFFF));
+  return static_cast<qint16>(static_cast<quint16>(*v & 0xFFFF));
 }
 
 std::optional<bool> parseOnOff(const QString &text)

@@ -11,6 +11,9 @@
 
 namespace sim {
 
+// Decimal ("-5", "1234") or 0x-hex ("0x8000") number of a control line or option.
+std::optional<int> parseNumber(const QString &text);
+
 struct SimOptions {
   QList<int> channels;          // present channel indexes
   ControllerDefaults defaults;

@@ -60,24 +60,6 @@ int fail(const QString &why)
   return 2;
 }
 
-std::optional<int> number(const QString &text)
-{
-  bool ok = false;
-  const int v = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toInt(&ok, 16)
-                                                                         : text.toInt(&ok, 10);
-  return ok ? std::optional<int>(v) : std::nullopt;
-}
-
-bool isCode(const QString &s)
-{
-  if (s.size() != 4)
-    return false;
-  for (QChar c : s)
-    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
-      return false;
-  return true;
-}
-
 const char *kCommandHelp = R"(
 Control lines on stdin (answer: one line "ok", "ok <value>" or "err <reason>"):
   present CHS on|off             fault CHS none
@@ -133,15 +115,15 @@ int main(int argc, char *argv[])
   if (!chs)
     return fail("bad --channels " + p.value(channels));
   o.channels = *chs;
-  const auto m = number(p.value(model)), o1 = number(p.value(opt)), o2 = number(p.value(opt2)),
-             aw = number(p.value(aword));
+  const auto m = sim::parseNumber(p.value(model)), o1 = sim::parseNumber(p.value(opt)),
+             o2 = sim::parseNumber(p.value(opt2)), aw = sim::parseNumber(p.value(aword));
   if (!m || !o1 || !o2 || !aw)
     return fail("bad --model, --opt, --opt2 or --aword value");
   o.defaults.model = *m;
   o.defaults.opt = *o1;
   o.defaults.opt2 = *o2;
   o.defaults.aword = *aw;
-  if (!isCode(p.value(startupCode)) || !isCode(p.value(clearCode)))
+  if (!sim::parseHex4(p.value(startupCode).toLatin1()) || !sim::parseHex4(p.value(clearCode).toLatin1()))
     return fail("guard codes are four upper-case hex digits");
   o.defaults.startupCode = p.value(startupCode).toLatin1();
   o.defaults.clearCode = p.value(clearCode).toLatin1();

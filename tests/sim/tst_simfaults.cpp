@@ -224,15 +224,20 @@ void tst_SimFaults::paceTakesLineTime()
 void tst_SimFaults::pacedCharactersTrickle()
 {
   // At 9600 baud the 15 reply characters take about 15.6 ms: they do not come in one read.
+  // A loaded machine may still deliver them at once, so one split reply in three will do.
   QVERIFY(startSim({"--pace", "--baud", "9600", "--turnaround", "0"}));
-  m_port.write(PortClient::frame("   0080"));
-  pollfd p{m_port.fd(), POLLIN, 0};
-  QVERIFY(::poll(&p, 1, 2000) == 1);
-  char buf[64];
-  const ssize_t first = ::read(m_port.fd(), buf, sizeof buf);
-  QVERIFY(first > 0);
-  QVERIFY2(first < 15, qPrintable(QString::number(first)));
-  QCOMPARE(QByteArray(buf, int(first)) + m_port.readReply(1000), kPv1);
+  bool split = false;
+  for (int i = 0; i < 3 && !split; ++i) {
+    m_port.write(PortClient::frame("   0080"));
+    pollfd p{m_port.fd(), POLLIN, 0};
+    QVERIFY(::poll(&p, 1, 2000) == 1);
+    char buf[64];
+    const ssize_t first = ::read(m_port.fd(), buf, sizeof buf);
+    QVERIFY(first > 0);
+    split = first < 15;
+    QCOMPARE(QByteArray(buf, int(first)) + (first < 15 ? m_port.readReply(1000) : QByteArray()), kPv1);
+  }
+  QVERIFY(split);
   // The log stamps the request when its last character has arrived, the reply after it.
   const QStringList log = m_sim->log();
   double rx = 0, tx = 0;

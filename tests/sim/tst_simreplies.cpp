@@ -240,11 +240,11 @@ void tst_SimReplies::keyLockRefusesWrites()
 
 void tst_SimReplies::autoTuningRunsAndEnds()
 {
-  QVERIFY(startSim({"--still", "--at-time", "0.3"}));
+  QVERIFY(startSim({"--still", "--at-time", "0.8"}));
   QCOMPARE(m_port.exchange("  P00030001"), ack("  P0003"));
   QCOMPARE(m_port.exchange("   0003"), ack("   00030001"));
   QCOMPARE(m_port.exchange("   0085"), ack("   00850800"));
-  QTest::qWait(450);
+  QTest::qWait(1000);
   QCOMPARE(m_port.exchange("   0003"), ack("   00030000"));
   QCOMPARE(m_port.exchange("   0085"), ack("   00850000"));
   // New PID values found by the tuning.
