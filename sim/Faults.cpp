@@ -160,7 +160,7 @@ void FaultRates::applyNext(ReplyPlan &plan, char ownAddress)
   std::uniform_real_distribution<double> draw(0.0, 1.0);
   for (const Rate &r : m_rates)
     if (r.p > 0 && draw(m_rng) < r.p)
-      plan.add(r.spec, ownAddress);
+      plan.add(r.fault, ownAddress);
 }
 
 } // namespace sim

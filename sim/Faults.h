@@ -62,7 +62,7 @@ public:
   void applyNext(ReplyPlan &plan, char ownAddress);
 
 private:
-  struct Rate { double p = 0; FaultSpec spec; };
+  struct Rate { double p = 0; FaultSpec fault; };
   std::array<Rate, kFaultKinds> m_rates{};
   std::mt19937 m_rng;
 };

@@ -10,15 +10,15 @@ Network::Network(const ControllerDefaults &defaults, unsigned seed)
     m_controllers.emplace_back(i, defaults);
 }
 
-std::optional<QList<int>> Network::parseChannels(const QString &spec)
+std::optional<QList<int>> Network::parseChannels(const QString &list)
 {
   QList<int> out;
-  if (spec == QLatin1String("all")) {
+  if (list == QLatin1String("all")) {
     for (int i = 0; i < kChannels; ++i)
       out << i;
     return out;
   }
-  for (const QString &part : spec.split(',')) {
+  for (const QString &part : list.split(',')) {
     const QStringList ends = part.split('-');
     if (ends.size() > 2)
       return std::nullopt;

@@ -33,7 +33,7 @@ public:
 
   // "all", or operator numbers 1..95 as a list of numbers and ranges ("1-8,12").
   // Returns channel indexes 0..94; nullopt on a bad list.
-  static std::optional<QList<int>> parseChannels(const QString &spec);
+  static std::optional<QList<int>> parseChannels(const QString &list);
 
 private:
   std::vector<Controller> m_controllers;

@@ -321,8 +321,8 @@ QString Simulator::execute(const QString &lineIn)
     const double p = t[2].toDouble(&ok);
     if (!ok || p < 0 || p > 1)
       return err("rate probability 0..1");
-    QStringList spec{t[1]};
-    spec += t.mid(3);
+    QStringList faultArgs{t[1]};
+    faultArgs += t.mid(3);
     if (p == 0) {   // off: no argument needed
       const std::optional<FaultKind> kind = faultKindByName(t[1]);
       if (!kind)
@@ -333,7 +333,7 @@ QString Simulator::execute(const QString &lineIn)
       return kOk;
     }
     QString why;
-    const std::optional<FaultSpec> f = parseFault(spec, &why);
+    const std::optional<FaultSpec> f = parseFault(faultArgs, &why);
     if (!f)
       return err(why);
     m_net.rates().set(*f, p);
