@@ -1,0 +1,131 @@
+#pragma once
+// Shared rig of the line-work suites: the simulator on a pty, one link object, the
+// model, a settings store and a clock in a temporary folder, and the LineWork under test.
+// Ticks are run by hand (Timer4_Timer) unless a test starts the scheduler with communicate().
+#include "core/Model.h"
+#include "link/STDComm.h"
+#include "mainwindow/LineWork.h"
+#include "platform/Beep.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/Settings.h"
+#include "resources/StringTable.h"
+#include "tests/support/SimProcess.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace linetest {
+
+inline QString sum(const QString &body)
+{
+    int s = 0;
+    for (QChar c : body)
+        s = (s + c.unicode()) & 0xFF;
+    return QStringLiteral("%1").arg((256 - s) & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+// A request frame as the controllers must receive it.
+inline QString frame(int ch, const QString &cmd, const QString &item, const QString &data = QString())
+{
+    const QString body = QString(QChar(char16_t(ch + 32))) + QLatin1Char(' ') + cmd + item + data;
+    return QChar(0x02) + body + sum(body) + QChar(0x03);
+}
+inline QString read(int ch, const QString &item) { return frame(ch, QStringLiteral(" "), item); }
+inline QString write(int ch, const QString &item, const QString &data) { return frame(ch, QStringLiteral("P"), item, data); }
+
+// Lines of a history file after its two header lines, without CR LF.
+inline QStringList historyLines(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList out;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (!l.isEmpty())
+            out << QString::fromUtf8(l.endsWith('\r') ? l.chopped(1) : l);
+    return out;
+}
+
+struct Rig {
+    QTemporaryDir dir;
+    Model model;
+    platform::Settings settings{dir.filePath("store.ini")};
+    platform::ManualClock clock{QDateTime(QDate(2024, 3, 7), QTime(9, 5, 0))};
+    STDCommPtr comm = createSTDComm();
+    SimProcess sim;
+    std::unique_ptr<LineWork> work;
+    platform::ScriptedMessages messages;
+    int beeps = 0;
+
+    explicit Rig(QStringList simArgs = {}) : sim(simArgs << QStringLiteral("--still"))
+    {
+        setLanguage(Language::English);
+        platform::setMessages(&messages);
+        platform::setBeepHook([this] { ++beeps; });
+        model.Time_Count = 1;   // 100 ms
+        model.His_File = dir.filePath("His_2024_3_7_9_5.txt");
+        work = std::make_unique<LineWork>(model, *comm, settings, clock);
+    }
+    ~Rig()
+    {
+        work.reset();
+        platform::setBeepHook({});
+        platform::setMessages(nullptr);
+    }
+
+    // Starts the simulator, points COM1 at it and opens the port with the stored
+    // settings (the connection test included). Leaves the log empty.
+    bool open()
+    {
+        if (!sim.start())
+            return false;
+        sim.pointCom(1);
+        const bool ok = work->portSetup().Comm_open() == QLatin1String("ok");
+        sim.clearLog();
+        return ok;
+    }
+    bool startSimOnly()
+    {
+        if (!sim.start())
+            return false;
+        sim.pointCom(1);
+        return true;
+    }
+
+    // Marks the given channels present (as a scan would) without scanning.
+    void present(std::initializer_list<int> chs, int opt = 0)
+    {
+        model.Ch_noreply.fill(1);
+        for (int ch : chs) {
+            model.Ch_noreply[size_t(ch)] = 0;
+            model.Opt_data[size_t(ch)] = qint16(opt);
+            model.Model_data[size_t(ch)] = 0x0101;
+        }
+    }
+
+    void tick(int n = 1)
+    {
+        for (int i = 0; i < n; ++i)
+            work->Timer4_Timer();
+    }
+
+    // Frames received since the last clearLog(), waiting a moment for the log to catch up.
+    QStringList received(int atLeast = 0)
+    {
+        QStringList r = sim.received();
+        for (int i = 0; i < 50 && r.size() < atLeast; ++i) {
+            QTest::qWait(10);
+            r = sim.received();
+        }
+        return r;
+    }
+
+    QStringList history() const { return historyLines(model.His_File); }
+};
+
+} // namespace linetest
