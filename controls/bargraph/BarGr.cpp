@@ -7,6 +7,7 @@
 
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -15,24 +16,6 @@
 namespace {
 
 constexpr int StatusMask = 0x13FC;
-
-// Draws a one-line caption in r; a caption wider than its label is squeezed
-// horizontally rather than cut, so the operator always reads the whole number.
-void drawCaption(QPainter &p, const QRect &r, int align, const QString &text)
-{
-    if (text.isEmpty() || r.width() <= 0 || r.height() <= 0)
-        return;
-    const int w = p.fontMetrics().horizontalAdvance(text);
-    if (w <= r.width()) {
-        p.drawText(r, align | Qt::TextSingleLine, text);
-        return;
-    }
-    p.save();
-    p.translate(r.left(), r.top());
-    p.scale(double(r.width()) / w, 1.0);
-    p.drawText(QRect(0, 0, w, r.height()), align | Qt::TextSingleLine, text);
-    p.restore();
-}
 
 int clampToByte(double v)
 {
@@ -85,6 +68,7 @@ quint8 BarGr::nrPM() const
 void BarGr::setNrPM(quint8 n)
 {
     setCaption(m_indexText, QString::number(n), Part::Index);
+    flushDirty();
     emit propertyChanged(QStringLiteral("NrPM"));
 }
 
@@ -140,6 +124,7 @@ void BarGr::setMin(float v)
 {
     setCaption(m_minText, limitText(v, m_numDecimals), Part::MinText);
     m_minNum = leadingNumber(m_minText);
+    flushDirty();
     emit propertyChanged(QStringLiteral("Min"));
 }
 
@@ -152,6 +137,7 @@ void BarGr::setMax(float v)
 {
     setCaption(m_maxText, limitText(v, m_numDecimals), Part::MaxText);
     m_maxNum = leadingNumber(m_maxText);
+    flushDirty();
     emit propertyChanged(QStringLiteral("Max"));
 }
 
@@ -161,7 +147,8 @@ void BarGr::setAlarmstatas(short status)
     if (c != m_barColor) {
         m_barColor = c;
         if (m_barVisible)
-            update(partRect(Part::Bar));
+            m_dirty |= partRect(Part::Bar);
+        flushDirty();
     }
 }
 
@@ -295,6 +282,16 @@ void BarGr::SetValue()
     const int top = m_back.top() + m_back.height() - 30 - h;
     setBar(f > 0, top, h);
     setCaption(m_valueText, valueText(m_value, m_numDecimals), Part::ValueText);
+    flushDirty();
+}
+
+void BarGr::flushDirty()
+{
+    // One rectangle per change: many small ones cost the repaint more than they save.
+    if (m_dirty.isEmpty())
+        return;
+    update(m_dirty);
+    m_dirty = QRect();
 }
 
 // ---- stored properties ------------------------------------------------------------
@@ -367,21 +364,58 @@ void BarGr::setCaption(QString &caption, const QString &text, Part part)
     if (caption == text)
         return;
     caption = text;
-    update(partRect(part));
+    m_shown[size_t(part)].stale = true;
+    m_dirty |= partRect(part);
+}
+
+// A one-line caption right-aligned in r; one wider than its label is squeezed
+// horizontally rather than cut, so the operator always reads the whole number.
+void BarGr::drawCaption(QPainter &p, Part part, const QString &text, const QRect &r)
+{
+    if (text.isEmpty() || r.width() <= 0 || r.height() <= 0)
+        return;
+    Shown &shown = m_shown[size_t(part)];
+    if (shown.stale) {
+        QRawFont &raw = part == Part::ValueText ? m_rawValueFont : m_rawLabelFont;
+        if (!raw.isValid())
+            raw = QRawFont::fromFont(p.font());
+        const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+        const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+        QList<QPointF> positions;
+        positions.reserve(glyphs.size());
+        qreal x = 0;
+        for (const QPointF &a : advances) {
+            positions.append(QPointF(x, raw.ascent()));
+            x += a.x();
+        }
+        shown.run = QGlyphRun();
+        shown.run.setRawFont(raw);
+        shown.run.setGlyphIndexes(glyphs);
+        shown.run.setPositions(positions);
+        shown.width = x;
+        shown.stale = false;
+    }
+    if (shown.width <= r.width()) {
+        p.drawGlyphRun(QPointF(r.left() + r.width() - shown.width, r.top()), shown.run);
+        return;
+    }
+    p.save();
+    p.translate(r.topLeft());
+    p.scale(r.width() / shown.width, 1.0);
+    p.drawGlyphRun(QPointF(0, 0), shown.run);
+    p.restore();
 }
 
 void BarGr::setBar(bool visible, int top, int height)
 {
     if (visible == m_barVisible && top == m_bar.top() && height == m_bar.height())
         return;
-    const QRect before = partRect(Part::Bar);
-    const bool wasVisible = m_barVisible;
+    QRect dirty = m_barVisible ? partRect(Part::Bar) : QRect();
     m_bar = QRect(m_bar.left(), top, m_bar.width(), height);
     m_barVisible = visible;
-    if (wasVisible)
-        update(before);
     if (visible)
-        update(partRect(Part::Bar));
+        dirty |= partRect(Part::Bar);
+    m_dirty |= dirty;
 }
 
 QSize BarGr::sizeHint() const
@@ -400,32 +434,39 @@ void BarGr::resizeEvent(QResizeEvent *)
         Redraw();
 }
 
-void BarGr::paintEvent(QPaintEvent *)
+void BarGr::paintEvent(QPaintEvent *event)
 {
+    // Only the parts inside the dirty area are drawn: a new value repaints the bar and
+    // the value box, nothing else.
+    const QRegion &dirty = event->region();
     QPainter p(this);
     const QColor face = palette().color(QPalette::Button);
-    p.fillRect(rect(), face);
+    for (const QRect &r : dirty)
+        p.fillRect(r, face);
+    // A one-pixel frame as four filled lines (cheaper than a stroked rectangle).
+    const auto frame = [&p](const QRect &r) {
+        p.fillRect(r.left(), r.top(), r.width(), 1, Qt::black);
+        p.fillRect(r.left(), r.bottom(), r.width(), 1, Qt::black);
+        p.fillRect(r.left(), r.top(), 1, r.height(), Qt::black);
+        p.fillRect(r.right(), r.top(), 1, r.height(), Qt::black);
+    };
 
     // Ticks are drawn on the surface, under every label.
-    if (!m_ticks.isEmpty()) {
-        p.setPen(Qt::black);
-        const int x0 = int(std::lround(double(m_back.left() + m_back.width()) / TwipsPerPixel));
-        const int x1 = int(std::lround(double(m_back.left() + m_back.width() + 60) / TwipsPerPixel));
+    const int tickX0 = int(std::lround(double(m_back.left() + m_back.width()) / TwipsPerPixel));
+    const int tickX1 = int(std::lround(double(m_back.left() + m_back.width() + 60) / TwipsPerPixel));
+    if (!m_ticks.isEmpty() && tickX1 > tickX0 && dirty.intersects(QRect(tickX0, 0, tickX1 - tickX0, height()))) {
         for (int y : m_ticks) {
             const int py = int(std::lround(double(y) / TwipsPerPixel));
-            p.drawLine(x0, py, x1 - 1, py);
+            p.fillRect(tickX0, py, tickX1 - tickX0, 1, Qt::black);
         }
     }
 
     const QRect back = partRect(Part::Back);
-    if (back.width() > 0 && back.height() > 0) {
-        p.setPen(Qt::black);
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(back.adjusted(0, 0, -1, -1));
-    }
+    if (back.width() > 0 && back.height() > 0 && dirty.intersects(back))
+        frame(back);
     if (m_barVisible) {
         const QRect bar = partRect(Part::Bar);
-        if (bar.width() > 0 && bar.height() > 0)
+        if (bar.width() > 0 && bar.height() > 0 && dirty.intersects(bar))
             p.fillRect(bar, m_barColor);
     }
 
@@ -435,21 +476,36 @@ void BarGr::paintEvent(QPaintEvent *)
             r.setRight(width() - 1);
         return r;
     };
-    const int align = Qt::AlignRight | Qt::AlignTop;
     p.setPen(palette().color(QPalette::ButtonText));
     p.setFont(m_labelFont);
-    const QRect index = partRect(Part::Index);
-    p.fillRect(index, face);
-    drawCaption(p, inside(index), align, m_indexText);
-    drawCaption(p, inside(partRect(Part::MaxText)), align, m_maxText);
-    drawCaption(p, inside(partRect(Part::MinText)), align, m_minText);
+    const QRect index = inside(partRect(Part::Index));
+    if (dirty.intersects(index)) {
+        p.fillRect(index, face);
+        drawCaption(p, Part::Index, m_indexText, index);
+    }
+    const QRect maxLabel = inside(partRect(Part::MaxText));
+    if (dirty.intersects(maxLabel))
+        drawCaption(p, Part::MaxText, m_maxText, maxLabel);
+    const QRect minLabel = inside(partRect(Part::MinText));
+    if (dirty.intersects(minLabel))
+        drawCaption(p, Part::MinText, m_minText, minLabel);
 
     const QRect val = inside(partRect(Part::ValueText));
-    p.fillRect(val, face);
-    p.setFont(font());
-    drawCaption(p, val.adjusted(1, 1, -2, -1), align, m_valueText);
-    p.setPen(Qt::black);
-    p.drawRect(val.adjusted(0, 0, -1, -1));
+    if (dirty.intersects(val)) {
+        p.fillRect(val, face);
+        p.setFont(font());
+        drawCaption(p, Part::ValueText, m_valueText, val.adjusted(1, 1, -2, -1));
+        frame(val);
+    }
+}
+
+void BarGr::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange) {
+        m_rawValueFont = QRawFont();
+        m_shown[size_t(Part::ValueText)].stale = true;
+    }
+    QWidget::changeEvent(event);
 }
 
 // ---- operator ---------------------------------------------------------------------

@@ -11,6 +11,8 @@
 // sees, and a get parses that text back (Max 99.96 with one decimal reads back as 100).
 #include <QColor>
 #include <QFont>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QRect>
 #include <QString>
 #include <QVector>
@@ -18,10 +20,14 @@
 
 #include "core/RangeRules.h"
 
+#include <array>
+
 struct Model;
 namespace platform {
 class PropertyStore;
 }
+
+class QPainter;
 
 class BarGr : public QWidget {
     Q_OBJECT
@@ -132,11 +138,14 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void limitClicked(int item, const QString &caption);
     void setCaption(QString &caption, const QString &text, Part part);
+    void drawCaption(QPainter &p, Part part, const QString &text, const QRect &r);
     void setBar(bool visible, int top, int height);
+    void flushDirty();
     int partAt(const QPoint &pos) const;    // Part as int, or -1 for the free surface
     static QRect toPixels(const QRect &tw);
 
@@ -165,7 +174,18 @@ private:
     bool m_barVisible = true;
     QColor m_barColor;
     QVector<int> m_ticks;
-    QSize m_laidOutFor;                     // widget size (pixels) of the last Redraw
+    QSize m_laidOutFor;
+    QRect m_dirty;                          // pixels to repaint, gathered during one operation                     // widget size (pixels) of the last Redraw
+
+    // Captions as laid out for painting, redone only when their text changes. They are
+    // numbers, so glyphs are looked up one by one instead of shaping the text.
+    struct Shown {
+        QGlyphRun run;
+        qreal width = 0;
+        bool stale = true;
+    };
+    std::array<Shown, 6> m_shown;
+    QRawFont m_rawLabelFont, m_rawValueFont;
 
     QFont m_labelFont;
     int m_pressedPart = -2;

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -85,6 +86,7 @@ private slots:
     void notices_data();
     void notices();
     void unchangedSetsDoNotRepaint();
+    void partialRepaintMatchesFullPaint();
     void storedProperties();
     void storedPropertiesReadInOrder();
     void hiddenChannelShowsNothing();
@@ -574,6 +576,36 @@ void TestBarGr::unchangedSetsDoNotRepaint()
     refresh(123.5f, 0x0004);
     QCoreApplication::processEvents();
     QVERIFY(counter.paints >= 1);
+}
+
+void TestBarGr::partialRepaintMatchesFullPaint()
+{
+    // What reached the screen through the small repaints must equal a whole repaint.
+    BarGr b(*m_model);
+    b.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&b));
+    const struct {
+        int decimals;
+        float max, min, value;
+        int status;
+    } steps[] = {
+        {1, 400, -100, 123.4f, 0}, {1, 400, -100, 350, 0x0004}, {1, 400, -100, -150, 0x0100},
+        {2, 40, -10, 12.34f, 0}, {0, 1370, 0, 1370, 0x000C}, {0, 1370, 0, 20, 0},
+    };
+    QScreen *screen = b.screen();
+    QVERIFY(screen);
+    for (const auto &st : steps) {
+        b.setNumDecimals(quint8(st.decimals));
+        b.setMax(st.max);
+        b.setMin(st.min);
+        b.setAlarmstatas(short(st.status));
+        b.setValue(st.value);
+        QCoreApplication::processEvents();
+        const QImage onScreen = screen->grabWindow(b.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage whole = b.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(onScreen.size(), whole.size());
+        QVERIFY2(onScreen == whole, qPrintable(QStringLiteral("after value %1").arg(st.value)));
+    }
 }
 
 void TestBarGr::storedProperties()
