@@ -1,0 +1,355 @@
+// STDComm on a real pseudo-terminal against a scripted controller: exchange outcomes,
+// tries, time-outs, stale input, faulty replies, a vanishing device and a bounded close.
+#include "PtyPeer.h"
+#include "link/STDComm.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QtTest>
+
+using Script = QList<PtyPeer::Step>;
+Q_DECLARE_METATYPE(PtyPeer::Step)
+
+namespace {
+
+QByteArray reply(const QByteArray &data, char type = ' ', char first = 0x06, const QByteArray &item = "0080")
+{
+    const QByteArray body = QByteArray("  ") + type + item + data;
+    return first + body + STDComm::MakeSum(QString::fromLatin1(body)).toLatin1() + '\x03';
+}
+
+PtyPeer::Step say(const QByteArray &bytes, int delayMs = 0)
+{
+    PtyPeer::Step s;
+    s.reply = bytes;
+    s.delayMs = delayMs;
+    return s;
+}
+
+QString text(const QByteArray &bytes) { return QString::fromLatin1(bytes); }
+
+const QByteArray kPvRead = QByteArray::fromHex("0220202030303830443803");
+
+} // namespace
+
+class TstStdcommLine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void workedExample();
+    void outcomes_data();
+    void outcomes();
+    void lateReplyNotTakenAsNext_data();
+    void lateReplyNotTakenAsNext();
+    void timeOutFromSend();
+    void eventsWhileWaiting_data();
+    void eventsWhileWaiting();
+    void deviceVanishes_data();
+    void deviceVanishes();
+    void closeIsBounded();
+    void inputBufferAndClear();
+    void reopenAndPtyCountsAsCtsOn();
+
+private:
+    bool openOn(PtyPeer &peer, bool eventsCheck = true);
+    std::unique_ptr<PtyPeer> peer;
+    std::unique_ptr<STDComm> comm;
+    QStringList messages;
+};
+
+void TstStdcommLine::init()
+{
+    peer = std::make_unique<PtyPeer>();
+    QVERIFY(peer->isValid());
+    comm = std::make_unique<STDComm>();
+    messages.clear();
+    comm->setMessageHook([this](const QString &t, const QString &) { messages << t; });
+    QVERIFY(openOn(*peer));
+}
+
+void TstStdcommLine::cleanup()
+{
+    if (comm)
+        comm->PortClose();
+    comm.reset();
+    peer.reset();
+}
+
+bool TstStdcommLine::openOn(PtyPeer &p, bool eventsCheck)
+{
+    qputenv("QTR_COM1", p.devicePath().toLocal8Bit());
+    comm->setPort("COM1");
+    comm->setEventsCheck(eventsCheck);
+    return comm->PortOpen();
+}
+
+void TstStdcommLine::workedExample()
+{
+    const QByteArray answer = reply("0123");
+    peer->start({say(answer)});
+    const QString r = comm->RWcomm(" ", " ", " ", "0080", "", 3);
+    QCOMPARE(r, text(answer));
+    QCOMPARE(r.size(), 15);
+    QCOMPARE(comm->GetNData(r, 1), QString("0123"));
+    QCOMPARE(comm->GetNData(r, 0), QString("0123"));
+    QCOMPARE(comm->GetNData(r, 2), QString());
+    QCOMPARE(comm->isDataNum(r), qint16(1));
+    QCOMPARE(comm->OutputBuffer(), text(kPvRead));
+    QCOMPARE(peer->received(), QList<QByteArray>{kPvRead});
+}
+
+void TstStdcommLine::outcomes_data()
+{
+    QTest::addColumn<Script>("script");
+    QTest::addColumn<int>("tries");
+    QTest::addColumn<int>("timeOut");
+    QTest::addColumn<QByteArray>("result");
+    QTest::addColumn<int>("sent");
+
+    const QByteArray good = reply("0123");
+    const QByteArray nak = [] {   // error code "5" in third place
+        QByteArray body = " 5 0080";
+        return QByteArray("\x15") + body + STDComm::MakeSum(QString::fromLatin1(body)).toLatin1() + '\x03';
+    }();
+    QByteArray lower = reply("00FF");   // checksum "EC"
+    lower.replace(12, 2, "ec");
+    QByteArray changed = good;
+    changed[10] = '9';
+    const QByteArray esc("\x1b");
+    QByteArray high = "  " + QByteArray(" 0080") + char(0xB0) + "123";
+    high = '\x06' + high.mid(1) + STDComm::MakeSum(QString::fromLatin1(high.mid(1))).toLatin1() + '\x03';
+    QByteArray big(1100, '0');
+    big = reply(big);
+    PtyPeer::Step chunked = say(good);
+    chunked.chunk = 3;
+    chunked.gapMs = 15;
+    PtyPeer::Step flooded = say(good);
+    flooded.floodMs = 400;
+    PtyPeer::Step floodOnly;
+    floodOnly.floodMs = 600;
+
+    QTest::newRow("reply") << Script{say(good)} << 3 << 200 << good << 1;
+    QTest::newRow("NAK is an answer, not retried") << Script{say(nak)} << 3 << 200 << nak << 1;
+    QTest::newRow("lower-case checksum, twice") << Script{say(lower), say(lower)} << 2 << 200 << esc << 2;
+    QTest::newRow("one data character changed") << Script{say(changed)} << 1 << 200 << esc << 1;
+    QTest::newRow("bad checksum, then good") << Script{say(changed), say(good)} << 3 << 200 << good << 2;
+    QTest::newRow("no reply, three tries") << Script{} << 3 << 100 << QByteArray() << 3;
+    QTest::newRow("no tries") << Script{say(good)} << 0 << 100 << QByteArray() << 0;
+    QTest::newRow("negative tries") << Script{say(good)} << -2 << 100 << QByteArray() << 0;
+    QTest::newRow("noise with ETX before ACK") << Script{say("xx\x03\x02" "ab\x03" + good)} << 1 << 200 << good << 1;
+    QTest::newRow("second ACK restarts") << Script{say("\x06 12" + good)} << 1 << 200 << good << 1;
+    QTest::newRow("NAK then ACK restarts") << Script{say("\x15 1" + good)} << 1 << 200 << good << 1;
+    QTest::newRow("no ETX") << Script{say(good.chopped(1))} << 1 << 150 << QByteArray() << 1;
+    QTest::newRow("no ACK") << Script{say(good.mid(1))} << 1 << 150 << QByteArray() << 1;
+    QTest::newRow("ETX only") << Script{say("\x03\x03\x03")} << 1 << 150 << QByteArray() << 1;
+    QTest::newRow("ACK ETX") << Script{say("\x06\x03")} << 1 << 150 << esc << 1;
+    QTest::newRow("ACK, one character, ETX") << Script{say("\x06x\x03")} << 1 << 150 << esc << 1;
+    QTest::newRow("bare checksum of nothing") << Script{say("\x06" "00\x03")} << 1 << 150 << QByteArray("\x06" "00\x03") << 1;
+    QTest::newRow("bytes above 7Fh before ACK") << Script{say("\xff\x80\xfe" + good)} << 1 << 200 << good << 1;
+    QTest::newRow("byte above 7Fh inside, summed") << Script{say(high)} << 1 << 200 << high << 1;
+    QTest::newRow("reply in small pieces") << Script{{chunked}} << 1 << 500 << good << 1;
+    QTest::newRow("trailing bytes after ETX") << Script{say(good + "zz\x06")} << 1 << 200 << good << 1;
+    QTest::newRow("reply, then a flood") << Script{{flooded}} << 1 << 200 << good << 1;
+    QTest::newRow("flood without ETX") << Script{{floodOnly}} << 1 << 200 << QByteArray() << 1;
+    QTest::newRow("over-long reply is not taken") << Script{say(big)} << 1 << 300 << QByteArray() << 1;
+    QTest::newRow("over-long run, then a reply") << Script{say(big.chopped(1) + good)} << 1 << 300 << good << 1;
+    QTest::newRow("slow reply times out") << Script{say(good, 250)} << 1 << 100 << QByteArray() << 1;
+}
+
+void TstStdcommLine::outcomes()
+{
+    QFETCH(Script, script);
+    QFETCH(int, tries);
+    QFETCH(int, timeOut);
+    QFETCH(QByteArray, result);
+    QFETCH(int, sent);
+    peer->start(script);
+    comm->setTimeOut(timeOut);
+    QElapsedTimer t;
+    t.start();
+    const QString r = comm->RWcomm(" ", " ", " ", "0080", "", qint16(tries));
+    const qint64 ms = t.elapsed();
+    QCOMPARE(r.toLatin1(), result);
+    QVERIFY2(ms <= qMax(tries, 0) * timeOut + 250, qPrintable(QString("took %1 ms").arg(ms)));
+    const QList<QByteArray> frames = peer->received();
+    QCOMPARE(frames.size(), sent);
+    for (const QByteArray &f : frames)
+        QCOMPARE(f, kPvRead);
+}
+
+void TstStdcommLine::lateReplyNotTakenAsNext_data()
+{
+    QTest::addColumn<bool>("eventsCheck");
+    QTest::newRow("blocking wait") << true;
+    QTest::newRow("wait runs events") << false;
+}
+
+void TstStdcommLine::lateReplyNotTakenAsNext()
+{
+    QFETCH(bool, eventsCheck);
+    comm->setEventsCheck(eventsCheck);
+    const QByteArray first = reply("1111");
+    const QByteArray second = reply("2222");
+    peer->start({say(first, 250), say(second)});
+    comm->setTimeOut(100);
+    QCOMPARE(comm->RWcomm(" ", " ", " ", "0080", "", 1), QString());
+    QTest::qWait(400);   // the first answer has arrived by now, too late
+    QCOMPARE(comm->RWcomm(" ", " ", " ", "0080", "", 1), text(second));
+    QCOMPARE(peer->received().size(), 2);
+}
+
+void TstStdcommLine::timeOutFromSend()
+{
+    const QByteArray good = reply("0123");
+    peer->start({say(good, 150), say(good, 50)});
+    comm->setTimeOut(300);
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(comm->RWcomm(" ", " ", " ", "0080", "", 1), text(good));
+    QVERIFY(t.elapsed() >= 140 && t.elapsed() < 300);
+    comm->setTimeOut(20);
+    t.restart();
+    QCOMPARE(comm->RWcomm(" ", " ", " ", "0080", "", 1), QString());
+    QVERIFY(t.elapsed() >= 19 && t.elapsed() < 150);
+}
+
+void TstStdcommLine::eventsWhileWaiting_data()
+{
+    QTest::addColumn<bool>("eventsCheck");
+    QTest::newRow("EventsCheck False: events run") << false;
+    QTest::newRow("EventsCheck True: blocks") << true;
+}
+
+void TstStdcommLine::eventsWhileWaiting()
+{
+    QFETCH(bool, eventsCheck);
+    comm->setEventsCheck(eventsCheck);
+    const QByteArray good = reply("0123");
+    peer->start({say(good, 200), say(QByteArray(), 0)});
+    comm->setTimeOut(500);
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    QCOMPARE(comm->RWcomm(" ", " ", " ", "0080", "", 1), text(good));
+    const int during = ticks;
+    if (eventsCheck)
+        QCOMPARE(during, 0);
+    else
+        QVERIFY2(during >= 5, qPrintable(QString::number(during)));
+    // Waiting through a whole time-out with events on costs no more than one try.
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(comm->RWcomm(" ", " ", " ", "0080", "", 1), QString());
+    QVERIFY(t.elapsed() < 650);
+}
+
+void TstStdcommLine::deviceVanishes_data()
+{
+    QTest::addColumn<bool>("eventsCheck");
+    QTest::addColumn<bool>("whileWaiting");
+    QTest::newRow("gone while waiting, blocking") << true << true;
+    QTest::newRow("gone while waiting, events") << false << true;
+    QTest::newRow("gone before the request") << true << false;
+}
+
+void TstStdcommLine::deviceVanishes()
+{
+    QFETCH(bool, eventsCheck);
+    QFETCH(bool, whileWaiting);
+    comm->setEventsCheck(eventsCheck);
+    comm->setTimeOut(3000);
+    PtyPeer::Step gone;
+    gone.vanish = true;
+    if (whileWaiting) {
+        peer->start({gone});
+        peer->releaseMaster();
+    } else {
+        peer->vanish();
+    }
+    QElapsedTimer t;
+    t.start();
+    try {
+        comm->RWcomm(" ", " ", " ", "0080", "", 3);
+        QFAIL("no error raised");
+    } catch (const STDCommError &e) {
+        QCOMPARE(e.number(), int(STDCommError::LineFailed));
+        QVERIFY(!e.text().isEmpty());
+    }
+    QVERIFY2(t.elapsed() < 1000, qPrintable(QString("took %1 ms").arg(t.elapsed())));
+    // Later calls fail at once; the object stays usable.
+    try {
+        comm->RWcomm(" ", " ", " ", "0080", "", 1);
+        QFAIL("no error raised");
+    } catch (const STDCommError &e) {
+        QCOMPARE(e.number(), int(STDCommError::LineFailed));
+    }
+    try {
+        comm->PortOpen();
+        QFAIL("no error raised");
+    } catch (const STDCommError &e) {
+        QCOMPARE(e.number(), 30019);
+    }
+    comm->PortClose();
+    PtyPeer fresh;
+    fresh.start({say(reply("0042"))});
+    QVERIFY(openOn(fresh));
+    QCOMPARE(comm->GetNData(comm->RWcomm(" ", " ", " ", "0080", "", 1), 1), QString("0042"));
+    comm->PortClose();
+}
+
+void TstStdcommLine::closeIsBounded()
+{
+    // A peer that never reads: the request cannot leave, and closing must not wait for it.
+    peer->start({}, true);
+    comm->setTimeOut(50);
+    QCOMPARE(comm->RWcomm(" ", " ", "P", "0010", QString(300000, 'A'), 1), QString());
+    QElapsedTimer t;
+    t.start();
+    comm->PortClose();
+    QVERIFY2(t.elapsed() < STDComm::CloseDrainMaxMs + 500, qPrintable(QString("took %1 ms").arg(t.elapsed())));
+    QCOMPARE(comm->CommID(), -1);
+    comm->PortClose();
+}
+
+void TstStdcommLine::inputBufferAndClear()
+{
+    peer->write("abc");
+    QTest::qWait(50);
+    QCOMPARE(comm->InputBuffer(), QString("abc"));   // all of it before any exchange
+
+    const QByteArray good = reply("0123");
+    peer->start({say(good + "XY")});
+    QCOMPARE(comm->RWcomm(" ", " ", " ", "0080", "", 1), text(good));
+    QTest::qWait(50);
+    QCOMPARE(comm->InputBuffer(), QString("X"));     // one per read after an exchange
+    QCOMPARE(comm->InputBuffer(), QString("Y"));
+    QCOMPARE(comm->InputBuffer(), QString());
+
+    peer->write("junk");
+    QTest::qWait(50);
+    comm->RecvBufClear();
+    QCOMPARE(comm->InputBuffer(), QString());
+    comm->SendBufClear();
+}
+
+void TstStdcommLine::reopenAndPtyCountsAsCtsOn()
+{
+    QVERIFY(comm->CommID() >= 0);
+    QVERIFY(comm->PortOpen());   // open again over an open port
+    QVERIFY(comm->CommID() >= 0);
+    QVERIFY(messages.isEmpty());
+    const QByteArray good = reply("0123");
+    peer->start({say(good)});
+    QCOMPARE(comm->RWcomm(" ", " ", " ", "0080", "", 1), text(good));
+    comm->PortClose();
+    QCOMPARE(comm->CommID(), -1);
+    QVERIFY(comm->PortOpen());
+}
+
+QTEST_MAIN(TstStdcommLine)
+#include "tst_stdcomm_line.moc"
