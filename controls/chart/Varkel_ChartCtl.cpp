@@ -1086,23 +1086,23 @@ bool Varkel_ChartCtl::ReadProperties(const platform::PropertyStore &store, QStri
         return fail(QStringLiteral("Charttime"));
     m_chartTimeMs = qint32(whole);
     bool flag = false;
-    if (!toBool(store.read(QStringLiteral("XScaleLong"), true), &flag))
+    if (!toBool(store.read(QStringLiteral("XScaleLong"), QVariant(true)), &flag))
         return fail(QStringLiteral("XScaleLong"));
     selectOption(true, flag, false);
     QString text;
-    if (!toText(store.read(QStringLiteral("YScaleLow"), QStringLiteral("0")), &text))
+    if (!toText(store.read(QStringLiteral("YScaleLow"), QVariant(QStringLiteral("0"))), &text))
         return fail(QStringLiteral("YScaleLow"));
     lblSL->setText(text);
-    if (!toText(store.read(QStringLiteral("YScaleHigh"), QStringLiteral("400")), &text))
+    if (!toText(store.read(QStringLiteral("YScaleHigh"), QVariant(QStringLiteral("400"))), &text))
         return fail(QStringLiteral("YScaleHigh"));
     lblSH->setText(text);
-    if (!toBool(store.read(QStringLiteral("XScaleShort"), false), &flag))
+    if (!toBool(store.read(QStringLiteral("XScaleShort"), QVariant(false)), &flag))
         return fail(QStringLiteral("XScaleShort"));
     selectOption(false, flag, false);
-    if (!toText(store.read(QStringLiteral("XScaleTime"), QStringLiteral("5")), &text))
+    if (!toText(store.read(QStringLiteral("XScaleTime"), QVariant(QStringLiteral("5"))), &text))
         return fail(QStringLiteral("XScaleTime"));
     lblChartitv->setText(text);
-    if (!toText(store.read(QStringLiteral("YScaleDivision"), QStringLiteral("4")), &text))
+    if (!toText(store.read(QStringLiteral("YScaleDivision"), QVariant(QStringLiteral("4"))), &text))
         return fail(QStringLiteral("YScaleDivision"));
     Lbl_Y->setText(text);
     for (int n = 0; n < Channels; ++n) {
