@@ -1,0 +1,59 @@
+#include "dialogs/NameRules.h"
+
+#include <QList>
+
+namespace names {
+
+namespace {
+int charBytes(char32_t c, Language lang)
+{
+    if (lang != Language::Japanese)
+        return 1;
+    if (c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F))
+        return 1;
+    return 2;
+}
+} // namespace
+
+int ansiByteLength(const QString &text, Language lang)
+{
+    int n = 0;
+    for (char32_t c : text.toUcs4())
+        n += charBytes(c, lang);
+    return n;
+}
+
+QString truncateToBytes(const QString &text, int maxBytes, Language lang)
+{
+    int n = 0;
+    QString out;
+    for (char32_t c : text.toUcs4()) {
+        n += charBytes(c, lang);
+        if (n > maxBytes)
+            break;
+        out += QString::fromUcs4(&c, 1);
+    }
+    return out;
+}
+
+QString singleLine(const QString &text)
+{
+    QString s = text;
+    for (QChar &c : s) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    }
+    return s;
+}
+
+QString chnameKey(int ch)
+{
+    return QStringLiteral("Chname") + QString::number(ch + 10001).right(2);
+}
+
+QString defaultChname(int ch)
+{
+    return QStringLiteral("Ch") + QString::number(ch + 10001).right(2);
+}
+
+} // namespace names

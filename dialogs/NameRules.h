@@ -1,0 +1,30 @@
+#pragma once
+// Rules for texts the operator types that later go into the settings store, the
+// displays and the program's text files (channel names, unit texts).
+#include <QString>
+
+#include "resources/StringTable.h"
+
+namespace names {
+
+// Longest channel name, in bytes of the platform's ANSI code page.
+constexpr int ChnameMaxBytes = 12;
+
+// Length of text in the ANSI code page of the language: Shift-JIS for Japanese (ASCII and
+// half-width katakana one byte, every other character two), Windows-1252 otherwise (one
+// byte per character; characters it lacks become one replacement byte).
+int ansiByteLength(const QString &text, Language lang);
+
+// The longest leading part of text that fits in maxBytes.
+QString truncateToBytes(const QString &text, int maxBytes, Language lang);
+
+// text with every control character (line breaks, tabs, NUL) and the Unicode line and
+// paragraph separators replaced by a blank: one name or unit stays one field of one line
+// in every file it is written to.
+QString singleLine(const QString &text);
+
+// Settings key and default of a channel's name: "Chname"/"Ch" and the two-digit number.
+QString chnameKey(int ch);
+QString defaultChname(int ch);
+
+} // namespace names

@@ -1,0 +1,71 @@
+#include "dialogs/Select_Disp.h"
+
+#include "core/Model.h"
+#include "dialogs/EditTarget.h"
+#include "dialogs/NameRules.h"
+#include "platform/Beep.h"
+#include "platform/Messages.h"
+#include "resources/StringTable.h"
+
+#include <QLineEdit>
+
+using option::Frame;
+
+Select_Disp::Select_Disp(Model &model, platform::Settings &settings, QWidget *parent)
+    : OptionDialog(model, QStringLiteral("Select_"), true, false, parent),
+      Select_lock(frame(Frame::Lock)), Select_cool(frame(Frame::Cool)), Select_alarm(frame(Frame::Alarm)),
+      Select_onoff(frame(Frame::Onoff)), Select_reigi(frame(Frame::Reigi)), Select_keep(frame(Frame::Keep)),
+      Select_sensor(frame(Frame::Sensor)), Select_hc(frame(Frame::Hc)), Select_inout(frame(Frame::Inout)),
+      Select_unit(frame(Frame::Unit)), Select_dp(frame(Frame::Dp)), m_settings(settings), m_ch(model.EditCh)
+{
+    m_item = model.Sel_item;
+}
+
+void Select_Disp::prepare()
+{
+    m_ch = m.EditCh;
+    m_item = m.Sel_item;
+    const bool valid = Model::validCh(m_ch) && Model::validItem(m_item);
+    showFrameAndSelect(m_item, valid ? m.Para_data[size_t(m_ch)][size_t(m_item)] : -1);
+    if (m_item == 65 && Model::validCh(m_ch))
+        Text_unit->setText(m.Unit_str[size_t(m_ch)]);
+}
+
+void Select_Disp::okAction()
+{
+    platform::beep();
+    if (!Model::validCh(m_ch) || !Model::validItem(m_item)) {
+        reject();
+        return;
+    }
+    const size_t ch = size_t(m_ch), item = size_t(m_item);
+    // Kept to undo a refused request.
+    const qint16 before = m.Para_data[ch][item];
+    const qint16 dpBefore = m.Dp_data[ch];
+    const QString unitBefore = m.Unit_str[ch];
+    const bool rereadBefore = m.ReRead_all;
+
+    if (m_item == 65) {
+        m.Unit_str[ch] = names::singleLine(Text_unit->text());
+    } else if (const auto v = choiceFor(m_item)) {
+        m.Para_data[ch][item] = qint16(*v);
+        if (m_item == 66)
+            m.Dp_data[ch] = qint16(*v);
+    }
+    switch (m_item) {
+    case 39: case 40: case 58: case 59: case 54:
+        // The ranges of other items follow the alarm types and the input type.
+        m.ReRead_all = true;
+        break;
+    }
+    if (!writeRequestFor(m, m_settings, m_ch, m_item)) {
+        m.Para_data[ch][item] = before;
+        m.Dp_data[ch] = dpBefore;
+        m.Unit_str[ch] = unitBefore;
+        m.ReRead_all = rereadBefore;
+        platform::messages().show(LoadResString(16), LoadResString(1), platform::MsgButtons::Ok,
+                                  platform::MsgIcon::None);
+        return;
+    }
+    accept();
+}

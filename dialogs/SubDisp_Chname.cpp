@@ -1,0 +1,133 @@
+#include "dialogs/SubDisp_Chname.h"
+
+#include "dialogs/NameRules.h"
+#include "platform/Messages.h"
+#include "platform/Settings.h"
+#include "resources/StringTable.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+// Rows of each column: 0..24, 25..49, 50..74, 75..94.
+constexpr int RowsPerColumn = 25;
+} // namespace
+
+SubDisp_Chname::SubDisp_Chname(platform::Settings &settings, QWidget *parent)
+    : QDialog(parent), m_settings(settings)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setWindowTitle(LoadResString(248));
+
+    auto *outer = new QVBoxLayout(this);
+    auto *columns = new QGridLayout;
+    outer->addLayout(columns);
+    for (int c = 1; c <= 4; ++c) {
+        Label_channel[size_t(c)] = new QLabel(LoadResString(250), this);
+        Label_channel[size_t(c)]->setObjectName(QStringLiteral("Label_channel_%1").arg(c));
+        columns->addWidget(Label_channel[size_t(c)], 0, (c - 1) * 2, 1, 2);
+    }
+    for (int i = 0; i < Channels; ++i) {
+        const int col = i / RowsPerColumn, row = i % RowsPerColumn;
+        auto *l = new QLabel(QStringLiteral("No.%1").arg(i, 2, 10, QLatin1Char('0')), this);
+        l->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QStringLiteral("ChName_%1").arg(i));
+        e->setMaxLength(names::ChnameMaxBytes);
+        e->setMinimumWidth(110);
+        columns->addWidget(l, 1 + row, col * 2);
+        columns->addWidget(e, 1 + row, col * 2 + 1);
+        Label1[size_t(i)] = l;
+        ChName[size_t(i)] = e;
+        connect(e, &QLineEdit::textChanged, this, [this, i] { ChName_Change(i); });
+    }
+    Label_channel[0] = new QLabel(LoadResString(249), this);
+    Label_channel[0]->setObjectName(QStringLiteral("Label_channel_0"));
+    outer->addWidget(Label_channel[0]);
+
+    Command1 = new QPushButton(QStringLiteral("OK"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2 = new QPushButton(LoadResString(46), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    for (QPushButton *b : {Command1, Command2})
+        b->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    outer->addLayout(buttons);
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+}
+
+QString SubDisp_Chname::storedName(int ch) const
+{
+    return m_settings.get(names::chnameKey(ch), names::defaultChname(ch));
+}
+
+void SubDisp_Chname::prepare()
+{
+    for (int i = 0; i < Channels; ++i)
+        ChName[size_t(i)]->setText(storedName(i));
+}
+
+void SubDisp_Chname::ChName_Change(int i)
+{
+    if (m_inChange)
+        return;
+    m_inChange = true;
+    QLineEdit *box = ChName[size_t(i)];
+    const Language lang = currentLanguage();
+    const QString clean = names::singleLine(box->text());
+    if (names::ansiByteLength(clean, lang) > names::ChnameMaxBytes) {
+        // The whole edit is discarded. A stored name that is itself too long (never stored
+        // by this window) is cut so that the box always holds a name that fits.
+        box->setText(QString());
+        box->setText(names::truncateToBytes(names::singleLine(storedName(i)), names::ChnameMaxBytes, lang));
+    } else if (clean != box->text()) {
+        const int pos = box->cursorPosition();
+        box->setText(clean);
+        box->setCursorPosition(pos);
+    }
+    m_inChange = false;
+}
+
+void SubDisp_Chname::Command1_Click()
+{
+    platform::messages().show(LoadResString(251), LoadResString(1), platform::MsgButtons::Ok,
+                              platform::MsgIcon::Question);
+    for (int i = 0; i < Channels; ++i)
+        m_settings.save(names::chnameKey(i), ChName[size_t(i)]->text());
+    m_settings.sync();
+    if (CHname_read)
+        CHname_read();
+    accept();
+}
+
+void SubDisp_Chname::Command2_Click()
+{
+    reject();
+}
+
+void SubDisp_Chname::reject()
+{
+    if (CHname_read)
+        CHname_read();
+    QDialog::reject();
+}
+
+void SubDisp_Chname::keyPressEvent(QKeyEvent *e)
+{
+    // There is no cancel button: Escape does not throw the typed names away.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}

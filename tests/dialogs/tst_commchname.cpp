@@ -1,0 +1,359 @@
+// Communication conditions and channel names: what the windows load, what OK stores,
+// "Shut down", and the 12-byte limit of a channel name.
+#include "DialogTestKit.h"
+
+#include "dialogs/NameRules.h"
+#include "dialogs/SubDisp_Chname.h"
+#include "dialogs/SubDisp_comm.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QWindow>
+#include <QtTest>
+
+class TestCommChname : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { setLanguage(Language::English); }
+
+    void commCaptionsAndLists();
+    void commLoadsTimeCount_data();
+    void commLoadsTimeCount();
+    void commOkStores_data();
+    void commOkStores();
+    void commPrepareSetsPortWait();
+    void commShutDown();
+    void commCloseButtonDoesNotLeaveTheLineWaiting();
+
+    void byteLength_data();
+    void byteLength();
+    void chnameCaptionsAndRows();
+    void chnameLimit_data();
+    void chnameLimit();
+    void chnameTypingOneByteTooMany();
+    void chnameOkStoresAll();
+    void chnameCancelStoresNothing();
+};
+
+void TestCommChname::commCaptionsAndLists()
+{
+    DialogTestKit k;
+    SubDisp_comm d(k.m, *k.settings);
+    QCOMPARE(d.windowTitle(), LoadResString(252));
+    QCOMPARE(d.Label1->text(), LoadResString(253));
+    QCOMPARE(d.Label2->text(), LoadResString(254));
+    QCOMPARE(d.Label4->text(), LoadResString(49));
+    QCOMPARE(d.Command3->text(), LoadResString(255));
+    QCOMPARE(d.Command1->text(), QStringLiteral("OK"));
+    QCOMPARE(d.Label3_0->text(), QStringLiteral("bps"));
+    QCOMPARE(d.Label3_1->text(), QStringLiteral("msec"));
+    QCOMPARE(d.Combo_Port->count(), 2);
+    QCOMPARE(d.Combo_Port->itemText(1), QStringLiteral("COM2"));
+    QCOMPARE(d.Combo_Rate->itemText(1), QStringLiteral("19200"));
+    QStringList outs;
+    for (int i = 0; i < d.Combo1->count(); ++i)
+        outs << d.Combo1->itemText(i);
+    QCOMPARE(outs, QString("100 200 300 400 500 600 700 800 900 1000 1500 2000 3000 4000").split(' '));
+    QVERIFY(d.Combo_Port->isEditable() && d.Combo_Rate->isEditable() && d.Combo1->isEditable());
+    QCOMPARE(SubDisp_comm::timeOutMs(11), 1500);
+    QCOMPARE(SubDisp_comm::timeOutMs(0), 0);
+}
+
+void TestCommChname::commLoadsTimeCount_data()
+{
+    QTest::addColumn<QString>("stored");   // "-" nothing stored
+    QTest::addColumn<int>("timeCount");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("default") << "-" << 2 << "200";
+    QTest::newRow("stored 2") << "2" << 2 << "200";
+    QTest::newRow("stored 11") << "11" << 11 << "1500";
+    QTest::newRow("stored 14") << "14" << 14 << "4000";
+    QTest::newRow("stored 0 selects none") << "0" << 0 << "";
+    QTest::newRow("out of list") << "15" << 2 << "200";
+    QTest::newRow("not a number") << "x" << 2 << "200";
+}
+
+void TestCommChname::commLoadsTimeCount()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, timeCount);
+    QFETCH(QString, shown);
+    DialogTestKit k;
+    if (stored != QLatin1String("-"))
+        k.settings->save(QStringLiteral("Time_Count"), stored);
+    k.m.Time_Count = 99;
+    SubDisp_comm d(k.m, *k.settings);
+    QCOMPARE(int(k.m.Time_Count), timeCount);
+    QCOMPARE(d.Combo1->currentText(), shown);
+}
+
+void TestCommChname::commOkStores_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("speed");
+    QTest::addColumn<int>("entry");        // entry of Combo1 chosen, -1: typed text below
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("timeCount");
+
+    QTest::newRow("1500") << "COM2" << "19200" << 10 << "" << 11;
+    QTest::newRow("100") << "COM1" << "9600" << 0 << "" << 1;
+    QTest::newRow("typed port and speed kept as typed") << "COM7" << "38400" << 13 << "" << 14;
+    QTest::newRow("typed time-out not in list") << "COM1" << "9600" << -1 << "250" << 0;
+}
+
+void TestCommChname::commOkStores()
+{
+    QFETCH(QString, port);
+    QFETCH(QString, speed);
+    QFETCH(int, entry);
+    QFETCH(QString, typed);
+    QFETCH(int, timeCount);
+    DialogTestKit k;
+    auto *d = new SubDisp_comm(k.m, *k.settings);
+    QPointer<SubDisp_comm> guard(d);
+    d->prepare();
+    QVERIFY(k.m.Port_wait);
+    d->show();
+    QSignalSpy accepted(d, &QDialog::accepted);
+    QSignalSpy retry(d, &SubDisp_comm::portRetry);
+    d->Combo_Port->setCurrentText(port);
+    d->Combo_Rate->setCurrentText(speed);
+    if (entry >= 0) {
+        d->Combo1->setCurrentIndex(entry);
+    } else {
+        d->Combo1->lineEdit()->clear();
+        QTest::keyClicks(d->Combo1->lineEdit(), typed);
+    }
+    QTest::mouseClick(d->Command1, Qt::LeftButton);
+    QCOMPARE(accepted.size(), 1);
+    QCOMPARE(retry.size(), 1);
+    QVERIFY(!k.m.Port_wait);
+    QCOMPARE(int(k.m.Time_Count), timeCount);
+    QCOMPARE(k.settings->get(QStringLiteral("Port")), port);
+    QCOMPARE(k.settings->get(QStringLiteral("Speed")), speed);
+    QCOMPARE(k.settings->get(QStringLiteral("Time_Count")), QString::number(timeCount));
+    // Written through: a later crash does not lose the choice.
+    platform::Settings reread(k.settings->fileName());
+    QCOMPARE(reread.get(QStringLiteral("Port")), port);
+    delete guard.data();
+}
+
+void TestCommChname::commPrepareSetsPortWait()
+{
+    DialogTestKit k;
+    SubDisp_comm d(k.m, *k.settings);
+    d.prepare();
+    QCOMPARE(d.Combo_Port->currentText(), QStringLiteral("COM1"));
+    QCOMPARE(d.Combo_Rate->currentText(), QStringLiteral("9600"));
+    QVERIFY(k.m.Port_wait);
+    k.settings->save(QStringLiteral("Port"), QStringLiteral("COM2"));
+    k.settings->save(QStringLiteral("Speed"), QStringLiteral("19200"));
+    d.prepare();
+    QCOMPARE(d.Combo_Port->currentText(), QStringLiteral("COM2"));
+    QCOMPARE(d.Combo_Rate->currentText(), QStringLiteral("19200"));
+    d.setPortTexts(QStringLiteral("COM1"), QStringLiteral("9600"));
+    QCOMPARE(d.Combo_Port->currentText(), QStringLiteral("COM1"));
+}
+
+void TestCommChname::commShutDown()
+{
+    DialogTestKit k;
+    auto *d = new SubDisp_comm(k.m, *k.settings);
+    QPointer<SubDisp_comm> guard(d);
+    d->prepare();
+    d->show();
+    int ended = 0;
+    d->endProgram = [&] { ++ended; };
+    QSignalSpy accepted(d, &QDialog::accepted);
+    QSignalSpy finished(d, &QDialog::finished);
+    QSignalSpy retry(d, &SubDisp_comm::portRetry);
+    d->Combo_Port->setCurrentText(QStringLiteral("COM2"));
+    QTest::mouseClick(d->Command3, Qt::LeftButton);
+    QCOMPARE(k.msgs.texts, QStringList{LoadResString(22)});
+    QCOMPARE(k.msgs.titles, QStringList{LoadResString(1)});
+    QCOMPARE(ended, 1);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(accepted.size(), 0);   // the line work does not retry
+    QCOMPARE(retry.size(), 0);
+    QVERIFY(!k.settings->contains(QStringLiteral("Port")));
+    QVERIFY(!k.settings->contains(QStringLiteral("Time_Count")));
+    delete guard.data();
+}
+
+void TestCommChname::commCloseButtonDoesNotLeaveTheLineWaiting()
+{
+    DialogTestKit k;
+    auto *d = new SubDisp_comm(k.m, *k.settings);
+    QPointer<SubDisp_comm> guard(d);
+    d->prepare();
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d));
+    QSignalSpy finished(d, &QDialog::finished);
+    QSignalSpy retry(d, &SubDisp_comm::portRetry);
+    QTest::keyClick(d, Qt::Key_Escape);   // no cancel button
+    QVERIFY(d->isVisible());
+    QVERIFY(k.m.Port_wait);
+    d->Combo_Port->setCurrentText(QStringLiteral("COM2"));
+    d->windowHandle()->close();   // as the title bar's close button does
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(retry.size(), 1);
+    QVERIFY(!k.m.Port_wait);   // the line is tried again with the stored settings
+    QVERIFY(!k.settings->contains(QStringLiteral("Port")));
+    delete guard.data();
+}
+
+void TestCommChname::byteLength_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("japanese");
+    QTest::addColumn<int>("western");
+
+    QTest::newRow("ascii") << "Furnace A" << 9 << 9;
+    QTest::newRow("kanji") << QString::fromUtf8("温度計") << 6 << 3;
+    QTest::newRow("half-width katakana") << QString::fromUtf8("ｱｲｳ") << 3 << 3;
+    QTest::newRow("mixed") << QString::fromUtf8("No1炉") << 5 << 4;
+    QTest::newRow("latin accents") << QString::fromUtf8("Käse") << 5 << 4;
+}
+
+void TestCommChname::byteLength()
+{
+    QFETCH(QString, text);
+    QFETCH(int, japanese);
+    QFETCH(int, western);
+    QCOMPARE(names::ansiByteLength(text, Language::Japanese), japanese);
+    QCOMPARE(names::ansiByteLength(text, Language::English), western);
+}
+
+void TestCommChname::chnameCaptionsAndRows()
+{
+    DialogTestKit k;
+    k.settings->save(QStringLiteral("Chname03"), QStringLiteral("Oven"));
+    SubDisp_Chname d(*k.settings);
+    QCOMPARE(d.windowTitle(), LoadResString(248));
+    QCOMPARE(d.Label_channel[0]->text(), LoadResString(249));
+    for (int c = 1; c <= 4; ++c)
+        QCOMPARE(d.Label_channel[size_t(c)]->text(), LoadResString(250));
+    QCOMPARE(d.Command2->text(), LoadResString(46));
+    QCOMPARE(d.Label1[0]->text(), QStringLiteral("No.00"));
+    QCOMPARE(d.Label1[94]->text(), QStringLiteral("No.94"));
+    QCOMPARE(d.ChName[0]->maxLength(), 12);
+    d.prepare();
+    QCOMPARE(d.ChName[0]->text(), QStringLiteral("Ch01"));
+    QCOMPARE(d.ChName[2]->text(), QStringLiteral("Oven"));
+    QCOMPARE(d.ChName[94]->text(), QStringLiteral("Ch95"));
+    d.show();
+    // Four columns: 0..24, 25..49, 50..74, 75..94.
+    QVERIFY(d.ChName[24]->x() == d.ChName[0]->x());
+    QVERIFY(d.ChName[25]->x() > d.ChName[24]->x());
+    QVERIFY(d.ChName[75]->x() > d.ChName[74]->x());
+    QCOMPARE(d.ChName[75]->y(), d.ChName[0]->y());
+}
+
+void TestCommChname::chnameLimit_data()
+{
+    QTest::addColumn<bool>("japanese");
+    QTest::addColumn<QString>("stored");   // "-" nothing stored for channel index 4
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kept");
+
+    QTest::newRow("12 single bytes") << false << "-" << "ABCDEFGHIJKL" << "ABCDEFGHIJKL";
+    QTest::newRow("6 double bytes") << true << "-" << QString::fromUtf8("温度温度温度") << QString::fromUtf8("温度温度温度");
+    QTest::newRow("7 double bytes") << true << "-" << QString::fromUtf8("温度温度温度計") << "Ch05";
+    QTest::newRow("11 single and 1 double") << true << "Kiln" << QString::fromUtf8("ABCDEFGHIJK炉") << "Kiln";
+    QTest::newRow("12 half-width katakana") << true << "-" << QString::fromUtf8("ｱｲｳｴｵｶｷｸｹｺｻｼ")
+                                            << QString::fromUtf8("ｱｲｳｴｵｶｷｸｹｺｻｼ");
+    QTest::newRow("western code page") << false << "-" << QString::fromUtf8("温度温度温度計") << QString::fromUtf8("温度温度温度計");
+    QTest::newRow("line break replaced") << false << "-" << "Line1\nLine2" << "Line1 Line2";
+    QTest::newRow("carriage return and tab") << false << "-" << "A\r\tB" << "A  B";
+    QTest::newRow("stored name too long is cut") << true << QString::fromUtf8("温度温度温度計") << QString::fromUtf8("温度温度温度計")
+                                                 << QString::fromUtf8("温度温度温度");
+    QTest::newRow("empty kept") << false << "Kiln" << "" << "";
+}
+
+void TestCommChname::chnameLimit()
+{
+    QFETCH(bool, japanese);
+    QFETCH(QString, stored);
+    QFETCH(QString, text);
+    QFETCH(QString, kept);
+    setLanguage(japanese ? Language::Japanese : Language::English);
+    DialogTestKit k;
+    if (stored != QLatin1String("-"))
+        k.settings->save(QStringLiteral("Chname05"), stored);
+    SubDisp_Chname d(*k.settings);
+    d.ChName[4]->setText(text);
+    QCOMPARE(d.ChName[4]->text(), kept);
+    QVERIFY(k.msgs.texts.isEmpty());
+}
+
+void TestCommChname::chnameTypingOneByteTooMany()
+{
+    setLanguage(Language::Japanese);
+    DialogTestKit k;
+    k.settings->save(QStringLiteral("Chname10"), QStringLiteral("Old"));
+    SubDisp_Chname d(*k.settings);
+    d.prepare();
+    d.show();
+    d.ChName[9]->setText(QString::fromUtf8("温度温度温度"));
+    QTest::keyClick(d.ChName[9], 'x');   // one byte more discards the whole edit
+    QCOMPARE(d.ChName[9]->text(), QStringLiteral("Old"));
+}
+
+void TestCommChname::chnameOkStoresAll()
+{
+    DialogTestKit k;
+    auto *d = new SubDisp_Chname(*k.settings);
+    QPointer<SubDisp_Chname> guard(d);
+    int reads = 0;
+    d->CHname_read = [&] {
+        ++reads;
+        // The names are in the store when the windows reload them.
+        QCOMPARE(k.settings->get(QStringLiteral("Chname01")), QStringLiteral("Boiler"));
+    };
+    d->prepare();
+    d->show();
+    d->ChName[0]->clear();
+    QTest::keyClicks(d->ChName[0], QStringLiteral("Boiler"));
+    d->ChName[4]->clear();
+    QSignalSpy finished(d, &QDialog::finished);
+    QTest::mouseClick(d->Command1, Qt::LeftButton);
+    QCOMPARE(k.msgs.texts, QStringList{LoadResString(251)});
+    QCOMPARE(k.msgs.titles, QStringList{LoadResString(1)});
+    QCOMPARE(reads, 1);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(k.settings->get(QStringLiteral("Chname01")), QStringLiteral("Boiler"));
+    // An emptied box is stored empty: the default no longer applies.
+    QVERIFY(k.settings->contains(QStringLiteral("Chname05")));
+    QCOMPARE(k.settings->get(QStringLiteral("Chname05"), QStringLiteral("Ch05")), QString());
+    QCOMPARE(k.settings->get(QStringLiteral("Chname95")), QStringLiteral("Ch95"));
+    delete guard.data();
+}
+
+void TestCommChname::chnameCancelStoresNothing()
+{
+    for (int how = 0; how < 2; ++how) {   // Cancel button, close button
+        DialogTestKit k;
+        auto *d = new SubDisp_Chname(*k.settings);
+        QPointer<SubDisp_Chname> guard(d);
+        int reads = 0;
+        d->CHname_read = [&] { ++reads; };
+        d->prepare();
+        d->show();
+        d->ChName[3]->setText(QStringLiteral("Changed"));
+        if (how == 0)
+            QTest::mouseClick(d->Command2, Qt::LeftButton);
+        else
+            d->close();
+        QCOMPARE(reads, 1);
+        QVERIFY(!k.settings->contains(QStringLiteral("Chname04")));
+        QVERIFY(k.msgs.texts.isEmpty());
+        delete guard.data();
+    }
+}
+
+QTEST_MAIN(TestCommChname)
+#include "tst_commchname.moc"

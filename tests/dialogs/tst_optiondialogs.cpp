@@ -1,0 +1,340 @@
+// Option dialogs: the frame and option the opener's preparation shows, what OK stores,
+// when it sets ReRead_all and what it posts or saves.
+#include "DialogTestKit.h"
+
+#include "dialogs/Select2_Disp.h"
+#include "dialogs/Select_Disp.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+constexpr int Ch = 4;
+
+QList<QRadioButton *> optionsOf(OptionDialog *d, int item)
+{
+    QGroupBox *g = d->frameForItem(item);
+    return g ? g->findChildren<QRadioButton *>() : QList<QRadioButton *>{};
+}
+
+// Object name of the one checked option of a frame, empty when none.
+QString checkedName(OptionDialog *d, int item)
+{
+    QString name;
+    for (QRadioButton *b : optionsOf(d, item))
+        if (b->isChecked())
+            name += b->objectName();
+    return name;
+}
+
+// A click on the option's indicator (a wide option is not hit in its middle).
+void clickOption(QRadioButton *b)
+{
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+}
+
+QString visibleFrames(OptionDialog *d)
+{
+    QStringList names;
+    for (int f = 0; f < option::FrameCount; ++f)
+        if (QGroupBox *g = d->frame(option::Frame(f)); g && g->isVisible())
+            names << g->objectName();
+    return names.join(QLatin1Char(','));
+}
+
+} // namespace
+
+class TestOptionDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { setLanguage(Language::English); }
+
+    void captions();
+    void select_data();
+    void select();
+    void select2_data();
+    void select2();
+    void unitAndDecimalPlaceAreSavedNotSent();
+    void okKeepsToTheItemShown();
+    void cancelChangesNothing();
+    void retargetWhileShown();
+};
+
+void TestOptionDialogs::captions()
+{
+    DialogTestKit k;
+    Select_Disp d(k.m, *k.settings);
+    QCOMPARE(d.windowTitle(), LoadResString(233));
+    QCOMPARE(d.Select_alarm->title(), LoadResString(234));
+    QCOMPARE(d.Option_alarm[7]->text(), LoadResString(202));
+    QCOMPARE(d.Option_sensor[0]->text(), QStringLiteral("-200 to 1370 deg.C K"));
+    QCOMPARE(d.Option_sensor[24]->text(), QStringLiteral("0 to 2500 deg.F PL-2"));
+    QCOMPARE(d.Option_sensor[31]->text(), QStringLiteral("DC 0 to 20mA"));
+    QCOMPARE(d.Option_dp[2]->text(), QStringLiteral("XX. XX"));
+    QCOMPARE(d.Text_unit->text(), QStringLiteral("%"));
+    QVERIFY(d.Option_lock[1]->isHidden() && d.Option_lock[2]->isHidden());
+    QVERIFY(!d.Option_out[0]);
+    QCOMPARE(d.Select_lock->objectName(), QStringLiteral("Select_lock"));
+    Select2_Disp d2(k.m);
+    QVERIFY(!d2.Option_sensor[0]);
+    QCOMPARE(d2.Select2_out->objectName(), QStringLiteral("Select2_out"));
+    QCOMPARE(d2.Option_out[1]->text(), LoadResString(318));
+    setLanguage(Language::Japanese);
+    Select_Disp dj(k.m, *k.settings);
+    QCOMPARE(dj.Option_sensor[9]->text(), QStringLiteral("0 to 1390 ") + LoadResString(215) + QStringLiteral(" ") +
+                                              LoadResString(565));
+    setLanguage(Language::English);
+}
+
+void TestOptionDialogs::select_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("current");     // Para_data before
+    QTest::addColumn<QString>("frame");   // frame shown
+    QTest::addColumn<QString>("preset");  // option checked by the preparation
+    QTest::addColumn<int>("choose");      // option index the operator clicks, -1 none
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<bool>("reread");
+
+    QTest::newRow("memory save 0") << 26 << 0 << "Select_lock" << "Option_lock_0" << -1 << 0 << false;
+    QTest::newRow("memory save 1 hidden") << 26 << 1 << "Select_lock" << "Option_lock_1" << -1 << 0 << false;
+    QTest::newRow("memory save 2 hidden") << 26 << 2 << "Select_lock" << "Option_lock_2" << -1 << 0 << false;
+    QTest::newRow("memory save 3") << 26 << 3 << "Select_lock" << "Option_lock_3" << -1 << 3 << false;
+    QTest::newRow("memory save to no save") << 26 << 0 << "Select_lock" << "Option_lock_0" << 3 << 3 << false;
+    QTest::newRow("cooling") << 35 << 1 << "Select_cool" << "Option_cool_1" << 2 << 2 << false;
+    QTest::newRow("alarm 1 type") << 39 << 0 << "Select_alarm" << "Option_alarm_0" << 9 << 9 << true;
+    QTest::newRow("alarm 2 type") << 40 << 3 << "Select_alarm" << "Option_alarm_3" << -1 << 3 << true;
+    QTest::newRow("alarm 3 type") << 58 << 1 << "Select_alarm" << "Option_alarm_1" << 7 << 7 << true;
+    QTest::newRow("alarm 4 type") << 59 << 2 << "Select_alarm" << "Option_alarm_2" << 0 << 0 << true;
+    QTest::newRow("alarm type without option") << 39 << 12 << "Select_alarm" << "" << -1 << 12 << true;
+    QTest::newRow("power-on status") << 50 << 1 << "Select_onoff" << "Option_onoff_1" << 0 << 0 << false;
+    QTest::newRow("energized") << 51 << 0 << "Select_reigi" << "Option_reigi_0" << 1 << 1 << false;
+    QTest::newRow("hold 1") << 52 << 0 << "Select_keep" << "Option_keep_0" << 1 << 1 << false;
+    QTest::newRow("hold 4") << 61 << 1 << "Select_keep" << "Option_keep_1" << -1 << 1 << false;
+    QTest::newRow("input type") << 54 << 0 << "Select_sensor" << "Option_sensor_0" << 31 << 31 << true;
+    QTest::newRow("input type kept") << 54 << 16 << "Select_sensor" << "Option_sensor_16" << -1 << 16 << true;
+    QTest::newRow("direct reverse") << 55 << 0 << "Select_hc" << "Option_hc_0" << 1 << 1 << false;
+    QTest::newRow("abnormal input") << 63 << 1 << "Select_inout" << "Option_inout_1" << 0 << 0 << false;
+    QTest::newRow("control output has no frame here") << 49 << 1 << "" << "" << -1 << 1 << false;
+}
+
+void TestOptionDialogs::select()
+{
+    QFETCH(int, item);
+    QFETCH(int, current);
+    QFETCH(QString, frame);
+    QFETCH(QString, preset);
+    QFETCH(int, choose);
+    QFETCH(int, stored);
+    QFETCH(bool, reread);
+
+    DialogTestKit k;
+    k.m.Para_data[Ch][item] = qint16(current);
+    k.m.EditCh = Ch;
+    k.m.Sel_item = item;
+    auto *d = new Select_Disp(k.m, *k.settings);
+    QPointer<Select_Disp> guard(d);
+    d->prepare();
+    d->show();
+    QCOMPARE(visibleFrames(d), frame);
+    QCOMPARE(checkedName(d, item), preset);
+    if (choose >= 0) {
+        const QString name = QStringLiteral("%1_%2").arg(preset.isEmpty() ? QStringLiteral("Option_alarm")
+                                                                         : preset.section(QLatin1Char('_'), 0, 1))
+                                 .arg(choose);
+        auto *b = d->frameForItem(item)->findChild<QRadioButton *>(name);
+        QVERIFY(b);
+        clickOption(b);
+        QCOMPARE(checkedName(d, item), name);
+    }
+    QSignalSpy finished(d, &QDialog::finished);
+    QTest::mouseClick(d->Command1, Qt::LeftButton);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(int(k.m.Para_data[Ch][item]), stored);
+    QCOMPARE(k.m.ReRead_all, reread);
+    QCOMPARE(k.beeps, 1);
+    // The write is posted, also when nothing changed.
+    QCOMPARE(k.m.Com_state, int(Com_sendOne));
+    QCOMPARE(k.m.Write_ch, Ch);
+    QCOMPARE(k.m.Write_item, item);
+    QCOMPARE(int(k.m.Write_value), stored);
+    QCOMPARE(k.m.Write_reread, reread);
+    delete guard.data();
+}
+
+void TestOptionDialogs::select2_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<int>("choose");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<bool>("reread");
+
+    QTest::newRow("memory save 1 stores 0") << 26 << 1 << "Select2_lock" << -1 << 0 << false;
+    QTest::newRow("memory save 2 to 3") << 26 << 2 << "Select2_lock" << 3 << 3 << false;
+    QTest::newRow("alarm type") << 40 << 0 << "Select2_alarm" << 4 << 4 << true;
+    QTest::newRow("alarm 4 type") << 59 << 5 << "Select2_alarm" << -1 << 5 << true;
+    QTest::newRow("control output") << 49 << 0 << "Select2_out" << 1 << 1 << false;
+    QTest::newRow("hold") << 60 << 0 << "Select2_keep" << 1 << 1 << false;
+    QTest::newRow("decimal place") << 66 << 1 << "Select2_dp" << 3 << 3 << false;
+    QTest::newRow("input type has no frame here") << 54 << 5 << "" << -1 << 5 << false;
+}
+
+void TestOptionDialogs::select2()
+{
+    QFETCH(int, item);
+    QFETCH(int, current);
+    QFETCH(QString, frame);
+    QFETCH(int, choose);
+    QFETCH(int, stored);
+    QFETCH(bool, reread);
+
+    DialogTestKit k;
+    k.m.Batch_data[size_t(item)] = qint16(current);
+    k.m.Sel_item = item;
+    auto *d = new Select2_Disp(k.m);
+    QPointer<Select2_Disp> guard(d);
+    d->prepare();
+    d->show();
+    QCOMPARE(visibleFrames(d), frame);
+    if (choose >= 0) {
+        const QList<QRadioButton *> opts = optionsOf(d, item);
+        clickOption(d->frameForItem(item)->findChild<QRadioButton *>(
+            opts.first()->objectName().section(QLatin1Char('_'), 0, 1) + QLatin1Char('_') + QString::number(choose)));
+    }
+    QTest::mouseClick(d->Command1, Qt::LeftButton);
+    QCOMPARE(int(k.m.Batch_data[size_t(item)]), stored);
+    QCOMPARE(k.m.ReRead_all, reread);
+    QCOMPARE(k.beeps, 0);
+    QCOMPARE(k.m.Com_state, int(Com_poll));   // nothing sent
+    QVERIFY(k.m.Pending.empty());
+    delete guard.data();
+}
+
+void TestOptionDialogs::unitAndDecimalPlaceAreSavedNotSent()
+{
+    DialogTestKit k;
+    k.m.EditCh = 94;
+    k.m.Sel_item = 65;
+    k.m.Unit_str[94] = QStringLiteral("kPa");
+    {
+        Select_Disp d(k.m, *k.settings);
+        d.prepare();
+        QCOMPARE(d.Text_unit->text(), QStringLiteral("kPa"));
+        d.Text_unit->setText(QString());   // an empty unit is stored as typed
+        d.Command1_Click();
+    }
+    QCOMPARE(k.m.Unit_str[94], QString());
+    QVERIFY(k.settings->contains(QStringLiteral("UNIT095")));
+    QCOMPARE(k.settings->get(QStringLiteral("UNIT095"), QStringLiteral("x")), QString());
+    QCOMPARE(k.m.Com_state, int(Com_poll));
+    QCOMPARE(k.m.ReRead_all, false);
+
+    // A line break pasted into the unit never reaches the store or the files.
+    k.m.Sel_item = 65;
+    {
+        Select_Disp d(k.m, *k.settings);
+        d.prepare();
+        d.Text_unit->setText(QStringLiteral("m3\r\nh"));
+        d.Command1_Click();
+    }
+    QCOMPARE(k.m.Unit_str[94], QStringLiteral("m3  h"));
+
+    k.m.EditCh = 0;
+    k.m.Sel_item = 66;
+    {
+        Select_Disp d(k.m, *k.settings);
+        d.prepare();
+        QCOMPARE(checkedName(&d, 66), QStringLiteral("Option_dp_0"));
+        clickOption(d.Option_dp[2]);
+        d.Command1_Click();
+    }
+    QCOMPARE(int(k.m.Para_data[0][66]), 2);
+    QCOMPARE(int(k.m.Dp_data[0]), 2);
+    QCOMPARE(k.settings->get(QStringLiteral("Decimalpoint001")), QStringLiteral("2"));
+    QCOMPARE(k.m.Com_state, int(Com_poll));
+
+    // The all-channels set keeps its unit in memory only.
+    k.m.Sel_item = 65;
+    k.m.Batch_unit = QStringLiteral("%");
+    {
+        Select2_Disp d(k.m);
+        d.prepare();
+        QCOMPARE(d.Text_unit->text(), QStringLiteral("%"));
+        d.Text_unit->setText(QStringLiteral("mm"));
+        d.Command1_Click();
+    }
+    QCOMPARE(k.m.Batch_unit, QStringLiteral("mm"));
+    QVERIFY(!k.settings->contains(QStringLiteral("UNIT001")));
+}
+
+void TestOptionDialogs::okKeepsToTheItemShown()
+{
+    DialogTestKit k;
+    k.m.EditCh = Ch;
+    k.m.Sel_item = 39;
+    Select_Disp d(k.m, *k.settings);
+    d.prepare();
+    d.show();
+    clickOption(d.Option_alarm[3]);
+    // The operator picks another item on the setting page and another channel's row.
+    k.m.Sel_item = 52;
+    k.m.EditCh = 9;
+    QTest::mouseClick(d.Command1, Qt::LeftButton);
+    QCOMPARE(int(k.m.Para_data[Ch][39]), 3);
+    QCOMPARE(int(k.m.Para_data[9][52]), 0);
+    QCOMPARE(k.m.Write_ch, Ch);
+    QCOMPARE(k.m.Write_item, 39);
+    QCOMPARE(k.m.ReRead_all, true);
+    QCOMPARE(k.m.Sel_item, 52);
+    QCOMPARE(k.m.EditCh, 9);
+}
+
+void TestOptionDialogs::cancelChangesNothing()
+{
+    DialogTestKit k;
+    k.m.EditCh = Ch;
+    k.m.Sel_item = 54;
+    k.m.Para_data[Ch][54] = 2;
+    const auto before = k.m.Para_data;
+    Select_Disp d(k.m, *k.settings);
+    d.prepare();
+    d.show();
+    clickOption(d.Option_sensor[33]);
+    QSignalSpy finished(&d, &QDialog::finished);
+    QTest::mouseClick(d.Command2, Qt::LeftButton);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(k.m.Para_data, before);
+    QCOMPARE(k.m.Com_state, int(Com_poll));
+    QCOMPARE(k.m.ReRead_all, false);
+    QCOMPARE(k.beeps, 0);
+}
+
+void TestOptionDialogs::retargetWhileShown()
+{
+    DialogTestKit k;
+    k.m.EditCh = Ch;
+    k.m.Sel_item = 39;
+    k.m.Para_data[Ch][39] = 4;
+    k.m.Para_data[Ch][40] = 11;   // no option of that index
+    Select_Disp d(k.m, *k.settings);
+    d.prepare();
+    d.show();
+    QCOMPARE(checkedName(&d, 39), QStringLiteral("Option_alarm_4"));
+    k.m.Sel_item = 40;
+    d.prepare();
+    QCOMPARE(d.targetItem(), 40);
+    QCOMPARE(checkedName(&d, 40), QString());   // the earlier selection is gone
+    k.m.Sel_item = 55;
+    d.prepare();
+    QCOMPARE(visibleFrames(&d), QStringLiteral("Select_hc"));
+}
+
+QTEST_MAIN(TestOptionDialogs)
+#include "tst_optiondialogs.moc"
