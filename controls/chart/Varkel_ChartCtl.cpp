@@ -57,7 +57,7 @@ constexpr int MinPeriodMs = 1000, MaxPeriodMs = 60000;
 // Layout of the chart face in pixels (twips / 15).
 constexpr int FaceW = 783, FaceH = 541;
 constexpr int BoardH = 253;      // from the tab strip's top to the face's bottom
-constexpr int ColumnW = 184;     // scale controls on the right
+constexpr int ColumnW = 198;     // scale controls on the right
 
 QRgb rgbOf(qint32 bgr)
 {
@@ -331,24 +331,24 @@ void Varkel_ChartCtl::layoutControls()
     const int x0 = W - ColumnW;
     lblMsg->setGeometry(x0, 4, ColumnW - 4, 20);
     frmXScale->setGeometry(x0, 26, ColumnW - 4, 70);
-    optShort->setGeometry(8, 18, 80, 20);
-    optLong->setGeometry(90, 18, 80, 20);
-    lblChartSpeed->setGeometry(8, 44, 88, 20);
-    lblChartitv->setGeometry(98, 44, 28, 20);
-    updChartitv->move(128, 43);
-    lblSec->setGeometry(148, 44, 30, 20);
+    optShort->setGeometry(8, 18, 90, 20);
+    optLong->setGeometry(100, 18, 90, 20);
+    lblChartSpeed->setGeometry(6, 44, 104, 20);
+    lblChartitv->setGeometry(110, 44, 28, 20);
+    updChartitv->move(140, 43);
+    lblSec->setGeometry(158, 44, 34, 20);
     frmYScale->setGeometry(x0, 98, ColumnW - 4, 94);
-    lblHi->setGeometry(8, 20, 52, 20);
-    lblSH->setGeometry(62, 20, 44, 20);
-    updSH->move(108, 19);
-    lblLo->setGeometry(8, 44, 52, 20);
-    lblSL->setGeometry(62, 44, 44, 20);
-    updSL->move(108, 43);
-    Label2->setGeometry(8, 68, 52, 20);
-    Lbl_Y->setGeometry(62, 68, 44, 20);
-    UpDown1->move(108, 67);
-    cmdRUN->setGeometry(x0, 196, 88, 26);
-    cmdStop->setGeometry(x0 + 92, 196, 88, 26);
+    lblHi->setGeometry(8, 20, 70, 20);
+    lblSH->setGeometry(80, 20, 48, 20);
+    updSH->move(130, 19);
+    lblLo->setGeometry(8, 44, 70, 20);
+    lblSL->setGeometry(80, 44, 48, 20);
+    updSL->move(130, 43);
+    Label2->setGeometry(8, 68, 70, 20);
+    Lbl_Y->setGeometry(80, 68, 48, 20);
+    UpDown1->move(130, 67);
+    cmdRUN->setGeometry(x0, 196, (ColumnW - 8) / 2, 26);
+    cmdStop->setGeometry(x0 + (ColumnW - 8) / 2 + 4, 196, (ColumnW - 8) / 2, 26);
     cmdChartsel->setGeometry(x0, 226, ColumnW - 4, boardTop - 230);
 
     // plot area with its axis numbers
