@@ -1,0 +1,645 @@
+// Display refresh: after every poll step the shown page follows the model, and the trend
+// chart receives the PV and SV texts of every channel. The refresh only reads the model
+// and writes controls; it never talks to the line and shows no message.
+//
+// It runs after every exchange (about 70 times a second at 19200 baud), so each control
+// is written only when its text, colour or visibility really changes, and each control's
+// final state is worked out before it is touched (no show-then-hide within one call).
+
+#include "mainwindow/MainDisp.h"
+
+#include "controls/bargraph/BarGr.h"
+#include "controls/chart/Varkel_ChartCtl.h"
+#include "controls/mvbar/MV_BerGraph.h"
+#include "core/Model.h"
+#include "core/RangeRules.h"
+#include "core/ValueText.h"
+#include "resources/StringTable.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+// Display colours, 0x00BBGGRR.
+constexpr qint32 White = 0xFFFFFF;
+constexpr qint32 Red = 0x0000FF;
+constexpr qint32 Green = 0x00C000;
+constexpr qint32 Yellow = 0x00FFFF;
+constexpr qint32 LightYellow = 0x80FFFF;
+constexpr qint32 Blue = 0xFF0000;
+
+// Pages of SSTab2.
+constexpr int PageMain = 0, PageOneChannel = 1, PageSetting = 2, PageAllChannels = 5;
+
+// Items of the setting page shown in the selection column.
+bool isSelectionItem(int item)
+{
+    switch (item) {
+    case 26: case 35: case 39: case 40: case 50: case 51: case 52: case 53: case 54: case 55:
+    case 58: case 59: case 60: case 61: case 63: case 64: case 65: case 66:
+        return true;
+    }
+    return false;
+}
+
+// Unit text of a channel's values: the temperature scale of a sensor input, else the
+// channel's own unit text.
+QString unitText(const Model &m, int ch)
+{
+    const int type = m.Para_data[size_t(ch)][54];
+    if (type >= 0 && type <= 14)
+        return LoadResString(215);
+    if (type >= 15 && type <= 29)
+        return LoadResString(216);
+    return m.Unit_str[size_t(ch)];
+}
+
+} // namespace
+
+// One correctly rounded float division gives the float nearest the exact decimal
+// quotient: the same number as the quotient's display text (n decimals) read back,
+// without going through a locale-dependent text.
+float MainDisp::scaledValue(int raw, int decimals)
+{
+    static constexpr float pow10[] = {1.f, 10.f, 100.f, 1000.f, 10000.f};
+    Q_ASSERT(decimals >= 0 && decimals <= 4);
+    if (decimals <= 0 || decimals > 4)
+        return float(raw);
+    return float(raw) / pow10[decimals];
+}
+
+// ---- helpers --------------------------------------------------------------------------
+
+QColor MainDisp::colorFromBgr(qint32 bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+void MainDisp::setBackColor(QWidget *w, qint32 bgr)
+{
+    Q_ASSERT(w);
+    if (!w)
+        return;
+    const QColor c = colorFromBgr(bgr);
+    if (w->palette().color(QPalette::Window) == c && w->autoFillBackground())
+        return;
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void MainDisp::setLabelText(QLabel *l, const QString &text)
+{
+    Q_ASSERT(l);
+    if (l && l->text() != text)
+        l->setText(text);
+}
+
+void MainDisp::setShown(QWidget *w, bool shown)
+{
+    Q_ASSERT(w);
+    if (!w)
+        return;
+    // A child not yet shown explicitly counts as hidden until its parent shows it, so
+    // an explicit state is always set once, whatever isHidden() says.
+    if (w->isHidden() == shown || !w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        w->setVisible(shown);
+}
+
+QString MainDisp::MakeRange(int ch) const
+{
+    return ::MakeRange(m_model, ch);
+}
+
+// ---- the refresh ----------------------------------------------------------------------
+
+void MainDisp::SelectDispItem()
+{
+    switch (SSTab2->currentIndex()) {
+    case PageMain:
+        if (Option2[0]->isChecked())
+            refreshList20();
+        else if (Option2[1]->isChecked())
+            refreshBarGroup(0, 39);
+        else if (Option2[2]->isChecked())
+            refreshBarGroup(40, 79);
+        else if (Option2[3]->isChecked())
+            refreshBarGroup(80, 94);
+        break;
+    case PageOneChannel:
+        refreshOneChannel();
+        break;
+    case PageSetting:
+        refreshSettingPage();
+        break;
+    case PageAllChannels:
+        refreshAllChannels();
+        break;
+    default:   // chart and logging pages: nothing to refresh
+        break;
+    }
+    feedChart();
+}
+
+void MainDisp::refreshList20()
+{
+    const int base = listBase();
+    if (base < 0 || base > 80)   // no tab selected
+        return;
+    Disp_base = qint16(base);
+    const Model &m = m_model;
+    for (int i = 0; i < 20; ++i) {
+        Disp_i = qint16(i);
+        const int ch = base + i;
+        if (ch > 94 || m.Model_data[size_t(ch)] == 0) {
+            setShown(Frame_All[i], false);
+            continue;
+        }
+        setLabelText(Label_Unit[i], unitText(m, ch));
+        setShown(Frame_All[i], true);
+        setLabelText(DispPv[i], DataToText(m, 0, ch));
+        setLabelText(DispSv[i], DataToText(m, 10, ch));
+
+        const int st = m.Stat_data[size_t(ch)];
+        setBackColor(Label_at[i], m.Para_data[size_t(ch)][11] == 1 ? LightYellow : White);
+        setBackColor(Label_A1[i], st & Stat_bits::Alarm1 ? m.Alm1color : White);
+        setBackColor(Label_A2[i], st & Stat_bits::Alarm2 ? m.Alm2color : White);
+        setBackColor(Label_A3[i], st & Stat_bits::Alarm3 ? m.Alm3color : White);
+        setBackColor(Label_A4[i], st & Stat_bits::Alarm4 ? m.Alm4color : White);
+        setBackColor(Label_HB[i], st & (Stat_bits::HB1 | Stat_bits::HB2) ? Red : White);
+        setBackColor(Label_LP[i], st & Stat_bits::LoopBreak ? Red : White);
+        setBackColor(Label_SB[i], st & (Stat_bits::OverScale | Stat_bits::UnderScale) ? Red : White);
+    }
+}
+
+void MainDisp::refreshBarGroup(int first, int last)
+{
+    const Model &m = m_model;
+    for (int ch = first; ch <= last; ++ch) {
+        BarGr *bar = BarGr1[size_t(ch)];
+        Q_ASSERT(bar);
+        if (!bar)
+            continue;
+        if (m.Model_data[size_t(ch)] == 0) {
+            setShown(bar, false);
+            continue;
+        }
+        setShown(bar, true);
+        BarFeed &fed = m_barFeed[size_t(ch)];
+        const auto &para = m.Para_data[size_t(ch)];
+
+        // Decimals by input type; a linear input with a decimal place outside 0..3 keeps
+        // the decimals and limits the bar holds.
+        const int type = para[54];
+        int n = 0;
+        if (isTenthsType(type))
+            n = 1;
+        else if (isLinearType(type))
+            n = para[66] >= 0 && para[66] <= 3 ? para[66] : -1;
+        bool limitsSet = false;
+        if (n >= 0) {
+            // Decimals first: the bar formats its limit texts with the decimals it holds.
+            if (bar->numDecimals() != n)
+                bar->setNumDecimals(quint8(n));
+            const qint16 hi = para[29], lo = para[30];
+            if (!fed.limits || fed.n != n || fed.hi != hi || fed.lo != lo) {
+                bar->setMax(scaledValue(hi, n));
+                bar->setMin(scaledValue(lo, n));
+                fed.limits = true;
+                fed.n = quint8(n);
+                fed.hi = hi;
+                fed.lo = lo;
+                limitsSet = true;
+            }
+        }
+        bar->setAlarmstatas(m.Stat_data[size_t(ch)]);   // keeps its colour when unchanged
+
+        // The value carries the decimals the bar holds now; 5 decimals take no value.
+        const int dec = bar->numDecimals();
+        if (dec <= 4) {
+            const float v = scaledValue(m.Pv_data[size_t(ch)], dec);
+            // Limits move the bar too, so a new scale always redraws the value.
+            if (limitsSet || !fed.value || fed.m != dec || fed.v != v || bar->value() != v) {
+                bar->setValue(v);
+                fed.value = true;
+                fed.m = quint8(dec);
+                fed.v = v;
+            }
+        }
+    }
+}
+
+void MainDisp::refreshOneChannel()
+{
+    int sel = tb3_CHName->currentIndex();
+    const int ch = Zero_clip(sel);
+    if (!Model::validCh(ch))   // a list with more entries than channels: nothing to show
+        return;
+    Disp_base = qint16(ch);
+    const Model &m = m_model;
+    const auto &para = m.Para_data[size_t(ch)];
+    const int st = m.Stat_data[size_t(ch)];
+    const int opt = m.Opt_data[size_t(ch)];
+
+    // 1. A channel that did not answer the start-up probe shows the "not connected" note
+    //    that the frames otherwise cover; the rest is still filled.
+    const bool connected = m.Model_data[size_t(ch)] != 0;
+    setShown(Frame1, connected);
+    setShown(Frame2, connected);
+    setShown(SSTab1, connected);
+    setShown(Label_notConnect, !connected);
+
+    // 2. Unit labels; the one beside alarm 4's hysteresis shows "%" for a linear input.
+    const QString unit = unitText(m, ch);
+    const int type = para[54];
+    const bool sensor = type >= 0 && type <= 29;
+    for (int k = 0; k < 18; ++k)
+        setLabelText(Label_CF[size_t(k)], k == 13 && !sensor ? QStringLiteral("%") : unit);
+
+    // 3., 4. Range, PV and SV.
+    setLabelText(Label11, MakeRange(ch));
+    setLabelText(Text_PV, DataToText(m, 0, ch));
+    setLabelText(Text_SV, DataToText(m, 10, ch));
+
+    // 5. Scale lamps.
+    setBackColor(Lamp_up, st & Stat_bits::OverScale ? Red : White);
+    setBackColor(Lamp_down, st & Stat_bits::UnderScale ? Red : White);
+
+    // 6. Main output.
+    setLabelText(Text_MV[0], DataToText(m, 1, ch));
+    MV_BerGraph1->setMvColor(Blue);
+    MV_BerGraph1->setMvValue(m.Mv1_data[size_t(ch)]);
+    setLabelText(Text_ohl, DataToText(m, 32, ch));
+    setLabelText(Text_oll, DataToText(m, 33, ch));
+
+    // 7.-10. Output lamps, AT, action and control output state.
+    setBackColor(Lamp_CONT[0], st & Stat_bits::Out1 ? Green : White);
+    setBackColor(Lamp_AT, para[11] == 1 ? Yellow : White);
+    setLabelText(Label_HEETCOOL, LoadResString(para[55] == 0 ? 315 : 316));
+    setShown(Label_OUTOFF, true);
+    setShown(tb3_OUTOFF, true);
+    {
+        const QString caption = LoadResString(313);
+        if (tb3_OUTOFF->text() != caption)
+            tb3_OUTOFF->setText(caption);
+    }
+    setLabelText(Label_OUTOFF, LoadResString(para[49] == 0 ? 317 : 318));
+
+    // 11. Cooling output group, only with heating and cooling fitted.
+    const bool cool = opt & Opt_bits::HeatCool;
+    for (QWidget *w : {static_cast<QWidget *>(Label58), static_cast<QWidget *>(Label_mvb),
+                       static_cast<QWidget *>(Label19[2]), static_cast<QWidget *>(Label19[3]),
+                       static_cast<QWidget *>(Label21[2]), static_cast<QWidget *>(Label21[3]),
+                       static_cast<QWidget *>(Text_ohlb), static_cast<QWidget *>(Text_ollb),
+                       static_cast<QWidget *>(Text_MV[1]), static_cast<QWidget *>(Lamp_CONT[1]),
+                       static_cast<QWidget *>(MV_BerGraph2)})
+        setShown(w, cool);
+    if (cool) {
+        setLabelText(Text_MV[1], DataToText(m, 2, ch));
+        setBackColor(Lamp_CONT[1], st & Stat_bits::Out2 ? Yellow : White);
+        MV_BerGraph2->setMvColor(Yellow);
+        MV_BerGraph2->setMvValue(m.Mv2_data[size_t(ch)]);
+        setLabelText(Text_ohlb, DataToText(m, 36, ch));
+        setLabelText(Text_ollb, DataToText(m, 37, ch));
+    }
+
+    // 12. The page of the information tabs that is shown.
+    Disp_SStab1(SSTab1->currentIndex(), ch);
+}
+
+void MainDisp::Disp_SStab1(int tab, int ch)
+{
+    if (!Model::validCh(ch))
+        return;
+    const Model &m = m_model;
+    const auto &para = m.Para_data[size_t(ch)];
+    const int st = m.Stat_data[size_t(ch)];
+    const int opt = m.Opt_data[size_t(ch)];
+    auto text = [&](QLabel *l, int item) { setLabelText(l, DataToText(m, item, ch)); };
+
+    if (tab == 0) {
+        // Alarms 1 to 4: a frame only for a fitted alarm; an absent one keeps its texts.
+        struct Alarm {
+            QGroupBox *frame;
+            QLabel *lamp;
+            QLabel *const *values;
+            int optBit, statBit;
+            qint32 color;
+            int items[6];
+            int count;
+        };
+        const Alarm alarms[] = {
+            {Frame_Alarm1, Lamp_Alm1, Label_A1val.data(), Opt_bits::Alarm1, Stat_bits::Alarm1, m.Alm1color,
+             {19, 41, 45, 51, 39, 52}, 6},
+            {Frame_Alarm2, Lamp_Alm2, Label_A2val.data(), Opt_bits::Alarm2, Stat_bits::Alarm2, m.Alm2color,
+             {20, 42, 46, 53, 40, 0}, 5},
+            {Frame_Alarm3, Lamp_Alm3, Label_A3val.data(), Opt_bits::Alarm3, Stat_bits::Alarm3, m.Alm3color,
+             {21, 43, 47, 60, 58, 0}, 5},
+            {Frame_Alarm4, Lamp_Alm4, Label_A4val.data(), Opt_bits::Alarm4, Stat_bits::Alarm4, m.Alm4color,
+             {22, 44, 48, 61, 59, 0}, 5},
+        };
+        for (const Alarm &a : alarms) {
+            const bool fitted = opt & a.optBit;
+            setShown(a.frame, fitted);
+            if (!fitted)
+                continue;
+            setBackColor(a.lamp, st & a.statBit ? a.color : White);
+            for (int i = 0; i < a.count; ++i)
+                text(a.values[i], a.items[i]);
+        }
+
+        // Heater burnout and actuator short circuit: group 1 with option HB1, group 2
+        // with option HB2.
+        const bool hb1 = opt & Opt_bits::HB1, hb2 = opt & Opt_bits::HB2;
+        setShown(Frame_HB, hb1 || hb2);
+        for (QWidget *w : {static_cast<QWidget *>(Lamp_Alm_HB[0]), static_cast<QWidget *>(Label_Alm_HB[0]),
+                           static_cast<QWidget *>(Label_HBval[0]), static_cast<QWidget *>(Label1[2]),
+                           static_cast<QWidget *>(Label_CT1[0]), static_cast<QWidget *>(Label_CT1[1]),
+                           static_cast<QWidget *>(Lbl_CT1[0])})
+            setShown(w, hb1);
+        if (hb1) {
+            setBackColor(Lamp_Alm_HB[0], st & Stat_bits::HB1 ? Red : White);
+            text(Label_HBval[0], 23);
+            text(Lbl_CT1[0], 4);
+        }
+        for (QWidget *w : {static_cast<QWidget *>(Lamp_Alm_HB[1]), static_cast<QWidget *>(Label_Alm_HB[1]),
+                           static_cast<QWidget *>(Label_HBval[1]), static_cast<QWidget *>(Label1[11]),
+                           static_cast<QWidget *>(Label_CT2[0]), static_cast<QWidget *>(Label_CT2[1]),
+                           static_cast<QWidget *>(Lbl_CT1[1])})
+            setShown(w, hb2);
+        if (hb2) {
+            setBackColor(Lamp_Alm_HB[1], st & Stat_bits::HB2 ? Red : White);
+            text(Label_HBval[1], 62);
+            text(Lbl_CT1[1], 5);
+        }
+        setShown(Lamp_Alm_HB[2], hb1);
+        setShown(Label_Alm_HB[2], hb1);
+        if (hb1)
+            setBackColor(Lamp_Alm_HB[2], st & Stat_bits::Short1 ? Red : White);
+        setShown(Lamp_Alm_HB[3], hb2);
+        setShown(Label_Alm_HB[3], hb2);
+        if (hb2)
+            setBackColor(Lamp_Alm_HB[3], st & Stat_bits::Short2 ? Red : White);
+
+        // Loop break.
+        const bool lp = opt & Opt_bits::LoopBreak;
+        setShown(Frame_LP, lp);
+        if (lp) {
+            setBackColor(Lamp_Alm_LP, st & Stat_bits::LoopBreak ? Red : White);
+            text(Label_LPval[0], 24);
+            text(Label_LPval[1], 25);
+        }
+        return;
+    }
+
+    // Other information. The scaling rows are always there.
+    for (QWidget *w : {static_cast<QWidget *>(Label_othval[6]), static_cast<QWidget *>(Label_othval[7]),
+                       static_cast<QWidget *>(Label_CF[6]), static_cast<QWidget *>(Label_CF[7]),
+                       static_cast<QWidget *>(Label_oth[6]), static_cast<QWidget *>(Label_oth[7])})
+        setShown(w, true);
+    static constexpr int rows[10] = {26, 12, 14, 15, 16, 57, 29, 30, 27, 31};
+    for (int i = 0; i < 10; ++i)
+        text(Label_othval[size_t(i)], rows[i]);
+
+    // Main hysteresis: only for ON/OFF control (proportional band 0).
+    const bool onOff = para[12] == 0;
+    setShown(Label_othval[10], onOff);
+    setShown(Label_oth[10], onOff);
+    setShown(Label_CF[9], onOff);
+    if (onOff)
+        text(Label_othval[10], 34);
+
+    // Linear inputs show decimal point and unit; sensor inputs show the AT bias.
+    const bool linear = para[54] >= 30;
+    setShown(Label_othval[11], linear);
+    setShown(Label_oth[11], linear);
+    setShown(Label_othval[14], !linear);
+    setShown(Label_oth[14], !linear);
+    setShown(Label_CF[17], !linear);
+    setShown(Label_othval[16], linear);
+    setShown(Label_oth[16], linear);
+    if (linear) {
+        text(Label_othval[11], 66);
+        text(Label_othval[16], 65);
+    } else {
+        text(Label_othval[14], 56);
+    }
+
+    text(Label_othval[12], 18);
+    text(Label_othval[13], 50);
+    text(Label_othval[15], 63);
+
+    // Cooling settings, only with heating and cooling fitted.
+    const bool cool = opt & Opt_bits::HeatCool;
+    setShown(Frame_Cool, cool);
+    if (cool) {
+        text(Label_coolval[0], 35);
+        text(Label_coolval[1], 13);
+        text(Label_coolval[2], 17);
+        const bool coolOnOff = para[13] == 0;
+        setShown(Label_cool[3], coolOnOff);
+        setShown(Label_coolval[3], coolOnOff);
+        setShown(Label_CF[10], coolOnOff);
+        if (coolOnOff)
+            text(Label_coolval[3], 38);
+        text(Label_coolval[4], 28);
+    }
+}
+
+void MainDisp::refreshSettingPage()
+{
+    const int base = settingBase();
+    if (base < 0)   // no channel group chosen yet
+        return;
+    const int item = m_model.Sel_item;
+    if (item < 10 || item > 66)   // the item list only offers settings
+        return;
+    Disp_base = qint16(base);
+    const Model &m = m_model;
+    const bool selection = isSelectionItem(item);
+
+    for (int i = 0; i < 20; ++i) {
+        Disp_i = qint16(i);
+        const int ch = base + i;
+        if (ch > 94) {
+            // Rows beyond the last channel stand for nothing.
+            for (QWidget *w : {static_cast<QWidget *>(label_setdata[i]), static_cast<QWidget *>(Select_comand[i]),
+                               static_cast<QWidget *>(Command_change2[i]), static_cast<QWidget *>(Shape_AT[i]),
+                               static_cast<QWidget *>(Command_AT[i]), static_cast<QWidget *>(Setdata_Para[i]),
+                               static_cast<QWidget *>(Command_change[i]), static_cast<QWidget *>(settin_inf[i]),
+                               static_cast<QWidget *>(Command_OUT[i]), static_cast<QWidget *>(Shape_OUT[i])})
+                setShown(w, false);
+            continue;
+        }
+        const auto &para = m.Para_data[size_t(ch)];
+        const int opt = m.Opt_data[size_t(ch)];
+
+        // Work out the row's final state first, then touch each control once.
+        const QString value = DataToText(m, item, ch);
+        QString selText = selection ? value : Select_comand[i]->text();
+        bool infKeep = false;   // items 11 and 49 leave the information text as it is
+        QString inf;
+        bool atShown = true, outShown = !Command_OUT[i]->isHidden();
+        bool atTouched = false, outTouched = false;
+
+        auto both = [&](int id) {
+            inf = LoadResString(id);
+            selText = inf;
+        };
+        // Alarm n's own items: not fitted (except alarm 1, which has no option bit), or
+        // fitted with no alarm action.
+        auto alarmRule = [&](int optBit, int notFittedId, int typeItem) {
+            if (optBit && !(opt & optBit))
+                both(notFittedId);
+            else if (para[size_t(typeItem)] == 0)
+                both(222);
+        };
+
+        switch (item) {
+        case 34:
+            if (para[12] != 0)
+                both(270);
+            break;
+        case 18:
+            if (para[12] != 0)
+                both(270);
+            else
+                selText.clear();
+            break;
+        case 19: case 41: case 45: case 51: case 52:
+            alarmRule(0, 0, 39);
+            break;
+        case 40:
+            if (!(opt & Opt_bits::Alarm2))
+                both(267);
+            break;
+        case 20: case 42: case 46: case 53:
+            alarmRule(Opt_bits::Alarm2, 267, 40);
+            break;
+        case 58:
+            if (!(opt & Opt_bits::Alarm3))
+                both(271);
+            break;
+        case 21: case 43: case 47: case 60:
+            alarmRule(Opt_bits::Alarm3, 271, 58);
+            break;
+        case 59:
+            if (!(opt & Opt_bits::Alarm4))
+                both(272);
+            break;
+        case 22: case 44: case 48: case 61:
+            alarmRule(Opt_bits::Alarm4, 272, 59);
+            break;
+        case 23:
+            if (!(opt & Opt_bits::HB1))
+                inf = LoadResString(223);
+            break;
+        case 62:
+            if (!(opt & Opt_bits::HB2))
+                inf = LoadResString(223);
+            break;
+        case 24: case 25:
+            if (!(opt & Opt_bits::LoopBreak))
+                inf = LoadResString(224);
+            break;
+        case 13: case 17: case 28: case 35: case 36: case 37: case 38:
+            if (!(opt & Opt_bits::HeatCool))
+                both(225);
+            break;
+        case 65: case 66:
+            if (para[54] < 30)
+                both(226);
+            break;
+        case 11:
+            // AT column: no auto-tuning under ON/OFF control.
+            infKeep = true;
+            outShown = false;
+            outTouched = true;
+            atShown = para[12] != 0;
+            atTouched = true;
+            break;
+        case 49:
+            infKeep = true;
+            atShown = false;
+            atTouched = true;
+            outShown = true;
+            outTouched = true;
+            break;
+        default:
+            break;
+        }
+        if (infKeep)
+            inf = settin_inf[i]->text();
+
+        if (para[11] == 1)   // auto-tuning runs: nothing can be set
+            both(227);
+        const bool connected = m.Model_data[size_t(ch)] != 0;
+        if (!connected) {
+            both(228);
+            atShown = outShown = false;
+            atTouched = outTouched = true;
+        }
+
+        // Apply. With the last group (base 80) rows 0 to 14 are not re-shown: only rows
+        // 15 to 19 were ever hidden, and only by that group.
+        const bool showRow = base != 80;
+        if (showRow) {
+            setShown(label_setdata[i], true);
+            setShown(Setdata_Para[i], true);
+            setShown(settin_inf[i], true);
+            setShown(Select_comand[i], true);
+        }
+        if (!selection)
+            setLabelText(Setdata_Para[i], value);
+        setLabelText(Select_comand[i], selText);
+        setLabelText(settin_inf[i], inf);
+        const bool changeable = inf.isEmpty();
+        setShown(Command_change[i], changeable);
+        setShown(Command_change2[i], changeable);
+
+        // Every row starts with its AT button and lamp shown; the items that use the
+        // column and an absent channel decide otherwise.
+        if (atTouched || showRow) {
+            setShown(Command_AT[i], atTouched ? atShown : true);
+            setShown(Shape_AT[i], atTouched ? atShown : true);
+        }
+        if (outTouched) {
+            setShown(Command_OUT[i], outShown);
+            setShown(Shape_OUT[i], outShown);
+        }
+        if (item == 11)
+            setBackColor(Shape_AT[i], para[11] == 1 ? Yellow : White);
+        else if (item == 49)
+            setBackColor(Shape_OUT[i], para[49] != 0 ? Green : White);
+    }
+}
+
+void MainDisp::refreshAllChannels()
+{
+    const Model &m = m_model;
+    for (int k = 10; k <= 63; ++k) {
+        QLabel *l = Setdata_Para2[size_t(k - 10)];
+        if (!hasBatchButton(k - 10))   // items 11, 18 and 54 have no label here
+            continue;
+        setLabelText(l, BatchToText(m, k));
+    }
+}
+
+void MainDisp::feedChart()
+{
+    // Every channel, present or not: the chart plots and boards only these texts.
+    const Model &m = m_model;
+    for (int ch = 0; ch < ChCount; ++ch) {
+        Varkel_ChartCtl1->setPvCaption(ch, DataToText(m, 0, ch));
+        Varkel_ChartCtl1->setSvCaption(ch, DataToText(m, 10, ch));
+    }
+}
