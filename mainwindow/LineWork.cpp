@@ -33,6 +33,7 @@ LineWork::LineWork(Model &model, STDComm &comm, platform::Settings &settings, pl
     m_timer4.setInterval(BusyIntervalMs);
     connect(&m_timer4, &QTimer::timeout, this, &LineWork::Timer4_Timer);
     m_timer3.setSingleShot(true);
+    m_timer3.setTimerType(Qt::PreciseTimer);
     m_timer3.setInterval(KeyOperationTextMs);
     connect(&m_timer3, &QTimer::timeout, this, [this] { emit keyOperationTextVisible(false); });
 

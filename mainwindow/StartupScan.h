@@ -28,6 +28,9 @@ public:
     // Re-reads the settings of ReRead_ch and clears ReRead_all.
     void ReadPara_setflg();
 
+    // A stored decimal point as a place 0..3; anything else counts as 0.
+    static qint16 decimalPoint(const QString &text);
+
 signals:
     // Channels handled so far, set when a channel is found absent and at the end (0..95).
     void openingProgress(int value);
@@ -35,7 +38,6 @@ signals:
 private:
     void readSettings(int ch);
     void readStep(int ch, int item);
-    static qint16 decimalPoint(const QString &text);
 
     Model &m_model;
     LineExchange &m_line;

@@ -69,6 +69,7 @@ struct Rig {
         platform::setBeepHook([this] { ++beeps; });
         model.Time_Count = 1;   // 100 ms
         model.His_File = dir.filePath("His_2024_3_7_9_5.txt");
+        comm->setEventsCheck(true);   // as the run loop sets it: exchanges block
         work = std::make_unique<LineWork>(model, *comm, settings, clock);
     }
     ~Rig()

@@ -1,0 +1,281 @@
+// Port set-up and the scheduler against the simulator: the connection test, the stored
+// settings it repairs, the port-failure path, jobs that never nest, a port that vanishes
+// and comes back, slow ticks when there is nothing to do, and the shut-down.
+#include "tst_line_fixture.h"
+
+#include <QElapsedTimer>
+
+#include <ctime>
+
+using namespace linetest;
+
+class TstLine : public QObject {
+    Q_OBJECT
+private slots:
+    // The connection test: one PV read of the first address, as exact bytes.
+    void connectionTestFrame()
+    {
+        Rig rig({"--channels", "1"});
+        QVERIFY(rig.startSimOnly());
+        QCOMPARE(rig.work->portSetup().Comm_open(), QString("ok"));
+        QCOMPARE(rig.received(1), QStringList{QString::fromLatin1("\x02   0080D8\x03")});
+    }
+
+    void storedSettingsApplied_data()
+    {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("speed");
+        QTest::addColumn<int>("timeCount");
+        QTest::addColumn<QString>("storedPort");
+        QTest::addColumn<QString>("storedSpeed");
+        QTest::addColumn<int>("timeout");
+        QTest::newRow("speed 38400") << "COM1" << "38400" << 3 << "COM1" << "9600" << 300;
+        QTest::newRow("port lower case") << "com1" << "9600" << 1 << "COM1" << "9600" << 100;
+        QTest::newRow("19200 kept") << "COM1" << "19200" << 11 << "COM1" << "19200" << 1500;
+        QTest::newRow("choice 14") << "COM1" << "9600" << 14 << "COM1" << "9600" << 4000;
+        QTest::newRow("choice outside 1..14 keeps the time-out") << "COM1" << "9600" << 0 << "COM1" << "9600" << 100;
+    }
+    void storedSettingsApplied()
+    {
+        QFETCH(QString, port);
+        QFETCH(QString, speed);
+        QFETCH(int, timeCount);
+        QFETCH(QString, storedPort);
+        QFETCH(QString, storedSpeed);
+        QFETCH(int, timeout);
+        Rig rig({"--channels", "1", "--baud", storedSpeed});
+        QVERIFY(rig.startSimOnly());
+        rig.settings.save("Port", port);
+        rig.settings.save("Speed", speed);
+        rig.model.Time_Count = qint16(timeCount);
+        QSignalSpy menu(rig.work.get(), &LineWork::timeoutChoiceApplied);
+        rig.work->portSetup().Comm_open();
+        QCOMPARE(rig.settings.get("Port"), storedPort);
+        QCOMPARE(rig.settings.get("Speed"), storedSpeed);
+        QCOMPARE(rig.comm->BaudRate(), storedSpeed);
+        QCOMPARE(rig.comm->TimeOut(), timeout);
+        QCOMPARE(menu.size(), timeCount >= 1 && timeCount <= 14 ? 1 : 0);
+        if (!menu.isEmpty())
+            QCOMPARE(menu.first().first().toInt(), timeCount);
+    }
+
+    void portTestFails_data()
+    {
+        QTest::addColumn<QStringList>("simArgs");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("no controller at the first address") << QStringList{"--channels", "2-3"} << QString();
+        QTest::newRow("first address answers NAK") << QStringList{"--channels", "1"} << "fault 1 nak 4";
+        QTest::newRow("checksum errors") << QStringList{"--channels", "1"} << "fault 1 checksum";
+    }
+    // A failed test asks for the dialog once; while it is open a retry tick makes no
+    // exchange; after its OK the next tick tests again and moves on to the scan.
+    void portTestFails()
+    {
+        QFETCH(QStringList, simArgs);
+        QFETCH(QString, fault);
+        Rig rig(simArgs);
+        QVERIFY(rig.startSimOnly());
+        if (!fault.isEmpty())
+            rig.sim.command(fault);
+        QSignalSpy dialog(rig.work.get(), &LineWork::portDialogRequested);
+        QCOMPARE(rig.work->portSetup().Comm_open(), QString());
+        QCOMPARE(dialog.size(), 1);
+        QVERIFY(rig.model.Port_wait);
+        QCOMPARE(rig.comm->CommID(), -1);
+
+        rig.model.Com_state = Com_retry;
+        rig.sim.clearLog();
+        rig.tick(3);
+        QCOMPARE(dialog.size(), 1);
+        QCOMPARE(rig.model.Com_state, int(Com_retry));
+        QCOMPARE(rig.work->schedulerInterval(), LineWork::PortWaitIntervalMs);
+        QTest::qWait(30);
+        QVERIFY(rig.sim.received().isEmpty());
+
+        // The operator sets things right and presses OK.
+        rig.sim.command("fault all none");
+        rig.sim.command("present 1 on");
+        rig.work->portDialogAccepted();
+        QVERIFY(!rig.model.Port_wait);
+        rig.tick();
+        QCOMPARE(rig.model.Com_state, int(Com_start));
+        QCOMPARE(rig.received(1), QStringList{read(0, "0080")});
+        QCOMPARE(dialog.size(), 1);
+    }
+
+    // Jobs never nest: a tick (or a data clear) that arrives while a job runs, through an
+    // event loop opened inside it, does nothing then; the data clear runs on the next tick.
+    void jobsNeverNest()
+    {
+        Rig rig({"--channels", "1"});
+        QVERIFY(rig.open());
+        rig.present({0});
+        rig.model.Com_state = Com_poll;
+        int nested = 0;
+        bool clearNow = true;
+        connect(rig.work.get(), &LineWork::refreshRequested, this, [&] {
+            if (nested++ == 0) {
+                QVERIFY(rig.work->jobRunning());
+                rig.work->Timer4_Timer();
+                rig.work->Data_poll();
+                clearNow = rig.work->dataClear();
+            }
+        });
+        rig.tick();
+        QCOMPARE(rig.received(1), QStringList{read(0, "0080")});
+        QVERIFY(!clearNow);
+        QCOMPARE(rig.model.Poll_type, 1);
+        // The scan after the clear probes 94 absent addresses: keep the short time-out
+        // (a choice outside 1..14 leaves the time-out as it was).
+        rig.comm->setTimeOut(5);
+        rig.model.Time_Count = 0;
+        rig.tick();
+        const QStringList r = rig.received(2);
+        QCOMPARE(r.value(1), write(0, "0000", "9999"));
+        QVERIFY(!rig.work->jobRunning());
+    }
+
+    // A state outside 0..6 returns to polling, and a waiting request is served next.
+    void unknownStateReturnsToPolling()
+    {
+        Rig rig({"--channels", "1"});
+        QVERIFY(rig.open());
+        rig.present({0});
+        rig.model.Com_state = 42;
+        rig.tick();
+        QCOMPARE(rig.model.Com_state, int(Com_poll));
+        QTest::qWait(30);
+        QVERIFY(rig.sim.received().isEmpty());
+        rig.tick();
+        QCOMPARE(rig.received(1), QStringList{read(0, "0080")});
+    }
+
+    // Nothing to do (no channel present, dialog open, port gone): the scheduler slows down
+    // instead of spinning, and picks up again when there is work.
+    void slowTicksWhenIdle()
+    {
+        Rig rig({"--channels", "1"});
+        QVERIFY(rig.open());
+        rig.model.Ch_noreply.fill(1);
+        rig.model.Com_state = Com_poll;
+        rig.tick();
+        QCOMPARE(rig.work->schedulerInterval(), LineWork::IdleIntervalMs);
+        rig.present({0});
+        rig.tick();
+        QCOMPARE(rig.work->schedulerInterval(), LineWork::BusyIntervalMs);
+    }
+
+    // The scheduler through the event loop with nothing present uses little CPU.
+    void idleSchedulerDoesNotSpin()
+    {
+        Rig rig({"--channels", "1"});
+        QVERIFY(rig.startSimOnly());
+        rig.work->communicate();
+        QCOMPARE(rig.model.Com_state, int(Com_start));
+        rig.model.Com_state = Com_poll;   // as after a scan that found nothing
+        rig.model.Ch_noreply.fill(1);
+        QSignalSpy refresh(rig.work.get(), &LineWork::refreshRequested);
+        QElapsedTimer wall;
+        wall.start();
+        const std::clock_t cpu0 = std::clock();
+        QTest::qWait(1000);
+        const double cpuMs = double(std::clock() - cpu0) * 1000.0 / CLOCKS_PER_SEC;
+        rig.work->shutdown();
+        QVERIFY2(refresh.size() <= 1000 / LineWork::IdleIntervalMs + 2, qPrintable(QString::number(refresh.size())));
+        QVERIFY(refresh.size() >= 3);
+        QVERIFY2(cpuMs < 0.05 * wall.elapsed(), qPrintable(QString::number(cpuMs)));
+    }
+
+    // An exchange error of the serial layer (device gone) never ends the program: it is a
+    // missing reply, posted requests are still served, and the port is reopened when the
+    // device comes back.
+    void vanishedPortIsReopened()
+    {
+        Rig rig({"--channels", "1"});
+        QVERIFY(rig.open());
+        rig.present({0});
+        rig.model.Com_state = Com_poll;
+        rig.sim.command("set 1 pv 321");
+        rig.tick();
+        QCOMPARE(rig.model.Pv_data[0], qint16(321));
+
+        rig.sim.command("hangup");
+        QSignalSpy err(rig.work.get(), &LineWork::communicationErrorVisible);
+        rig.tick();
+        QVERIFY(rig.model.Com_err);
+        QCOMPARE(err.size(), 1);
+        QVERIFY(rig.work->line().portLost());
+        QCOMPARE(rig.work->schedulerInterval(), LineWork::PortLostIntervalMs);
+
+        // A whole-channel job posted meanwhile still ends, so its poster resumes.
+        rig.model.Write_busy = true;
+        ComRequest all;
+        all.state = Com_sendAll;
+        all.ch = 0;
+        rig.model.Para_data[0][10] = 999;
+        QVERIFY(rig.model.post(all));
+        rig.tick(2);
+        QVERIFY(!rig.model.Write_busy);
+        QCOMPARE(rig.model.Para_data[0][10], qint16(0));   // not confirmed: last value seen
+        QVERIFY(rig.work->line().portLost());
+
+        QVERIFY(!rig.sim.command("reopen").isEmpty());
+        rig.sim.command("set 1 pv 654");
+        rig.model.Poll_type = 0;
+        rig.tick();
+        QVERIFY(!rig.work->line().portLost());
+        QCOMPARE(rig.model.Pv_data[0], qint16(654));
+        QVERIFY(!rig.model.Com_err);
+        QCOMPARE(err.last().first().toBool(), false);
+        QCOMPARE(rig.work->schedulerInterval(), LineWork::BusyIntervalMs);
+    }
+
+    // A scan cut short by a vanished port decides no presence: the start-up job stays
+    // and runs whole once the port is back.
+    void scanWaitsForVanishedPort()
+    {
+        Rig rig({"--channels", "1"});
+        QVERIFY(rig.open());
+        rig.model.Ch_noreply.fill(0);
+        rig.model.Com_state = Com_start;
+        QSignalSpy done(rig.work.get(), &LineWork::startupScanDone);
+        rig.sim.command("hangup");
+        rig.tick(2);
+        QCOMPARE(done.size(), 0);
+        QCOMPARE(rig.model.Com_state, int(Com_start));
+        for (qint16 n : rig.model.Ch_noreply)
+            QCOMPARE(n, qint16(0));
+        rig.sim.command("reopen");
+        rig.comm->setTimeOut(5);
+        rig.tick();
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(rig.model.Com_state, int(Com_poll));
+        QCOMPARE(rig.model.Ch_noreply[0], qint16(0));
+        QCOMPARE(rig.model.Ch_noreply[1], qint16(1));
+    }
+
+    // Shut-down stops the scheduler and closes the port; a shut-down asked for inside a
+    // job closes after that job.
+    void shutdownClosesThePort()
+    {
+        Rig rig({"--channels", "1"});
+        QVERIFY(rig.open());
+        rig.present({0});
+        rig.model.Com_state = Com_poll;
+        QSignalSpy closed(rig.work.get(), &LineWork::lineClosed);
+        connect(rig.work.get(), &LineWork::refreshRequested, this, [&] {
+            rig.work->shutdown();
+            QCOMPARE(closed.size(), 0);
+        });
+        rig.tick();
+        QCOMPARE(closed.size(), 1);
+        QVERIFY(rig.work->End_flag());
+        QVERIFY(!rig.work->schedulerActive());
+        QCOMPARE(rig.comm->CommID(), -1);
+        rig.tick();
+        QCOMPARE(rig.received(1).size(), 1);
+    }
+};
+
+QTEST_MAIN(TstLine)
+#include "tst_line.moc"

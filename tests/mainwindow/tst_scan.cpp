@@ -1,0 +1,146 @@
+// Start-up scan against the simulator: the bytes on the line for all 95 addresses, what
+// the scan stores, the opening window's progress, and the start-up job around it.
+#include "tst_line_fixture.h"
+
+#include "core/ItemTable.h"
+
+using namespace linetest;
+
+class TstScan : public QObject {
+    Q_OBJECT
+
+    // The exchanges of one present channel, as the controllers must see them.
+    static QStringList presentChannelFrames(const Model &m, int ch)
+    {
+        QStringList f{read(ch, "0000"), read(ch, "00A2"), read(ch, "00A1"), write(ch, "0000", "0001"),
+                      frame(ch, "a", ""), frame(ch, "q", "0000", "0000")};
+        for (int k : Read_set(m, ch))
+            f << read(ch, m.Item_code[size_t(k)]);
+        return f;
+    }
+
+private slots:
+    // The whole start-up job through the scheduler and the event loop, with the
+    // operator's 100 ms time-out: 93 absent addresses cost one try each.
+    void startupJobScansAllAddresses()
+    {
+        Rig rig({"--channels", "1,3", "--opt", "0x160", "--opt2", "0x10", "--aword", "0xFFFF", "--model", "0x0123"});
+        QVERIFY(rig.startSimOnly());
+        rig.settings.save("UNIT001", "degC");
+        rig.settings.save("Decimalpoint003", "2");
+        rig.settings.save("log_start", "1");
+        rig.model.Chart_Run = 1;
+        // An absent channel keeps what it held.
+        rig.model.Unit_str[5] = "K";
+        rig.model.Dp_data[5] = 3;
+        rig.model.Opt_data[5] = 0x100;
+        rig.model.Model_data[5] = 0x0101;
+
+        QSignalSpy progress(rig.work.get(), &LineWork::openingProgress);
+        QSignalSpy done(rig.work.get(), &LineWork::startupScanDone);
+        QSignalSpy chart(rig.work.get(), &LineWork::chartAutoRun);
+        QSignalSpy restore(rig.work.get(), &LineWork::loggingRestoreRequested);
+        QStringList order;
+        connect(rig.work.get(), &LineWork::startupScanDone, this, [&] { order << "done"; });
+        connect(rig.work.get(), &LineWork::chartAutoRun, this, [&] { order << "chart"; });
+        // The window's logging restore: one poll step per ticked box (channel index 2).
+        connect(rig.work.get(), &LineWork::loggingRestoreRequested, this, [&](bool logStart) {
+            order << "restore";
+            if (logStart)
+                rig.work->Data_poll();
+        });
+
+        rig.work->communicate();
+        QCOMPARE(rig.model.Com_state, int(Com_start));
+        QVERIFY(QTest::qWaitFor([&] { return done.size() == 1; }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return rig.model.Com_state == Com_poll; }, 1000));
+        rig.work->shutdown();
+
+        QCOMPARE(order, (QStringList{"done", "chart", "restore"}));
+        QCOMPARE(restore.first().first().toBool(), true);
+        QCOMPARE(chart.size(), 1);
+
+        // Progress: set at each absent channel (count so far) and at the end.
+        QList<int> expectedProgress{2};
+        for (int n = 4; n <= 95; ++n)
+            expectedProgress << n;
+        expectedProgress << 95;
+        QList<int> got;
+        for (const auto &a : progress)
+            got << a.first().toInt();
+        QCOMPARE(got, expectedProgress);
+
+        // Presence and stored values.
+        for (int ch = 0; ch < 95; ++ch)
+            QCOMPARE(rig.model.Ch_noreply[size_t(ch)], qint16(ch == 0 || ch == 2 ? 0 : 1));
+        QCOMPARE(rig.model.Model_data[0], qint16(0x0123));
+        QCOMPARE(rig.model.Opt2_data[2], qint16(0x10));
+        QCOMPARE(rig.model.Opt_data[0], qint16(0x160 | 0x600));   // only 0x200 and 0x400 of "a"
+        QCOMPARE(rig.model.Unit_str[0], QString("degC"));
+        QCOMPARE(rig.model.Unit_str[2], QString("%"));
+        QCOMPARE(rig.model.Dp_data[0], qint16(0));
+        QCOMPARE(rig.model.Dp_data[2], qint16(2));
+        QCOMPARE(rig.model.Unit_str[5], QString("K"));
+        QCOMPARE(rig.model.Dp_data[5], qint16(3));
+        QCOMPARE(rig.model.Opt_data[5], qint16(0x100));
+        QCOMPARE(rig.model.Model_data[5], qint16(0x0101));
+        QCOMPARE(int(rig.model.Para_data[2][10]), rig.sim.command("get 3 item 0001").toInt(nullptr, 16));
+
+        // The bytes on the line, in order: connection test, then address after address.
+        QStringList expected{read(0, "0080")};
+        expected << presentChannelFrames(rig.model, 0) << read(1, "0000") << presentChannelFrames(rig.model, 2);
+        for (int ch = 3; ch < 95; ++ch)
+            expected << read(ch, "0000");
+        QCOMPARE(Read_set(rig.model, 0).size(), size_t(54));
+        const QStringList received = rig.received(expected.size() + 1);
+        QCOMPARE(received.mid(0, expected.size()), expected);
+        // The logging restore's poll step takes the next position of the rotation: the
+        // PV of channel index 0 (the first present channel at position 0, pass 0).
+        QCOMPARE(received.value(expected.size()), read(0, "0080"));
+    }
+
+    // A probe answered with NAK: present, Model_data 0, and every further exchange made.
+    // Unit and decimal point come from the keys of the channel's three-digit number.
+    // Absent channels need one probe each, so this scan runs with a short time-out.
+    void probeNakStillPresent()
+    {
+        Rig rig({"--channels", "1,2,95"});
+        QVERIFY(rig.open());
+        rig.comm->setTimeOut(10);
+        rig.sim.command("fault 2 nak 3 x1");
+        rig.settings.save("Decimalpoint095", "3");
+        rig.settings.save("UNIT095", "bar");
+        QVERIFY(rig.work->scan().Setdata_read());
+        QCOMPARE(rig.model.Ch_noreply[1], qint16(0));
+        QCOMPARE(rig.model.Model_data[1], qint16(0));
+        QCOMPARE(rig.model.Model_data[0], qint16(0x0101));
+        QCOMPARE(rig.model.Ch_noreply[94], qint16(0));
+        QCOMPARE(rig.model.Dp_data[94], qint16(3));
+        QCOMPARE(rig.model.Unit_str[94], QString("bar"));
+        QVERIFY(rig.history().isEmpty());
+        const QStringList received = rig.received();
+        const int start = received.indexOf(read(1, "0000"));
+        QCOMPARE(received.mid(start, 6 + 44), presentChannelFrames(rig.model, 1));
+    }
+
+    // A stored decimal point that is no place 0..3 counts as 0.
+    void decimalPointFromStore_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("dp");
+        QTest::newRow("3") << "3" << 3;
+        QTest::newRow("2.0") << "2.0" << 2;
+        QTest::newRow("garbage") << "x" << 0;
+        QTest::newRow("out of range") << "7" << 0;
+        QTest::newRow("negative") << "-1" << 0;
+    }
+    void decimalPointFromStore()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, dp);
+        QCOMPARE(int(StartupScan::decimalPoint(stored)), dp);
+    }
+};
+
+QTEST_MAIN(TstScan)
+#include "tst_scan.moc"
