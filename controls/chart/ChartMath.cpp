@@ -1,6 +1,8 @@
 #include "controls/chart/ChartMath.h"
 
 #include <cfenv>
+#include <charconv>
+#include <string>
 #include <cmath>
 #include <limits>
 
@@ -28,34 +30,36 @@ double limited(double v, double lo, double hi)
 
 double leadingNumber(QStringView text)
 {
-    qsizetype i = 0;
+    // Called for every trace on every tick: collects the number's characters without
+    // touching the heap for ordinary texts, and converts them locale-independently.
     const qsizetype n = text.size();
+    qsizetype i = 0;
     auto skip = [&] {
         while (i < n && isBlank(text[i]))
             ++i;
     };
-    QByteArray digits;
-    digits.reserve(32);
+    auto digitAt = [&](qsizetype k) { return k < n && text[k] >= u'0' && text[k] <= u'9'; };
+    std::string buf;
     skip();
     if (i < n && (text[i] == u'-' || text[i] == u'+')) {
         if (text[i] == u'-')
-            digits.append('-');
+            buf.push_back('-');
         ++i;
+        skip();
     }
     bool any = false;
-    skip();
-    while (i < n && (text[i].isDigit() && text[i].unicode() < 128)) {
-        digits.append(char(text[i].unicode()));
+    while (digitAt(i)) {
+        buf.push_back(char(text[i].unicode()));
         any = true;
         ++i;
         skip();
     }
     if (i < n && text[i] == u'.') {
-        digits.append('.');
+        buf.push_back('.');
         ++i;
         skip();
-        while (i < n && (text[i].isDigit() && text[i].unicode() < 128)) {
-            digits.append(char(text[i].unicode()));
+        while (digitAt(i)) {
+            buf.push_back(char(text[i].unicode()));
             any = true;
             ++i;
             skip();
@@ -63,35 +67,40 @@ double leadingNumber(QStringView text)
     }
     if (!any)
         return 0.0;
+    bool negativeExponent = false;
     if (i < n && (text[i] == u'e' || text[i] == u'E' || text[i] == u'd' || text[i] == u'D')) {
         qsizetype j = i + 1;
-        QByteArray exp("e");
+        std::string exp = "e";
         while (j < n && isBlank(text[j]))
             ++j;
         if (j < n && (text[j] == u'-' || text[j] == u'+')) {
-            exp.append(char(text[j].unicode()));
+            negativeExponent = text[j] == u'-';
+            if (negativeExponent)
+                exp.push_back('-');
             ++j;
         }
         bool expDigits = false;
-        while (j < n && ((text[j].isDigit() && text[j].unicode() < 128) || isBlank(text[j]))) {
+        while (j < n && (digitAt(j) || isBlank(text[j]))) {
             if (!isBlank(text[j])) {
-                exp.append(char(text[j].unicode()));
+                exp.push_back(char(text[j].unicode()));
                 expDigits = true;
             }
             ++j;
         }
         if (expDigits)
-            digits.append(exp);
+            buf += exp;
     }
-    bool ok = false;
-    double v = QString::fromLatin1(digits).toDouble(&ok);
-    if (!ok || std::isnan(v)) {
-        // toDouble refuses overflow; the sign still tells which end it is
-        if (digits.contains("e") && !digits.contains("e-"))
-            return digits.startsWith('-') ? -std::numeric_limits<double>::max()
-                                          : std::numeric_limits<double>::max();
+    double v = 0.0;
+    const char *first = buf.data();
+    const char *last = buf.data() + buf.size();
+    const auto [ptr, ec] = std::from_chars(first, last, v);
+    if (ec == std::errc::result_out_of_range) {
+        if (negativeExponent)
+            return 0.0;
+        return buf.front() == '-' ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+    }
+    if (ec != std::errc() || std::isnan(v))
         return 0.0;
-    }
     if (std::isinf(v))
         return v < 0 ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
     return v;

@@ -52,6 +52,17 @@ void PlotCanvas::begin()
         return;
     m_painter = new QPainter(&m_image);
     m_painter->setRenderHint(QPainter::Antialiasing, false);
+    m_penSet = false;
+}
+
+void PlotCanvas::usePen(QRgb colour)
+{
+    // a point and its segment share a colour; the pen changes only between traces
+    if (m_penSet && m_penColour == colour)
+        return;
+    m_painter->setPen(QPen(QColor::fromRgb(colour), 0));
+    m_penColour = colour;
+    m_penSet = true;
 }
 
 void PlotCanvas::end()
@@ -89,7 +100,7 @@ void PlotCanvas::line(qint64 x1, qint64 y1, qint64 x2, qint64 y2, QRgb colour)
     if (own)
         begin();
     const QPoint a = toImage(x1, y1), b = toImage(x2, y2);
-    m_painter->setPen(QPen(QColor(colour), 0));
+    usePen(colour);
     m_painter->drawLine(a, b);
     touch(QRect(a, b).normalized().adjusted(0, 0, 1, 1));
     if (own)
@@ -104,7 +115,7 @@ void PlotCanvas::point(qint64 x, qint64 y, QRgb colour)
     const bool own = !m_painter;
     if (own)
         begin();
-    m_painter->setPen(QPen(QColor(colour), 0));
+    usePen(colour);
     m_painter->drawPoint(p);
     touch(QRect(p, QSize(1, 1)));
     if (own)

@@ -41,9 +41,12 @@ protected:
 
 private:
     void touch(const QRect &imageRect);
+    void usePen(QRgb colour);
     QImage m_image;
     QPainter *m_painter = nullptr;
     QRect m_dirty;   // image pixels changed since the last repaint request
+    QRgb m_penColour = 0;
+    bool m_penSet = false;
 };
 
 } // namespace chart
