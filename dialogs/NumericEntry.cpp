@@ -83,7 +83,7 @@ NumericEntryDialog::NumericEntryDialog(Model &model, const QString &suffix, QWid
         // Neither OK nor Cancel is a default button: Enter belongs to the entry box.
         b->setAutoDefault(false);
         b->setDefault(false);
-        b->setFixedSize(48, 40);
+        b->setFixedSize(44, 44);
         return b;
     };
     for (int d = 0; d < 10; ++d) {

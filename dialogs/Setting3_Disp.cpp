@@ -1,6 +1,7 @@
 #include "dialogs/Setting3_Disp.h"
 
 #include "controls/chart/ChartFiles.h"
+#include "controls/chart/Varkel_ChartCtl.h"
 #include "core/Model.h"
 #include "core/ValueText.h"
 #include "platform/Beep.h"
@@ -17,6 +18,27 @@ Setting3_Disp::Setting3_Disp(Model &model, chart::ChartFiles *files, QWidget *pa
 }
 
 Setting3_Disp::~Setting3_Disp() = default;
+
+void Setting3_Disp::attachChart(Varkel_ChartCtl *chart)
+{
+    if (!chart)
+        return;
+    QPointer<Varkel_ChartCtl> c(chart);
+    setYScaleHigh = [c](const QString &t) {
+        if (c)
+            c->setYScaleHigh(t);
+    };
+    setYScaleLow = [c](const QString &t) {
+        if (c)
+            c->setYScaleLow(t);
+    };
+    m_chart = chart;
+}
+
+chart::ChartFiles &Setting3_Disp::files()
+{
+    return m_chart ? m_chart->chartFiles() : *m_files;
+}
 
 void Setting3_Disp::prepare(const QString &nowText)
 {
@@ -58,7 +80,7 @@ void Setting3_Disp::okAction()
     else
         m.Chart_YScaleLow = y;
     // A failing file write is reported by the files' writer; the limit stays in use.
-    m_files->writeSharedLong(high ? chart::Rec::YScaleHigh : chart::Rec::YScaleLow, y);
+    files().writeSharedLong(high ? chart::Rec::YScaleHigh : chart::Rec::YScaleLow, y);
     m.YScale_edit = 0;
     platform::beep();
     finishAccepted();

@@ -3,12 +3,14 @@
 // Y limit labels; OK checks the limit against the other one, sets the chart's property
 // and writes the limit into both chart settings files.
 //
-// Opening (and re-targeting a window already shown):
-//   m.YScale_edit = 0;                  // 0 high limit, 1 low limit
-//   owner.get()->prepare(labelText);    // Now_data = the label's number
+// Opening, from the chart's yLimitDialogRequested(nowText) (YScale_edit already set):
+//   Setting3_Disp *d = owner.get();
+//   d->attachChart(chart);              // the chart's properties and its settings files
+//   d->prepare(nowText);                // re-targets a window already shown
 //   owner.show();
-// The owner wires setYScaleHigh / setYScaleLow to the chart's text properties.
 #include "dialogs/NumericEntry.h"
+
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -16,6 +18,7 @@
 namespace chart {
 class ChartFiles;
 }
+class Varkel_ChartCtl;
 
 class Setting3_Disp : public NumericEntryDialog {
     Q_OBJECT
@@ -27,6 +30,10 @@ public:
     // Takes YScale_edit as this window's target, shows nowText and the fixed range,
     // empties the entry.
     void prepare(const QString &nowText);
+    // Sets the chart's YScaleHigh / YScaleLow properties on OK and writes the chart's
+    // settings files (through the chart's own writer).
+    void attachChart(Varkel_ChartCtl *chart);
+
     // 0: this window edits the Y high limit; any other value: the Y low limit.
     int target() const { return t; }
 
@@ -44,7 +51,10 @@ protected:
     void okAction() override;
 
 private:
+    chart::ChartFiles &files();
+
     std::unique_ptr<chart::ChartFiles> m_ownFiles;
     chart::ChartFiles *m_files;
+    QPointer<Varkel_ChartCtl> m_chart;
     int t = 0;
 };

@@ -3,6 +3,7 @@
 #include "DialogTestKit.h"
 
 #include "controls/chart/ChartFiles.h"
+#include "controls/chart/Varkel_ChartCtl.h"
 #include "core/RangeRules.h"
 #include "dialogs/Setting2_Disp.h"
 #include "dialogs/Setting3_Disp.h"
@@ -73,6 +74,7 @@ private slots:
     void entry();
     void setting3_data();
     void setting3();
+    void yLimitOnTheChart();
     void okTargetsTheChannelAndItemItWasOpenedFor();
     void reopeningRetargets();
     void refusedPostKeepsValueAndWindow();
@@ -340,6 +342,36 @@ void TestNumericEntry::setting3()
         QCOMPARE(qFromLittleEndian<qint32>(b.constData() + (rec - 1) * 4), expected);
     }
     QCOMPARE(int(k.m.YScale_edit), accepted ? 0 : edit);
+    delete guard.data();
+}
+
+void TestNumericEntry::yLimitOnTheChart()
+{
+    DialogTestKit k;
+    Varkel_ChartCtl chart(k.m, *k.settings);
+    chart.setYScaleHigh(QStringLiteral("400"));
+    chart.setYScaleLow(QStringLiteral("0"));
+    for (chart::Trace t : {chart::Trace::Pv, chart::Trace::Sv})
+        QVERIFY(chart.chartFiles().create(t));
+
+    k.m.YScale_edit = 1;
+    auto *d = new Setting3_Disp(k.m);
+    QPointer<Setting3_Disp> guard(d);
+    d->attachChart(&chart);
+    d->prepare(chart.yScaleLow());
+    d->show();
+    play(d, QStringLiteral("450o"));   // not below the high limit
+    QCOMPARE(k.messageIds(Known), QList<int>{561});
+    QCOMPARE(chart.yScaleLow(), QStringLiteral("0"));
+    play(d, QStringLiteral("100so"));
+    QCOMPARE(chart.yScaleLow(), QStringLiteral("-100"));
+    QCOMPARE(int(k.m.YScaleLow_last), -100);
+    QCOMPARE(k.m.Chart_YScaleLow, -100);
+    for (chart::Trace t : {chart::Trace::Pv, chart::Trace::Sv}) {
+        const QByteArray b = chart.chartFiles().readBytes(t);
+        QCOMPARE(qFromLittleEndian<qint32>(b.constData() + (chart::Rec::YScaleLow - 1) * 4), -100);
+    }
+    QCOMPARE(int(k.m.YScale_edit), 0);
     delete guard.data();
 }
 
