@@ -22,6 +22,7 @@ constexpr char STX = 0x02;
 constexpr char ETX = 0x03;
 constexpr char ACK = 0x06;
 constexpr char NAK = 0x15;
+constexpr int kShortestAckReply = 11;
 
 // Descriptions the callers may show; the setting errors exist in Japanese only.
 const char16_t *const kBadPortText = u"このプロパティにはCOM1～COM8までの値を代入してください。";
@@ -124,7 +125,8 @@ struct STDComm::Private {
     void checkLine();
     void closeNow();
     int outputQueued() const;
-    void pause(int ms);
+    void pause(qint64 us);
+    qint64 charTimeUs() const;
 };
 
 int STDComm::Private::GetPortNo() const
@@ -252,15 +254,25 @@ int STDComm::Private::outputQueued() const
 }
 
 // Sleeps in the OS; with EventsCheck off, queued events run meanwhile.
-void STDComm::Private::pause(int ms)
+void STDComm::Private::pause(qint64 us)
 {
+    if (us <= 0)
+        return;
     if (!EventsCheck && QCoreApplication::instance()) {
         QEventLoop loop;
-        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        QTimer::singleShot(int((us + 999) / 1000), Qt::PreciseTimer, &loop, &QEventLoop::quit);
         loop.exec();
     } else {
-        QThread::msleep(ms);
+        QThread::usleep(quint64(us));
     }
+}
+
+// One character on the line: start bit, data bits, parity bit, stop bits.
+qint64 STDComm::Private::charTimeUs() const
+{
+    const int bits = 1 + port.dataBits() + (port.parity() == QSerialPort::NoParity ? 0 : 1)
+                   + (port.stopBits() == QSerialPort::TwoStop ? 2 : 1);
+    return qint64(bits) * 1000000 / qMax<qint32>(port.baudRate(), 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -346,6 +358,16 @@ QString STDComm::SendRecv(const QString &frame)
         }
         if (deadline.hasExpired())
             return QString();
+
+        // A positive reply has at least ACK, address, sub-address, command type, item,
+        // checksum and ETX: until that many have come the reply cannot end, so sleep
+        // for their line time rather than waking for every character. (With events
+        // running, the port's notifier wakes per character anyway.)
+        if (d->EventsCheck && started && collected.at(0) == QLatin1Char(ACK)
+            && collected.size() < kShortestAckReply) {
+            const qint64 us = (kShortestAckReply - collected.size()) * d->charTimeUs();
+            d->pause(qMin<qint64>(us, deadline.remainingTimeNSecs() / 1000));
+        }
 
         const int remaining = int(qMin<qint64>(deadline.remainingTime(), std::numeric_limits<int>::max()));
         if (!d->EventsCheck && QCoreApplication::instance()) {
@@ -457,7 +479,7 @@ void STDComm::PortClose()
             port.clearError();
             if (d->outputQueued() == 0 || deadline.hasExpired() || !port.isOpen())
                 break;
-            d->pause(int(qMin<qint64>(deadline.remainingTime(), 10)));
+            d->pause(qMin<qint64>(deadline.remainingTime(), 10) * 1000);
         }
     }
     d->closeNow();

@@ -6,7 +6,8 @@
 // Every numbered error, and any failure of the serial layer, reaches the caller as
 // STDCommError. Exchange outcomes (reply, NAK, time-out, bad checksum) are results,
 // never errors: the whole reply (ACK or NAK .. ETX), "" (no complete reply), or
-// STDComm::ChecksumError ("\x1b").
+// STDComm::ChecksumError ("\x1b"). Input still waiting when a request is sent (a reply
+// that came after its time-out, noise) is discarded, so it is never taken as the answer.
 #include "link/VarkelComm3Export.h"
 
 #include <QByteArray>
