@@ -436,10 +436,9 @@ bool STDComm::PortOpen()
                                                       : QSerialPort::OddParity);
         port.setDataBits(dataBits == QLatin1String("7") ? QSerialPort::Data7 : QSerialPort::Data8);
         port.setStopBits(stopBits == QLatin1String("1") ? QSerialPort::OneStop : QSerialPort::TwoStop);
-        d->lineHandshake = flow;
-        d->applyHandshake(flow);
         if (!port.open(QIODevice::ReadWrite))
             throw STDCommError(STDCommError::OpenFailed, port.errorString());
+        d->lineHandshake = flow;
         d->applyHandshake(flow);
         port.clearError();
     } catch (const STDCommError &) {

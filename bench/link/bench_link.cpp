@@ -5,6 +5,7 @@
 #include "support/SimProcess.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -49,7 +50,8 @@ bool run(int baud, int turnaroundMs, bool eventsCheck, double seconds)
     const Cpu cpu0 = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    while (wall.elapsed() < qint64(seconds * 1000)) {
+    // Each pass blocks in one exchange; the run ends at the first exchange after the deadline.
+    for (const QDeadlineTimer end(qint64(seconds * 1000)); !end.hasExpired();) {
         const QString r = comm.RWcomm(" ", " ", " ", "0080", "", 1);
         ++total;
         answered += comm.isDataNum(r) == 1;
