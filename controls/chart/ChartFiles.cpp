@@ -154,7 +154,7 @@ ChartFileData parseChartFile(const QByteArray &bytes)
     return d;
 }
 
-ChartFiles::ChartFiles(const QString &folder) : m_folder(folder.isEmpty() ? platform::programFolder() : folder) {}
+ChartFiles::ChartFiles(const QString &folder) : m_folder(folder) {}
 
 QString ChartFiles::fileName(Trace t)
 {
@@ -163,7 +163,9 @@ QString ChartFiles::fileName(Trace t)
 
 QString ChartFiles::path(Trace t) const
 {
-    return QDir(m_folder).filePath(fileName(t));
+    // the program folder is looked up when used, so the object may be made before the
+    // application's identity is set
+    return QDir(m_folder.isEmpty() ? platform::programFolder() : m_folder).filePath(fileName(t));
 }
 
 bool ChartFiles::exists(Trace t) const
