@@ -208,128 +208,186 @@ void MainDisp::buildOneChannelPage()
     Label_notConnect->setStyleSheet(QStringLiteral("color: #c00000;"));
     top->addWidget(Label15);
     top->addWidget(tb3_CHName);
-    top->addWidget(Label_notConnect, 1);
+    top->addWidget(Label_notConnect);
+    top->addStretch(1);
     v->addLayout(top);
 
+    // A lamp of the one-channel display: a small fixed box whose fill shows the state.
+    auto lamp = [](QWidget *parent) {
+        QLabel *l = makeLamp(parent);
+        l->setFixedSize(30, 18);
+        return l;
+    };
+    // Name label of a value row.
+    auto nameLabel = [](QWidget *parent) { return makeLabel(parent); };
+
     auto *upper = new QHBoxLayout;
-    // Control information
+    // Control information: input range, PV and SV, scale lamps, alarm buttons.
     Frame1 = new QGroupBox(page);
     auto *g1 = new QGridLayout(Frame1);
-    Label11 = makeLabel(Frame1, QStringLiteral("PV"));
+    Label11 = makeLabel(Frame1);
+    Label11->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    Label3[5] = makeLabel(Frame1, QStringLiteral("PV"));
     Text_PV = makeValue(Frame1);
     Text_PV->setStyleSheet(QStringLiteral("font-size: 22pt;"));
+    Text_PV->setMinimumWidth(150);
     Label_CF[0] = makeLabel(Frame1);
-    Label3[5] = makeLabel(Frame1, QStringLiteral("SV"));
+    Label3[6] = makeLabel(Frame1, QStringLiteral("SV"));
     Text_SV = makeValue(Frame1);
     Text_SV->setStyleSheet(QStringLiteral("font-size: 16pt;"));
-    Label3[6] = makeLabel(Frame1);
     Command_1channe_sv = new QPushButton(QStringLiteral("SV"), Frame1);
-    Lamp_up = makeLamp(Frame1);
+    Lamp_up = lamp(Frame1);
     Label12 = makeLabel(Frame1);
-    Lamp_down = makeLamp(Frame1);
+    Lamp_down = lamp(Frame1);
     Label13 = makeLabel(Frame1);
     Cmd_Alm[0] = new QPushButton(Frame1);
     Cmd_Alm[1] = new QPushButton(Frame1);
-    g1->addWidget(Label11, 0, 0);
-    g1->addWidget(Text_PV, 0, 1, 1, 2);
-    g1->addWidget(Label_CF[0], 0, 3);
+    g1->addWidget(Label11, 0, 0, 1, 4);
     g1->addWidget(Label3[5], 1, 0);
-    g1->addWidget(Text_SV, 1, 1, 1, 2);
-    g1->addWidget(Label3[6], 1, 3);
-    g1->addWidget(Command_1channe_sv, 1, 4);
-    g1->addWidget(Lamp_up, 2, 0);
-    g1->addWidget(Label12, 2, 1);
-    g1->addWidget(Lamp_down, 2, 2);
-    g1->addWidget(Label13, 2, 3);
-    g1->addWidget(Cmd_Alm[0], 3, 0, 1, 2);
-    g1->addWidget(Cmd_Alm[1], 3, 2, 1, 2);
+    g1->addWidget(Text_PV, 1, 1, 1, 2);
+    g1->addWidget(Label_CF[0], 1, 3);
+    g1->addWidget(Label3[6], 2, 0);
+    g1->addWidget(Text_SV, 2, 1, 1, 2);
+    g1->addWidget(Command_1channe_sv, 2, 3);
+    {
+        auto *lamps = new QHBoxLayout;
+        lamps->addWidget(Lamp_up);
+        lamps->addWidget(Label12);
+        lamps->addSpacing(12);
+        lamps->addWidget(Lamp_down);
+        lamps->addWidget(Label13);
+        lamps->addStretch();
+        g1->addLayout(lamps, 3, 0, 1, 4);
+    }
+    g1->addWidget(Cmd_Alm[0], 4, 0, 1, 2);
+    g1->addWidget(Cmd_Alm[1], 4, 2, 1, 2);
+    g1->setColumnStretch(1, 1);
+    g1->setRowStretch(5, 1);
     upper->addWidget(Frame1);
 
-    // Output information
+    // Output information: the two output bars and limits on the left; heater currents,
+    // AT, control output, output lamps and the control action on the right.
     Frame2 = new QGroupBox(page);
-    auto *g2 = new QGridLayout(Frame2);
-    Label_mv = makeLabel(Frame2);
+    auto *h2 = new QHBoxLayout(Frame2);
+    auto *gl = new QGridLayout;
+    auto *gr = new QGridLayout;
+    h2->addLayout(gl, 3);
+    h2->addSpacing(8);
+    h2->addLayout(gr, 2);
+    Label_mv = nameLabel(Frame2);
     MV_BerGraph1 = new MV_BerGraph(Frame2);
     Text_MV[0] = makeValue(Frame2);
-    Label_mvb = makeLabel(Frame2);
+    Text_MV[0]->setMaximumHeight(28);
+    Label_mvb = nameLabel(Frame2);
     MV_BerGraph2 = new MV_BerGraph(Frame2);
     Text_MV[1] = makeValue(Frame2);
-    Label19[0] = makeLabel(Frame2);
+    Text_MV[1]->setMaximumHeight(28);
+    for (MV_BerGraph *bar : {MV_BerGraph1, MV_BerGraph2})
+        bar->setFixedSize(bar->sizeHint());
+    Label19[0] = nameLabel(Frame2);
     Text_ohl = makeValue(Frame2);
-    Label21[0] = makeLabel(Frame2, QStringLiteral("%"));
-    Label19[1] = makeLabel(Frame2);
+    Label19[1] = nameLabel(Frame2);
     Text_oll = makeValue(Frame2);
-    Label21[1] = makeLabel(Frame2, QStringLiteral("%"));
-    Label19[2] = makeLabel(Frame2);
+    Label19[2] = nameLabel(Frame2);
     Text_ohlb = makeValue(Frame2);
-    Label21[2] = makeLabel(Frame2, QStringLiteral("%"));
-    Label19[3] = makeLabel(Frame2);
+    Label19[3] = nameLabel(Frame2);
     Text_ollb = makeValue(Frame2);
-    Label21[3] = makeLabel(Frame2, QStringLiteral("%"));
-    Label_atm = makeLabel(Frame2);
-    Lamp_AT = makeLamp(Frame2);
-    Cmd_AT = new QPushButton(QStringLiteral("AT ON/OFF"), Frame2);
-    Label_OUTOFF = makeLabel(Frame2);
-    tb3_OUTOFF = new QPushButton(Frame2);
-    Label18 = makeLabel(Frame2, QStringLiteral("OUT1"));
-    Lamp_CONT[0] = makeLamp(Frame2);
-    Label23 = makeLabel(Frame2, QStringLiteral("OUT2"));
-    Lamp_CONT[1] = makeLamp(Frame2);
-    Label_HEETCOOL = makeLabel(Frame2);
-    Label58 = makeLabel(Frame2);
-    for (int i = 0; i < 2; ++i) {
-        Label_CT1[i] = makeLabel(Frame2);
-        Label_CT2[i] = makeLabel(Frame2);
-        Lbl_CT1[i] = makeValue(Frame2);
-    }
-    int r = 0;
-    g2->addWidget(Label_mv, r, 0);
-    g2->addWidget(MV_BerGraph1, r, 1, 1, 2);
-    g2->addWidget(Text_MV[0], r++, 3);
-    g2->addWidget(Label_mvb, r, 0);
-    g2->addWidget(MV_BerGraph2, r, 1, 1, 2);
-    g2->addWidget(Text_MV[1], r++, 3);
+    for (int i = 0; i < 4; ++i)
+        Label21[i] = makeLabel(Frame2, QStringLiteral("%"));
+    gl->addWidget(Label_mv, 0, 0);
+    gl->addWidget(MV_BerGraph1, 0, 1);
+    gl->addWidget(Text_MV[0], 0, 2, 1, 2);
+    gl->addWidget(Label_mvb, 1, 0);
+    gl->addWidget(MV_BerGraph2, 1, 1);
+    gl->addWidget(Text_MV[1], 1, 2, 1, 2);
     QLabel *limits[] = {Text_ohl, Text_oll, Text_ohlb, Text_ollb};
     for (int i = 0; i < 4; ++i) {
-        g2->addWidget(Label19[i], r, 0, 1, 2);
-        g2->addWidget(limits[i], r, 2);
-        g2->addWidget(Label21[i], r++, 3);
+        gl->addWidget(Label19[i], 2 + i, 0, 1, 2);
+        gl->addWidget(limits[i], 2 + i, 2);
+        gl->addWidget(Label21[i], 2 + i, 3);
     }
+    gl->setColumnStretch(0, 1);
+    gl->setRowStretch(6, 1);
+
+    // Heater currents: caption, value, unit.
     for (int i = 0; i < 2; ++i) {
-        g2->addWidget(Label_CT1[i], r, 0);
-        g2->addWidget(Label_CT2[i], r, 1);
-        g2->addWidget(Lbl_CT1[i], r++, 2);
+        Label_CT1[i] = makeLabel(Frame2, i == 0 ? QStringLiteral("CT1") : QStringLiteral("A"));
+        Label_CT2[i] = makeLabel(Frame2, i == 0 ? QStringLiteral("CT2") : QStringLiteral("A"));
+        Lbl_CT1[i] = makeValue(Frame2);
     }
-    g2->addWidget(Label_atm, r, 0);
-    g2->addWidget(Lamp_AT, r, 1);
-    g2->addWidget(Cmd_AT, r++, 2, 1, 2);
-    g2->addWidget(Label_OUTOFF, r, 0, 1, 2);
-    g2->addWidget(tb3_OUTOFF, r++, 2, 1, 2);
-    g2->addWidget(Label18, r, 0);
-    g2->addWidget(Lamp_CONT[0], r, 1);
-    g2->addWidget(Label23, r, 2);
-    g2->addWidget(Lamp_CONT[1], r++, 3);
-    g2->addWidget(Label_HEETCOOL, r, 0, 1, 2);
-    g2->addWidget(Label58, r++, 2, 1, 2);
-    upper->addWidget(Frame2);
+    gr->addWidget(Label_CT1[0], 0, 0);
+    gr->addWidget(Lbl_CT1[0], 0, 1, 1, 2);
+    gr->addWidget(Label_CT1[1], 0, 3);
+    gr->addWidget(Label_CT2[0], 1, 0);
+    gr->addWidget(Lbl_CT1[1], 1, 1, 1, 2);
+    gr->addWidget(Label_CT2[1], 1, 3);
+    Label_atm = nameLabel(Frame2);
+    Lamp_AT = lamp(Frame2);
+    Cmd_AT = new QPushButton(QStringLiteral("AT ON/OFF"), Frame2);
+    gr->addWidget(Label_atm, 2, 0);
+    gr->addWidget(Lamp_AT, 2, 1);
+    gr->addWidget(Cmd_AT, 2, 2, 1, 2);
+    Label_OUTOFF = nameLabel(Frame2);
+    tb3_OUTOFF = new QPushButton(Frame2);
+    gr->addWidget(Label_OUTOFF, 3, 0, 1, 2);
+    gr->addWidget(tb3_OUTOFF, 3, 2, 1, 2);
+    // Output lamps: "OUT" then 1 and 2 (2 only with heating and cooling).
+    Label23 = makeLabel(Frame2, QStringLiteral("OUT"));
+    Label18 = makeLabel(Frame2, QStringLiteral("1"));
+    Lamp_CONT[0] = lamp(Frame2);
+    Label58 = makeLabel(Frame2, QStringLiteral("2"));
+    Lamp_CONT[1] = lamp(Frame2);
+    {
+        auto *outs = new QHBoxLayout;
+        outs->addWidget(Label18);
+        outs->addWidget(Lamp_CONT[0]);
+        outs->addSpacing(12);
+        outs->addWidget(Label58);
+        outs->addWidget(Lamp_CONT[1]);
+        outs->addStretch();
+        gr->addWidget(Label23, 4, 0);
+        gr->addLayout(outs, 4, 1, 1, 3);
+    }
+    Label_HEETCOOL = makeLabel(Frame2);
+    gr->addWidget(Label_HEETCOOL, 5, 0, 1, 4);
+    gr->setColumnStretch(0, 1);
+    gr->setRowStretch(6, 1);
+    upper->addWidget(Frame2, 1);
     v->addLayout(upper);
 
-    // Alarm and other information
+    // A page of the information tabs scrolls rather than squeezing its rows when the
+    // window is short.
+    auto scrolled = [](QWidget *content) {
+        auto *area = new QScrollArea;
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setWidget(content);
+        return area;
+    };
+
+    // Alarm and other information. Unit labels: Label_CF(1..17) carry the channel's unit
+    // (the display refresh sets them), Label1(i) fixed units (seconds, minutes, A, %).
     SSTab1 = new QTabWidget(page);
     auto *alarmPage = new QWidget;
     auto *ga = new QGridLayout(alarmPage);
-    auto valueRows = [](QGroupBox *f, QLabel **names, QLabel **values, int n) {
+    // Rows of name, value, unit (column 2) and, in row 0, the lamp (column 3).
+    auto valueRows = [&](QGroupBox *f, QLabel **names, QLabel **values, int n) {
         auto *g = new QGridLayout(f);
+        g->setVerticalSpacing(3);
         for (int i = 0; i < n; ++i) {
-            names[i] = makeLabel(f);
+            names[i] = nameLabel(f);
             values[i] = makeValue(f);
+            values[i]->setMinimumWidth(90);
             g->addWidget(names[i], i, 0);
             g->addWidget(values[i], i, 1);
         }
+        g->setColumnStretch(0, 3);
+        g->setColumnStretch(1, 2);
+        g->setRowStretch(n, 1);
         return g;
     };
-    auto unitLabel = [this](QGridLayout *g, QWidget *f, int index, int row) {
-        Label1[index] = makeLabel(f);
+    auto unitLabel = [this](QGridLayout *g, QWidget *f, int index, int row, const QString &text = QString()) {
+        Label1[index] = makeLabel(f, text);
         g->addWidget(Label1[index], row, 2);
     };
     auto cfLabel = [this](QGridLayout *g, QWidget *f, int index, int row) {
@@ -337,96 +395,96 @@ void MainDisp::buildOneChannelPage()
         g->addWidget(Label_CF[index], row, 2);
     };
 
-    Frame_Alarm1 = new QGroupBox(alarmPage);
-    auto *gA1 = valueRows(Frame_Alarm1, Label_Alm1.data(), Label_A1val.data(), 6);
-    cfLabel(gA1, Frame_Alarm1, 1, 0);
-    cfLabel(gA1, Frame_Alarm1, 2, 1);
-    unitLabel(gA1, Frame_Alarm1, 0, 2);
-    Lamp_Alm1 = makeLamp(Frame_Alarm1);
-    gA1->addWidget(Lamp_Alm1, 0, 3);
-    Frame_Alarm2 = new QGroupBox(alarmPage);
-    auto *gA2 = valueRows(Frame_Alarm2, Label_Alm2.data(), Label_A2val.data(), 5);
-    cfLabel(gA2, Frame_Alarm2, 3, 0);
-    cfLabel(gA2, Frame_Alarm2, 4, 1);
-    unitLabel(gA2, Frame_Alarm2, 1, 2);
-    Lamp_Alm2 = makeLamp(Frame_Alarm2);
-    gA2->addWidget(Lamp_Alm2, 0, 3);
-    Frame_Alarm3 = new QGroupBox(alarmPage);
-    auto *gA3 = valueRows(Frame_Alarm3, Label_Alm3.data(), Label_A3val.data(), 5);
-    cfLabel(gA3, Frame_Alarm3, 5, 0);
-    cfLabel(gA3, Frame_Alarm3, 6, 1);
-    unitLabel(gA3, Frame_Alarm3, 9, 2);
-    Lamp_Alm3 = makeLamp(Frame_Alarm3);
-    gA3->addWidget(Lamp_Alm3, 0, 3);
-    Frame_Alarm4 = new QGroupBox(alarmPage);
-    auto *gA4 = valueRows(Frame_Alarm4, Label_Alm4.data(), Label_A4val.data(), 5);
-    cfLabel(gA4, Frame_Alarm4, 7, 0);
-    cfLabel(gA4, Frame_Alarm4, 8, 1);
-    unitLabel(gA4, Frame_Alarm4, 10, 2);
-    Lamp_Alm4 = makeLamp(Frame_Alarm4);
-    gA4->addWidget(Lamp_Alm4, 0, 3);
+    // Alarm n: value (unit), hysteresis (unit), delay (Sec), then the selections.
+    struct AlarmFrame {
+        QGroupBox **frame;
+        QLabel **names, **values;
+        int rows, cfValue, cfHyst, secLabel;
+        QLabel **lamp;
+    };
+    const AlarmFrame alarmFrames[] = {
+        {&Frame_Alarm1, Label_Alm1.data(), Label_A1val.data(), 6, 1, 2, 0, &Lamp_Alm1},
+        {&Frame_Alarm2, Label_Alm2.data(), Label_A2val.data(), 5, 3, 4, 1, &Lamp_Alm2},
+        {&Frame_Alarm3, Label_Alm3.data(), Label_A3val.data(), 5, 12, 14, 9, &Lamp_Alm3},
+        {&Frame_Alarm4, Label_Alm4.data(), Label_A4val.data(), 5, 15, 13, 10, &Lamp_Alm4},
+    };
+    for (const AlarmFrame &a : alarmFrames) {
+        *a.frame = new QGroupBox(alarmPage);
+        auto *g = valueRows(*a.frame, a.names, a.values, a.rows);
+        cfLabel(g, *a.frame, a.cfValue, 0);
+        cfLabel(g, *a.frame, a.cfHyst, 1);
+        unitLabel(g, *a.frame, a.secLabel, 2);
+        *a.lamp = lamp(*a.frame);
+        g->addWidget(*a.lamp, 0, 3);
+    }
     Frame_HB = new QGroupBox(alarmPage);
     {
         auto *g = new QGridLayout(Frame_HB);
+        g->setVerticalSpacing(3);
         for (int i = 0; i < 4; ++i) {
-            Label_Alm_HB[i] = makeLabel(Frame_HB);
-            Lamp_Alm_HB[i] = makeLamp(Frame_HB);
+            Label_Alm_HB[i] = nameLabel(Frame_HB);
+            Lamp_Alm_HB[i] = lamp(Frame_HB);
             g->addWidget(Label_Alm_HB[i], i, 0);
             g->addWidget(Lamp_Alm_HB[i], i, 3);
         }
         for (int i = 0; i < 2; ++i) {
             Label_HBval[i] = makeValue(Frame_HB);
             g->addWidget(Label_HBval[i], i, 1);
-            Label_CF[9 + i] = makeLabel(Frame_HB, QStringLiteral("A"));
-            g->addWidget(Label_CF[9 + i], i, 2);
         }
+        unitLabel(g, Frame_HB, 2, 0, QStringLiteral("A"));
+        unitLabel(g, Frame_HB, 11, 1, QStringLiteral("A"));
+        g->setColumnStretch(0, 3);
+        g->setColumnStretch(1, 2);
+        g->setRowStretch(4, 1);
     }
     Frame_LP = new QGroupBox(alarmPage);
     {
         auto *g = valueRows(Frame_LP, Label_Alm_LP.data(), Label_LPval.data(), 2);
         unitLabel(g, Frame_LP, 3, 0);
-        cfLabel(g, Frame_LP, 11, 1);
-        Lamp_Alm_LP = makeLamp(Frame_LP);
+        cfLabel(g, Frame_LP, 5, 1);
+        Lamp_Alm_LP = lamp(Frame_LP);
         g->addWidget(Lamp_Alm_LP, 0, 3);
     }
     ga->addWidget(Frame_Alarm1, 0, 0);
     ga->addWidget(Frame_Alarm2, 0, 1);
-    ga->addWidget(Frame_HB, 0, 2);
     ga->addWidget(Frame_Alarm3, 1, 0);
     ga->addWidget(Frame_Alarm4, 1, 1);
-    ga->addWidget(Frame_LP, 1, 2);
-    SSTab1->addTab(alarmPage, QString());
+    ga->addWidget(Frame_HB, 2, 0);
+    ga->addWidget(Frame_LP, 2, 1);
+    ga->setRowStretch(3, 1);
+    SSTab1->addTab(scrolled(alarmPage), QString());
 
     auto *otherPage = new QWidget;
     auto *go = new QHBoxLayout(otherPage);
     Frame_Other = new QGroupBox(otherPage);
     {
         auto *g = valueRows(Frame_Other, Label_oth.data(), Label_othval.data(), 17);
-        // Units beside the other-information values: seconds for the times, the channel unit elsewhere.
-        unitLabel(g, Frame_Other, 4, 2);   // integral time
-        unitLabel(g, Frame_Other, 5, 3);   // derivative time
-        unitLabel(g, Frame_Other, 6, 4);   // proportional cycle
-        unitLabel(g, Frame_Other, 8, 9);   // PV filter time constant
-        unitLabel(g, Frame_Other, 2, 5);
-        unitLabel(g, Frame_Other, 7, 10);
-        cfLabel(g, Frame_Other, 12, 1);
-        cfLabel(g, Frame_Other, 13, 6);
-        cfLabel(g, Frame_Other, 14, 7);
-        cfLabel(g, Frame_Other, 15, 8);
-        cfLabel(g, Frame_Other, 16, 12);
+        unitLabel(g, Frame_Other, 7, 1, QStringLiteral("%"));    // main proportional band
+        unitLabel(g, Frame_Other, 4, 2);                         // integral time
+        unitLabel(g, Frame_Other, 5, 3);                         // derivative time
+        unitLabel(g, Frame_Other, 6, 4);                         // proportional cycle
+        unitLabel(g, Frame_Other, 12, 5, QStringLiteral("%"));   // anti-reset windup
+        cfLabel(g, Frame_Other, 6, 6);                           // scaling high
+        cfLabel(g, Frame_Other, 7, 7);                           // scaling low
+        cfLabel(g, Frame_Other, 8, 8);                           // sensor correction
+        unitLabel(g, Frame_Other, 8, 9);                         // PV filter
+        cfLabel(g, Frame_Other, 9, 10);                          // main hysteresis
+        cfLabel(g, Frame_Other, 16, 12);                         // manual reset
+        cfLabel(g, Frame_Other, 17, 14);                         // AT bias
     }
     Frame_Cool = new QGroupBox(otherPage);
     {
         auto *g = valueRows(Frame_Cool, Label_cool.data(), Label_coolval.data(), 5);
-        unitLabel(g, Frame_Cool, 13, 2);
-        unitLabel(g, Frame_Cool, 11, 1);
-        unitLabel(g, Frame_Cool, 12, 3);
-        cfLabel(g, Frame_Cool, 17, 4);
+        unitLabel(g, Frame_Cool, 13, 2);                         // cooling proportional cycle
+        cfLabel(g, Frame_Cool, 10, 3);                           // cooling hysteresis
+        cfLabel(g, Frame_Cool, 11, 4);                           // overlap / dead band
     }
-    go->addWidget(Frame_Other, 2);
-    go->addWidget(Frame_Cool, 1, Qt::AlignTop);
-    SSTab1->addTab(otherPage, QString());
+    go->addWidget(Frame_Other, 3, Qt::AlignTop);
+    go->addWidget(Frame_Cool, 2, Qt::AlignTop);
+    SSTab1->addTab(scrolled(otherPage), QString());
     v->addWidget(SSTab1, 1);
+    // Keeps the channel choice at the top while the frames are hidden.
+    v->addStretch(0);
 
     SSTab2->addTab(page, QString());
 }
@@ -458,6 +516,7 @@ void MainDisp::buildSettingPage()
         auto *names = new QWidget(Frame_main);
         auto *ng = new QVBoxLayout(names);
         ng->setContentsMargins(0, 0, 0, 0);
+        ng->setSpacing(2);
         for (int k = 0; k < 3; ++k) {
             subs[k] = new QWidget(Frame_main);
             auto *sg = new QGridLayout(subs[k]);
@@ -467,7 +526,6 @@ void MainDisp::buildSettingPage()
         for (int r = 0; r < 10; ++r) {
             const int row = half * 10 + r;
             label_setdata[row] = makeLabel(names);
-            label_setdata[row]->setMinimumHeight(26);
             ng->addWidget(label_setdata[row]);
 
             auto *g0 = static_cast<QGridLayout *>(subs[0]->layout());
@@ -494,7 +552,28 @@ void MainDisp::buildSettingPage()
             g2->addWidget(Command_AT[row], r, 1);
             g2->addWidget(Shape_OUT[row], r, 2);
             g2->addWidget(Command_OUT[row], r, 3);
+
+            // Every row has one height in all columns, and a hidden part keeps its place,
+            // so names and values stay level whatever the rows show.
+            for (QWidget *w : {static_cast<QWidget *>(label_setdata[row]), static_cast<QWidget *>(Setdata_Para[row]),
+                               static_cast<QWidget *>(settin_inf[row]), static_cast<QWidget *>(Command_change[row]),
+                               static_cast<QWidget *>(Select_comand[row]), static_cast<QWidget *>(Command_change2[row]),
+                               static_cast<QWidget *>(Shape_AT[row]), static_cast<QWidget *>(Command_AT[row]),
+                               static_cast<QWidget *>(Shape_OUT[row]), static_cast<QWidget *>(Command_OUT[row])}) {
+                w->setFixedHeight(26);
+                QSizePolicy sp = w->sizePolicy();
+                sp.setRetainSizeWhenHidden(true);
+                w->setSizePolicy(sp);
+            }
+            Shape_AT[row]->setFixedWidth(40);
+            Shape_OUT[row]->setFixedWidth(40);
         }
+        ng->addStretch();
+        static_cast<QGridLayout *>(subs[0]->layout())->setColumnStretch(1, 1);
+        static_cast<QGridLayout *>(subs[1]->layout())->setColumnStretch(0, 1);
+        static_cast<QGridLayout *>(subs[2]->layout())->setColumnStretch(4, 1);
+        for (int k = 0; k < 3; ++k)
+            static_cast<QGridLayout *>(subs[k]->layout())->setRowStretch(10, 1);
         // The three frames share one place; the item choice shows the one of its kind.
         mg->addWidget(names, 0, half * 2);
         for (int k = 0; k < 3; ++k) {
@@ -591,6 +670,9 @@ void MainDisp::buildAllChannelsPage()
         g->addWidget(Setdata_Para2[i], row, col + 2);
         ++slot;
     }
+    // Spare width goes to the value columns, not to the tick boxes.
+    g->setColumnStretch(2, 1);
+    g->setColumnStretch(5, 1);
     auto *scroll = new QScrollArea(page);
     scroll->setWidget(items);
     scroll->setWidgetResizable(true);
