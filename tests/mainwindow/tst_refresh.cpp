@@ -159,7 +159,7 @@ void tst_Refresh::initTestCase()
     m_clock = std::make_unique<platform::ManualClock>();
     m_model = std::make_unique<Model>();
     m_w = std::make_unique<MainDisp>(*m_model, *m_settings, *m_clock);
-    m_w->resize(1100, 800);
+    m_w->resize(1280, 900);
     m_w->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
     m_w->CHname_read();
@@ -1077,7 +1077,7 @@ void tst_Refresh::screenshots()
 
     auto shoot = [&](const QString &name) {
         m_w->SelectDispItem();
-        QCoreApplication::processEvents();
+        QTest::qWait(20);
         const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
         QVERIFY(m_w->grab().save(path));
     };
@@ -1100,13 +1100,32 @@ void tst_Refresh::screenshots()
     showSettingGroup(0);
     for (int item : {10, 40, 11, 49}) {
         m.Sel_item = item;
+        // The item choice shows the column of its kind: numbers, selections, on/off.
+        const int kind = item == 11 || item == 49 ? 2 : item == 40 ? 1 : 0;
+        for (int k = 0; k < 3; ++k) {
+            m_w->Frame_sub1[size_t(k)]->setVisible(k == kind);
+            m_w->Frame_sub2[size_t(k)]->setVisible(k == kind);
+        }
         shoot(QStringLiteral("setting-item-%1").arg(item));
     }
     showSettingGroup(4);
     m.Sel_item = 10;
+    for (int k = 0; k < 3; ++k) {
+        m_w->Frame_sub1[size_t(k)]->setVisible(k == 0);
+        m_w->Frame_sub2[size_t(k)]->setVisible(k == 0);
+    }
     shoot(QStringLiteral("setting-81-95"));
     showPage(5);
     shoot(QStringLiteral("all-channels"));
+
+    // The one-channel page in a small window: the information pages scroll.
+    const QSize before = m_w->size();
+    m_w->resize(1024, 700);
+    showPage(1);
+    m_w->tb3_CHName->setCurrentIndex(4);
+    m_w->SSTab1->setCurrentIndex(0);
+    shoot(QStringLiteral("one-channel-alarms-small"));
+    m_w->resize(before);
 }
 
 QTEST_MAIN(tst_Refresh)
