@@ -1,6 +1,7 @@
 #include "mainwindow/AlarmHistory.h"
 
 #include "core/Model.h"
+#include "dialogs/NameRules.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -37,12 +38,13 @@ constexpr KindText kKinds[] = {
     {"CHKSUM", 413, 413},
 };
 
-// One item of a sequential "write" line: a text in double quotes. A quote inside the
-// text is doubled so the line still splits into its three items.
-QString quoted(QString text)
+// One item of a sequential "write" line: a text in double quotes. A quote inside is
+// doubled and a line break becomes a blank, so the line keeps its three items.
+QString quoted(const QString &text)
 {
-    text.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    QString t = names::singleLine(text);
+    t.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + t + QLatin1Char('"');
 }
 
 } // namespace
@@ -105,8 +107,7 @@ QByteArray AlarmHistory::fileLine(const QString &time, const QString &name, cons
 
 QString AlarmHistory::channelName(int ch) const
 {
-    const QString nn = QString::number(ch + 1).rightJustified(2, QLatin1Char('0'));
-    return m_settings.get(QStringLiteral("Chname") + nn, QStringLiteral("Ch") + nn);
+    return m_settings.get(names::chnameKey(ch), names::defaultChname(ch));
 }
 
 void AlarmHistory::History_Write(const QString &kind, int ch, int state)

@@ -119,16 +119,16 @@ private slots:
     void kindsAndNames()
     {
         Fixture f;
-        f.settings.save("Chname12", "Oven \"A\"");
+        f.settings.save("Chname12", "Oven \"A\"\n2");
         f.history.History_Write("NAK", 11, -1);
         f.history.History_Write("NAK", 11, 0);
         f.history.History_Write("CHKSUM", 94, 0);
         f.history.History_Write("Bogus", 0, -1);
-        QCOMPARE(f.file(), QByteArray("\"3:5:7 PM\",\"Oven \"\"A\"\"\",\"Negative acknowledgement was returned from controller.\"\r\n"
-                                      "\"3:5:7 PM\",\"Oven \"\"A\"\"\",\"Negative acknowledgement was returned from controller.\"\r\n"
+        QCOMPARE(f.file(), QByteArray("\"3:5:7 PM\",\"Oven \"\"A\"\" 2\",\"Negative acknowledgement was returned from controller.\"\r\n"
+                                      "\"3:5:7 PM\",\"Oven \"\"A\"\" 2\",\"Negative acknowledgement was returned from controller.\"\r\n"
                                       "\"3:5:7 PM\",\"Ch95\",\"Checksum error occurred.\"\r\n"
                                       "\"3:5:7 PM\",\"Ch01\",\"\"\r\n"));
-        QCOMPARE(f.model.His_Data[2][1], QString("Oven \"A\""));
+        QCOMPARE(f.model.His_Data[2][1], QString("Oven \"A\"\n2"));
     }
 
     void ringOfHundredRows()
