@@ -470,7 +470,7 @@ void STDComm::PortClose()
     // held off, adapter gone): the time the queue needs at the line speed, capped.
     const int queued = d->outputQueued();
     if (queued > 0) {
-        const qint64 needMs = qint64(queued) * 11 * 1000 / qMax<qint32>(port.baudRate(), 1) + 100;
+        const qint64 needMs = qint64(queued) * d->charTimeUs() / 1000 + 100;
         const QDeadlineTimer deadline(qMin<qint64>(needMs, CloseDrainMaxMs));
         for (;;) {
             if (port.bytesToWrite() > 0)
