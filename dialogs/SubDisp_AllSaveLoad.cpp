@@ -1,0 +1,229 @@
+#include "dialogs/SubDisp_AllSaveLoad.h"
+
+#include "core/Model.h"
+#include "dialogs/NameRules.h"
+#include "dialogs/SubDisp_SaveLoad.h"
+#include "dialogs/WriteBusyWait.h"
+#include "platform/Messages.h"
+#include "platform/Settings.h"
+#include "resources/StringTable.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+QString S(int id)
+{
+    return LoadResString(id);
+}
+
+void message(int id, const QString &detail = QString())
+{
+    QString text = S(id);
+    if (!detail.isEmpty())
+        text += QLatin1Char('\n') + detail;
+    platform::messages().show(text, S(1), platform::MsgButtons::Ok, platform::MsgIcon::None);
+}
+
+bool anyAtRunning(const Model &m)
+{
+    for (qint16 s : m.Stat_data)
+        if (s & Stat_bits::AtRun)
+            return true;
+    return false;
+}
+
+} // namespace
+
+SubDisp_AllSaveLoad::SubDisp_AllSaveLoad(Model &model, platform::Settings &settings, QWidget *parent)
+    : QDialog(parent), chooseFile(setdataFileDialog), m(model), m_settings(settings)
+{
+    setObjectName(QStringLiteral("SubDisp_AllSaveLoad"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+
+    auto *g = new QGridLayout(this);
+    for (int i = 0; i < 2; ++i) {
+        Label1[size_t(i)] = new QLabel(this);
+        Label1[size_t(i)]->setObjectName(QStringLiteral("Label1_%1").arg(i));
+    }
+    Label2 = new QLabel(this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setAutoFillBackground(true);
+    {
+        QPalette p = Label2->palette();
+        p.setColor(QPalette::Window, Qt::white);
+        Label2->setPalette(p);
+    }
+    Label2->setMinimumWidth(140);
+    for (int i = 0; i < 3; ++i) {
+        Command1[size_t(i)] = new QPushButton(this);
+        Command1[size_t(i)]->setObjectName(QStringLiteral("Command1_%1").arg(i));
+        Command1[size_t(i)]->setAutoDefault(false);
+        connect(Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    }
+    g->addWidget(Label1[0], 0, 0);
+    g->addWidget(Command1[0], 0, 1);
+    g->addWidget(Command1[1], 1, 1);
+    g->addWidget(Label1[1], 2, 0);
+    g->addWidget(Label2, 2, 1);
+    g->addWidget(Command1[2], 3, 1);
+
+    // Form_Load: captions.
+    setWindowTitle(S(530));
+    Label1[0]->setText(S(531));
+    Label1[1]->setText(QStringLiteral("Loading..."));
+    Label1[1]->hide();
+    Command1[0]->setText(S(781));
+    Command1[1]->setText(S(782));
+    Command1[2]->setText(S(767));
+}
+
+void SubDisp_AllSaveLoad::Command1_Click(int Index)
+{
+    switch (Index) {
+    case 0: Save(); break;
+    case 1: Load(); break;
+    case 2: Exit(); break;
+    default: break;
+    }
+}
+
+void SubDisp_AllSaveLoad::setButtonsEnabled(bool on)
+{
+    for (QPushButton *b : Command1)
+        b->setEnabled(on);
+}
+
+void SubDisp_AllSaveLoad::Save()
+{
+    if (anyAtRunning(m)) {
+        message(506);
+        return;
+    }
+    const QString path = chooseFile ? chooseFile(this, true, setdata::folder()) : QString();
+    if (path.isEmpty())
+        return;
+    std::vector<setdata::Block> blocks;
+    blocks.reserve(setdata::Channels);
+    for (int ch = 0; ch < setdata::Channels; ++ch)
+        blocks.push_back(setdata::channelBlock(m, ch));
+    setdata::saveAsked(path, setdata::encodeAll(blocks));
+}
+
+void SubDisp_AllSaveLoad::Load()
+{
+    if (m_sending)
+        return;
+    if (platform::messages().show(S(536), S(1), platform::MsgButtons::YesNo, platform::MsgIcon::Warning) !=
+        platform::MsgAnswer::Yes)
+        return;
+    setButtonsEnabled(false);
+    const QString path = chooseFile ? chooseFile(this, false, setdata::folder()) : QString();
+    if (path.isEmpty()) {
+        setButtonsEnabled(true);
+        return;
+    }
+    const setdata::Contents file = setdata::readFile(path);
+    if (file.kind == setdata::Kind::Unreadable) {
+        setButtonsEnabled(true);
+        return;
+    }
+    if (file.kind != setdata::Kind::AllChannels) {
+        message(532);
+        setButtonsEnabled(true);
+        return;
+    }
+    if (anyAtRunning(m)) {
+        message(533);
+        setButtonsEnabled(true);
+        return;
+    }
+    // Values that will be sent must be ones the entry dialogs would take: the whole file
+    // is refused before anything changes.
+    for (int ch = 0; ch < setdata::Channels; ++ch) {
+        if (m.Ch_noreply[size_t(ch)] != 0)
+            continue;
+        if (const auto fault = setdata::rangeFault(m, ch, file.blocks[size_t(ch)])) {
+            message(532, setdata::rangeFaultText(*fault, m_settings.get(names::chnameKey(ch), names::defaultChname(ch))));
+            setButtonsEnabled(true);
+            return;
+        }
+    }
+    for (int ch = 0; ch < setdata::Channels; ++ch)
+        setdata::storeChannel(m, ch, file.blocks[size_t(ch)]);
+
+    QPointer<SubDisp_AllSaveLoad> self(this);
+    m_sending = true;
+    const bool finished = sendAll();
+    if (!finished || !self)
+        return;   // the program is ending, or the window is gone with its owner
+    m_sending = false;
+    Label2->clear();
+    Label1[1]->hide();
+    setButtonsEnabled(true);
+    if (m_closeWhenDone) {
+        done(QDialog::Rejected);
+        deleteLater();
+    }
+}
+
+bool SubDisp_AllSaveLoad::sendAll()
+{
+    QPointer<SubDisp_AllSaveLoad> self(this);
+    Model &model = m;
+    for (int ch = 0; ch < setdata::Channels; ++ch) {
+        Label1[1]->show();
+        Label2->setText(m_settings.get(names::chnameKey(ch), names::defaultChname(ch)));
+        for (;;) {
+            if (!busywait::waitWhileBusy(model))
+                return false;
+            if (!self)
+                return false;
+            model.Write_busy = true;
+            if (model.post(ComRequest(Com_sendAll, ch)))
+                break;
+            // The scheduler holds as many requests as it takes: try again in a moment.
+            model.Write_busy = false;
+            if (!busywait::yieldOnce() || !self)
+                return false;
+        }
+        if (jobPosted)
+            jobPosted();
+    }
+    // The job of the last channel is not waited for.
+    return busywait::yieldOnce() && self;
+}
+
+void SubDisp_AllSaveLoad::Exit()
+{
+    if (CHname_read)
+        CHname_read();
+    close();
+}
+
+void SubDisp_AllSaveLoad::reject()
+{
+    if (m_sending) {
+        hide();
+        m_closeWhenDone = true;
+        return;
+    }
+    QDialog::reject();
+    deleteLater();
+}
+
+void SubDisp_AllSaveLoad::closeEvent(QCloseEvent *e)
+{
+    if (m_sending) {
+        e->ignore();
+        hide();
+        m_closeWhenDone = true;
+        return;
+    }
+    QDialog::closeEvent(e);
+}
