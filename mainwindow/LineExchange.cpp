@@ -40,33 +40,38 @@ bool LineExchange::answers(const QString &reply, int ch, const QString &item)
     return reply.size() >= 8 && QStringView(reply).mid(4, 4) == item;
 }
 
+bool LineExchange::dropForeign(const QString &reply, int ch, const QString &item)
+{
+    if (reply.isEmpty() || (reply.at(0) != QChar(ACK) && reply.at(0) != QChar(NAK)) || answers(reply, ch, item))
+        return false;
+    clearReceive();
+    return true;
+}
+
 LineExchange::Reply LineExchange::judge(const QString &reply, int ch, const QString &item, bool keyOperationCase)
 {
     m_model.Com_err = false;
-    const QChar first = reply.isEmpty() ? QChar() : reply.at(0);
-    const bool framed = first == QChar(ACK) || first == QChar(NAK);
-    if (framed && answers(reply, ch, item)) {
+    if (!dropForeign(reply, ch, item)) {
+        const QChar first = reply.isEmpty() ? QChar() : reply.at(0);
         if (first == QChar(ACK)) {
             setPanel1(QStringLiteral("OK"));
             return Reply::Ack;
         }
-        setPanel1(QStringLiteral("NG"));
-        if (keyOperationCase && reply.size() >= 3 && reply.at(2) == QLatin1Char('5')) {
-            platform::beep();
-            emit keyOperation();
-            return Reply::KeyOperation;
+        if (first == QChar(NAK)) {
+            setPanel1(QStringLiteral("NG"));
+            if (keyOperationCase && reply.size() >= 3 && reply.at(2) == QLatin1Char('5')) {
+                platform::beep();
+                emit keyOperation();
+                return Reply::KeyOperation;
+            }
+            m_history.History_Write(QStringLiteral("NAK"), ch, 0);
+            return Reply::Nak;
         }
-        m_history.History_Write(QStringLiteral("NAK"), ch, 0);
-        return Reply::Nak;
+        if (reply.size() == 1 && first == QChar(ESC)) {
+            m_history.History_Write(QStringLiteral("CHKSUM"), ch, 0);
+            return Reply::Checksum;
+        }
     }
-    if (reply.size() == 1 && first == QChar(ESC)) {
-        m_history.History_Write(QStringLiteral("CHKSUM"), ch, 0);
-        return Reply::Checksum;
-    }
-    // A reply meant for another request (late from an earlier exchange) is dropped with
-    // whatever else of it waits, so it cannot be taken for the next request's answer.
-    if (framed)
-        clearReceive();
     setCommErrorVisible(true);
     m_model.Com_err = true;
     return Reply::None;

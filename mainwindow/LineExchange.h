@@ -37,6 +37,9 @@ public:
 
     // True when the reply answers the channel (and item, when one is given).
     static bool answers(const QString &reply, int ch, const QString &item);
+    // An ACK or NAK meant for another request (late from an earlier exchange): drops it
+    // with whatever else of it waits, so it is not taken for the next request's answer.
+    bool dropForeign(const QString &reply, int ch, const QString &item);
     // Four hexadecimal digits as a signed 16-bit value; "" gives 0; anything else nullopt.
     static std::optional<qint16> rawValue(const QString &hex);
     // The data field of a write: four upper-case hexadecimal digits of the two's complement.

@@ -54,7 +54,6 @@ QString PortSetup::Comm_open()
 
 QString PortSetup::Comm_portset(const QString &port, const QString &speed)
 {
-    QString result;
     guarded([&] { m_comm.PortClose(); });
     const int ms = timeoutForChoice(m_model.Time_Count);
     if (ms > 0) {
@@ -75,9 +74,9 @@ QString PortSetup::Comm_portset(const QString &port, const QString &speed)
     if (reply.startsWith(QChar(char16_t(0x06))))
         return QStringLiteral("ok");
     if (m_model.Port_wait)
-        return result;
+        return QString();
     m_model.Port_wait = true;
     guarded([&] { m_comm.PortClose(); });
     emit portDialogRequested();
-    return result;
+    return QString();
 }

@@ -54,10 +54,7 @@ bool StartupScan::Setdata_read()
         if (m_line.portLost())
             return false;   // no probe was made: the channel's presence is unknown, not absent
         m_model.Ch_noreply[c] = 0;
-        const bool framed = !probe.isEmpty() && (probe.at(0) == QChar(0x06) || probe.at(0) == QChar(0x15));
-        if (probe.isEmpty() || (framed && !LineExchange::answers(probe, ch, QString()))) {
-            if (!probe.isEmpty())
-                m_line.clearReceive();   // another address's late reply, not this channel's
+        if (probe.isEmpty() || m_line.dropForeign(probe, ch, QString())) {
             m_model.Ch_noreply[c] = 1;
             emit openingProgress(++count);
             continue;
