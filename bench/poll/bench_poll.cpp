@@ -48,7 +48,9 @@ bool startSim(SimProcess &sim, int baud)
     return sim.command(QStringLiteral("ping")).isEmpty() && sim.lastCommandOk() && baud > 0;
 }
 
-Run pollRun(int channels, int baud, int seconds)
+// direct: poll steps called back to back without the scheduler's timer, as a reference
+// for what the scheduler itself costs.
+Run pollRun(int channels, int baud, int seconds, bool direct = false)
 {
     Run out;
     QTemporaryDir dir;
@@ -69,7 +71,12 @@ Run pollRun(int channels, int baud, int seconds)
     long steps = 0;
     QObject::connect(&work, &LineWork::refreshRequested, [&] { ++steps; });
 
-    work.communicate();
+    if (direct) {
+        comm->setEventsCheck(true);
+        model.Com_state = work.portSetup().Comm_open().isEmpty() ? Com_retry : Com_start;
+    } else {
+        work.communicate();
+    }
     if (model.Com_state != Com_start) {
         std::fprintf(stderr, "port test failed at %d baud\n", baud);
         return out;
@@ -87,8 +94,15 @@ Run pollRun(int channels, int baud, int seconds)
     const double cpu0 = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
-    loop.exec();
+    if (direct) {
+        for (long n = 0; n < long(seconds) * baud / (10 * kCharsPerExchange); ++n) {
+            work.poll().Data_poll();
+            ++steps;
+        }
+    } else {
+        QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     const double wallS = wall.nsecsElapsed() / 1e9;
     const double cpuS = cpuSeconds() - cpu0;
     work.shutdown();
@@ -154,6 +168,12 @@ int main(int argc, char **argv)
                         baud, channels, r.exchanges, r.ratio, 100.0 * r.cpu);
             std::fflush(stdout);
         }
+    }
+    for (int baud : {9600, 19200}) {
+        const Run r = pollRun(8, baud, seconds, true);
+        std::printf("  %5d baud, reference without the scheduler (poll steps back to back): %.3f, CPU %.2f %%\n", baud,
+                    r.ratio, 100.0 * r.cpu);
+        std::fflush(stdout);
     }
     scanRun();
     return 0;
