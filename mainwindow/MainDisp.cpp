@@ -103,6 +103,7 @@ MainDisp::MainDisp(Model &model, platform::Settings &settings, platform::Clock &
     Timer3->setInterval(2000);
 
     Form_Load();
+    connectAllChannelsPage();
     resize(1024, 760);
 }
 
