@@ -135,6 +135,9 @@ private slots:
     void unchangedModelCostsNoWidgetWork_data();
     void unchangedModelCostsNoWidgetWork();
 
+    void newValueRepaintsOnlyItsBox_data();
+    void newValueRepaintsOnlyItsBox();
+
     void screenshots();
 
 private:
@@ -966,7 +969,10 @@ namespace {
 // Counts the events that mean a widget changed state or must be laid out or painted again.
 class WorkCounter : public QObject {
 public:
-    explicit WorkCounter(const QWidget *scope, const QWidget *exclude) : m_scope(scope), m_exclude(exclude) {}
+    explicit WorkCounter(const QWidget *scope, const QWidget *exclude, bool layoutOnly = false)
+        : m_scope(scope), m_exclude(exclude), m_layoutOnly(layoutOnly)
+    {
+    }
     int count = 0;
     QStringList seen;
 
@@ -976,6 +982,8 @@ protected:
         switch (e->type()) {
         case QEvent::Show: case QEvent::Hide: case QEvent::PaletteChange: case QEvent::LayoutRequest:
         case QEvent::Paint: case QEvent::Resize: case QEvent::Move: {
+            if (m_layoutOnly && e->type() != QEvent::LayoutRequest)
+                break;
             auto *w = qobject_cast<QWidget *>(o);
             if (w && m_scope->isAncestorOf(w) && !(m_exclude && (w == m_exclude || m_exclude->isAncestorOf(w)))) {
                 ++count;
@@ -993,6 +1001,7 @@ protected:
 private:
     const QWidget *m_scope;
     const QWidget *m_exclude;
+    bool m_layoutOnly;
 };
 } // namespace
 
@@ -1049,6 +1058,55 @@ void tst_Refresh::unchangedModelCostsNoWidgetWork()
     }
     qApp->removeEventFilter(&counter);
     QVERIFY2(counter.count == 0, qPrintable(counter.seen.join(QStringLiteral(", "))));
+}
+
+void tst_Refresh::newValueRepaintsOnlyItsBox_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::newRow("20-channel list") << 0;
+    QTest::newRow("one channel") << 1;
+}
+
+void tst_Refresh::newValueRepaintsOnlyItsBox()
+{
+    // Values that change with every poll (PV, SV, outputs, heater currents) sit in boxes of
+    // a fixed size, so a new value never lays the window out again.
+    QFETCH(int, page);
+    put(*m_model, {.ch = 4, .type = 1, .opt = 0x160, .pv = 5, .sv = 7, .mv1 = 3, .mv2 = 3, .ct1 = 1, .ct2 = 1});
+    if (page == 0) {
+        showListTab(0);
+    } else {
+        showPage(1);
+        m_w->tb3_CHName->setCurrentIndex(4);
+        m_w->SSTab1->setCurrentIndex(0);
+    }
+    m_w->SelectDispItem();
+
+    WorkCounter counter(m_w.get(), m_w->Varkel_ChartCtl1, true);
+    qApp->installEventFilter(&counter);
+    for (int k = 0; k < 50; ++k) {   // the page switch settles first
+        counter.count = 0;
+        QTest::qWait(20);
+        if (counter.count == 0)
+            break;
+    }
+    counter.seen.clear();
+    const int values[] = {-19999, 12345, 0, -5, 32767};
+    for (int v : values) {
+        Model &m = *m_model;
+        m.Pv_data[4] = qint16(v);
+        m.Para_data[4][10] = qint16(v / 2);
+        m.Mv1_data[4] = m.Mv2_data[4] = qint16(v / 20);
+        m.Ct1_data[4] = m.Ct2_data[4] = qint16(v / 30);
+        m_w->SelectDispItem();
+        QTest::qWait(10);
+    }
+    qApp->removeEventFilter(&counter);
+    QVERIFY2(counter.count == 0, qPrintable(counter.seen.join(QStringLiteral(", "))));
+    if (page == 0)
+        QCOMPARE(m_w->DispPv[4]->text(), QStringLiteral("3276.7"));
+    else
+        QCOMPARE(m_w->Text_PV->text(), QStringLiteral("3276.7"));
 }
 
 // ---- screenshots ------------------------------------------------------------------------
