@@ -1,0 +1,285 @@
+// The operator's choices between runs: the restore at start-up and the save at exit, and
+// the exit itself.
+//
+// Every assignment of a control in the restore behaves as the operator's change would:
+// where the value changes, the control's handler runs before the next step.
+//
+// A stored value that is not a number or is out of its control's range falls back to
+// that key's default; the keys after it are restored as usual.
+#include "mainwindow/MainDisp.h"
+
+#include "core/Model.h"
+#include "link/STDComm.h"
+#include "mainwindow/LineWork.h"
+#include "platform/Messages.h"
+#include "platform/Settings.h"
+#include "resources/StringTable.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <exception>
+
+namespace {
+
+const char *const kColourKeys[5] = {"Alm1color", "Alm2color", "Alm3color", "Alm4color", "Alm_other"};
+constexpr qint32 DefaultColour = 255;
+
+QString key(const char *k)
+{
+    return QString::fromLatin1(k);
+}
+
+QString logNameKey(int ch)
+{
+    return QStringLiteral("LogName ") + QString::number(ch);
+}
+
+QString unitKey(int ch)
+{
+    return QStringLiteral("UNIT") + channelNumber3(ch);
+}
+
+QString dpKey(int ch)
+{
+    return QStringLiteral("Decimalpoint") + channelNumber3(ch);
+}
+
+QString logSettingKey(int n)
+{
+    return QStringLiteral("LogSetting ") + QString::number(n);
+}
+
+QString logSettingDataKey(int n)
+{
+    return QStringLiteral("LogSetting_data ") + QString::number(n);
+}
+
+// The stored number, or def when it is absent, not a whole decimal number, or outside
+// lo..hi.
+qint64 readNumber(const platform::Settings &s, const QString &k, qint64 def, qint64 lo, qint64 hi)
+{
+    bool ok = false;
+    const qint64 v = s.get(k, QString::number(def)).trimmed().toLongLong(&ok, 10);
+    return ok && v >= lo && v <= hi ? v : def;
+}
+
+int readTick(const platform::Settings &s, const QString &k)
+{
+    return int(readNumber(s, k, 0, 0, 1));
+}
+
+void setTick(QCheckBox *box, int tick)
+{
+    if (box)
+        box->setChecked(tick == 1);
+}
+
+QString tickText(const QCheckBox *box)
+{
+    return box && box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+int listIndex(const QComboBox *box)
+{
+    return box ? qMax(0, box->currentIndex()) : 0;
+}
+
+} // namespace
+
+void MainDisp::regRead()
+{
+    m_restoring = true;
+    platform::Settings &s = m_settings;
+
+    // 1. The communication dialog's port and speed texts.
+    const QString port = s.get(key("Port"), key("COM1"));
+    const QString speed = s.get(key("Speed"), key("9600"));
+    if (setCommPortTexts)
+        setCommPortTexts(port, speed);
+
+    // 2. Pages of the one-channel display's tabs and of the main tabs.
+    SSTab1->setCurrentIndex(int(readNumber(s, key("SSTab1"), 0, 0, SSTab1->count() - 1)));
+    SSTab2->setCurrentIndex(int(readNumber(s, key("SSTab2"), 0, 0, SSTab2->count() - 1)));
+
+    // 3. Logging interval.
+    Logging_time->setCurrentIndex(int(readNumber(s, key("Logtim"), 0, 0, Logging_time->count() - 1)));
+
+    // 4. Continue to save data.
+    setTick(Check1, readTick(s, key("Check1")));
+
+    // 5. Logged channels, units and decimal places.
+    for (int ch = 0; ch < ChCount; ++ch) {
+        setTick(log_Check1[size_t(ch)], readTick(s, logNameKey(ch)));
+        m_model.Unit_str[size_t(ch)] = s.get(unitKey(ch), key("%"));
+        m_model.Dp_data[size_t(ch)] = qint16(readNumber(s, dpKey(ch), 0, 0, 3));
+        m_model.Para_data[size_t(ch)][66] = m_model.Dp_data[size_t(ch)];
+    }
+
+    // 6. The all-channels data set and its copy ticks.
+    for (int n = 0; n <= 53; ++n) {
+        if (!hasBatchButton(n))
+            continue;
+        setTick(Option_Check[size_t(n)], readTick(s, logSettingKey(n)));
+        m_model.Batch_data[size_t(n + 10)] = qint16(readNumber(s, logSettingDataKey(n), 0, -32768, 32767));
+    }
+
+    // 7. Alarm colours: the swatches from the store, then the colours from the swatches.
+    for (int k = 0; k < 5; ++k)
+        setAlarmSwatch(k, qint32(readNumber(s, key(kColourKeys[k]), DefaultColour, 0, 0xFFFFFF)));
+    m_model.Alm1color = alarmSwatch(0);
+    m_model.Alm2color = alarmSwatch(1);
+    m_model.Alm3color = alarmSwatch(2);
+    m_model.Alm4color = alarmSwatch(3);
+    m_model.Alm_other = alarmSwatch(4);
+
+    // 8. Reply time-out choice.
+    m_model.Time_Count = qint16(readNumber(s, key("Time_Count"), 2, 1, 14));
+
+    // 9. Channel names into every list and caption.
+    CHname_read();
+
+    // 10. The one-channel display's channel.
+    tb3_CHName->setCurrentIndex(int(readNumber(s, key("tab3name"), 0, 0, qMax(0, tb3_CHName->count() - 1))));
+
+    m_restoring = false;
+}
+
+qint32 MainDisp::alarmSwatch(int k) const
+{
+    if (alarmSwatchHook)
+        return alarmSwatchHook(k);
+    switch (k) {
+    case 0: return m_model.Alm1color;
+    case 1: return m_model.Alm2color;
+    case 2: return m_model.Alm3color;
+    case 3: return m_model.Alm4color;
+    case 4: return m_model.Alm_other;
+    default: return DefaultColour;
+    }
+}
+
+void MainDisp::setAlarmSwatch(int k, qint32 colour)
+{
+    if (setAlarmSwatchHook) {
+        setAlarmSwatchHook(k, colour);
+        return;
+    }
+    switch (k) {
+    case 0: m_model.Alm1color = colour; break;
+    case 1: m_model.Alm2color = colour; break;
+    case 2: m_model.Alm3color = colour; break;
+    case 3: m_model.Alm4color = colour; break;
+    case 4: m_model.Alm_other = colour; break;
+    default: break;
+    }
+}
+
+void MainDisp::Form_Unload(int &Cancel)
+{
+    if (m_ended)
+        return;
+    // A second close while the question is open waits for the first answer.
+    if (m_unloading) {
+        Cancel = 1;
+        return;
+    }
+    m_unloading = true;
+    platform::Settings &s = m_settings;
+
+    // 1. Logging choices and pages.
+    s.save(key("Logtim"), QString::number(listIndex(Logging_time)));
+    s.save(key("SSTab1"), QString::number(SSTab1->currentIndex()));
+    s.save(key("SSTab2"), QString::number(SSTab2->currentIndex()));
+    s.save(key("Log_Filename"), Savename_text->text());
+    s.save(key("Check1"), tickText(Check1));
+
+    // 2. Logged channels, units and decimal places.
+    for (int ch = 0; ch < ChCount; ++ch) {
+        s.save(logNameKey(ch), tickText(log_Check1[size_t(ch)]));
+        s.save(unitKey(ch), m_model.Unit_str[size_t(ch)]);
+        s.save(dpKey(ch), QString::number(m_model.Dp_data[size_t(ch)]));
+    }
+
+    // 3. The all-channels data set and its copy ticks.
+    for (int n = 0; n <= 53; ++n) {
+        if (!hasBatchButton(n))
+            continue;
+        s.save(logSettingKey(n), tickText(Option_Check[size_t(n)]));
+        s.save(logSettingDataKey(n), QString::number(m_model.Batch_data[size_t(n + 10)]));
+    }
+
+    // 4. Alarm colours as the swatches stand.
+    for (int k = 0; k < 5; ++k)
+        s.save(key(kColourKeys[k]), QString::number(alarmSwatch(k)));
+
+    // 5. Reply time-out choice.
+    s.save(key("Time_Count"), QString::number(m_model.Time_Count));
+
+    if (!s.sync()) {
+        platform::messages().show(LoadResString(901) + QLatin1Char('\n') + s.fileName(), LoadResString(1),
+                                  platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    }
+
+    // 6. The exit question; the scheduler keeps running while it is open.
+    const platform::MsgAnswer answer = platform::messages().show(LoadResString(17), LoadResString(1),
+                                                                 platform::MsgButtons::YesNo,
+                                                                 platform::MsgIcon::Warning);
+    m_unloading = false;
+    if (answer != platform::MsgAnswer::Yes) {
+        Cancel = 1;
+        return;
+    }
+
+    // 7. The end: no more log lines or jobs, the port closed, the link object released.
+    // Logging stays marked as running in the store, so it resumes at the next start.
+    m_ended = true;
+    Timer1->stop();
+    if (m_line) {
+        connect(m_line, &LineWork::lineClosed, this, &MainDisp::releaseLink, Qt::UniqueConnection);
+        m_line->shutdown();
+    } else {
+        if (QTR100Com) {
+            try {
+                QTR100Com->PortClose();
+            } catch (const std::exception &) {
+            }
+        }
+        releaseLink();
+    }
+    QApplication::exit(0);
+}
+
+void MainDisp::releaseLink()
+{
+    // A job cut short by the exit still holds the link; the line work releases it when
+    // that job has ended (lineClosed).
+    if (m_line && m_line->jobRunning())
+        return;
+    if (QTR100Com) {
+        DestroySTDComm(QTR100Com);
+        QTR100Com = nullptr;
+    }
+}
+
+void MainDisp::mnuEnd_Click()
+{
+    int cancel = 0;
+    Form_Unload(cancel);
+}
+
+void MainDisp::connectSettingsAndLogging()
+{
+    m_logger = std::make_unique<Logger>(m_model, m_settings, m_clock);
+    connect(mnuEnd, &QAction::triggered, this, &MainDisp::mnuEnd_Click);
+    for (int i = 0; i < 3; ++i)
+        connect(Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    connect(Check1, &QCheckBox::toggled, this, &MainDisp::Check1_Click);
+    connect(Timer1, &QTimer::timeout, this, &MainDisp::Timer1_Timer);
+}

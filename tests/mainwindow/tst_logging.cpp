@@ -1,0 +1,661 @@
+// The logging page: the bytes of the log file over simulated runs (a manual clock moved by
+// the test, the sampler called directly), the Start, Stop and Browse buttons, the restore
+// at start-up, and the cases where a busy line, a moved clock, a refused file or an odd
+// channel name must not cost or corrupt a line.
+#include "core/LogSchedule.h"
+#include "core/Model.h"
+#include "core/ValueText.h"
+#include "mainwindow/Logger.h"
+#include "mainwindow/MainDisp.h"
+#include "platform/AppIdentity.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/Settings.h"
+#include "resources/StringTable.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+QString S(const char *t)
+{
+    return QString::fromUtf8(t);
+}
+
+const QDateTime kNoon(QDate(2026, 3, 7), QTime(12, 0, 0));
+const char *const kRefused = "/proc/sys/kernel/version";   // refuses writing, even to root
+
+// Items of one CSV line: quoted texts with doubled quotes, each followed by a comma
+// (title line: none). Independent of the writer, to check what a reader gets.
+QStringList fields(const QByteArray &line)
+{
+    QStringList out;
+    const QString s = QString::fromUtf8(line);
+    int i = 0;
+    while (i < s.size()) {
+        if (s[i] != QLatin1Char('"'))
+            return {S("<bad>")};
+        QString item;
+        ++i;
+        for (;;) {
+            if (i >= s.size())
+                return {S("<unterminated>")};
+            if (s[i] == QLatin1Char('"')) {
+                if (i + 1 < s.size() && s[i + 1] == QLatin1Char('"')) {
+                    item += QLatin1Char('"');
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                break;
+            }
+            item += s[i++];
+        }
+        out << item;
+        if (i < s.size()) {
+            if (s[i] != QLatin1Char(','))
+                return {S("<bad>")};
+            ++i;
+        }
+    }
+    return out;
+}
+
+struct Rig {
+    Rig()
+    {
+        {
+            platform::Settings probe;
+            QFile::remove(probe.fileName());
+        }
+        settings = std::make_unique<platform::Settings>();
+        w = std::make_unique<MainDisp>(model, *settings, clock);
+        w->logFileDialog = [this](const QString &initDir, const QString &name) {
+            dialogDirs << initDir;
+            dialogNames << name;
+            return dialogAnswers.isEmpty() ? QString() : dialogAnswers.takeFirst();
+        };
+        for (int ch = 0; ch < ChCount; ++ch)
+            model.Pv_data[size_t(ch)] = qint16(100 + ch);
+        // Generated names come from the clock: each rig starts without the file.
+        QFile::remove(LogFile_name(clock));
+    }
+    QString path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+    void tick(std::initializer_list<int> chans)
+    {
+        for (int ch : chans)
+            w->log_Check1[size_t(ch)]->setChecked(true);
+    }
+    // The sampler every 200 ms of simulated time until (and including) t.
+    void runUntil(const QDateTime &t)
+    {
+        while (clock.now() < t) {
+            clock.advanceMSecs(200);
+            w->Timer1_Timer();
+        }
+    }
+    void checkAt(const QDateTime &t)
+    {
+        clock.set(t);
+        w->Timer1_Timer();
+    }
+    QByteArray bytes(const QString &file) const
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The file's lines without their CR LF; a line ended otherwise is reported as such.
+    QList<QByteArray> lines(const QString &file) const
+    {
+        QByteArray b = bytes(file);
+        QList<QByteArray> out;
+        while (!b.isEmpty()) {
+            const int end = b.indexOf("\r\n");
+            if (end < 0) {
+                out << "<no CR LF>";
+                break;
+            }
+            const QByteArray l = b.left(end);
+            if (l.contains('\n') || l.contains('\r'))
+                out << "<stray line break>";
+            else
+                out << l;
+            b.remove(0, end + 2);
+        }
+        return out;
+    }
+    QStringList timesOf(const QString &file) const
+    {
+        QStringList t;
+        for (const QByteArray &l : lines(file)) {
+            const QStringList f = fields(l);
+            if (f.size() >= 2 && f[0] != LoadResString(557) && f.size() > 1)
+                t << f[1];
+        }
+        return t;
+    }
+
+    QTemporaryDir dir;
+    Model model;
+    std::unique_ptr<platform::Settings> settings;
+    platform::ManualClock clock{kNoon};
+    std::unique_ptr<MainDisp> w;
+    QStringList dialogAnswers, dialogDirs, dialogNames;
+};
+
+QString hms(int h, int m, int s)
+{
+    return Logger::timeText(QDateTime(kNoon.date(), QTime(h, m, s)));
+}
+
+} // namespace
+
+class tst_Logging : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init() { m_msgs.texts.clear(), m_msgs.answers.clear(); }
+    void cleanupTestCase() { platform::setMessages(nullptr); }
+
+    void timeAndDateForms();
+    void startRefusedWithoutChannel_data();
+    void startRefusedWithoutChannel();
+    void startWithGeneratedName();
+    void runWritesOneLinePerInterval();
+    void stopThenStartAppendsNewHeader();
+    void overwriteQuestion();
+    void emptyNameAsksForOne();
+    void browse();
+    void lateCheckStillWritesTheLine();
+    void longBusySpellCatchesUp();
+    void clockSetBackOrForward();
+    void midnight();
+    void failedStartShowsNoLogging_data();
+    void failedStartShowsNoLogging();
+    void columnsFixedAtStart();
+    void namesCannotBreakTheLine_data();
+    void namesCannotBreakTheLine();
+    void refusedFileDuringRunGoesOn();
+    void restoreAtStartup();
+    void restoreWithoutStoredName_data();
+    void restoreWithoutStoredName();
+
+private:
+    platform::ScriptedMessages m_msgs;
+};
+
+void tst_Logging::initTestCase()
+{
+    platform::initApplicationIdentity();
+    setLanguage(Language::English);
+    platform::setMessages(&m_msgs);
+    QVERIFY(QDir().mkpath(platform::programFolder() + S("/Logging")));
+}
+
+void tst_Logging::timeAndDateForms()
+{
+    // The test runs under the C locale: 24-hour time with seconds, four-digit year.
+    const QDateTime t(QDate(2026, 3, 7), QTime(9, 5, 30));
+    QCOMPARE(Logger::timeText(t), S("09:05:30"));
+    QVERIFY(Logger::dateText(t).contains(S("2026")));
+    QVERIFY(!Logger::timeText(t).contains(QLatin1Char(',')));
+}
+
+void tst_Logging::startRefusedWithoutChannel_data()
+{
+    QTest::addColumn<bool>("tickAbsent");
+    QTest::newRow("nothing ticked") << false;
+    QTest::newRow("only absent channels ticked") << true;
+}
+
+void tst_Logging::startRefusedWithoutChannel()
+{
+    QFETCH(bool, tickAbsent);
+    Rig r;
+    if (tickAbsent) {
+        r.model.Ch_noreply[4] = 1;
+        r.tick({4});
+    }
+    r.w->Check1->setChecked(true);
+    r.w->Command1_Click(0);
+    QCOMPARE(m_msgs.texts, QStringList{LoadResString(621)});
+    QVERIFY(r.w->Savename_text->text().isEmpty());
+    QVERIFY(!r.w->Timer1->isActive());
+    QCOMPARE(r.w->panelText(2), LoadResString(18));
+    QVERIFY(!r.settings->contains(S("log_start")));
+}
+
+void tst_Logging::startWithGeneratedName()
+{
+    Rig r;
+    r.tick({0, 2});
+    r.model.Pv_data[0] = 123;
+    r.model.Para_data[2][54] = 30;   // linear input, two decimals
+    r.model.Para_data[2][66] = 2;
+    r.model.Pv_data[2] = -1234;
+    r.w->Check1->setChecked(true);
+    r.w->Command1_Click(0);
+
+    const QString file = LogFile_name(r.clock);
+    QVERIFY(file.endsWith(S("/Logging/2026_3_7_12_0_0.csv")));
+    QCOMPARE(r.w->Savename_text->text(), file);
+    const QString date = Logger::dateText(kNoon);
+    const QByteArray expected = "\"Process variable data\"\r\n"
+                                "\"Date  : \",\"Time  :\",\"Ch01\",\"Ch03\",\r\n"
+                                "\"" + date.toUtf8() + "\",\"12:00:00\",\"" + DataToText(r.model, 0, 0).toUtf8() +
+                                "\",\"-12.34\",\r\n";
+    QCOMPARE(r.bytes(file), expected);
+    QCOMPARE(m_msgs.texts, QStringList());
+    QCOMPARE(r.settings->get(S("log_start")), S("1"));
+    QCOMPARE(r.w->panelText(2), LoadResString(19));
+    QVERIFY(!r.w->Command1[0]->isEnabled());
+    QVERIFY(!r.w->Frame_logging->isEnabled());
+    QVERIFY(r.w->Timer1->isActive());
+    QCOMPARE(r.w->Timer1->interval(), 200);
+    QCOMPARE(r.model.Log_next, (std::array<int, 3>{12, 0, 10}));
+}
+
+void tst_Logging::runWritesOneLinePerInterval()
+{
+    Rig r;
+    r.tick({0});
+    r.w->Check1->setChecked(true);
+    r.w->Command1_Click(0);
+    const QString file = r.w->Savename_text->text();
+    r.runUntil(kNoon.addSecs(35));
+    QCOMPARE(r.timesOf(file), (QStringList{hms(12, 0, 0), hms(12, 0, 10), hms(12, 0, 20), hms(12, 0, 30)}));
+    QCOMPARE(r.model.Log_next, (std::array<int, 3>{12, 0, 40}));
+
+    // The data lines follow the PV as it changes.
+    r.model.Pv_data[0] = 777;
+    r.runUntil(kNoon.addSecs(40));
+    QCOMPARE(fields(r.lines(file).constLast()).at(2), DataToText(r.model, 0, 0));
+    QCOMPARE(r.lines(file).size(), 2 + 5);
+
+    // A longer interval: 1 min.
+    Rig m;
+    m.tick({1});
+    m.w->Logging_time->setCurrentIndex(2);
+    m.w->Check1->setChecked(true);
+    m.w->Command1_Click(0);
+    m.runUntil(kNoon.addSecs(150));
+    QCOMPARE(m.timesOf(m.w->Savename_text->text()), (QStringList{hms(12, 0, 0), hms(12, 1, 0), hms(12, 2, 0)}));
+}
+
+void tst_Logging::stopThenStartAppendsNewHeader()
+{
+    Rig r;
+    r.tick({0});
+    r.w->Check1->setChecked(true);
+    r.w->Command1_Click(0);
+    const QString file = r.w->Savename_text->text();
+    r.runUntil(kNoon.addSecs(10));
+    r.w->Command1_Click(1);
+    QVERIFY(!r.w->Timer1->isActive());
+    QCOMPARE(r.settings->get(S("log_start")), S("0"));
+    QCOMPARE(r.w->panelText(2), LoadResString(18));
+    QVERIFY(r.w->Command1[0]->isEnabled());
+    QVERIFY(r.w->Frame_logging->isEnabled());
+    r.w->Timer1_Timer();
+    r.clock.advanceSecs(30);
+    r.w->Timer1_Timer();   // stopped: nothing more
+    QCOMPARE(r.lines(file).size(), 4);
+    r.w->Command1_Click(1);   // a second Stop does nothing
+    QCOMPARE(r.settings->get(S("log_start")), S("0"));
+
+    r.w->Command1_Click(0);
+    const QList<QByteArray> l = r.lines(file);
+    QCOMPARE(l.size(), 7);
+    QCOMPARE(l[4], QByteArray("\"Process variable data\""));
+    QCOMPARE(fields(l[6]).at(1), hms(12, 0, 40));
+    QCOMPARE(r.settings->get(S("log_start")), S("1"));
+}
+
+void tst_Logging::overwriteQuestion()
+{
+    Rig r;
+    r.tick({0});
+    const QString old = r.path("old.csv");
+    {
+        QFile f(old);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("earlier run\r\n");
+    }
+    r.w->Savename_text->setText(old);
+
+    // No, then the dialog cancelled: the declined file stays as it was, nothing starts.
+    m_msgs.answers << platform::MsgAnswer::No;
+    r.w->Command1_Click(0);
+    QCOMPARE(m_msgs.texts, (QStringList{LoadResString(516), LoadResString(508)}));
+    QCOMPARE(r.dialogDirs.size(), 1);
+    QCOMPARE(r.bytes(old), QByteArray("earlier run\r\n"));
+    QVERIFY(!r.w->Timer1->isActive());
+    QVERIFY(!r.settings->contains(S("log_start")));
+
+    // No, then another file chosen: that one is written.
+    m_msgs.texts.clear();
+    r.w->Savename_text->setText(old);
+    m_msgs.answers << platform::MsgAnswer::No;
+    r.dialogAnswers << r.path("other.csv");
+    r.w->Command1_Click(0);
+    QCOMPARE(r.w->Savename_text->text(), r.path("other.csv"));
+    QCOMPARE(r.lines(r.path("other.csv")).size(), 3);
+    QCOMPARE(r.bytes(old), QByteArray("earlier run\r\n"));
+    r.w->Command1_Click(1);
+
+    // Yes: the named file is emptied and gets the new header.
+    m_msgs.texts.clear();
+    r.w->Savename_text->setText(old);
+    m_msgs.answers << platform::MsgAnswer::Yes;
+    r.w->Command1_Click(0);
+    QCOMPARE(m_msgs.texts, QStringList{LoadResString(516)});
+    const QList<QByteArray> l = r.lines(old);
+    QCOMPARE(l.size(), 3);
+    QCOMPARE(l[0], QByteArray("\"Process variable data\""));
+}
+
+void tst_Logging::emptyNameAsksForOne()
+{
+    Rig r;
+    r.tick({3});
+    r.dialogAnswers << r.path("typed");
+    r.w->Command1_Click(0);
+    QCOMPARE(m_msgs.texts, QStringList{LoadResString(508)});
+    // The dialog's default extension.
+    QCOMPARE(r.w->Savename_text->text(), r.path("typed.csv"));
+    QCOMPARE(r.lines(r.path("typed.csv")).size(), 3);
+    QVERIFY(r.w->Timer1->isActive());
+}
+
+void tst_Logging::browse()
+{
+    Rig r;
+    r.dialogAnswers << r.path("a.csv");
+    r.w->Command1_Click(2);
+    QCOMPARE(r.dialogDirs, QStringList{platform::programFolder() + S("/Logging")});
+    QCOMPARE(r.w->Savename_text->text(), r.path("a.csv"));
+    // Cancelled: the name the dialog holds from its last use.
+    r.w->Savename_text->setText(S("/elsewhere/b.csv"));
+    r.w->Command1_Click(2);
+    QCOMPARE(r.dialogNames.constLast(), r.path("a.csv"));
+    QCOMPARE(r.w->Savename_text->text(), r.path("a.csv"));
+    QVERIFY(!QFile::exists(r.path("a.csv")));   // choosing writes nothing
+    QCOMPARE(m_msgs.texts, QStringList());
+}
+
+void tst_Logging::lateCheckStillWritesTheLine()
+{
+    Rig r;
+    r.tick({0});
+    r.w->Check1->setChecked(true);
+    r.w->Command1_Click(0);
+    const QString file = r.w->Savename_text->text();
+    r.checkAt(kNoon.addMSecs(9800));
+    // The line is busy from 12:00:09.8 to 12:00:13.4: the 12:00:10 line comes late.
+    r.checkAt(kNoon.addMSecs(13400));
+    QCOMPARE(r.timesOf(file), (QStringList{hms(12, 0, 0), hms(12, 0, 13)}));
+    // No second line for the same due time; the next one keeps its place.
+    r.runUntil(kNoon.addMSecs(19800));
+    QCOMPARE(r.timesOf(file).size(), 2);
+    r.runUntil(kNoon.addSecs(20));
+    QCOMPARE(r.timesOf(file), (QStringList{hms(12, 0, 0), hms(12, 0, 13), hms(12, 0, 20)}));
+}
+
+void tst_Logging::longBusySpellCatchesUp()
+{
+    Rig r;
+    r.tick({0});
+    r.w->Check1->setChecked(true);
+    r.w->Command1_Click(0);
+    const QString file = r.w->Savename_text->text();
+    // A write chain holds the thread for 35 s: the due times 10, 20 and 30 each get
+    // their line when it ends, with the real time.
+    r.checkAt(kNoon.addSecs(35));
+    QCOMPARE(r.timesOf(file), (QStringList{hms(12, 0, 0), hms(12, 0, 35), hms(12, 0, 35), hms(12, 0, 35)}));
+    r.runUntil(kNoon.addSecs(40));
+    QCOMPARE(r.timesOf(file).size(), 5);
+    QCOMPARE(r.timesOf(file).constLast(), hms(12, 0, 40));
+}
+
+void tst_Logging::clockSetBackOrForward()
+{
+    Rig r;
+    r.tick({0});
+    r.w->Check1->setChecked(true);
+    r.w->Command1_Click(0);
+    const QString file = r.w->Savename_text->text();
+    r.runUntil(kNoon.addSecs(10));
+    // Set back an hour: logging goes on one interval later, not in an hour.
+    r.clock.set(kNoon.addSecs(-3600));
+    r.w->Timer1_Timer();
+    QCOMPARE(r.timesOf(file).size(), 2);
+    r.runUntil(kNoon.addSecs(-3600 + 10));
+    QCOMPARE(r.timesOf(file).constLast(), hms(11, 0, 10));
+    QCOMPARE(r.timesOf(file).size(), 3);
+
+    // Set forward by a day: one line, then the schedule runs from the new time.
+    r.checkAt(kNoon.addDays(1).addMSecs(500));
+    QCOMPARE(r.timesOf(file).size(), 4);
+    r.runUntil(kNoon.addDays(1).addSecs(10));
+    QCOMPARE(r.timesOf(file).size(), 5);
+}
+
+void tst_Logging::midnight()
+{
+    Rig r;
+    r.clock.set(QDateTime(QDate(2026, 3, 7), QTime(23, 59, 55)));
+    r.tick({0});
+    r.w->Check1->setChecked(true);
+    r.w->Command1_Click(0);
+    QCOMPARE(r.model.Log_next, (std::array<int, 3>{0, 0, 5}));
+    const QString file = r.w->Savename_text->text();
+    r.runUntil(QDateTime(QDate(2026, 3, 8), QTime(0, 0, 5)));
+    const QStringList last = fields(r.lines(file).constLast());
+    QCOMPARE(last.at(0), Logger::dateText(QDateTime(QDate(2026, 3, 8), QTime(0, 0, 5))));
+    QCOMPARE(last.at(1), hms(0, 0, 5));
+}
+
+void tst_Logging::failedStartShowsNoLogging_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("folder missing") << S("/nonexistent-folder/x.csv") << QStringList();
+    QTest::newRow("file refused") << S(kRefused) << QStringList{LoadResString(555)};
+}
+
+void tst_Logging::failedStartShowsNoLogging()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, messages);
+    Rig r;
+    r.settings->save(S("log_start"), S("0"));
+    r.tick({0});
+    r.w->Check1->setChecked(true);
+    r.w->Savename_text->setText(file);
+    r.clock.set(kNoon.addSecs(3));
+    r.w->Command1_Click(0);
+    QCOMPARE(m_msgs.texts, messages);
+    QCOMPARE(r.w->panelText(2), LoadResString(18));
+    QCOMPARE(r.settings->get(S("log_start")), S("0"));
+    QVERIFY(!r.w->Timer1->isActive());
+    QVERIFY(r.w->Command1[0]->isEnabled());
+    QVERIFY(r.w->Frame_logging->isEnabled());
+    QCOMPARE(r.model.Log_next, (std::array<int, 3>{12, 0, 13}));
+}
+
+void tst_Logging::columnsFixedAtStart()
+{
+    Rig r;
+    r.model.Ch_noreply[1] = 1;
+    r.tick({0, 1, 2});
+    r.w->Check1->setChecked(true);
+    r.w->Command1_Click(0);
+    const QString file = r.w->Savename_text->text();
+    // A data clear's rescan later: Ch03 stops answering, Ch02 answers again.
+    r.model.Ch_noreply[1] = 0;
+    r.model.Ch_noreply[2] = 1;
+    r.runUntil(kNoon.addSecs(10));
+    const QList<QByteArray> l = r.lines(file);
+    QCOMPARE(l.size(), 4);
+    QCOMPARE(fields(l[1]), (QStringList{LoadResString(557), LoadResString(558), S("Ch01"), S("Ch03")}));
+    for (int i = 2; i < 4; ++i)
+        QCOMPARE(fields(l[i]).size(), 4);
+    QCOMPARE(fields(l[3]).at(2), DataToText(r.model, 0, 0));
+    QCOMPARE(fields(l[3]).at(3), QString());
+    QVERIFY(l[3].endsWith("\"\","));
+}
+
+void tst_Logging::namesCannotBreakTheLine_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("item");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("ordinary") << S("Zone-1 east") << QByteArray("\"Zone-1 east\",") << S("Zone-1 east");
+    QTest::newRow("double quote") << S("Oven \"A\"") << QByteArray("\"Oven \"\"A\"\"\",") << S("Oven \"A\"");
+    QTest::newRow("comma") << S("a,b") << QByteArray("\"a,b\",") << S("a,b");
+    QTest::newRow("line feed") << S("x\ny") << QByteArray("\"x y\",") << S("x y");
+    QTest::newRow("CR LF") << S("x\r\ny") << QByteArray("\"x  y\",") << S("x  y");
+    QTest::newRow("cut to 12") << S("ABCDEFGHIJKLMNOP") << QByteArray("\"ABCDEFGHIJKL\",") << S("ABCDEFGHIJKL");
+    QTest::newRow("japanese") << S("炉１") << QString(S("\"炉１\",")).toUtf8() << S("炉１");
+}
+
+void tst_Logging::namesCannotBreakTheLine()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, item);
+    QFETCH(QString, read);
+    Rig r;
+    r.settings->save(S("Chname02"), name);
+    r.tick({1});
+    r.w->Check1->setChecked(true);
+    r.w->Command1_Click(0);
+    const QList<QByteArray> l = r.lines(r.w->Savename_text->text());
+    QCOMPARE(l.size(), 3);
+    QCOMPARE(l[1], QByteArray("\"Date  : \",\"Time  :\",") + item);
+    QCOMPARE(fields(l[1]).size(), 3);
+    QCOMPARE(fields(l[1]).at(2), read);
+    QCOMPARE(fields(l[2]).size(), 3);
+}
+
+void tst_Logging::refusedFileDuringRunGoesOn()
+{
+    Rig r;
+    const QString target = r.path("target.csv");
+    const QString link = r.path("log.csv");
+    QVERIFY(QFile::link(target, link));
+    r.tick({0});
+    r.w->Check1->setChecked(true);
+    r.w->Savename_text->setText(link);
+    r.w->Command1_Click(0);
+    QCOMPARE(r.lines(target).size(), 3);
+
+    // Another program holds the file: the due line fails with one message, even when
+    // further checks fail while it is open, and the next line is due one interval later.
+    QVERIFY(QFile::remove(link));
+    QVERIFY(QFile::link(S(kRefused), link));
+    struct Nested : platform::MessageService {
+        Rig *r = nullptr;
+        QStringList texts;
+        platform::MsgAnswer show(const QString &t, const QString &, platform::MsgButtons, platform::MsgIcon) override
+        {
+            texts << t;
+            r->clock.advanceSecs(15);
+            r->w->Timer1_Timer();
+            return platform::MsgAnswer::Ok;
+        }
+    } nested;
+    nested.r = &r;
+    platform::setMessages(&nested);
+    r.checkAt(kNoon.addSecs(10));
+    platform::setMessages(&m_msgs);
+    QCOMPARE(nested.texts, QStringList{LoadResString(555)});
+    QVERIFY(r.w->Timer1->isActive());
+    QCOMPARE(r.w->panelText(2), LoadResString(19));
+
+    // Freed again: logging goes on by itself.
+    QVERIFY(QFile::remove(link));
+    QVERIFY(QFile::link(target, link));
+    const QDateTime failedAt = r.clock.now();
+    r.runUntil(failedAt.addSecs(10));
+    QCOMPARE(r.lines(target).size(), 4);
+    QCOMPARE(m_msgs.texts, QStringList());
+}
+
+void tst_Logging::restoreAtStartup()
+{
+    Rig r;
+    const QString file = r.path("run.csv");
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("\"Process variable data\"\r\n");
+    }
+    r.w->Check1->setChecked(true);
+    r.settings->save(S("log_start"), S("1"));
+    r.settings->save(S("Log_Filename"), file);
+    r.tick({0, 5});
+    r.model.Ch_noreply[5] = 1;   // did not answer this start's scan
+    r.w->loggingRestore(true);
+
+    QCOMPARE(r.w->Savename_text->text(), file);
+    QVERIFY(!r.w->log_Check1[5]->isChecked());
+    // The running logging disables the whole frame; the boxes themselves:
+    QVERIFY(!r.w->log_Check1[5]->isEnabledTo(r.w->Frame_logging));
+    QVERIFY(r.w->log_Check1[0]->isEnabledTo(r.w->Frame_logging));
+    QCOMPARE(m_msgs.texts, QStringList());
+    const QList<QByteArray> l = r.lines(file);
+    QCOMPARE(l.size(), 4);   // the earlier content kept, a new header and line appended
+    QCOMPARE(fields(l[2]), (QStringList{LoadResString(557), LoadResString(558), S("Ch01")}));
+    QVERIFY(r.w->Timer1->isActive());
+
+    // Not running at the last exit: only the boxes.
+    Rig idle;
+    idle.tick({7});
+    idle.model.Ch_noreply[7] = 1;
+    idle.w->loggingRestore(false);
+    QVERIFY(!idle.w->log_Check1[7]->isChecked());
+    QVERIFY(!idle.w->log_Check1[7]->isEnabled());
+    QVERIFY(!idle.w->Timer1->isActive());
+    QVERIFY(idle.w->Savename_text->text().isEmpty());
+    QCOMPARE(m_msgs.texts, QStringList());
+}
+
+void tst_Logging::restoreWithoutStoredName_data()
+{
+    QTest::addColumn<bool>("continueFile");
+    QTest::newRow("continue ticked: a generated name") << true;
+    QTest::newRow("not ticked: the name 0 in the program folder") << false;
+}
+
+void tst_Logging::restoreWithoutStoredName()
+{
+    QFETCH(bool, continueFile);
+    Rig r;
+    r.settings->save(S("log_start"), S("1"));
+    r.settings->save(S("Check1"), continueFile ? S("1") : S("0"));
+    r.w->Check1->setChecked(continueFile);
+    r.settings->remove(S("Log_Filename"));
+    r.tick({0});
+    r.w->loggingRestore(true);
+    const QString expected = continueFile ? LogFile_name(r.clock) : S("0");
+    QCOMPARE(r.w->Savename_text->text(), expected);
+    const QString written = continueFile ? expected : platform::programFolder() + S("/0");
+    QCOMPARE(m_msgs.texts, continueFile ? QStringList() : QStringList{LoadResString(516)});
+    QCOMPARE(r.lines(written).size(), 3);
+    QVERIFY(!QFile::exists(QDir::current().filePath(S("0"))) || QDir::currentPath() == platform::programFolder());
+    QFile::remove(written);
+}
+
+QTEST_MAIN(tst_Logging)
+#include "tst_logging.moc"
