@@ -35,6 +35,10 @@ class Varkel_ChartCtl;
 class STDComm;
 class LineWork;
 struct Model;
+class Setting2_Disp;
+class Select2_Disp;
+class SubDisp_SaveLoad;
+class SubDisp_AllSaveLoad;
 
 namespace platform {
 class Settings;
@@ -199,6 +203,66 @@ public:
     // display text with that many decimals reads back as.
     static float scaledValue(int raw, int decimals);
 
+    // ---- All-channels data set page, setting data dialogs (MainDisp_allchannels.cpp) ----
+    // Tick box of item Index + 10: its button and value label follow the tick.
+    void Option_Check_Click(int Index);
+    // Item button: edits Batch_data(Index + 10) in Setting2_Disp or Select2_Disp.
+    void Cmd_change2_Click(int Index);
+    void Command2_Click(int Index);   // 0 Save, 1 Load, 2 Transmit
+    // 1 when the copy box of item (10..63) is ticked; what the ticked-items job sends.
+    int copyBoxValue(int item) const;
+    // True while the Transmit posts its channels (the page's three buttons are off).
+    bool transmitRunning() const;
+    // The menu's setting data dialogs (one channel, all channels).
+    void mnuSave_CH_Click();
+    void mnuSave_ALL_Click();
+    // File dialog of the page's Save and Load and of both setting data dialogs: the chosen
+    // path, empty for Cancel. Tests replace it.
+    std::function<QString(QWidget *parent, bool save, const QString &startFolder)> setdataFileChooser;
+    // The dialogs while they exist (nullptr otherwise).
+    Setting2_Disp *setting2Disp() const;
+    Select2_Disp *select2Disp() const;
+    SubDisp_SaveLoad *subDispSaveLoad() const;
+    SubDisp_AllSaveLoad *subDispAllSaveLoad() const;
+
+    // ---- Menus and page switching (MainDisp_menus.cpp) ----
+    void mnuTime1_Click(int Index);   // 1..14: check mark, Time_Count, the link's time-out
+    void mnuFilePrint_Click();        // the program's active window, fitted on one page
+    void mnupsel_Click();             // printer selection (modal), again after an unknown name
+    void mnuColor_Click();
+    void numhyst_Click();             // the viewer refilled from His_Data, then shown
+    void numhelp2_Click();
+    void numabout_Click();
+    void Option1_Click(int Index);    // channel group of the setting display
+    void Option2_Click(int Index);    // 20-channel list or one of the bar graph groups
+    void TabStrip1_Click();           // page of the 20-channel list
+    void SSTab2_Click(int PreviousTab);
+    void tb3_CHName_Click();          // stores the one-channel display's channel
+    // Check mark of the time-out choice only (the port set-up applies its time-out).
+    void setTimeoutChecks(int timeCount);
+    // A new alarm event into the viewer's grid, creating the viewer hidden.
+    void writeHistoryGrid(int row, const QString &date, const QString &time, const QString &channel,
+                          const QString &message);
+    // The menus' dialogs: created hidden on first use, or the one that exists (else null).
+    SubDisp_Alarm *alarmDialog();
+    SubDisp_Alarm *existingAlarmDialog() const;
+    SubDisp_History *historyDialog();
+    SubDisp_History *existingHistoryDialog() const;
+    SubDisp_About *existingAboutDialog() const;
+    // Device name of the printer that printing uses (empty when none is installed).
+    QString currentPrinter() const;
+    // Help document name by the string table in use ("KDV-QTR01M_E" or "KDV-QTR01M_J"),
+    // and its local file (installed beside the program, else the built-in copy written to
+    // the program folder); empty when there is none.
+    static QString helpName();
+    static QUrl helpFileUrl(const QString &name);
+    // Platform services of the menus; tests replace them.
+    std::function<QStringList()> printerNames;          // installed printers, platform order
+    std::function<QString()> defaultPrinterName;        // empty when none is the default
+    std::function<void(prnselect &)> runPrinterDialog;  // modal run (exec)
+    std::function<QString()> choosePdfFile;             // no printer: the PDF file, empty = cancel
+    std::function<bool(const QUrl &)> openHelp;         // open the help document
+
     // ---- Settings restore and save, shut-down (MainDisp_settings.cpp) ----
     // The window's unload (close box and mnuEnd): saves the window's settings, then asks
     // string 17; Yes closes the port, releases the link object and ends the program, No
@@ -255,6 +319,18 @@ private:
     void connectSettingsAndLogging();
     bool CommonDialog1_Show();
     void releaseLink();
+    void connectAllChannelsPage();
+    void allChannelsSave();
+    void allChannelsLoad();
+    void allChannelsTransmit();
+    QString chooseSetdataFile(QWidget *parent, bool save, const QString &startFolder);
+    // A whole-channel write was posted: status panel 4 says so and the scheduler wakes.
+    void wholeChannelJobPosted();
+    struct AllChannelsSet;
+    struct AllChannelsSetDeleter {
+        void operator()(AllChannelsSet *d) const;
+    };
+    std::unique_ptr<AllChannelsSet, AllChannelsSetDeleter> m_allch;
 
     Model &m_model;
     platform::Settings &m_settings;

@@ -46,4 +46,5 @@ void MainDisp::connectLineWork()
     connect(lw, &LineWork::chartMaxCh, Varkel_ChartCtl1, [this](int n) { Varkel_ChartCtl1->setChartMaxCh(qint16(n)); });
     connect(lw, &LineWork::portDialogRequested, this, &MainDisp::portDialogRequested);
     connect(lw, &LineWork::loggingRestoreRequested, this, &MainDisp::loggingRestore);
+    lw->setCopyBox([this](int item) { return copyBoxValue(item); });
 }
