@@ -8,10 +8,7 @@
 #include <QPointer>
 
 #include <array>
-#include <functional>
 #include <memory>
-
-#include "mainwindow/Logger.h"
 
 class QAction;
 class QCheckBox;
@@ -35,10 +32,12 @@ class Varkel_ChartCtl;
 class STDComm;
 class LineWork;
 struct Model;
-class Setting2_Disp;
-class Select2_Disp;
-class SubDisp_SaveLoad;
-class SubDisp_AllSaveLoad;
+class Setting_Disp;
+class Select_Disp;
+class Setting3_Disp;
+class SubDisp_comm;
+class SubDisp_Chname;
+struct RangeResult;
 
 namespace platform {
 class Settings;
@@ -203,92 +202,38 @@ public:
     // display text with that many decimals reads back as.
     static float scaledValue(int raw, int decimals);
 
-    // ---- All-channels data set page, setting data dialogs (MainDisp_allchannels.cpp) ----
-    // Tick box of item Index + 10: its button and value label follow the tick.
-    void Option_Check_Click(int Index);
-    // Item button: edits Batch_data(Index + 10) in Setting2_Disp or Select2_Disp.
-    void Cmd_change2_Click(int Index);
-    void Command2_Click(int Index);   // 0 Save, 1 Load, 2 Transmit
-    // 1 when the copy box of item (10..63) is ticked; what the ticked-items job sends.
-    int copyBoxValue(int item) const;
-    // True while the Transmit posts its channels (the page's three buttons are off).
-    bool transmitRunning() const;
-    // The menu's setting data dialogs (one channel, all channels).
-    void mnuSave_CH_Click();
-    void mnuSave_ALL_Click();
-    // File dialog of the page's Save and Load and of both setting data dialogs: the chosen
-    // path, empty for Cancel. Tests replace it.
-    std::function<QString(QWidget *parent, bool save, const QString &startFolder)> setdataFileChooser;
-    // The dialogs while they exist (nullptr otherwise).
-    Setting2_Disp *setting2Disp() const;
-    Select2_Disp *select2Disp() const;
-    SubDisp_SaveLoad *subDispSaveLoad() const;
-    SubDisp_AllSaveLoad *subDispAllSaveLoad() const;
+    // ---- Operator commands and data clear (MainDisp_commands.cpp) ----
+    // Item choice of the setting display: Sel_item, Frame_main's caption and which kind of
+    // rows (numeric, selection, on/off) shows. The tab switch runs it too.
+    void Select_Command_Click();
+    // Row buttons of the setting display; Index is the row 0..19 of the chosen group.
+    void Command_change_Click(int Index);
+    void Command_change2_Click(int Index);
+    void Command_AT_Click(int Index);
+    void Command_OUT_Click(int Index);
+    // Buttons of the one-channel display, for the channel chosen in tb3_CHName.
+    void Command_1channe_sv_Click();
+    void Cmd_Alm_Click(int Index);   // 0 alarm release, 1 alarm reset
+    void Cmd_AT_Click();
+    void tb3_OUTOFF_Click();
+    // The data clear: asks, then clears every present channel and scans again.
+    void mnuClear_Click();
 
-    // ---- Menus and page switching (MainDisp_menus.cpp) ----
-    void mnuTime1_Click(int Index);   // 1..14: check mark, Time_Count, the link's time-out
-    void mnuFilePrint_Click();        // the program's active window, fitted on one page
-    void mnupsel_Click();             // printer selection (modal), again after an unknown name
-    void mnuColor_Click();
-    void numhyst_Click();             // the viewer refilled from His_Data, then shown
-    void numhelp2_Click();
-    void numabout_Click();
-    void Option1_Click(int Index);    // channel group of the setting display
-    void Option2_Click(int Index);    // 20-channel list or one of the bar graph groups
-    void TabStrip1_Click();           // page of the 20-channel list
-    void SSTab2_Click(int PreviousTab);
-    void tb3_CHName_Click();          // stores the one-channel display's channel
-    // Check mark of the time-out choice only (the port set-up applies its time-out).
-    void setTimeoutChecks(int timeCount);
-    // A new alarm event into the viewer's grid, creating the viewer hidden.
-    void writeHistoryGrid(int row, const QString &date, const QString &time, const QString &channel,
-                          const QString &message);
-    // The menus' dialogs: created hidden on first use, or the one that exists (else null).
-    SubDisp_Alarm *alarmDialog();
-    SubDisp_Alarm *existingAlarmDialog() const;
-    SubDisp_History *historyDialog();
-    SubDisp_History *existingHistoryDialog() const;
-    SubDisp_About *existingAboutDialog() const;
-    // Device name of the printer that printing uses (empty when none is installed).
-    QString currentPrinter() const;
-    // Help document name by the string table in use ("KDV-QTR01M_E" or "KDV-QTR01M_J"),
-    // and its local file (installed beside the program, else the built-in copy written to
-    // the program folder); empty when there is none.
-    static QString helpName();
-    static QUrl helpFileUrl(const QString &name);
-    // Platform services of the menus; tests replace them.
-    std::function<QStringList()> printerNames;          // installed printers, platform order
-    std::function<QString()> defaultPrinterName;        // empty when none is the default
-    std::function<void(prnselect &)> runPrinterDialog;  // modal run (exec)
-    std::function<QString()> choosePdfFile;             // no printer: the PDF file, empty = cancel
-    std::function<bool(const QUrl &)> openHelp;         // open the help document
-
-    // ---- Settings restore and save, shut-down (MainDisp_settings.cpp) ----
-    // The window's unload (close box and mnuEnd): saves the window's settings, then asks
-    // string 17; Yes closes the port, releases the link object and ends the program, No
-    // sets Cancel and the window stays.
-    void Form_Unload(int &Cancel);
-    void mnuEnd_Click();
-    // Alarm colour swatches 0..4 (alarms 1..4, combined alarms) of the colour dialog, as
-    // the restore sets them and the exit save stores them. Without the hooks (no dialog
-    // yet) they are the model's Alm1color..Alm_other.
-    qint32 alarmSwatch(int k) const;
-    void setAlarmSwatch(int k, qint32 colour);
-    std::function<qint32(int k)> alarmSwatchHook;
-    std::function<void(int k, qint32 colour)> setAlarmSwatchHook;
-    // The communication dialog's port and speed texts, set by the restore.
-    std::function<void(const QString &port, const QString &speed)> setCommPortTexts;
-
-    // ---- Logging (MainDisp_logging.cpp) ----
-    void Command1_Click(int Index);   // 0 Start, 1 Stop, 2 Browse
-    void Check1_Click();
-    void Timer1_Timer();
-    // The scheduler's start-up step: boxes of absent channels unticked and disabled; with
-    // logStart, the file name from the store, one poll per ticked box, then Start.
-    void loggingRestore(bool logStart);
-    // The logging file dialog: the chosen path, or a null string when cancelled.
-    std::function<QString(const QString &initialDir, const QString &fileName)> logFileDialog;
-    Logger &logger() { return *m_logger; }
+    // ---- Entry and option dialogs (MainDisp_dialogs.cpp) ----
+    // Each exists once: created on first use, destroyed by its OK or Cancel. An opener
+    // prepares the dialog for its target, which the dialog keeps until its OK.
+    void mnuCHname_Click();
+    // The dialogs while they exist (nullptr otherwise); the bar graphs' scaling-limit
+    // entry is a Setting4_Disp.
+    Setting_Disp *settingDisp() const;
+    Setting_Disp *setting4Disp() const;
+    Select_Disp *selectDisp() const;
+    Setting3_Disp *setting3Disp() const;
+    SubDisp_comm *subDispComm() const;
+    SubDisp_Chname *subDispChname() const;
+    // Creates the line work and wires it to the window (once); communicate() starts it.
+    // Null without a link object.
+    LineWork *createLineWork();
 
 signals:
     // Opening window: progress of the start-up scan (0..95), and its end.
@@ -316,33 +261,32 @@ private:
     void Form_Load();
 
     void connectLineWork();
-    void connectSettingsAndLogging();
-    bool CommonDialog1_Show();
-    void releaseLink();
-    void connectAllChannelsPage();
-    void allChannelsSave();
-    void allChannelsLoad();
-    void allChannelsTransmit();
-    QString chooseSetdataFile(QWidget *parent, bool save, const QString &startFolder);
-    // A whole-channel write was posted: status panel 4 says so and the scheduler wakes.
-    void wholeChannelJobPosted();
-    struct AllChannelsSet;
-    struct AllChannelsSetDeleter {
-        void operator()(AllChannelsSet *d) const;
+    void connectCommands();
+    // Stores value as item of channel ch and posts its single write; a refused post puts
+    // the old value back and says so.
+    bool postSingleWrite(int ch, int item, qint16 value);
+    // Channel of a setting-display row, or -1 (no group chosen, or past the last channel).
+    int rowChannel(int Index) const;
+    void openSetting_Disp(const QString &nowText);
+    void openSelect_Disp();
+    void openSetting4_Disp(const RangeResult &range);
+    void openSetting3_Disp(const QString &nowText);
+    void openSubDisp_comm();
+    void setCommTexts(const QString &port, const QString &speed);
+
+    struct DialogSet;
+    struct DialogSetDeleter {
+        void operator()(DialogSet *d) const;
     };
-    std::unique_ptr<AllChannelsSet, AllChannelsSetDeleter> m_allch;
+    std::unique_ptr<DialogSet, DialogSetDeleter> m_dialogs;
+    DialogSet &dialogs();
+    template <class D>
+    D *wakeOnAccept(D *d);
 
     Model &m_model;
     platform::Settings &m_settings;
     platform::Clock &m_clock;
     LineWork *m_line = nullptr;
-
-    std::unique_ptr<Logger> m_logger;
-    QString m_logDialogFileName;      // the file dialog's last confirmed name
-    bool m_restoring = false;         // regRead is running
-    bool m_unloading = false;         // the exit question is open
-    bool m_ended = false;             // Yes was answered: nothing more runs
-    bool m_logMessageOpen = false;    // a logging failure message is open
 
     // Refresh working values (the page base or shown channel, and the row index).
     qint16 Disp_base = 0;

@@ -12,19 +12,28 @@
 #include <QApplication>
 #include <QLabel>
 
+void MainDisp::regRead()
+{
+}
+
 void MainDisp::system_init()
 {
     chart::chart_system_init(m_model, *Varkel_ChartCtl1);
 }
 
-int MainDisp::communicate()
+LineWork *MainDisp::createLineWork()
 {
-    if (!QTR100Com)
-        return 1;
-    if (!m_line) {
+    if (!m_line && QTR100Com) {
         m_line = new LineWork(m_model, *QTR100Com, m_settings, m_clock, this);
         connectLineWork();
     }
+    return m_line;
+}
+
+int MainDisp::communicate()
+{
+    if (!createLineWork())
+        return 1;
     m_line->communicate();
     return QApplication::exec();
 }
@@ -45,6 +54,4 @@ void MainDisp::connectLineWork()
     connect(lw, &LineWork::refreshRequested, this, &MainDisp::SelectDispItem);
     connect(lw, &LineWork::chartMaxCh, Varkel_ChartCtl1, [this](int n) { Varkel_ChartCtl1->setChartMaxCh(qint16(n)); });
     connect(lw, &LineWork::portDialogRequested, this, &MainDisp::portDialogRequested);
-    connect(lw, &LineWork::loggingRestoreRequested, this, &MainDisp::loggingRestore);
-    lw->setCopyBox([this](int item) { return copyBoxValue(item); });
 }
