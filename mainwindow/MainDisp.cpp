@@ -105,6 +105,7 @@ MainDisp::MainDisp(Model &model, platform::Settings &settings, platform::Clock &
     // Before the load: its choice of the first list entry runs the item-choice handler.
     connectCommands();
     Form_Load();
+    connectAllChannelsPage();
     resize(1024, 760);
 }
 

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -32,6 +33,10 @@ class Varkel_ChartCtl;
 class STDComm;
 class LineWork;
 struct Model;
+class Setting2_Disp;
+class Select2_Disp;
+class SubDisp_SaveLoad;
+class SubDisp_AllSaveLoad;
 class Setting_Disp;
 class Select_Disp;
 class Setting3_Disp;
@@ -235,6 +240,28 @@ public:
     // Null without a link object.
     LineWork *createLineWork();
 
+    // ---- All-channels data set page, setting data dialogs (MainDisp_allchannels.cpp) ----
+    // Tick box of item Index + 10: its button and value label follow the tick.
+    void Option_Check_Click(int Index);
+    // Item button: edits Batch_data(Index + 10) in Setting2_Disp or Select2_Disp.
+    void Cmd_change2_Click(int Index);
+    void Command2_Click(int Index);   // 0 Save, 1 Load, 2 Transmit
+    // 1 when the copy box of item (10..63) is ticked; what the ticked-items job sends.
+    int copyBoxValue(int item) const;
+    // True while the Transmit posts its channels (the page's three buttons are off).
+    bool transmitRunning() const;
+    // The menu's setting data dialogs (one channel, all channels).
+    void mnuSave_CH_Click();
+    void mnuSave_ALL_Click();
+    // File dialog of the page's Save and Load and of both setting data dialogs: the chosen
+    // path, empty for Cancel. Tests replace it.
+    std::function<QString(QWidget *parent, bool save, const QString &startFolder)> setdataFileChooser;
+    // The dialogs while they exist (nullptr otherwise).
+    Setting2_Disp *setting2Disp() const;
+    Select2_Disp *select2Disp() const;
+    SubDisp_SaveLoad *subDispSaveLoad() const;
+    SubDisp_AllSaveLoad *subDispAllSaveLoad() const;
+
 signals:
     // Opening window: progress of the start-up scan (0..95), and its end.
     void openingProgress(int value);
@@ -261,6 +288,18 @@ private:
     void Form_Load();
 
     void connectLineWork();
+    void connectAllChannelsPage();
+    void allChannelsSave();
+    void allChannelsLoad();
+    void allChannelsTransmit();
+    QString chooseSetdataFile(QWidget *parent, bool save, const QString &startFolder);
+    // A whole-channel write was posted: status panel 4 says so and the scheduler wakes.
+    void wholeChannelJobPosted();
+    struct AllChannelsSet;
+    struct AllChannelsSetDeleter {
+        void operator()(AllChannelsSet *d) const;
+    };
+    std::unique_ptr<AllChannelsSet, AllChannelsSetDeleter> m_allch;
     void connectCommands();
     // Stores value as item of channel ch and posts its single write; a refused post puts
     // the old value back and says so.

@@ -54,4 +54,5 @@ void MainDisp::connectLineWork()
     connect(lw, &LineWork::refreshRequested, this, &MainDisp::SelectDispItem);
     connect(lw, &LineWork::chartMaxCh, Varkel_ChartCtl1, [this](int n) { Varkel_ChartCtl1->setChartMaxCh(qint16(n)); });
     connect(lw, &LineWork::portDialogRequested, this, &MainDisp::portDialogRequested);
+    lw->setCopyBox([this](int item) { return copyBoxValue(item); });
 }
