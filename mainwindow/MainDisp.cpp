@@ -106,6 +106,7 @@ MainDisp::MainDisp(Model &model, platform::Settings &settings, platform::Clock &
     connectCommands();
     Form_Load();
     connectAllChannelsPage();
+    connectMenus();
     resize(1024, 760);
 }
 

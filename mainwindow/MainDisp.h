@@ -32,6 +32,11 @@ class MV_BerGraph;
 class Varkel_ChartCtl;
 class STDComm;
 class LineWork;
+class SubDisp_Alarm;
+class SubDisp_History;
+class SubDisp_About;
+class prnselect;
+class QUrl;
 struct Model;
 class Setting2_Disp;
 class Select2_Disp;
@@ -262,6 +267,44 @@ public:
     SubDisp_SaveLoad *subDispSaveLoad() const;
     SubDisp_AllSaveLoad *subDispAllSaveLoad() const;
 
+    // ---- Menus and page switching (MainDisp_menus.cpp) ----
+    void mnuTime1_Click(int Index);   // 1..14: check mark, Time_Count, the link's time-out
+    void mnuFilePrint_Click();        // the program's active window, fitted on one page
+    void mnupsel_Click();             // printer selection (modal), again after an unknown name
+    void mnuColor_Click();
+    void numhyst_Click();             // the viewer refilled from His_Data, then shown
+    void numhelp2_Click();
+    void numabout_Click();
+    void Option1_Click(int Index);    // channel group of the setting display
+    void Option2_Click(int Index);    // 20-channel list or one of the bar graph groups
+    void TabStrip1_Click();           // page of the 20-channel list
+    void SSTab2_Click(int PreviousTab);
+    void tb3_CHName_Click();          // stores the one-channel display's channel
+    // Check mark of the time-out choice only (the port set-up applies its time-out).
+    void setTimeoutChecks(int timeCount);
+    // A new alarm event into the viewer's grid, creating the viewer hidden.
+    void writeHistoryGrid(int row, const QString &date, const QString &time, const QString &channel,
+                          const QString &message);
+    // The menus' dialogs: created hidden on first use, or the one that exists (else null).
+    SubDisp_Alarm *alarmDialog();
+    SubDisp_Alarm *existingAlarmDialog() const;
+    SubDisp_History *historyDialog();
+    SubDisp_History *existingHistoryDialog() const;
+    SubDisp_About *existingAboutDialog() const;
+    // Device name of the printer that printing uses (empty when none is installed).
+    QString currentPrinter() const;
+    // Help document name by the string table in use ("KDV-QTR01M_E" or "KDV-QTR01M_J"),
+    // and its local file (installed beside the program, else the built-in copy written to
+    // the program folder); empty when there is none.
+    static QString helpName();
+    static QUrl helpFileUrl(const QString &name);
+    // Platform services of the menus; tests replace them.
+    std::function<QStringList()> printerNames;          // installed printers, platform order
+    std::function<QString()> defaultPrinterName;        // empty when none is the default
+    std::function<void(prnselect &)> runPrinterDialog;  // modal run (exec)
+    std::function<QString()> choosePdfFile;             // no printer: the PDF file, empty = cancel
+    std::function<bool(const QUrl &)> openHelp;         // open the help document
+
 signals:
     // Opening window: progress of the start-up scan (0..95), and its end.
     void openingProgress(int value);
@@ -288,6 +331,12 @@ private:
     void Form_Load();
 
     void connectLineWork();
+    void connectMenus();
+    struct MenuSet;
+    struct MenuSetDeleter {
+        void operator()(MenuSet *d) const;
+    };
+    std::unique_ptr<MenuSet, MenuSetDeleter> m_menus;
     void connectAllChannelsPage();
     void allChannelsSave();
     void allChannelsLoad();

@@ -1,0 +1,380 @@
+// The menu bar's items and the switches of the display pages: time-out, printer and
+// print, alarm colours, alarm history, help and version; channel groups, display modes,
+// the 20-channel list's tabs, the main tabs and the one-channel display's channel.
+#include "mainwindow/MainDisp.h"
+
+#include "core/Model.h"
+#include "dialogs/DialogOwner.h"
+#include "dialogs/SubDisp_About.h"
+#include "dialogs/SubDisp_Alarm.h"
+#include "dialogs/SubDisp_History.h"
+#include "dialogs/prnselect.h"
+#include "link/STDComm.h"
+#include "mainwindow/PortSetup.h"
+#include "platform/AppIdentity.h"
+#include "platform/Beep.h"
+#include "platform/Messages.h"
+#include "platform/Settings.h"
+#include "platform/WindowPrint.h"
+#include "resources/StringTable.h"
+#include "resources/StringTableFile.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QUrl>
+
+#include <exception>
+#include <memory>
+
+// Outside any namespace: the help documents live in a static library, where the linker
+// would otherwise drop their registration.
+static void initHelpResources()
+{
+    Q_INIT_RESOURCE(help);
+}
+
+namespace {
+
+// String ids of this edition's printing and help messages.
+constexpr int MsgNoPrinter = 930;
+constexpr int MsgPrinterNotFound = 931;
+constexpr int MsgPrintFailed = 932;
+constexpr int MsgHelpFailed = 933;
+
+} // namespace
+
+struct MainDisp::MenuSet {
+    explicit MenuSet(MainDisp *w)
+        : alarm([w] { return new SubDisp_Alarm(w->m_model, w->m_settings, w); }),
+          history([w] { return new SubDisp_History(w->m_model, w); }),
+          about([w] { return new SubDisp_About(w); })
+    {
+    }
+    DialogOwner<SubDisp_Alarm> alarm;
+    DialogOwner<SubDisp_History> history;
+    DialogOwner<SubDisp_About> about;
+    QString printer;       // chosen in the printer selection; empty: the platform's default
+    int previousTab = 0;   // of SSTab2
+};
+
+void MainDisp::MenuSetDeleter::operator()(MenuSet *d) const
+{
+    delete d;
+}
+
+void MainDisp::connectMenus()
+{
+    m_menus.reset(new MenuSet(this));
+    m_menus->previousTab = SSTab2->currentIndex();
+
+    printerNames = [] { return platform::installedPrinterNames(); };
+    defaultPrinterName = [] { return platform::defaultPrinterName(); };
+    runPrinterDialog = [](prnselect &d) { d.exec(); };
+    choosePdfFile = [this] {
+        QFileDialog dlg(this, LoadResString(1), platform::programFolder(), QStringLiteral("PDF (*.pdf)"));
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setDefaultSuffix(QStringLiteral("pdf"));
+        return dlg.exec() == QDialog::Accepted ? dlg.selectedFiles().value(0) : QString();
+    };
+    openHelp = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+
+    for (int i = 1; i <= 14; ++i)
+        connect(mnuTime1[size_t(i)], &QAction::triggered, this, [this, i] { mnuTime1_Click(i); });
+    connect(mnuFilePrint, &QAction::triggered, this, [this] { mnuFilePrint_Click(); });
+    connect(mnupsel, &QAction::triggered, this, [this] { mnupsel_Click(); });
+    connect(mnuColor, &QAction::triggered, this, [this] { mnuColor_Click(); });
+    connect(numhyst, &QAction::triggered, this, [this] { numhyst_Click(); });
+    connect(numhelp2, &QAction::triggered, this, [this] { numhelp2_Click(); });
+    connect(numabout, &QAction::triggered, this, [this] { numabout_Click(); });
+
+    // An option button's click is its becoming set; the one it unsets runs nothing.
+    for (int i = 0; i < 5; ++i)
+        connect(Option1[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                Option1_Click(i);
+        });
+    for (int i = 0; i < 4; ++i)
+        connect(Option2[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                Option2_Click(i);
+        });
+    connect(TabStrip1, &QTabBar::currentChanged, this, [this] { TabStrip1_Click(); });
+    connect(SSTab2, &QTabWidget::currentChanged, this, [this](int index) {
+        const int previous = m_menus->previousTab;
+        m_menus->previousTab = index;
+        SSTab2_Click(previous);
+    });
+    connect(tb3_CHName, &QComboBox::currentIndexChanged, this, [this] { tb3_CHName_Click(); });
+
+    // The alarm colours kept at exit are the confirmed ones (the colours in use), never a
+    // working copy in the open colour window that its OK has not confirmed.
+    alarmSwatchHook = [this](int k) { return SubDisp_Alarm::colourInUse(m_model, k); };
+    setAlarmSwatchHook = [this](int k, qint32 colour) {
+        SubDisp_Alarm::colourInUse(m_model, k) = colour;
+        if (SubDisp_Alarm *d = m_menus->alarm.existing())
+            d->setSwatch(k, colour);
+    };
+}
+
+// ---- Reply time-out -------------------------------------------------------------------
+
+void MainDisp::setTimeoutChecks(int timeCount)
+{
+    for (int k = 1; k <= 14; ++k)
+        mnuTime1[size_t(k)]->setChecked(k == timeCount);
+}
+
+void MainDisp::mnuTime1_Click(int Index)
+{
+    if (Index < 1 || Index > 14)
+        return;
+    setTimeoutChecks(Index);
+    m_model.Time_Count = qint16(Index);
+    // From the next exchange on.
+    if (QTR100Com) {
+        try {
+            QTR100Com->setTimeOut(PortSetup::timeoutForChoice(Index));
+        } catch (const std::exception &) {
+        }
+    }
+}
+
+// ---- Printer and print ----------------------------------------------------------------
+
+QString MainDisp::currentPrinter() const
+{
+    if (!m_menus->printer.isEmpty())
+        return m_menus->printer;
+    const QString def = defaultPrinterName ? defaultPrinterName() : QString();
+    if (!def.isEmpty())
+        return def;
+    // Without a default the first installed printer prints.
+    return printerNames ? printerNames().value(0) : QString();
+}
+
+void MainDisp::mnupsel_Click()
+{
+    const QStringList printers = printerNames ? printerNames() : QStringList();
+    // Nothing to choose from: the dialog could only come back again and again.
+    if (printers.isEmpty()) {
+        platform::messages().show(LoadResString(MsgNoPrinter), LoadResString(32), platform::MsgButtons::Ok,
+                                  platform::MsgIcon::Information);
+        return;
+    }
+    while (!m_ended) {
+        std::unique_ptr<prnselect> dlg(new prnselect(m_model, printers, currentPrinter(), this));
+        if (runPrinterDialog)
+            runPrinterDialog(*dlg);
+        const int index = m_model.Prn_Index;
+        if (m_ended || index == -2)
+            return;
+        if (index >= 0 && index < printers.size()) {
+            m_menus->printer = printers.at(index);
+            return;
+        }
+        // A name that matches no printer: say which, then the dialog again.
+        const QString name = dlg->prnName->currentText();
+        dlg.reset();
+        platform::messages().show(LoadResString(MsgPrinterNotFound) + QLatin1Char('\n') + name, LoadResString(32),
+                                  platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    }
+}
+
+void MainDisp::mnuFilePrint_Click()
+{
+    // The picture first: a file dialog must not become the active window.
+    const QImage picture = platform::activeWindowToPicture(this);
+    const QStringList printers = printerNames ? printerNames() : QStringList();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(LoadResString(1));
+    if (printers.isEmpty()) {
+        // No printer installed: the page goes into a PDF file of the operator's choice.
+        const QString file = choosePdfFile ? choosePdfFile() : QString();
+        if (file.isEmpty())
+            return;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+    } else {
+        printer.setPrinterName(currentPrinter());
+    }
+    if (!platform::printPictureFit(printer, picture))
+        platform::messages().show(LoadResString(MsgPrintFailed), LoadResString(1), platform::MsgButtons::Ok,
+                                  platform::MsgIcon::Warning);
+}
+
+// ---- Dialogs --------------------------------------------------------------------------
+
+SubDisp_Alarm *MainDisp::alarmDialog()
+{
+    return m_menus->alarm.get();
+}
+
+SubDisp_Alarm *MainDisp::existingAlarmDialog() const
+{
+    return m_menus->alarm.existing();
+}
+
+SubDisp_History *MainDisp::historyDialog()
+{
+    return m_menus->history.get();
+}
+
+SubDisp_History *MainDisp::existingHistoryDialog() const
+{
+    return m_menus->history.existing();
+}
+
+SubDisp_About *MainDisp::existingAboutDialog() const
+{
+    return m_menus->about.existing();
+}
+
+void MainDisp::mnuColor_Click()
+{
+    platform::beep();
+    m_menus->alarm.show();
+}
+
+void MainDisp::writeHistoryGrid(int row, const QString &date, const QString &time, const QString &channel,
+                                const QString &message)
+{
+    historyDialog()->History_Line(row, date, time, channel, message);
+}
+
+void MainDisp::numhyst_Click()
+{
+    historyDialog()->fillFrom(m_model);
+    m_menus->history.show();
+}
+
+void MainDisp::numabout_Click()
+{
+    m_menus->about.show();
+}
+
+// ---- Help -----------------------------------------------------------------------------
+
+QString MainDisp::helpName()
+{
+    // The English table in use gives the English help, any other the Japanese one.
+    const QString english = parseStringTable(builtInStringTableData(QStringLiteral("en"))).value(2);
+    return LoadResString(2) == english ? QStringLiteral("KDV-QTR01M_E") : QStringLiteral("KDV-QTR01M_J");
+}
+
+QUrl MainDisp::helpFileUrl(const QString &name)
+{
+    const QString file = name + QStringLiteral(".html");
+    // Installed beside the program.
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/help/") + file;
+    if (QFileInfo::exists(beside))
+        return QUrl::fromLocalFile(beside);
+    // Otherwise the built-in copy, put where a browser can read it: the "Help" folder of
+    // the program folder, rewritten only when it differs.
+    initHelpResources();
+    QFile res(QStringLiteral(":/help/") + file);
+    if (!res.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = res.readAll();
+    const QString dir = platform::programFolder() + QStringLiteral("/Help");
+    const QString path = dir + QLatin1Char('/') + file;
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == data)
+        return QUrl::fromLocalFile(path);
+    existing.close();
+    if (!QDir().mkpath(dir))
+        return {};
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
+        return {};
+    return QUrl::fromLocalFile(path);
+}
+
+void MainDisp::numhelp2_Click()
+{
+    const QUrl url = helpFileUrl(helpName());
+    if (url.isEmpty() || !openHelp || !openHelp(url))
+        platform::messages().show(LoadResString(MsgHelpFailed), LoadResString(1), platform::MsgButtons::Ok,
+                                  platform::MsgIcon::Warning);
+}
+
+// ---- Page switches --------------------------------------------------------------------
+
+void MainDisp::Option1_Click(int /*Index*/)
+{
+    int b = 0;
+    for (int i = 0; i < 5; ++i)
+        if (Option1[size_t(i)]->isChecked())
+            b = i * 20;
+    // Group 81 to 95 names 15 rows; the refresh hides the other five.
+    const int rows = Option1[4]->isChecked() ? 15 : 20;
+    for (int i = 0; i < rows; ++i)
+        label_setdata[size_t(i)]->setText(channelName(b + i));
+}
+
+void MainDisp::Option2_Click(int /*Index*/)
+{
+    int mode = -1;
+    for (int i = 0; i < 4; ++i)
+        if (Option2[size_t(i)]->isChecked())
+            mode = i;
+    if (mode < 0)
+        return;
+    if (mode == 0) {
+        List20->setVisible(true);
+        TabStrip1->setVisible(true);
+        const int b = listBase();
+        if (b >= 0) {
+            const int rows = b == 80 ? 15 : 20;
+            for (int i = 0; i < rows; ++i)
+                Frame_All[size_t(i)]->setVisible(m_model.Ch_noreply[size_t(b + i)] != 1);
+        }
+        Frame3->setVisible(false);
+        Frame4->setVisible(false);
+        Frame5->setVisible(false);
+        return;
+    }
+    TabStrip1->setVisible(false);
+    for (QGroupBox *f : Frame_All)
+        f->setVisible(false);
+    // The list's place goes to the bar graphs.
+    List20->setVisible(false);
+    Frame3->setVisible(mode == 1);
+    Frame4->setVisible(mode == 2);
+    Frame5->setVisible(mode == 3);
+}
+
+void MainDisp::TabStrip1_Click()
+{
+    const int b = listBase();
+    if (b < 0)
+        return;
+    const int rows = b == 80 ? 15 : 20;
+    for (int i = 0; i < rows; ++i)
+        Frame_All[size_t(i)]->setTitle(channelName(b + i));
+}
+
+void MainDisp::SSTab2_Click(int /*PreviousTab*/)
+{
+    Select_Command_Click();
+}
+
+void MainDisp::tb3_CHName_Click()
+{
+    const int position = tb3_CHName->currentIndex();
+    if (position >= 0)
+        m_settings.save(QStringLiteral("tab3name"), QString::number(position));
+}
