@@ -105,6 +105,7 @@ MainDisp::MainDisp(Model &model, platform::Settings &settings, platform::Clock &
     // Before the load: its choice of the first list entry runs the item-choice handler.
     connectCommands();
     Form_Load();
+    connectSettingsAndLogging();
     connectAllChannelsPage();
     connectMenus();
     resize(1024, 760);
@@ -118,7 +119,12 @@ MainDisp::~MainDisp()
 
 void MainDisp::closeEvent(QCloseEvent *event)
 {
-    event->accept();
+    int cancel = 0;
+    Form_Unload(cancel);
+    if (cancel)
+        event->ignore();
+    else
+        event->accept();
 }
 
 void MainDisp::buildMainPage()

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+#include "mainwindow/Logger.h"
+
 class QAction;
 class QCheckBox;
 class QColor;
@@ -305,6 +307,33 @@ public:
     std::function<QString()> choosePdfFile;             // no printer: the PDF file, empty = cancel
     std::function<bool(const QUrl &)> openHelp;         // open the help document
 
+    // ---- Settings restore and save, shut-down (MainDisp_settings.cpp) ----
+    // The window's unload (close box and mnuEnd): saves the window's settings, then asks
+    // string 17; Yes closes the port, releases the link object and ends the program, No
+    // sets Cancel and the window stays.
+    void Form_Unload(int &Cancel);
+    void mnuEnd_Click();
+    // Alarm colour swatches 0..4 (alarms 1..4, combined alarms) of the colour dialog, as
+    // the restore sets them and the exit save stores them. Without the hooks (no dialog
+    // yet) they are the model's Alm1color..Alm_other.
+    qint32 alarmSwatch(int k) const;
+    void setAlarmSwatch(int k, qint32 colour);
+    std::function<qint32(int k)> alarmSwatchHook;
+    std::function<void(int k, qint32 colour)> setAlarmSwatchHook;
+    // The communication dialog's port and speed texts, set by the restore.
+    std::function<void(const QString &port, const QString &speed)> setCommPortTexts;
+
+    // ---- Logging (MainDisp_logging.cpp) ----
+    void Command1_Click(int Index);   // 0 Start, 1 Stop, 2 Browse
+    void Check1_Click();
+    void Timer1_Timer();
+    // The scheduler's start-up step: boxes of absent channels unticked and disabled; with
+    // logStart, the file name from the store, one poll per ticked box, then Start.
+    void loggingRestore(bool logStart);
+    // The logging file dialog: the chosen path, or a null string when cancelled.
+    std::function<QString(const QString &initialDir, const QString &fileName)> logFileDialog;
+    Logger &logger() { return *m_logger; }
+
 signals:
     // Opening window: progress of the start-up scan (0..95), and its end.
     void openingProgress(int value);
@@ -331,6 +360,9 @@ private:
     void Form_Load();
 
     void connectLineWork();
+    void connectSettingsAndLogging();
+    bool CommonDialog1_Show();
+    void releaseLink();
     void connectMenus();
     struct MenuSet;
     struct MenuSetDeleter {
@@ -375,6 +407,13 @@ private:
     platform::Settings &m_settings;
     platform::Clock &m_clock;
     LineWork *m_line = nullptr;
+
+    std::unique_ptr<Logger> m_logger;
+    QString m_logDialogFileName;      // the file dialog's last confirmed name
+    bool m_restoring = false;         // regRead is running
+    bool m_unloading = false;         // the exit question is open
+    bool m_ended = false;             // Yes was answered: nothing more runs
+    bool m_logMessageOpen = false;    // a logging failure message is open
 
     // Refresh working values (the page base or shown channel, and the row index).
     qint16 Disp_base = 0;

@@ -12,10 +12,6 @@
 #include <QApplication>
 #include <QLabel>
 
-void MainDisp::regRead()
-{
-}
-
 void MainDisp::system_init()
 {
     chart::chart_system_init(m_model, *Varkel_ChartCtl1);
@@ -54,6 +50,7 @@ void MainDisp::connectLineWork()
     connect(lw, &LineWork::refreshRequested, this, &MainDisp::SelectDispItem);
     connect(lw, &LineWork::chartMaxCh, Varkel_ChartCtl1, [this](int n) { Varkel_ChartCtl1->setChartMaxCh(qint16(n)); });
     connect(lw, &LineWork::portDialogRequested, this, &MainDisp::portDialogRequested);
+    connect(lw, &LineWork::loggingRestoreRequested, this, &MainDisp::loggingRestore);
     connect(lw, &LineWork::historyLineAdded, this, &MainDisp::writeHistoryGrid);
     connect(lw, &LineWork::timeoutChoiceApplied, this, &MainDisp::setTimeoutChecks);
     lw->setCopyBox([this](int item) { return copyBoxValue(item); });
