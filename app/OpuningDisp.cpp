@@ -43,3 +43,12 @@ OpuningDisp::OpuningDisp(QWidget *parent) : QWidget(parent, Qt::Window)
     Label1->setText(LoadResString(2));
     Label3->setText(LoadResString(16));
 }
+
+void OpuningDisp::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (!m_painted) {
+        m_painted = true;
+        emit firstPaint();
+    }
+}

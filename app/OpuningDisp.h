@@ -10,10 +10,23 @@ class OpuningDisp : public QWidget {
 public:
     explicit OpuningDisp(QWidget *parent = nullptr);
 
+    // True once the window has been painted.
+    bool painted() const { return m_painted; }
+
     QLabel *Label1 = nullptr;   // maker's name
     QLabel *Label2 = nullptr;
     QLabel *Label3 = nullptr;   // "Wait for a moment."
     QLabel *Label4 = nullptr;
     QLabel *Image1 = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
+
+signals:
+    // The window's first paint: it is on screen from here on.
+    void firstPaint();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_painted = false;
 };

@@ -2,7 +2,9 @@
 
 #include "app/OpuningDisp.h"
 #include "core/Model.h"
+#include "link/STDComm.h"
 #include "mainwindow/AlarmHistory.h"
+#include "mainwindow/Logger.h"
 #include "mainwindow/MainDisp.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
@@ -11,11 +13,35 @@
 #include "resources/StringTable.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
-#include <QLocale>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QTimer>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+// Start-up goes on past a step that fails.
+template <class F>
+void step(F &&f)
+{
+    try {
+        f();
+    } catch (const std::exception &) {
+    }
+}
+
+// The opening window waits this long at most for its first paint before start-up goes
+// on; it is painted within a few milliseconds on a working display.
+constexpr int OpeningPaintWaitMs = 1000;
+
+} // namespace
 
 QString historyFileName(const QString &programFolder, const platform::Clock &clock)
 {
@@ -28,34 +54,136 @@ QString historyFileName(const QString &programFolder, const platform::Clock &clo
                                .arg(t.time().minute());
 }
 
+QByteArray historyHeader(const platform::Clock &clock)
+{
+    // The start date in the same short form as the logging files' dates.
+    return AlarmHistory::fileLine(QStringLiteral("QTR-100 Alarm history"), QStringLiteral("    Data  : "),
+                                  Logger::dateText(clock.now())) +
+           AlarmHistory::fileLine(QStringLiteral("Time"), QStringLiteral("Channel"), QStringLiteral("Contain"));
+}
+
 QStringList prepareProgramFolder(Model &model, const platform::Clock &clock)
 {
     QStringList failed;
     const QString folder = platform::programFolder();
-    QDir dir(folder);
-    for (const char *name : {"Logging", "History"}) {
-        if (!dir.exists(QString::fromLatin1(name)) && !dir.mkpath(QString::fromLatin1(name)))
-            failed << dir.filePath(QString::fromLatin1(name));
-    }
+    const QDir dir(folder);
+    // A file of the folder's name counts as missing: nothing could be stored in it.
+    auto ensureFolder = [&](const QString &name) {
+        if (!QFileInfo(dir.filePath(name)).isDir() && !dir.mkpath(name))
+            failed << QDir::toNativeSeparators(dir.filePath(name));
+    };
+    ensureFolder(QStringLiteral("Logging"));
+    ensureFolder(QStringLiteral("History"));
 
     model.His_File = historyFileName(folder, clock);
-    // A start within the same minute as the previous one finds that run's file: its lines
-    // stay, and this run's header and events follow them.
+    // Appending keeps the lines of a run started earlier in the same minute.
     QFile f(model.His_File);
+    const QByteArray header = historyHeader(clock);
+    bool written = false;
     if (f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        const QString date = QLocale::system().toString(clock.now().date(), QLocale::ShortFormat);
-        f.write(AlarmHistory::fileLine(QStringLiteral("QTR-100 Alarm history"), QStringLiteral("    Data  : "), date));
-        f.write(AlarmHistory::fileLine(QStringLiteral("Time"), QStringLiteral("Channel"), QStringLiteral("Contain")));
-        if (!f.flush())
-            failed << model.His_File;
+        written = f.write(header) == header.size();
         f.close();
-    } else {
-        failed << model.His_File;
+        written = written && f.error() == QFileDevice::NoError;
+    }
+    if (!written)
+        failed << QDir::toNativeSeparators(model.His_File);
+
+    ensureFolder(QStringLiteral("Setdata"));
+    return failed;
+}
+
+ProgramEntry::ProgramEntry(platform::Settings &settings, platform::Clock &clock)
+    : m_settings(settings), m_clock(clock), m_model(std::make_unique<Model>())
+{
+}
+
+ProgramEntry::~ProgramEntry()
+{
+    // The opening window first (the main window's signals reach it), then the main
+    // window, which releases the link object; the model goes last.
+    m_opening.reset();
+    m_main.reset();
+}
+
+void ProgramEntry::start()
+{
+    Model &model = *m_model;
+    model.Sel_item = 10;
+    // The first reference loads the main window (link object, item table, captions),
+    // hidden; its first channel group and the 20-channel display are the defaults.
+    step([&] {
+        m_main = std::make_unique<MainDisp>(model, m_settings, m_clock);
+        if (STDComm *link = m_main->QTR100Com) {
+            link->setMessageHook([](const QString &text, const QString &title) {
+                platform::messages().show(text, title, platform::MsgButtons::Ok, platform::MsgIcon::None);
+            });
+        }
+    });
+    step([&] {
+        if (m_main)
+            m_main->Option1[0]->setChecked(true);
+    });
+    step([&] {
+        if (m_main)
+            m_main->Option2[0]->setChecked(true);
+    });
+    model.His_Row = 1;
+    model.Port_wait = false;
+
+    step([&] { m_failed = prepareProgramFolder(model, m_clock); });
+
+    step([&] { showOpening(); });
+    if (!m_failed.isEmpty()) {
+        QObject *context = m_opening ? static_cast<QObject *>(m_opening.get()) : qApp;
+        QMetaObject::invokeMethod(context, [this] { reportFailedPaths(); }, Qt::QueuedConnection);
     }
 
-    if (!dir.exists(QStringLiteral("Setdata")) && !dir.mkpath(QStringLiteral("Setdata")))
-        failed << dir.filePath(QStringLiteral("Setdata"));
-    return failed;
+    if (!m_main)
+        return;
+    step([&] { m_main->regRead(); });
+    step([&] { m_main->system_init(); });
+}
+
+int ProgramEntry::run()
+{
+    if (!m_main)
+        return 1;
+    int code = 1;
+    step([&] { code = m_main->communicate(); });
+    return code;
+}
+
+void ProgramEntry::showOpening()
+{
+    m_opening = std::make_unique<OpuningDisp>();
+    if (qEnvironmentVariableIsSet("QTR_STARTUP_PROBE")) {
+        // For start-up timing: the moment of the first paint on the monotonic clock.
+        QObject::connect(m_opening.get(), &OpuningDisp::firstPaint, [] {
+            const qint64 ns = QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
+            std::fprintf(stderr, "opening-painted %lld.%06lld\n", ns / 1000000000, ns % 1000000000 / 1000);
+            std::fflush(stderr);
+        });
+    }
+    if (m_main) {
+        QObject::connect(m_main.get(), &MainDisp::openingProgress, m_opening->ProgressBar1, &QProgressBar::setValue);
+        QObject::connect(m_main.get(), &MainDisp::openingDone, m_opening.get(), &QWidget::close);
+    }
+    m_opening->show();
+    m_opening->repaint();
+    if (m_opening->painted())
+        return;
+    // Not exposed yet (a display that maps windows asynchronously): wait for the first
+    // paint, so the window is on screen before the long steps that follow.
+    QEventLoop wait;
+    QObject::connect(m_opening.get(), &OpuningDisp::firstPaint, &wait, &QEventLoop::quit);
+    QTimer::singleShot(OpeningPaintWaitMs, &wait, &QEventLoop::quit);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void ProgramEntry::reportFailedPaths()
+{
+    platform::messages().show(LoadResString(900) + QLatin1Char('\n') + m_failed.join(QLatin1Char('\n')),
+                              LoadResString(1), platform::MsgButtons::Ok, platform::MsgIcon::Warning);
 }
 
 int Main()
@@ -63,33 +191,9 @@ int Main()
     platform::initApplicationIdentity();
     setLanguage(languageFromEnvironment());
 
-    Model model;
     platform::Settings settings;
     platform::SystemClock clock;
-
-    model.Sel_item = 10;
-    MainDisp main(model, settings, clock);
-    main.Option1[0]->setChecked(true);
-    main.Option2[0]->setChecked(true);
-    model.His_Row = 1;
-    model.Port_wait = false;
-
-    const QStringList failed = prepareProgramFolder(model, clock);
-
-    OpuningDisp opening;
-    opening.show();
-    opening.repaint();
-    QApplication::processEvents();
-
-    if (!failed.isEmpty()) {
-        platform::messages().show(LoadResString(900) + QLatin1Char('\n') + failed.join(QLatin1Char('\n')),
-                                  LoadResString(1), platform::MsgButtons::Ok, platform::MsgIcon::Warning);
-    }
-
-    QObject::connect(&main, &MainDisp::openingProgress, opening.ProgressBar1, &QProgressBar::setValue);
-    QObject::connect(&main, &MainDisp::openingDone, &opening, &QWidget::close);
-
-    main.regRead();
-    main.system_init();
-    return main.communicate();
+    ProgramEntry entry(settings, clock);
+    entry.start();
+    return entry.run();
 }

@@ -1,0 +1,493 @@
+// Start-up of the program: folders and this run's alarm history file, the opening window,
+// the report of what could not be created, and the order seen from outside (the real
+// program against the simulator: nothing goes on the line before the files exist and
+// the opening window is on screen).
+#include "app/OpuningDisp.h"
+#include "app/ProgramEntry.h"
+#include "core/Model.h"
+#include "mainwindow/AlarmHistory.h"
+#include "mainwindow/Logger.h"
+#include "mainwindow/MainDisp.h"
+#include "platform/AppIdentity.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/Settings.h"
+#include "resources/StringTable.h"
+#include "tests/support/SimProcess.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+// The header lines as the file must hold them, spelled out.
+QByteArray expectedHeader(const QDateTime &start)
+{
+    return "\"QTR-100 Alarm history\",\"    Data  : \",\"" + Logger::dateText(start).toUtf8() +
+           "\"\r\n\"Time\",\"Channel\",\"Contain\"\r\n";
+}
+
+// Monotonic nanoseconds from a "<seconds>.<micro>" stamp of the simulator's log or of the
+// program's start-up probe.
+qint64 stampNs(const QString &stamp)
+{
+    const QStringList parts = stamp.split(QLatin1Char('.'));
+    if (parts.size() != 2)
+        return -1;
+    return parts[0].toLongLong() * 1000000000 + parts[1].leftJustified(6, QLatin1Char('0')).toLongLong() * 1000;
+}
+
+} // namespace
+
+class tst_Startup : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase() { platform::setMessages(nullptr); }
+
+    void historyFileName_data();
+    void historyFileName();
+    void firstStartCreatesFoldersAndHeader();
+    void existingFoldersAreLeftAlone();
+    void sameMinuteKeepsEarlierRun();
+    void cannotCreate_data();
+    void cannotCreate();
+    void openingWindow_data();
+    void openingWindow();
+    void startStepsInOrder();
+    void failureReportedOnceAndStartGoesOn_data();
+    void failureReportedOnceAndStartGoesOn();
+    void runsToMainWindowDespiteBrokenFolder();
+    void startAndTearDownCleanly();
+    void orderSeenFromOutside();
+
+private:
+    QString programFolder() const { return platform::programFolder(); }
+    platform::ScriptedMessages m_msgs;
+    std::unique_ptr<QTemporaryDir> m_data;
+};
+
+void tst_Startup::initTestCase()
+{
+    platform::initApplicationIdentity();
+    platform::setMessages(&m_msgs);
+}
+
+void tst_Startup::init()
+{
+    // Every case starts with an empty program folder of its own.
+    m_data = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_DATA_HOME", m_data->path().toLocal8Bit());
+    m_msgs.texts.clear();
+    m_msgs.titles.clear();
+    m_msgs.answers.clear();
+    setLanguage(Language::English);
+}
+
+void tst_Startup::cleanup()
+{
+    m_data.reset();
+}
+
+void tst_Startup::historyFileName_data()
+{
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("single digits") << QDateTime(QDate(2024, 3, 7), QTime(9, 5, 59)) << "His_2024_3_7_9_5.txt";
+    QTest::newRow("two digits") << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 0)) << "His_2026_12_31_23_59.txt";
+    QTest::newRow("midnight") << QDateTime(QDate(2025, 10, 1), QTime(0, 0, 30)) << "His_2025_10_1_0_0.txt";
+}
+
+void tst_Startup::historyFileName()
+{
+    QFETCH(QDateTime, start);
+    QFETCH(QString, name);
+    const platform::ManualClock clock(start);
+    QCOMPARE(::historyFileName(QStringLiteral("/p"), clock), QStringLiteral("/p/History/") + name);
+}
+
+void tst_Startup::firstStartCreatesFoldersAndHeader()
+{
+    const QDateTime start(QDate(2024, 3, 7), QTime(9, 5, 12));
+    const platform::ManualClock clock(start);
+    Model model;
+    const QStringList failed = prepareProgramFolder(model, clock);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed.join(", ")));
+    for (const char *name : {"Logging", "History", "Setdata"})
+        QVERIFY2(QFileInfo(programFolder() + "/" + name).isDir(), name);
+    QCOMPARE(model.His_File, programFolder() + "/History/His_2024_3_7_9_5.txt");
+    QCOMPARE(readAll(model.His_File), expectedHeader(start));
+    QCOMPARE(QDir(programFolder() + "/History").entryList(QDir::Files), QStringList{"His_2024_3_7_9_5.txt"});
+}
+
+void tst_Startup::existingFoldersAreLeftAlone()
+{
+    const QString pf = programFolder();
+    writeFile(pf + "/Logging/old.csv", "\"1\",\r\n");
+    writeFile(pf + "/History/His_2024_3_6_8_0.txt", "earlier run\r\n");
+    writeFile(pf + "/Setdata/ch1.dat", "\"QTR-100\"\r\n");
+    const platform::ManualClock clock(QDateTime(QDate(2024, 3, 7), QTime(9, 5)));
+    Model model;
+    QVERIFY(prepareProgramFolder(model, clock).isEmpty());
+    QCOMPARE(readAll(pf + "/Logging/old.csv"), QByteArray("\"1\",\r\n"));
+    QCOMPARE(readAll(pf + "/History/His_2024_3_6_8_0.txt"), QByteArray("earlier run\r\n"));
+    QCOMPARE(readAll(pf + "/Setdata/ch1.dat"), QByteArray("\"QTR-100\"\r\n"));
+    QCOMPARE(QDir(pf + "/Logging").entryList(QDir::Files), QStringList{"old.csv"});
+    QCOMPARE(QDir(pf + "/Setdata").entryList(QDir::Files), QStringList{"ch1.dat"});
+}
+
+// Two starts in one minute name the same file: the first run's header and events stay,
+// the second run's header and events follow them.
+void tst_Startup::sameMinuteKeepsEarlierRun()
+{
+    const QDateTime first(QDate(2024, 3, 7), QTime(9, 5, 2));
+    platform::ManualClock clock(first);
+    QTemporaryDir store;
+    platform::Settings settings(store.filePath("store.ini"));
+
+    Model run1;
+    QVERIFY(prepareProgramFolder(run1, clock).isEmpty());
+    AlarmHistory history1(run1, settings, clock);
+    clock.advanceSecs(3);
+    history1.History_Write(QStringLiteral("Alarm1"), 0, -1);
+
+    clock.set(first.addSecs(40));
+    Model run2;
+    QVERIFY(prepareProgramFolder(run2, clock).isEmpty());
+    QCOMPARE(run2.His_File, run1.His_File);
+    AlarmHistory history2(run2, settings, clock);
+    clock.advanceSecs(1);
+    history2.History_Write(QStringLiteral("NAK"), 2, 0);
+
+    const QByteArray expected = expectedHeader(first) + "\"9:5:5 AM\",\"Ch01\",\"Alarm 1 was turned on.\"\r\n" +
+                                expectedHeader(first) +
+                                "\"9:5:43 AM\",\"Ch03\",\"Negative acknowledgement was returned from controller.\"\r\n";
+    QCOMPARE(readAll(run1.His_File), expected);
+}
+
+void tst_Startup::cannotCreate_data()
+{
+    // What stands in the way, and the paths (relative to the program folder; "*" = this
+    // run's history file) that must be reported, in start-up order.
+    QTest::addColumn<QString>("blocker");
+    QTest::addColumn<QStringList>("reported");
+    QTest::newRow("History is a file") << "file:History" << QStringList{"History", "*"};
+    QTest::newRow("Logging is a file") << "file:Logging" << QStringList{"Logging"};
+    QTest::newRow("Setdata is a file") << "file:Setdata" << QStringList{"Setdata"};
+    QTest::newRow("history file name taken by a folder") << "dir:*" << QStringList{"*"};
+    QTest::newRow("program folder is a file")
+        << "file:." << QStringList{"Logging", "History", "*", "Setdata"};
+    QTest::newRow("read-only program folder")
+        << "readonly:." << QStringList{"Logging", "History", "*", "Setdata"};
+}
+
+void tst_Startup::cannotCreate()
+{
+    QFETCH(QString, blocker);
+    QFETCH(QStringList, reported);
+    const platform::ManualClock clock(QDateTime(QDate(2024, 3, 7), QTime(9, 5)));
+    const QString pf = programFolder();
+    const QString hisName = QStringLiteral("History/His_2024_3_7_9_5.txt");
+    const QString kind = blocker.section(QLatin1Char(':'), 0, 0);
+    QString target = blocker.section(QLatin1Char(':'), 1);
+    if (target == QLatin1String("*"))
+        target = hisName;
+    const QString path = target == QLatin1String(".") ? pf : pf + "/" + target;
+    if (kind == QLatin1String("file")) {
+        QDir(pf).removeRecursively();
+        writeFile(path, "x");
+    } else if (kind == QLatin1String("dir")) {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        if (::geteuid() == 0)
+            QSKIP("file permissions do not bind the superuser");
+        QVERIFY(QFile::setPermissions(pf, QFile::ReadOwner | QFile::ExeOwner));
+    }
+
+    Model model;
+    const QStringList failed = prepareProgramFolder(model, clock);
+    QFile::setPermissions(pf, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QStringList expected;
+    for (const QString &r : reported)
+        expected << QDir::toNativeSeparators(pf + "/" + (r == QLatin1String("*") ? hisName : r));
+    QCOMPARE(failed, expected);
+    // Whatever could be made was made, and His_File names this run's file all the same.
+    QCOMPARE(model.His_File, pf + "/" + hisName);
+    for (const char *name : {"Logging", "History", "Setdata"})
+        if (!reported.contains(QLatin1String(name)))
+            QVERIFY2(QFileInfo(pf + "/" + name).isDir(), name);
+    if (!reported.contains(QLatin1String("*")))
+        QCOMPARE(readAll(pf + "/" + hisName), expectedHeader(clock.now()));
+}
+
+void tst_Startup::openingWindow_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::newRow("English") << Language::English;
+    QTest::newRow("Japanese") << Language::Japanese;
+}
+
+void tst_Startup::openingWindow()
+{
+    QFETCH(Language, language);
+    setLanguage(language);
+    OpuningDisp w;
+    QCOMPARE(w.windowTitle(), LoadResString(1));
+    QCOMPARE(w.Label1->text(), LoadResString(2));
+    QCOMPARE(w.Label3->text(), LoadResString(16));
+    QCOMPARE(w.Label2->text(), QStringLiteral("QTR-13A Monitoring Software"));
+    QCOMPARE(w.Label4->text(), QStringLiteral("KDV-QTR01M"));
+    QCOMPARE(w.ProgressBar1->minimum(), 0);
+    QCOMPARE(w.ProgressBar1->maximum(), 95);
+    QCOMPARE(w.ProgressBar1->value(), 0);
+    const QString caption = language == Language::English ? QStringLiteral("QTR-100 Monitoring software")
+                                                          : QStringLiteral("QTR-100モニタソフトウェア");
+    QCOMPARE(w.windowTitle(), caption);
+    QVERIFY(!w.painted());
+}
+
+// Everything before the run loop, in process: the main window loaded and hidden with its
+// default choices, the files made, the opening window painted, settings restored, chart
+// files read or made, and no port opened.
+void tst_Startup::startStepsInOrder()
+{
+    QTemporaryDir store;
+    platform::Settings settings(store.filePath("store.ini"));
+    settings.save(QStringLiteral("Chname03"), QStringLiteral("Oven 3"));
+    const QDateTime start(QDate(2024, 3, 7), QTime(9, 5, 12));
+    platform::ManualClock clock(start);
+    ProgramEntry entry(settings, clock);
+    entry.model().Sel_item = 33;
+    entry.model().His_Row = 40;
+    entry.model().Port_wait = true;
+    entry.start();
+
+    MainDisp *main = entry.mainDisp();
+    QVERIFY(main);
+    QVERIFY(!main->isVisible());
+    QCOMPARE(entry.model().Sel_item, 10);
+    QCOMPARE(entry.model().His_Row, 1);
+    QCOMPARE(entry.model().Port_wait, false);
+    QVERIFY(main->Option1[0]->isChecked());
+    QVERIFY(main->Option2[0]->isChecked());
+    QCOMPARE(entry.model().His_File, programFolder() + "/History/His_2024_3_7_9_5.txt");
+    QCOMPARE(readAll(entry.model().His_File), expectedHeader(start));
+    QVERIFY(entry.failedPaths().isEmpty());
+
+    QVERIFY(entry.opening());
+    QVERIFY(entry.opening()->isVisible());
+    QVERIFY(entry.opening()->painted());
+
+    // regRead: names in the lists; system_init: both chart files.
+    QCOMPARE(main->tb3_CHName->count(), 95);
+    QCOMPARE(main->tb3_CHName->itemText(2), QStringLiteral("Oven 3"));
+    QCOMPARE(main->label_setdata[2]->text(), QStringLiteral("Oven 3"));
+    QVERIFY(QFileInfo::exists(programFolder() + "/PVCHART1.DAT"));
+    QVERIFY(QFileInfo::exists(programFolder() + "/SVCHART2.DAT"));
+
+    QVERIFY(main->QTR100Com);
+    QVERIFY(!main->lineWork());
+    QTest::qWait(50);
+    QVERIFY(m_msgs.texts.isEmpty());
+}
+
+void tst_Startup::failureReportedOnceAndStartGoesOn_data()
+{
+    QTest::addColumn<QString>("fileInPlaceOf");
+    QTest::addColumn<int>("paths");
+    QTest::newRow("History") << "History" << 2;
+    QTest::newRow("program folder") << "." << 4;
+}
+
+// A folder or file that cannot be made is said once, in one message listing them all,
+// and start-up goes on: settings restored, opening window shown.
+void tst_Startup::failureReportedOnceAndStartGoesOn()
+{
+    QFETCH(QString, fileInPlaceOf);
+    QFETCH(int, paths);
+    const QString pf = programFolder();
+    QDir(pf).removeRecursively();
+    writeFile(fileInPlaceOf == QLatin1String(".") ? pf : pf + "/" + fileInPlaceOf, "x");
+
+    QTemporaryDir store;
+    platform::Settings settings(store.filePath("store.ini"));
+    platform::ManualClock clock(QDateTime(QDate(2024, 3, 7), QTime(9, 5)));
+    ProgramEntry entry(settings, clock);
+    entry.start();
+    QCOMPARE(entry.failedPaths().size(), paths);
+    QVERIFY(entry.failedPaths().contains(QDir::toNativeSeparators(entry.model().His_File)));
+    // Said from the event loop, not while start-up waits.
+    QVERIFY2(m_msgs.texts.filter(LoadResString(900)).isEmpty(), qPrintable(m_msgs.texts.join('|')));
+    QVERIFY(entry.opening()->isVisible());
+    QCOMPARE(entry.mainDisp()->tb3_CHName->count(), 95);
+
+    QTest::qWait(50);
+    const QString intro = LoadResString(900);
+    QCOMPARE(m_msgs.texts.filter(intro).size(), 1);
+    const QString text = m_msgs.texts.filter(intro).first();
+    QVERIFY(text.startsWith(intro));
+    for (const QString &p : entry.failedPaths())
+        QVERIFY2(text.contains(p), qPrintable(p));
+    QCOMPARE(m_msgs.titles.at(m_msgs.texts.indexOf(text)), LoadResString(1));
+    QTest::qWait(50);
+    QCOMPARE(m_msgs.texts.filter(intro).size(), 1);
+}
+
+// The whole run with a History folder that cannot be made: the port opens, the scan runs,
+// the opening window goes and the main window comes, and the one message was said.
+void tst_Startup::runsToMainWindowDespiteBrokenFolder()
+{
+    writeFile(programFolder() + "/History", "x");
+    SimProcess sim({"--channels", "1-95", "--still"});
+    QVERIFY(sim.start());
+    sim.pointCom(1);
+    QTemporaryDir store;
+    platform::Settings settings(store.filePath("store.ini"));
+    settings.save(QStringLiteral("Time_Count"), QStringLiteral("1"));
+    platform::ManualClock clock(QDateTime(QDate(2024, 3, 7), QTime(9, 5)));
+    ProgramEntry entry(settings, clock);
+    entry.start();
+    MainDisp *main = entry.mainDisp();
+    QSignalSpy done(main, &MainDisp::openingDone);
+    // exit(), not quit(): quit() would close the windows and ask the exit question.
+    QObject::connect(main, &MainDisp::openingDone, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(1); });
+    QCOMPARE(entry.run(), 0);
+    QCOMPARE(done.size(), 1);
+    QVERIFY2(main->isVisible(), qPrintable(m_msgs.texts.join('|')));
+    QVERIFY(!entry.opening()->isVisible());
+    QCOMPARE(entry.opening()->ProgressBar1->value(), 95);
+    QVERIFY(!sim.received().isEmpty());
+    QCOMPARE(m_msgs.texts.filter(LoadResString(900)).size(), 1);
+}
+
+// Built up and torn down without a warning and without a window left behind.
+void tst_Startup::startAndTearDownCleanly()
+{
+    const int before = QApplication::topLevelWidgets().size();
+    QStringList warnings;
+    static QStringList *sink = nullptr;
+    sink = &warnings;
+    const QtMessageHandler old = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &m) {
+        // The offscreen platform's remarks on what it cannot do are not ours.
+        if (type != QtDebugMsg && type != QtInfoMsg && !m.startsWith(QLatin1String("This plugin does not support")))
+            *sink << m;
+    });
+    {
+        QTemporaryDir store;
+        platform::Settings settings(store.filePath("store.ini"));
+        platform::ManualClock clock;
+        ProgramEntry entry(settings, clock);
+        entry.start();
+        QTest::qWait(20);
+    }
+    qInstallMessageHandler(old);
+    sink = nullptr;
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(QApplication::topLevelWidgets().size(), before);
+}
+
+// The real program against the simulator: the first request reaches the line only after
+// the three folders and this run's history file with its two header lines exist and the
+// opening window has been painted.
+void tst_Startup::orderSeenFromOutside()
+{
+    SimProcess sim({"--channels", "1-3", "--still"});
+    QVERIFY(sim.start());
+    QTemporaryDir home;
+    for (const char *d : {"config", "data", "run"})
+        QVERIFY(QDir(home.path()).mkpath(d));
+    QFile::setPermissions(home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
+    env.insert("QTR_COM1", sim.devicePath());
+    env.insert("QTR_STARTUP_PROBE", "1");
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(QTR_PROGRAM), {});
+    QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
+
+    auto firstRx = [&]() -> QString {
+        for (const QString &l : sim.log())
+            if (l.section(' ', 1, 1) == QLatin1String("RX"))
+                return l;
+        return {};
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!firstRx().isEmpty(), 20000);
+    const qint64 rxNs = stampNs(firstRx().section(' ', 0, 0));
+    // Wall clock of that moment, for the file system's times.
+    const qint64 monoNowNs = QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
+    const qint64 wallNowMs = QDateTime::currentMSecsSinceEpoch();
+    const qint64 rxWallMs = wallNowMs - (monoNowNs - rxNs) / 1000000;
+
+    program.terminate();
+    program.waitForFinished(5000);
+    const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+
+    // The opening window was painted before the first request.
+    qint64 paintNs = -1;
+    for (const QString &l : err.split('\n'))
+        if (l.startsWith(QLatin1String("opening-painted ")))
+            paintNs = stampNs(l.section(' ', 1, 1));
+    QVERIFY2(paintNs > 0, qPrintable(err));
+    QVERIFY2(paintNs < rxNs, qPrintable(QStringLiteral("painted %1 ns, first request %2 ns").arg(paintNs).arg(rxNs)));
+
+    const QString pf = home.filePath("data") + "/" + QString::fromLatin1(platform::OrganizationName) + "/" +
+                       QString::fromLatin1(platform::ApplicationName);
+    const QStringList his = QDir(pf + "/History").entryList({"His_*.txt"}, QDir::Files);
+    QCOMPARE(his.size(), 1);
+    const QString hisPath = pf + "/History/" + his.first();
+    QStringList made{pf + "/Logging", pf + "/History", pf + "/Setdata", hisPath};
+    for (const QString &p : made) {
+        const QFileInfo fi(p);
+        QVERIFY2(fi.exists(), qPrintable(p));
+        // File times come from a coarse clock, never later than the moment itself.
+        const QDateTime born = fi.birthTime().isValid() ? fi.birthTime() : fi.lastModified();
+        QVERIFY2(born.toMSecsSinceEpoch() <= rxWallMs, qPrintable(QStringLiteral("%1 made %2 ms after the first request")
+                                                                       .arg(p)
+                                                                       .arg(born.toMSecsSinceEpoch() - rxWallMs)));
+    }
+    // Only the two header lines: nothing had happened on the line yet.
+    QVERIFY(QFileInfo(hisPath).lastModified().toMSecsSinceEpoch() <= rxWallMs);
+    QCOMPARE(readAll(hisPath), expectedHeader(QFileInfo(hisPath).lastModified()));
+    QCOMPARE(sim.received().first(), QString("\x02   0080D8\x03"));
+}
+
+QTEST_MAIN(tst_Startup)
+#include "tst_startup.moc"

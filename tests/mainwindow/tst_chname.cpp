@@ -1,0 +1,332 @@
+// Channel names from the settings store into every place that shows them: the one-channel
+// list, the logging boxes, the bar graphs, the 20-channel frames, the setting rows and
+// the lists of the one-channel save and load dialog; and names that would break a line
+// of the program's text files.
+#include "controls/bargraph/BarGr.h"
+#include "core/Model.h"
+#include "dialogs/SubDisp_SaveLoad.h"
+#include "mainwindow/AlarmHistory.h"
+#include "mainwindow/Logger.h"
+#include "mainwindow/MainDisp.h"
+#include "platform/AppIdentity.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/Settings.h"
+#include "resources/StringTable.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QString defaultName(int ch)
+{
+    return QStringLiteral("Ch%1").arg(ch + 1, 2, 10, QLatin1Char('0'));
+}
+
+struct Window {
+    Window() { w = std::make_unique<MainDisp>(model, settings, clock); }
+    void name(int ch, const QString &text)
+    {
+        settings.save(QStringLiteral("Chname%1").arg(ch + 1, 2, 10, QLatin1Char('0')), text);
+    }
+    // Frames and setting labels hold this before a call, to see which ones it rewrites.
+    void markFramesAndLabels()
+    {
+        for (int i = 0; i < 20; ++i) {
+            w->Frame_All[size_t(i)]->setTitle(QStringLiteral("mark"));
+            w->label_setdata[size_t(i)]->setText(QStringLiteral("mark"));
+        }
+    }
+    QTemporaryDir dir;
+    Model model;
+    platform::Settings settings{dir.filePath("store.ini")};
+    platform::ManualClock clock;
+    std::unique_ptr<MainDisp> w;
+};
+
+} // namespace
+
+class tst_Chname : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { platform::setMessages(nullptr); }
+
+    void defaultsEverywhere();
+    void storedNameOfChannel3();
+    void saveLoadListsFollow();
+    void framesFollowTheListTab_data();
+    void framesFollowTheListTab();
+    void settingLabelsFollowTheGroup_data();
+    void settingLabelsFollowTheGroup();
+    void selectionSurvives();
+    void readAfreshEveryCall();
+    void storedTextShownAsIs();
+    void namesCannotBreakFileLines_data();
+    void namesCannotBreakFileLines();
+
+private:
+    platform::ScriptedMessages m_msgs;
+};
+
+void tst_Chname::initTestCase()
+{
+    platform::initApplicationIdentity();
+    platform::setMessages(&m_msgs);
+    setLanguage(Language::English);
+}
+
+void tst_Chname::defaultsEverywhere()
+{
+    Window win;
+    MainDisp &w = *win.w;
+    w.Option1[0]->setChecked(true);
+    w.CHname_read();
+    QCOMPARE(w.tb3_CHName->count(), 95);
+    for (int ch = 0; ch < 95; ++ch) {
+        QCOMPARE(w.tb3_CHName->itemText(ch), defaultName(ch));
+        QCOMPARE(w.log_Check1[size_t(ch)]->text(), defaultName(ch));
+        QCOMPARE(w.BarGr1[size_t(ch)]->toolTip(), defaultName(ch));
+        QCOMPARE(int(w.BarGr1[size_t(ch)]->nrPM()), ch + 1);
+    }
+    QCOMPARE(w.log_Check1[0]->text(), QStringLiteral("Ch01"));
+    QCOMPARE(int(w.BarGr1[94]->nrPM()), 95);
+    QCOMPARE(w.BarGr1[94]->toolTip(), QStringLiteral("Ch95"));
+    for (int i = 0; i < 20; ++i) {
+        QCOMPARE(w.Frame_All[size_t(i)]->title(), defaultName(i));
+        QCOMPARE(w.label_setdata[size_t(i)]->text(), defaultName(i));
+    }
+}
+
+void tst_Chname::storedNameOfChannel3()
+{
+    Window win;
+    MainDisp &w = *win.w;
+    win.name(2, QStringLiteral("Oven 3"));
+    w.Option1[0]->setChecked(true);
+    w.TabStrip1->setCurrentIndex(0);
+    w.CHname_read();
+    QCOMPARE(w.tb3_CHName->itemText(2), QStringLiteral("Oven 3"));
+    QCOMPARE(w.log_Check1[2]->text(), QStringLiteral("Oven 3"));
+    QCOMPARE(w.BarGr1[2]->toolTip(), QStringLiteral("Oven 3"));
+    QCOMPARE(int(w.BarGr1[2]->nrPM()), 3);
+    QCOMPARE(w.Frame_All[2]->title(), QStringLiteral("Oven 3"));
+    QCOMPARE(w.label_setdata[2]->text(), QStringLiteral("Oven 3"));
+    // Its neighbours keep their defaults.
+    QCOMPARE(w.tb3_CHName->itemText(1), QStringLiteral("Ch02"));
+    QCOMPARE(w.tb3_CHName->itemText(3), QStringLiteral("Ch04"));
+    QCOMPARE(w.Frame_All[3]->title(), QStringLiteral("Ch04"));
+}
+
+void tst_Chname::saveLoadListsFollow()
+{
+    Window win;
+    MainDisp &w = *win.w;
+    win.name(2, QStringLiteral("Oven 3"));
+    w.mnuSave_CH_Click();
+    SubDisp_SaveLoad *d = w.subDispSaveLoad();
+    QVERIFY(d);
+    for (QComboBox *list : d->SaveLoad_CHname) {
+        QCOMPARE(list->count(), 95);
+        QCOMPARE(list->itemText(2), QStringLiteral("Oven 3"));
+        QCOMPARE(list->itemText(94), QStringLiteral("Ch95"));
+    }
+    // A later change of the names reaches the open dialog's lists too.
+    win.name(94, QStringLiteral("Last"));
+    w.CHname_read();
+    for (QComboBox *list : d->SaveLoad_CHname) {
+        QCOMPARE(list->count(), 95);
+        QCOMPARE(list->itemText(94), QStringLiteral("Last"));
+    }
+}
+
+void tst_Chname::framesFollowTheListTab_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("base");
+    QTest::addColumn<int>("frames");
+    QTest::newRow("1 to 20") << 0 << 0 << 20;
+    QTest::newRow("21 to 40") << 1 << 20 << 20;
+    QTest::newRow("41 to 60") << 2 << 40 << 20;
+    QTest::newRow("61 to 80") << 3 << 60 << 20;
+    QTest::newRow("81 to 95") << 4 << 80 << 15;
+}
+
+void tst_Chname::framesFollowTheListTab()
+{
+    QFETCH(int, tab);
+    QFETCH(int, base);
+    QFETCH(int, frames);
+    Window win;
+    MainDisp &w = *win.w;
+    for (int ch = 0; ch < 95; ++ch)
+        win.name(ch, QStringLiteral("N%1").arg(ch + 1));
+    w.TabStrip1->setCurrentIndex(tab);
+    win.markFramesAndLabels();
+    w.CHname_read();
+    for (int i = 0; i < 20; ++i) {
+        const QString expected = i < frames ? QStringLiteral("N%1").arg(base + i + 1) : QStringLiteral("mark");
+        QCOMPARE(w.Frame_All[size_t(i)]->title(), expected);
+    }
+}
+
+void tst_Chname::settingLabelsFollowTheGroup_data()
+{
+    QTest::addColumn<int>("option");   // Option1 button set, -1 none
+    QTest::addColumn<int>("tab");      // tab of the 20-channel list
+    QTest::addColumn<int>("base");
+    QTest::addColumn<int>("labels");
+    QTest::newRow("Option1(0)") << 0 << 3 << 0 << 20;
+    QTest::newRow("Option1(2)") << 2 << 0 << 40 << 20;
+    QTest::newRow("Option1(3)") << 3 << 4 << 60 << 20;
+    QTest::newRow("Option1(4)") << 4 << 0 << 80 << 15;
+    QTest::newRow("none set, third tab") << -1 << 2 << 40 << 20;
+    QTest::newRow("none set, fifth tab") << -1 << 4 << 80 << 15;
+}
+
+void tst_Chname::settingLabelsFollowTheGroup()
+{
+    QFETCH(int, option);
+    QFETCH(int, tab);
+    QFETCH(int, base);
+    QFETCH(int, labels);
+    Window win;
+    MainDisp &w = *win.w;
+    for (int ch = 0; ch < 95; ++ch)
+        win.name(ch, QStringLiteral("N%1").arg(ch + 1));
+    for (QRadioButton *o : w.Option1)
+        QVERIFY(!o->isChecked());
+    if (option >= 0)
+        w.Option1[size_t(option)]->setChecked(true);
+    w.TabStrip1->setCurrentIndex(tab);
+    win.markFramesAndLabels();
+    w.CHname_read();
+    for (int i = 0; i < 20; ++i) {
+        const QString expected = i < labels ? QStringLiteral("N%1").arg(base + i + 1) : QStringLiteral("mark");
+        QCOMPARE(w.label_setdata[size_t(i)]->text(), expected);
+    }
+}
+
+// The one-channel list is rebuilt from empty on every call: a chosen channel stays chosen,
+// and no choice stays no choice.
+void tst_Chname::selectionSurvives()
+{
+    Window win;
+    MainDisp &w = *win.w;
+    w.CHname_read();
+    QCOMPARE(w.tb3_CHName->currentIndex(), -1);
+    w.CHname_read();
+    QCOMPARE(w.tb3_CHName->currentIndex(), -1);
+    w.tb3_CHName->setCurrentIndex(9);
+    win.name(9, QStringLiteral("Tenth"));
+    w.CHname_read();
+    QCOMPARE(w.tb3_CHName->currentIndex(), 9);
+    QCOMPARE(w.tb3_CHName->currentText(), QStringLiteral("Tenth"));
+    QCOMPARE(w.tb3_CHName->count(), 95);
+}
+
+// Nothing is kept between calls: a name removed from the store falls back to its default.
+void tst_Chname::readAfreshEveryCall()
+{
+    Window win;
+    MainDisp &w = *win.w;
+    w.Option1[0]->setChecked(true);
+    win.name(0, QStringLiteral("Zone A"));
+    w.CHname_read();
+    QCOMPARE(w.log_Check1[0]->text(), QStringLiteral("Zone A"));
+    win.settings.remove(QStringLiteral("Chname01"));
+    w.CHname_read();
+    QCOMPARE(w.tb3_CHName->itemText(0), QStringLiteral("Ch01"));
+    QCOMPARE(w.log_Check1[0]->text(), QStringLiteral("Ch01"));
+    QCOMPARE(w.BarGr1[0]->toolTip(), QStringLiteral("Ch01"));
+    QCOMPARE(w.Frame_All[0]->title(), QStringLiteral("Ch01"));
+    QCOMPARE(w.label_setdata[0]->text(), QStringLiteral("Ch01"));
+}
+
+// The store's text is shown unchanged, even a long one or one with a quote.
+void tst_Chname::storedTextShownAsIs()
+{
+    Window win;
+    MainDisp &w = *win.w;
+    w.Option1[0]->setChecked(true);
+    const QString odd = QStringLiteral("A \"long\" name, 2 lines");
+    const QString japanese = QStringLiteral("炉１");
+    win.name(4, odd);
+    win.name(5, japanese);
+    w.CHname_read();
+    QCOMPARE(w.tb3_CHName->itemText(4), odd);
+    QCOMPARE(w.log_Check1[4]->text(), odd);
+    QCOMPARE(w.Frame_All[4]->title(), odd);
+    QCOMPARE(w.label_setdata[5]->text(), japanese);
+    QCOMPARE(w.BarGr1[5]->toolTip(), japanese);
+}
+
+void tst_Chname::namesCannotBreakFileLines_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("double quote") << "Oven \"3\"";
+    QTest::newRow("lone quote") << "\"";
+    QTest::newRow("line break") << "Oven\r\n3";
+    QTest::newRow("quote, comma, break") << "a\",\"b\nc";
+}
+
+// A name from an edited store can hold quotes and line breaks; the alarm history and the
+// logging files still get one line with the same number of items.
+void tst_Chname::namesCannotBreakFileLines()
+{
+    QFETCH(QString, name);
+    auto checkLine = [](const QByteArray &line, int items, bool trailingComma) {
+        QVERIFY(line.endsWith("\r\n"));
+        const QByteArray body = line.chopped(2);
+        QVERIFY2(!body.contains('\n') && !body.contains('\r'), body.constData());
+        // Items are quoted with inner quotes doubled: split outside quotes.
+        QList<QByteArray> fields;
+        QByteArray cur;
+        bool inQuotes = false;
+        for (int i = 0; i < body.size(); ++i) {
+            const char c = body[i];
+            if (c == '"') {
+                if (inQuotes && i + 1 < body.size() && body[i + 1] == '"') {
+                    cur += '"';
+                    ++i;
+                } else {
+                    inQuotes = !inQuotes;
+                }
+            } else if (c == ',' && !inQuotes) {
+                fields << cur;
+                cur.clear();
+            } else {
+                cur += c;
+            }
+        }
+        QVERIFY(!inQuotes);
+        fields << cur;
+        if (trailingComma) {
+            QVERIFY(fields.last().isEmpty());
+            fields.removeLast();
+        }
+        QCOMPARE(fields.size(), items);
+    };
+    checkLine(AlarmHistory::fileLine(QStringLiteral("9:5:7 AM"), name, QStringLiteral("Alarm 1 was turned on.")), 3,
+              false);
+    if (QTest::currentTestFailed())
+        return;
+    checkLine(Logger::csvLine({QStringLiteral("2024/03/07"), QStringLiteral("09:05:07"), name}), 3, true);
+    if (QTest::currentTestFailed())
+        return;
+    // The quote itself is kept.
+    if (name.contains(QLatin1Char('"')))
+        QVERIFY(AlarmHistory::fileLine(QString(), name, QString()).contains("\"\""));
+}
+
+QTEST_MAIN(tst_Chname)
+#include "tst_chname.moc"
