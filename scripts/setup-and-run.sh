@@ -3,7 +3,8 @@
 # pseudo-terminal and runs the program against it as COM1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+# Japanese captions need a CJK font on screen.
+bash scripts/install-deps.sh fonts-noto-cjk
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
 coproc SIM { exec build/sim/qtr-sim --channels 1-8; }
