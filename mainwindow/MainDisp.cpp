@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QLabel *makeLabel(QWidget *parent, const QString &text = QString())
@@ -57,6 +59,18 @@ QLabel *makeValue(QWidget *parent)
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setMinimumWidth(70);
     return l;
+}
+
+// A value box whose size does not follow its text: a new value then repaints the box
+// alone instead of laying the whole window out again, which matters because the display
+// refresh rewrites these after every exchange.
+void fixValueSize(QLabel *l, const QString &widest)
+{
+    l->ensurePolished();
+    const QFontMetrics fm(l->font());
+    const int frame = 2 * (l->frameWidth() + l->margin());
+    l->setFixedSize(fm.horizontalAdvance(widest) + fm.averageCharWidth() + frame,
+                    std::max(l->sizeHint().height(), fm.height() + frame + 2));
 }
 
 QString S(int id)
@@ -161,6 +175,8 @@ void MainDisp::buildMainPage()
         Label_SV[i] = makeLabel(f, QStringLiteral("SV"));
         DispPv[i] = makeValue(f);
         DispSv[i] = makeValue(f);
+        fixValueSize(DispPv[i], QStringLiteral("-32768.0"));
+        fixValueSize(DispSv[i], QStringLiteral("-32768.0"));
         Label_Unit[i] = makeLabel(f);
         Label_A1[i] = makeLamp(f, QStringLiteral("A1"));
         Label_A2[i] = makeLamp(f, QStringLiteral("A2"));
@@ -240,11 +256,12 @@ void MainDisp::buildOneChannelPage()
     Label3[5] = makeLabel(Frame1, QStringLiteral("PV"));
     Text_PV = makeValue(Frame1);
     Text_PV->setStyleSheet(QStringLiteral("font-size: 22pt;"));
-    Text_PV->setMinimumWidth(150);
+    fixValueSize(Text_PV, QStringLiteral("-32768.0"));
     Label_CF[0] = makeLabel(Frame1);
     Label3[6] = makeLabel(Frame1, QStringLiteral("SV"));
     Text_SV = makeValue(Frame1);
     Text_SV->setStyleSheet(QStringLiteral("font-size: 16pt;"));
+    fixValueSize(Text_SV, QStringLiteral("-32768.0"));
     Command_1channe_sv = new QPushButton(QStringLiteral("SV"), Frame1);
     Lamp_up = lamp(Frame1);
     Label12 = makeLabel(Frame1);
@@ -287,11 +304,11 @@ void MainDisp::buildOneChannelPage()
     Label_mv = nameLabel(Frame2);
     MV_BerGraph1 = new MV_BerGraph(Frame2);
     Text_MV[0] = makeValue(Frame2);
-    Text_MV[0]->setMaximumHeight(28);
+    fixValueSize(Text_MV[0], QStringLiteral("-3276.8"));
     Label_mvb = nameLabel(Frame2);
     MV_BerGraph2 = new MV_BerGraph(Frame2);
     Text_MV[1] = makeValue(Frame2);
-    Text_MV[1]->setMaximumHeight(28);
+    fixValueSize(Text_MV[1], QStringLiteral("-3276.8"));
     for (MV_BerGraph *bar : {MV_BerGraph1, MV_BerGraph2})
         bar->setFixedSize(bar->sizeHint());
     Label19[0] = nameLabel(Frame2);
@@ -324,6 +341,7 @@ void MainDisp::buildOneChannelPage()
         Label_CT1[i] = makeLabel(Frame2, i == 0 ? QStringLiteral("CT1") : QStringLiteral("A"));
         Label_CT2[i] = makeLabel(Frame2, i == 0 ? QStringLiteral("CT2") : QStringLiteral("A"));
         Lbl_CT1[i] = makeValue(Frame2);
+        fixValueSize(Lbl_CT1[i], QStringLiteral("-3276.8"));
     }
     gr->addWidget(Label_CT1[0], 0, 0);
     gr->addWidget(Lbl_CT1[0], 0, 1, 1, 2);

@@ -586,11 +586,16 @@ void tst_Commands::portDialog()
     k.settings.save(QStringLiteral("Speed"), QStringLiteral("19200"));
     k.settings.save(QStringLiteral("Time_Count"), QStringLiteral("3"));
 
+    // The settings restore's texts create the dialog hidden.
+    k.w->setCommPortTexts(QStringLiteral("COM1"), QStringLiteral("9600"));
+    SubDisp_comm *d = k.w->subDispComm();
+    QVERIFY(d && !d->isVisible());
+    QCOMPARE(d->Combo_Port->currentText(), QStringLiteral("COM1"));
+    QCOMPARE(k.m.Time_Count, 3);
+
     // A failed port test shows it with the stored texts and the line waiting for it.
     emit k.w->portDialogRequested();
-    SubDisp_comm *d = k.w->subDispComm();
-    QVERIFY(d);
-    QCOMPARE(k.m.Time_Count, 3);
+    QCOMPARE(k.w->subDispComm(), d);
     QVERIFY(d->isVisible());
     QVERIFY(k.m.Port_wait);
     QCOMPARE(d->Combo_Port->currentText(), QStringLiteral("COM2"));
