@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QtDebug>
 
+#include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace e2e {
@@ -110,6 +112,11 @@ Harness::~Harness()
     if (appRunning())
         stopApp(3000);
     m_sim.stop();
+    // A program that was killed leaves the serial layer's lock file of our link behind.
+    QString lockName = linkPath();
+    lockName.replace(QLatin1Char('/'), QLatin1Char('_'));
+    for (const char *dir : {"/var/lock/", "/run/lock/", "/tmp/"})
+        QFile::remove(QLatin1String(dir) + QStringLiteral("LCK..") + lockName);
 }
 
 QString Harness::appPath() { return qEnvironmentVariable("QTR_APP"); }
@@ -148,11 +155,32 @@ QString Harness::setting(const QString &key, const QString &def) const
     return s.get(key, def);
 }
 
+// A pty carries whole bytes only: the kernel keeps 8 bits and no parity whatever is asked,
+// and the C library reports such a request as refused unless some other setting changed
+// with it. A run that ended without closing its port (killed) leaves the parity-ignore
+// input flag behind, so the next run's open would be refused where a real serial port
+// accepts it. Each run therefore starts from the raw settings of a fresh line.
+static void resetLineSettings(const QString &device)
+{
+    const int fd = ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    termios t{};
+    if (::tcgetattr(fd, &t) == 0) {
+        cfmakeraw(&t);
+        t.c_iflag = 0;   // raw leaves the parity-ignore flag as it was
+        t.c_cflag |= CLOCAL | CREAD;
+        ::tcsetattr(fd, TCSANOW, &t);
+    }
+    ::close(fd);
+}
+
 bool Harness::startApp(const QStringList &env)
 {
     const QString exe = appPath();
     if (exe.isEmpty() || appRunning())
         return false;
+    resetLineSettings(linkPath());
     m_app = std::make_unique<QProcess>();
     m_stderr.clear();
     m_stopping = false;
@@ -232,6 +260,18 @@ QString Harness::appExitDescription() const
         .arg(m_app->exitStatus() == QProcess::CrashExit ? QStringLiteral("signal/crash") : QStringLiteral("exit"))
         .arg(m_app->exitCode())
         .arg(m_stopping ? QStringLiteral("when stopped") : QStringLiteral("on its own"));
+}
+
+QString Harness::describe(int simLines) const
+{
+    QString out = QStringLiteral("program %1").arg(appExitDescription());
+    const QStringList err = unexpectedStderr();
+    if (!err.isEmpty())
+        out += QStringLiteral("; stderr: ") + err.join(QStringLiteral(" | "));
+    const QStringList log = m_sim.log();
+    out += QStringLiteral("; simulator log (last %1 of %2 lines):\n").arg(qMin<qsizetype>(simLines, log.size())).arg(log.size());
+    out += log.mid(qMax<qsizetype>(0, log.size() - simLines)).join(QLatin1Char('\n'));
+    return out;
 }
 
 bool Harness::waitFor(const std::function<bool()> &cond, int timeoutMs, int pollMs)

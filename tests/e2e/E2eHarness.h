@@ -96,7 +96,9 @@ public:
     // the platform plugin's known notices.
     QString appStderr() const;
     QStringList unexpectedStderr() const;
-    QString appExitDescription() const;       // for failure messages
+    QString appExitDescription() const;
+    // For failure messages: the program's state, its stderr and the simulator's last lines.
+    QString describe(int simLines = 12) const;
 
     // Runs the event loop until cond() holds (tested every pollMs) or the time is over.
     static bool waitFor(const std::function<bool()> &cond, int timeoutMs, int pollMs = 50);
