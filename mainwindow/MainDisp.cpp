@@ -6,6 +6,7 @@
 #include "core/ItemTable.h"
 #include "core/Model.h"
 #include "link/STDComm.h"
+#include "platform/PropertyStore.h"
 #include "platform/Settings.h"
 #include "resources/StringTable.h"
 
@@ -119,8 +120,8 @@ MainDisp::MainDisp(Model &model, platform::Settings &settings, platform::Clock &
     // Before the load: its choice of the first list entry runs the item-choice handler.
     connectCommands();
     Form_Load();
-    connectSettingsAndLogging();
     connectAllChannelsPage();
+    connectSettingsAndLogging();
     connectMenus();
     resize(1024, 760);
 }
@@ -160,7 +161,7 @@ void MainDisp::buildMainPage()
     auto *lv = new QVBoxLayout(List20);
     lv->setContentsMargins(0, 0, 0, 0);
     TabStrip1 = new QTabBar(List20);
-    for (const char *t : {"1-20", "21-40", "41-60", "61-80", "81-95"})
+    for (const char *t : {"1 to 20", "21 to 40", "41 to 60", "61 to 80", "81 to 95"})
         TabStrip1->addTab(QString::fromLatin1(t));
     lv->addWidget(TabStrip1);
     auto *grid = new QGridLayout;
@@ -597,7 +598,8 @@ void MainDisp::buildSettingPage()
             Shape_OUT[row]->setFixedWidth(40);
         }
         ng->addStretch();
-        static_cast<QGridLayout *>(subs[0]->layout())->setColumnStretch(1, 1);
+        // Spare width goes after the change button, which stays beside its value.
+        static_cast<QGridLayout *>(subs[0]->layout())->setColumnStretch(3, 1);
         static_cast<QGridLayout *>(subs[1]->layout())->setColumnStretch(0, 1);
         static_cast<QGridLayout *>(subs[2]->layout())->setColumnStretch(4, 1);
         for (int k = 0; k < 3; ++k)
@@ -619,6 +621,9 @@ void MainDisp::buildChartPage()
     auto *v = new QVBoxLayout(page);
     v->setContentsMargins(0, 0, 0, 0);
     Varkel_ChartCtl1 = new Varkel_ChartCtl(m_model, m_settings, page);
+    // The window keeps none of the chart's stored properties: it starts from their defaults.
+    Varkel_ChartCtl1->ReadProperties(platform::PropertyStore(), nullptr);
+    connect(Varkel_ChartCtl1, &Varkel_ChartCtl::statusText, this, [this](const QString &t) { setPanelText(3, t); });
     v->addWidget(Varkel_ChartCtl1);
     SSTab2->addTab(page, QString());
 }
@@ -765,13 +770,13 @@ void MainDisp::buildStatusBar()
 
 void MainDisp::setPanelText(int panel, const QString &text)
 {
-    if (panel >= 1 && panel <= 4 && StatusPanel[panel]->text() != text)
+    if (panel >= 1 && panel <= 4 && StatusPanel[panel] && StatusPanel[panel]->text() != text)
         StatusPanel[panel]->setText(text);
 }
 
 QString MainDisp::panelText(int panel) const
 {
-    return panel >= 1 && panel <= 4 ? StatusPanel[panel]->text() : QString();
+    return panel >= 1 && panel <= 4 && StatusPanel[panel] ? StatusPanel[panel]->text() : QString();
 }
 
 void MainDisp::Form_Load()

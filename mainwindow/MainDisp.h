@@ -214,6 +214,33 @@ public:
     // display text with that many decimals reads back as.
     static float scaledValue(int raw, int decimals);
 
+    // ---- Settings restore and save, shut-down (MainDisp_settings.cpp) ----
+    // The window's unload (close box and mnuEnd): saves the window's settings, then asks
+    // string 17; Yes closes the port, releases the link object and ends the program, No
+    // sets Cancel and the window stays.
+    void Form_Unload(int &Cancel);
+    void mnuEnd_Click();
+    // Alarm colour swatches 0..4 (alarms 1..4, combined alarms) of the colour dialog, as
+    // the restore sets them and the exit save stores them. Without the hooks (no dialog
+    // yet) they are the model's Alm1color..Alm_other.
+    qint32 alarmSwatch(int k) const;
+    void setAlarmSwatch(int k, qint32 colour);
+    std::function<qint32(int k)> alarmSwatchHook;
+    std::function<void(int k, qint32 colour)> setAlarmSwatchHook;
+    // The communication dialog's port and speed texts, set by the restore.
+    std::function<void(const QString &port, const QString &speed)> setCommPortTexts;
+
+    // ---- Logging (MainDisp_logging.cpp) ----
+    void Command1_Click(int Index);   // 0 Start, 1 Stop, 2 Browse
+    void Check1_Click();
+    void Timer1_Timer();
+    // The scheduler's start-up step: boxes of absent channels unticked and disabled; with
+    // logStart, the file name from the store, one poll per ticked box, then Start.
+    void loggingRestore(bool logStart);
+    // The logging file dialog: the chosen path, or a null string when cancelled.
+    std::function<QString(const QString &initialDir, const QString &fileName)> logFileDialog;
+    Logger &logger() { return *m_logger; }
+
     // ---- Operator commands and data clear (MainDisp_commands.cpp) ----
     // Item choice of the setting display: Sel_item, Frame_main's caption and which kind of
     // rows (numeric, selection, on/off) shows. The tab switch runs it too.
@@ -307,33 +334,6 @@ public:
     std::function<QString()> choosePdfFile;             // no printer: the PDF file, empty = cancel
     std::function<bool(const QUrl &)> openHelp;         // open the help document
 
-    // ---- Settings restore and save, shut-down (MainDisp_settings.cpp) ----
-    // The window's unload (close box and mnuEnd): saves the window's settings, then asks
-    // string 17; Yes closes the port, releases the link object and ends the program, No
-    // sets Cancel and the window stays.
-    void Form_Unload(int &Cancel);
-    void mnuEnd_Click();
-    // Alarm colour swatches 0..4 (alarms 1..4, combined alarms) of the colour dialog, as
-    // the restore sets them and the exit save stores them. Without the hooks (no dialog
-    // yet) they are the model's Alm1color..Alm_other.
-    qint32 alarmSwatch(int k) const;
-    void setAlarmSwatch(int k, qint32 colour);
-    std::function<qint32(int k)> alarmSwatchHook;
-    std::function<void(int k, qint32 colour)> setAlarmSwatchHook;
-    // The communication dialog's port and speed texts, set by the restore.
-    std::function<void(const QString &port, const QString &speed)> setCommPortTexts;
-
-    // ---- Logging (MainDisp_logging.cpp) ----
-    void Command1_Click(int Index);   // 0 Start, 1 Stop, 2 Browse
-    void Check1_Click();
-    void Timer1_Timer();
-    // The scheduler's start-up step: boxes of absent channels unticked and disabled; with
-    // logStart, the file name from the store, one poll per ticked box, then Start.
-    void loggingRestore(bool logStart);
-    // The logging file dialog: the chosen path, or a null string when cancelled.
-    std::function<QString(const QString &initialDir, const QString &fileName)> logFileDialog;
-    Logger &logger() { return *m_logger; }
-
 signals:
     // Opening window: progress of the start-up scan (0..95), and its end.
     void openingProgress(int value);
@@ -360,15 +360,6 @@ private:
     void Form_Load();
 
     void connectLineWork();
-    void connectSettingsAndLogging();
-    bool CommonDialog1_Show();
-    void releaseLink();
-    void connectMenus();
-    struct MenuSet;
-    struct MenuSetDeleter {
-        void operator()(MenuSet *d) const;
-    };
-    std::unique_ptr<MenuSet, MenuSetDeleter> m_menus;
     void connectAllChannelsPage();
     void allChannelsSave();
     void allChannelsLoad();
@@ -381,6 +372,12 @@ private:
         void operator()(AllChannelsSet *d) const;
     };
     std::unique_ptr<AllChannelsSet, AllChannelsSetDeleter> m_allch;
+    void connectMenus();
+    struct MenuSet;
+    struct MenuSetDeleter {
+        void operator()(MenuSet *d) const;
+    };
+    std::unique_ptr<MenuSet, MenuSetDeleter> m_menus;
     void connectCommands();
     // Stores value as item of channel ch and posts its single write; a refused post puts
     // the old value back and says so.
@@ -402,6 +399,9 @@ private:
     DialogSet &dialogs();
     template <class D>
     D *wakeOnAccept(D *d);
+    void connectSettingsAndLogging();
+    bool CommonDialog1_Show();
+    void releaseLink();
 
     Model &m_model;
     platform::Settings &m_settings;

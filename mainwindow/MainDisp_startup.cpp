@@ -50,8 +50,8 @@ void MainDisp::connectLineWork()
     connect(lw, &LineWork::refreshRequested, this, &MainDisp::SelectDispItem);
     connect(lw, &LineWork::chartMaxCh, Varkel_ChartCtl1, [this](int n) { Varkel_ChartCtl1->setChartMaxCh(qint16(n)); });
     connect(lw, &LineWork::portDialogRequested, this, &MainDisp::portDialogRequested);
-    connect(lw, &LineWork::loggingRestoreRequested, this, &MainDisp::loggingRestore);
     connect(lw, &LineWork::historyLineAdded, this, &MainDisp::writeHistoryGrid);
     connect(lw, &LineWork::timeoutChoiceApplied, this, &MainDisp::setTimeoutChecks);
     lw->setCopyBox([this](int item) { return copyBoxValue(item); });
+    connect(lw, &LineWork::loggingRestoreRequested, this, &MainDisp::loggingRestore);
 }
