@@ -325,18 +325,14 @@ bool Harness::waitForFrame(const QString &f, int timeoutMs, int count)
 
 bool Harness::waitForNextRequest(int timeoutMs)
 {
-    // The log is read once per check: a TX, then an RX after it.
+    // Exchanges never overlap: a request that comes after every reply logged so far means
+    // the program has finished with those replies.
+    const qsizetype seen = m_sim.log().size();
     return waitFor(
-        [this] {
-            const QList<SimEvent> ev = simEvents();
-            qsizetype lastTx = -1;
-            for (qsizetype i = 0; i < ev.size(); ++i)
-                if (ev[i].tag == QLatin1String("TX"))
-                    lastTx = i;
-            if (lastTx < 0)
-                return false;
-            for (qsizetype i = lastTx + 1; i < ev.size(); ++i)
-                if (ev[i].tag == QLatin1String("RX"))
+        [&] {
+            const QStringList log = m_sim.log();
+            for (qsizetype i = seen; i < log.size(); ++i)
+                if (log[i].section(QLatin1Char(' '), 1, 1) == QLatin1String("RX"))
                     return true;
             return false;
         },

@@ -109,8 +109,8 @@ public:
     bool waitForPolling(int timeoutMs = 20000);
     // The simulator has received this frame (count times) since its log was last cleared.
     bool waitForFrame(const QString &frame, int timeoutMs, int count = 1);
-    // The program has finished with every reply sent so far: after the last TX it has
-    // sent at least one further request.
+    // The program has finished with every reply logged so far: it has sent a request
+    // after them.
     bool waitForNextRequest(int timeoutMs = 5000);
 
     QList<SimEvent> simEvents() const;        // since the simulator's log was last cleared
