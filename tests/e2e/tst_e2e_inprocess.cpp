@@ -1,0 +1,232 @@
+// The whole program in this process, started the way the program entry starts it, with
+// the scheduler on its own timer against the simulator: an operator's change typed into
+// the entry dialog reaches the controller and comes back on the setting page; auto-tuning
+// started from the setting page ends in a re-read of that channel; a reply that carries
+// another channel's address is never taken as data.
+#include "app/ProgramEntry.h"
+#include "core/Model.h"
+#include "dialogs/Setting_Disp.h"
+#include "link/STDComm.h"
+#include "mainwindow/LineWork.h"
+#include "mainwindow/MainDisp.h"
+#include "platform/AppIdentity.h"
+#include "platform/Beep.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/Settings.h"
+#include "resources/StringTable.h"
+#include "tests/e2e/E2eHarness.h"
+#include "tests/support/SimProcess.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QString sum(const QString &body)
+{
+    int s = 0;
+    for (QChar c : body)
+        s = (s + c.unicode()) & 0xFF;
+    return QStringLiteral("%1").arg((256 - s) & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+QString frame(int ch, const QString &cmd, const QString &item, const QString &data = QString())
+{
+    const QString body = QString(QChar(char16_t(ch + 32))) + QLatin1Char(' ') + cmd + item + data;
+    return QChar(0x02) + body + sum(body) + QChar(0x03);
+}
+
+// The program as the entry builds it: model, store, clock, the main window with its line
+// work, the folders and this run's history file; started with the scheduler running.
+struct Program {
+    QTemporaryDir dir;
+    Model model;
+    platform::Settings settings{dir.filePath(QStringLiteral("store.ini"))};
+    platform::SystemClock clock;
+    platform::ScriptedMessages messages;
+    SimProcess sim;
+    std::unique_ptr<MainDisp> main;
+    LineWork *line = nullptr;
+
+    explicit Program(QStringList simArgs) : sim(std::move(simArgs))
+    {
+        platform::initApplicationIdentity();
+        setLanguage(Language::English);
+        platform::setMessages(&messages);
+        platform::setBeepHook([] {});
+    }
+    ~Program()
+    {
+        if (line)
+            line->shutdown();
+        main.reset();
+        platform::setBeepHook({});
+        platform::setMessages(nullptr);
+    }
+
+    // Everything up to the end of the start-up scan.
+    bool start()
+    {
+        if (!sim.start())
+            return false;
+        sim.pointCom(1);
+        settings.save(QStringLiteral("Time_Count"), QStringLiteral("1"));
+        model.Sel_item = 10;
+        main = std::make_unique<MainDisp>(model, settings, clock);
+        main->Option1[0]->setChecked(true);
+        main->Option2[0]->setChecked(true);
+        model.His_Row = 1;
+        model.Port_wait = false;
+        prepareProgramFolder(model, clock);
+        main->regRead();
+        main->system_init();
+        line = main->createLineWork();
+        if (!line)
+            return false;
+        QSignalSpy scanned(line, &LineWork::startupScanDone);
+        line->communicate();
+        return scanned.wait(20000) || scanned.count() > 0;
+    }
+
+    // Runs the event loop (and so the scheduler at full speed) until cond() holds.
+    bool runUntil(const std::function<bool()> &cond, int ms) { return e2e::Harness::waitFor(cond, ms); }
+
+    QString held(int ch, const QString &code) { return sim.command(QStringLiteral("get %1 item %2").arg(ch + 1).arg(code)); }
+};
+
+} // namespace
+
+class tst_E2eInProcess : public QObject {
+    Q_OBJECT
+
+private slots:
+    void entryDialogWriteReachesController_data();
+    void entryDialogWriteReachesController();
+    void autoTuningEndRereads();
+    void wrongAddressReplyNotStored();
+};
+
+// On the setting page, the change button of a channel's row opens the entry dialog for
+// the set value; the typed value with OK is written to that controller, read back, and
+// shown in the row.
+void tst_E2eInProcess::entryDialogWriteReachesController_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("keys");   // digits, 's' for "+/-"
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("channel 2, 123") << 1 << "123" << "007B" << "123";
+    QTest::newRow("channel 20, -45") << 19 << "45s" << "FFD3" << "-45";
+}
+
+void tst_E2eInProcess::entryDialogWriteReachesController()
+{
+    QFETCH(int, row);
+    QFETCH(QString, keys);
+    QFETCH(QString, data);
+    QFETCH(QString, shown);
+
+    Program p({QStringLiteral("--channels"), QStringLiteral("1-95"), QStringLiteral("--still")});
+    QVERIFY(p.start());
+    MainDisp &w = *p.main;
+    QVERIFY(w.isVisible());
+    w.SSTab2->setCurrentIndex(2);            // setting display
+    w.Select_Command->setCurrentIndex(0);    // SV
+    QCOMPARE(p.model.Sel_item, 10);
+    // The set value as the scan read it.
+    QVERIFY(p.runUntil([&] { return w.Setdata_Para[size_t(row)]->text() == QLatin1String("200"); }, 5000));
+
+    w.Command_change[size_t(row)]->click();
+    Setting_Disp *d = w.settingDisp();
+    QVERIFY(d);
+    p.sim.clearLog();
+    for (QChar c : keys) {
+        if (c == QLatin1Char('s'))
+            d->Command1->click();
+        else
+            d->Ten_key[size_t(c.digitValue())]->click();
+    }
+    d->Command3->click();
+
+    const QString write = frame(row, QStringLiteral("P"), QStringLiteral("0001"), data);
+    const QString readBack = frame(row, QStringLiteral(" "), QStringLiteral("0001"));
+    QVERIFY(p.runUntil([&] { return p.sim.received().contains(readBack); }, 5000));
+    const QStringList rx = p.sim.received();
+    QCOMPARE(rx.count(write), 1);
+    QCOMPARE(rx.indexOf(readBack), rx.indexOf(write) + 1);
+    QCOMPARE(p.held(row, QStringLiteral("0001")), data);
+    QVERIFY(p.runUntil([&] { return w.Setdata_Para[size_t(row)]->text() == shown; }, 5000));
+    QCOMPARE(w.panelText(1), QStringLiteral("OK"));
+    QVERIFY(p.messages.texts.isEmpty());
+}
+
+// The setting page's AT button starts auto-tuning at the controller; when it ends there,
+// the program reads all settings of that channel again, once.
+void tst_E2eInProcess::autoTuningEndRereads()
+{
+    Program p({QStringLiteral("--channels"), QStringLiteral("1-95"), QStringLiteral("--still"),
+               QStringLiteral("--at-time"), QStringLiteral("2")});
+    QVERIFY(p.start());
+    MainDisp &w = *p.main;
+    w.SSTab2->setCurrentIndex(2);
+    constexpr int Row = 3;   // channel 4
+
+    p.sim.clearLog();
+    w.Command_AT[Row]->click();
+    QVERIFY(p.runUntil([&] { return p.sim.received().contains(frame(Row, QStringLiteral("P"), QStringLiteral("0003"), QStringLiteral("0001"))); }, 5000));
+    QVERIFY(p.runUntil([&] { return p.model.At_run[Row]; }, 5000));
+    // Auto-tuning runs for two seconds at the controller; then the re-read (its first item
+    // is the set value, which polling never reads).
+    const QString firstOfReread = frame(Row, QStringLiteral(" "), QStringLiteral("0001"));
+    QVERIFY(p.runUntil([&] { return p.sim.received().contains(firstOfReread); }, 8000));
+    QVERIFY(!p.model.At_run[Row]);
+    QCOMPARE(p.model.Para_data[Row][11], qint16(0));
+    QVERIFY(p.runUntil([&] { return p.sim.received().size() > p.sim.received().lastIndexOf(firstOfReread) + 100; }, 5000));
+    QCOMPARE(p.sim.received().count(firstOfReread), 1);
+    QVERIFY(p.messages.texts.isEmpty());
+}
+
+// A reply to channel 2's request that carries channel 3's address: not stored for either
+// channel while it lasts; channel 2's value arrives once the replies are right again.
+void tst_E2eInProcess::wrongAddressReplyNotStored()
+{
+    Program p({QStringLiteral("--channels"), QStringLiteral("1-95"), QStringLiteral("--still")});
+    QVERIFY(p.start());
+    p.sim.command(QStringLiteral("set 2 pv 0x1234"));
+    p.sim.command(QStringLiteral("set 3 pv 0x0055"));
+    p.sim.command(QStringLiteral("fault 2 wrongaddr 3"));
+    QVERIFY(p.sim.lastCommandOk());
+
+    bool leaked = false;
+    QSignalSpy errors(p.line, &LineWork::communicationErrorVisible);
+    QObject::connect(p.line, &LineWork::refreshRequested, p.line, [&] {
+        leaked = leaked || p.model.Pv_data[1] == 0x1234 || p.model.Pv_data[2] == 0x1234;
+    });
+    p.sim.clearLog();
+    const QString pv2 = frame(1, QStringLiteral(" "), QStringLiteral("0080"));
+    const QString pv3 = frame(2, QStringLiteral(" "), QStringLiteral("0080"));
+    QVERIFY(p.runUntil([&] { return p.sim.received().count(pv2) >= 6 && p.sim.received().count(pv3) >= 3; }, 10000));
+    QVERIFY(!leaked);
+    QCOMPARE(p.model.Pv_data[2], qint16(0x0055));
+    QVERIFY(errors.count() >= 1);
+    // A missing reply writes no history line.
+    QCOMPARE(p.model.His_Row, 1);
+
+    p.sim.command(QStringLiteral("fault 2 none"));
+    QVERIFY(p.runUntil([&] { return p.model.Pv_data[1] == 0x1234; }, 5000));
+    QCOMPARE(p.model.Pv_data[2], qint16(0x0055));
+    QVERIFY(p.messages.texts.isEmpty());
+}
+
+QTEST_MAIN(tst_E2eInProcess)
+#include "tst_e2e_inprocess.moc"
