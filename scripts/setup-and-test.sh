@@ -6,4 +6,7 @@ bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600
+# Suites without the simulator run wide; those that time exchanges on a pty run two at a time
+# so a small or busy machine does not starve them.
+ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600 -LE 'sim|pty'
+ctest --test-dir build --output-on-failure -j2 --timeout 600 -L 'sim|pty'
