@@ -36,16 +36,6 @@ QString truncateToBytes(const QString &text, int maxBytes, Language lang)
     return out;
 }
 
-QString singleLine(const QString &text)
-{
-    QString s = text;
-    for (QChar &c : s) {
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = QLatin1Char(' ');
-    }
-    return s;
-}
-
 QString chnameKey(int ch)
 {
     return QStringLiteral("Chname") + QString::number(ch + 10001).right(2);

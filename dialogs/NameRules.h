@@ -18,11 +18,6 @@ int ansiByteLength(const QString &text, Language lang);
 // The longest leading part of text that fits in maxBytes.
 QString truncateToBytes(const QString &text, int maxBytes, Language lang);
 
-// text with every control character (line breaks, tabs, NUL) and the Unicode line and
-// paragraph separators replaced by a blank: one name or unit stays one field of one line
-// in every file it is written to.
-QString singleLine(const QString &text);
-
 // Settings key and default of a channel's name: "Chname"/"Ch" and the two-digit number.
 QString chnameKey(int ch);
 QString defaultChname(int ch);

@@ -1,7 +1,7 @@
 #include "dialogs/Select2_Disp.h"
 
 #include "core/Model.h"
-#include "dialogs/NameRules.h"
+#include "core/WriteStyle.h"
 
 #include <QLineEdit>
 
@@ -29,7 +29,7 @@ void Select2_Disp::okAction()
 {
     if (Model::validItem(m_item)) {
         if (m_item == 65)
-            m.Batch_unit = names::singleLine(Text_unit->text());
+            m.Batch_unit = writestyle::singleLine(Text_unit->text());
         else if (const auto v = choiceFor(m_item))
             m.Batch_data[size_t(m_item)] = qint16(*v);
     }

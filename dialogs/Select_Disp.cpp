@@ -1,8 +1,8 @@
 #include "dialogs/Select_Disp.h"
 
 #include "core/Model.h"
+#include "core/WriteStyle.h"
 #include "dialogs/EditTarget.h"
-#include "dialogs/NameRules.h"
 #include "platform/Beep.h"
 #include "platform/Messages.h"
 #include "resources/StringTable.h"
@@ -46,7 +46,7 @@ void Select_Disp::okAction()
     const bool rereadBefore = m.ReRead_all;
 
     if (m_item == 65) {
-        m.Unit_str[ch] = names::singleLine(Text_unit->text());
+        m.Unit_str[ch] = writestyle::singleLine(Text_unit->text());
     } else if (const auto v = choiceFor(m_item)) {
         m.Para_data[ch][item] = qint16(*v);
         if (m_item == 66)

@@ -1,5 +1,6 @@
 #include "dialogs/SubDisp_Chname.h"
 
+#include "core/WriteStyle.h"
 #include "dialogs/NameRules.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
@@ -84,12 +85,12 @@ void SubDisp_Chname::ChName_Change(int i)
     m_inChange = true;
     QLineEdit *box = ChName[size_t(i)];
     const Language lang = currentLanguage();
-    const QString clean = names::singleLine(box->text());
+    const QString clean = writestyle::singleLine(box->text());
     if (names::ansiByteLength(clean, lang) > names::ChnameMaxBytes) {
         // The whole edit is discarded. A stored name that is itself too long (never stored
         // by this window) is cut so that the box always holds a name that fits.
         box->setText(QString());
-        box->setText(names::truncateToBytes(names::singleLine(storedName(i)), names::ChnameMaxBytes, lang));
+        box->setText(names::truncateToBytes(writestyle::singleLine(storedName(i)), names::ChnameMaxBytes, lang));
     } else if (clean != box->text()) {
         const int pos = box->cursorPosition();
         box->setText(clean);

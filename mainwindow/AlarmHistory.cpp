@@ -1,6 +1,7 @@
 #include "mainwindow/AlarmHistory.h"
 
 #include "core/Model.h"
+#include "core/WriteStyle.h"
 #include "dialogs/NameRules.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
@@ -37,15 +38,6 @@ constexpr KindText kKinds[] = {
     {"DOWNS", 410, 411},  {"HB1_1", 421, 422},  {"HB2_1", 423, 424},  {"NAK", 412, 412},
     {"CHKSUM", 413, 413},
 };
-
-// One item of a sequential "write" line: a text in double quotes. A quote inside is
-// doubled and a line break becomes a blank, so the line keeps its three items.
-QString quoted(const QString &text)
-{
-    QString t = names::singleLine(text);
-    t.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + t + QLatin1Char('"');
-}
 
 } // namespace
 
@@ -101,8 +93,7 @@ QString AlarmHistory::message(const QString &kind, int state)
 
 QByteArray AlarmHistory::fileLine(const QString &time, const QString &name, const QString &message)
 {
-    const QString line = quoted(time) + QLatin1Char(',') + quoted(name) + QLatin1Char(',') + quoted(message);
-    return line.toUtf8() + "\r\n";
+    return writestyle::line({time, name, message}, false);
 }
 
 QString AlarmHistory::channelName(int ch) const

@@ -3,6 +3,7 @@
 #include "core/LogSchedule.h"
 #include "core/Model.h"
 #include "core/ValueText.h"
+#include "core/WriteStyle.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -38,27 +39,9 @@ Logger::Logger(Model &model, const platform::Settings &settings, const platform:
 {
 }
 
-QString Logger::quoted(const QString &text)
-{
-    QString t = text;
-    for (QChar &c : t)
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = QLatin1Char(' ');
-    t.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + t + QLatin1Char('"');
-}
-
 QByteArray Logger::csvLine(const QStringList &items, bool trailingComma)
 {
-    QString line;
-    for (int i = 0; i < items.size(); ++i) {
-        if (i > 0 && !trailingComma)
-            line += QLatin1Char(',');
-        line += quoted(items[i]);
-        if (trailingComma)
-            line += QLatin1Char(',');
-    }
-    return line.toUtf8() + "\r\n";
+    return writestyle::line(items, trailingComma);
 }
 
 QString Logger::dateText(const QDateTime &t)

@@ -39,10 +39,6 @@ public:
 
     Logger(Model &model, const platform::Settings &settings, const platform::Clock &clock);
 
-    // One item of a line: the text in double quotes. A double quote inside is doubled and
-    // a line break or other control character becomes a blank, so an item can neither end
-    // early nor split the line.
-    static QString quoted(const QString &text);
     // Items joined into one line: each item quoted and followed by a comma, or (for the
     // title line) the items joined by commas with none at the end; ended by CR LF.
     static QByteArray csvLine(const QStringList &items, bool trailingComma = true);
