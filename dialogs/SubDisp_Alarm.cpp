@@ -1,5 +1,6 @@
 #include "dialogs/SubDisp_Alarm.h"
 
+#include "core/BgrColour.h"
 #include "core/Model.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
@@ -19,15 +20,6 @@ const char *const kKeys[SubDisp_Alarm::Swatches] = {"Alm1color", "Alm2color", "A
                                                     "Alm_other"};
 const int kCaptions[SubDisp_Alarm::Swatches] = {41, 42, 53, 54, 43};
 
-QColor fromBgr(qint32 bgr)
-{
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
-qint32 toBgr(const QColor &c)
-{
-    return qint32(c.red()) | (qint32(c.green()) << 8) | (qint32(c.blue()) << 16);
-}
 
 } // namespace
 
@@ -125,7 +117,7 @@ void SubDisp_Alarm::setSwatch(int k, qint32 colour)
     m_swatch[size_t(k)] = colour & 0xFFFFFF;
     QLabel *l = Lbl_alm[size_t(k)];
     QPalette p = l->palette();
-    p.setColor(QPalette::Window, fromBgr(colour));
+    p.setColor(QPalette::Window, colourFromBgr(colour));
     l->setPalette(p);
 }
 
@@ -134,9 +126,9 @@ void SubDisp_Alarm::Cmd_Alm_Click(int Index)
     if (Index < 0 || Index >= Swatches || !chooseColour)
         return;
     // The dialog opens on the colour last confirmed, not on the swatch's working copy.
-    const std::optional<QColor> chosen = chooseColour(fromBgr(colourInUse(m, Index)));
+    const std::optional<QColor> chosen = chooseColour(colourFromBgr(colourInUse(m, Index)));
     if (chosen && chosen->isValid())
-        setSwatch(Index, toBgr(*chosen));
+        setSwatch(Index, bgrFromColour(*chosen));
 }
 
 void SubDisp_Alarm::Cmd_Def_Click()

@@ -206,7 +206,6 @@ public:
 
     // Display helpers shared by every page; each changes the widget only when the new
     // state differs, since the refresh runs after every exchange.
-    static QColor colorFromBgr(qint32 bgr);             // 0x00BBGGRR -> QColor
     static void setBackColor(QWidget *w, qint32 bgr);   // lamp / status label fill
     static void setLabelText(QLabel *l, const QString &text);
     static void setShown(QWidget *w, bool shown);

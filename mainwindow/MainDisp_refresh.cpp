@@ -11,6 +11,7 @@
 #include "controls/bargraph/BarGr.h"
 #include "controls/chart/Varkel_ChartCtl.h"
 #include "controls/mvbar/MV_BerGraph.h"
+#include "core/BgrColour.h"
 #include "core/Model.h"
 #include "core/RangeRules.h"
 #include "core/ValueText.h"
@@ -78,17 +79,12 @@ float MainDisp::scaledValue(int raw, int decimals)
 
 // ---- helpers --------------------------------------------------------------------------
 
-QColor MainDisp::colorFromBgr(qint32 bgr)
-{
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
 void MainDisp::setBackColor(QWidget *w, qint32 bgr)
 {
     Q_ASSERT(w);
     if (!w)
         return;
-    const QColor c = colorFromBgr(bgr);
+    const QColor c = colourFromBgr(bgr);
     if (w->palette().color(QPalette::Window) == c && w->autoFillBackground())
         return;
     QPalette p = w->palette();

@@ -35,7 +35,7 @@ BarGr::BarGr(Model &model, QWidget *parent)
                              QStringLiteral("monospace")});
     m_labelFont.setStyleHint(QFont::TypeWriter);
     m_labelFont.setPointSize(9);
-    m_barColor = fromBgr(DefaultBarColor);
+    m_barColor = colourFromBgr(DefaultBarColor);
 
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize((MinWidth + TwipsPerPixel - 1) / TwipsPerPixel,
@@ -143,7 +143,7 @@ void BarGr::setMax(float v)
 
 void BarGr::setAlarmstatas(short status)
 {
-    const QColor c = fromBgr(alarmColor(m_model, status));
+    const QColor c = colourFromBgr(alarmColor(m_model, status));
     if (c != m_barColor) {
         m_barColor = c;
         if (m_barVisible)
@@ -232,11 +232,6 @@ double BarGr::leadingNumber(const QString &text)
     bool ok = false;
     const double v = num.toDouble(&ok);
     return ok && std::isfinite(v) ? v : 0;
-}
-
-QColor BarGr::fromBgr(qint32 c)
-{
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
 void BarGr::Redraw()

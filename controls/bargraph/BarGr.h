@@ -18,6 +18,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include "core/BgrColour.h"
 #include "core/RangeRules.h"
 
 #include <array>
@@ -116,7 +117,6 @@ public:
     static QString limitText(float v, int decimals);
     static QString valueText(float v, int decimals);
     static double leadingNumber(const QString &text);
-    static QColor fromBgr(qint32 c);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

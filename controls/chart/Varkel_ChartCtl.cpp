@@ -24,21 +24,6 @@
 
 using namespace chart;
 
-namespace chart {
-
-QColor colourFromBgr(qint32 bgr)
-{
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
-qint32 bgrFromColour(const QColor &c)
-{
-    const QColor rgb = c.toRgb();
-    return qint32(rgb.red()) | (qint32(rgb.green()) << 8) | (qint32(rgb.blue()) << 16);
-}
-
-} // namespace chart
-
 namespace {
 
 // String ids of the chart's own texts.
@@ -58,11 +43,6 @@ constexpr int MinPeriodMs = 1000, MaxPeriodMs = 60000;
 constexpr int FaceW = 783, FaceH = 541;
 constexpr int BoardH = 253;      // from the tab strip's top to the face's bottom
 constexpr int ColumnW = 198;     // scale controls on the right
-
-QRgb rgbOf(qint32 bgr)
-{
-    return qRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
 
 QString programTitle()
 {
@@ -758,9 +738,9 @@ void Varkel_ChartCtl::timChart_Timer()
             QString &before = sv ? m_svPrev[c] : m_pvPrev[c];
             const qint32 colour = sv ? m_model.Svchart_color[c] : m_model.Pvchart_color[c];
             const TracePoint t = tracePoint(now, before, first, m_yHigh, m_yLow, m_yUnit);
-            picCanbus->point(m_plotX, t.y, rgbOf(colour));
+            picCanbus->point(m_plotX, t.y, rgbFromBgr(colour));
             before = now;
-            picCanbus->line(m_plotX, t.prevY, m_plotX, t.y, rgbOf(colour));
+            picCanbus->line(m_plotX, t.prevY, m_plotX, t.y, rgbFromBgr(colour));
             m_marks.push_back({i, sv, m_plotX, t.y, t.prevY, colour});
         }
     }

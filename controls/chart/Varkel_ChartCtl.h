@@ -7,6 +7,7 @@
 // refresh sets the 190 PV/SV texts, every poll step sets ChartMaxCh. Each setter that
 // stores a value emits propertyChanged(name) with the property's own name afterwards.
 #include "controls/chart/ChartFiles.h"
+#include "core/BgrColour.h"
 
 #include <QColor>
 #include <QString>
@@ -48,8 +49,8 @@ struct PlotMark {
 };
 
 // 0x00BBGGRR to a colour and back.
-QColor colourFromBgr(qint32 bgr);
-qint32 bgrFromColour(const QColor &c);
+using ::bgrFromColour;
+using ::colourFromBgr;
 } // namespace chart
 
 class Varkel_ChartCtl : public QWidget {

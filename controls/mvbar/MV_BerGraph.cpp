@@ -1,5 +1,6 @@
 #include "controls/mvbar/MV_BerGraph.h"
 
+#include "core/BgrColour.h"
 #include "platform/PropertyStore.h"
 
 #include <QApplication>
@@ -14,7 +15,7 @@ MV_BerGraph::MV_BerGraph(QWidget *parent)
                              QStringLiteral("sans-serif")});
     m_scaleFont.setPointSize(9);
     m_scaleFont.setBold(true);
-    m_barColor = fromBgr(DefaultColor);
+    m_barColor = colourFromBgr(DefaultColor);
     m_font = ambientFont();
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(sizeHint());
@@ -187,16 +188,11 @@ void MV_BerGraph::paintColor(const QVariant &c)
     const double d = c.toDouble(&ok);
     if (!ok || !std::isfinite(d) || d < -2147483648.0 || d > 2147483647.0)
         return;
-    const QColor col = fromBgr(qint32(std::nearbyint(d)));
+    const QColor col = colourFromBgr(qint32(std::nearbyint(d)));
     if (col == m_barColor)
         return;
     m_barColor = col;
     update(barRect());
-}
-
-QColor MV_BerGraph::fromBgr(qint32 c)
-{
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
 QRect MV_BerGraph::toPixels(const QRect &tw)

@@ -92,7 +92,6 @@ public:
 
     // Bar width in twips for an output in tenths of a percent.
     static int barWidthFor(double tenths);
-    static QColor fromBgr(qint32 c);
     static QRect toPixels(const QRect &tw);
 
     QSize sizeHint() const override;

@@ -300,7 +300,7 @@ void TestBarGr::alarmColour()
     QFETCH(qint32, colour);
     BarGr b(*m_model);
     b.setAlarmstatas(short(status));
-    const QColor expect = BarGr::fromBgr(colour);
+    const QColor expect = colourFromBgr(colour);
     QCOMPARE(b.barColor(), expect);
     QCOMPARE(b.alarmstatas(), short(0));
     // The bar (at 50 of 0..100) shows that colour.
@@ -676,7 +676,7 @@ void TestBarGr::hiddenChannelShowsNothing()
     QVERIFY(QTest::qWaitForWindowExposed(&host));
     hidden.setVisible(false);
     const QImage img = host.grab().toImage();
-    const QColor blue(0, 0, 255), alarm = BarGr::fromBgr(A1);
+    const QColor blue(0, 0, 255), alarm = colourFromBgr(A1);
     int bluePx = 0, alarmPx = 0;
     for (int y = 0; y < img.height(); ++y) {
         for (int x = 0; x < img.width(); ++x) {
