@@ -5,6 +5,8 @@
 #include "mainwindow/AlarmHistory.h"
 #include "platform/Beep.h"
 
+#include <cctype>
+
 namespace {
 constexpr char16_t ACK = 0x06;
 constexpr char16_t NAK = 0x15;
@@ -81,13 +83,13 @@ std::optional<qint16> LineExchange::rawValue(const QString &hex)
 {
     if (hex.isEmpty())
         return qint16(0);
-    if (hex.size() > 4)
+    // Exactly four digits: the number parser would also take a sign, blanks or "0x".
+    if (hex.size() != 4)
         return std::nullopt;
-    bool ok = false;
-    const uint v = hex.toUInt(&ok, 16);
-    if (!ok)
-        return std::nullopt;
-    return qint16(quint16(v));
+    for (QChar c : hex)
+        if (!isxdigit(c.unicode() < 0x80 ? int(c.unicode()) : 0))
+            return std::nullopt;
+    return qint16(quint16(hex.toUInt(nullptr, 16)));
 }
 
 QString LineExchange::hex4(qint16 value)
