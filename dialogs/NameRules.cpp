@@ -36,14 +36,4 @@ QString truncateToBytes(const QString &text, int maxBytes, Language lang)
     return out;
 }
 
-QString chnameKey(int ch)
-{
-    return QStringLiteral("Chname") + QString::number(ch + 10001).right(2);
-}
-
-QString defaultChname(int ch)
-{
-    return QStringLiteral("Ch") + QString::number(ch + 10001).right(2);
-}
-
 } // namespace names

@@ -18,8 +18,4 @@ int ansiByteLength(const QString &text, Language lang);
 // The longest leading part of text that fits in maxBytes.
 QString truncateToBytes(const QString &text, int maxBytes, Language lang);
 
-// Settings key and default of a channel's name: "Chname"/"Ch" and the two-digit number.
-QString chnameKey(int ch);
-QString defaultChname(int ch);
-
 } // namespace names

@@ -1,7 +1,7 @@
 #include "dialogs/SubDisp_AllSaveLoad.h"
 
+#include "core/ChannelName.h"
 #include "core/Model.h"
-#include "dialogs/NameRules.h"
 #include "dialogs/SubDisp_SaveLoad.h"
 #include "dialogs/WriteBusyWait.h"
 #include "platform/Messages.h"
@@ -149,7 +149,7 @@ void SubDisp_AllSaveLoad::Load()
         if (m.Ch_noreply[size_t(ch)] != 0)
             continue;
         if (const auto fault = setdata::rangeFault(m, ch, file.blocks[size_t(ch)])) {
-            message(532, setdata::rangeFaultText(*fault, m_settings.get(names::chnameKey(ch), names::defaultChname(ch))));
+            message(532, setdata::rangeFaultText(*fault, chname::stored(m_settings, ch)));
             setButtonsEnabled(true);
             return;
         }
@@ -178,7 +178,7 @@ bool SubDisp_AllSaveLoad::sendAll()
     Model &model = m;
     for (int ch = 0; ch < setdata::Channels; ++ch) {
         Label1[1]->show();
-        Label2->setText(m_settings.get(names::chnameKey(ch), names::defaultChname(ch)));
+        Label2->setText(chname::stored(m_settings, ch));
         for (;;) {
             if (!busywait::waitWhileBusy(model))
                 return false;

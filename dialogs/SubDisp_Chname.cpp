@@ -1,5 +1,6 @@
 #include "dialogs/SubDisp_Chname.h"
 
+#include "core/ChannelName.h"
 #include "core/WriteStyle.h"
 #include "dialogs/NameRules.h"
 #include "platform/Messages.h"
@@ -69,7 +70,7 @@ SubDisp_Chname::SubDisp_Chname(platform::Settings &settings, QWidget *parent)
 
 QString SubDisp_Chname::storedName(int ch) const
 {
-    return m_settings.get(names::chnameKey(ch), names::defaultChname(ch));
+    return chname::stored(m_settings, ch);
 }
 
 void SubDisp_Chname::prepare()
@@ -104,7 +105,7 @@ void SubDisp_Chname::Command1_Click()
     platform::messages().show(LoadResString(251), LoadResString(1), platform::MsgButtons::Ok,
                               platform::MsgIcon::Question);
     for (int i = 0; i < Channels; ++i)
-        m_settings.save(names::chnameKey(i), ChName[size_t(i)]->text());
+        m_settings.save(chname::key(i), ChName[size_t(i)]->text());
     m_settings.sync();
     if (CHname_read)
         CHname_read();

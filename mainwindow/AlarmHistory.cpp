@@ -1,8 +1,8 @@
 #include "mainwindow/AlarmHistory.h"
 
+#include "core/ChannelName.h"
 #include "core/Model.h"
 #include "core/WriteStyle.h"
-#include "dialogs/NameRules.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -98,7 +98,7 @@ QByteArray AlarmHistory::fileLine(const QString &time, const QString &name, cons
 
 QString AlarmHistory::channelName(int ch) const
 {
-    return m_settings.get(names::chnameKey(ch), names::defaultChname(ch));
+    return chname::stored(m_settings, ch);
 }
 
 void AlarmHistory::History_Write(const QString &kind, int ch, int state)

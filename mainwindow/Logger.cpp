@@ -1,5 +1,6 @@
 #include "mainwindow/Logger.h"
 
+#include "core/ChannelName.h"
 #include "core/LogSchedule.h"
 #include "core/Model.h"
 #include "core/ValueText.h"
@@ -77,8 +78,7 @@ QString Logger::resolvePath(const QString &name)
 
 QString Logger::headerName(int ch) const
 {
-    const QString nn = QString::number(ch + 1).rightJustified(2, QLatin1Char('0'));
-    return m_settings.get(QStringLiteral("Chname") + nn, QStringLiteral("Ch") + nn).left(NameChars);
+    return chname::stored(m_settings, ch).left(NameChars);
 }
 
 int Logger::schedule(int listIndex)

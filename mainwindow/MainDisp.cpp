@@ -3,6 +3,7 @@
 #include "controls/bargraph/BarGr.h"
 #include "controls/chart/Varkel_ChartCtl.h"
 #include "controls/mvbar/MV_BerGraph.h"
+#include "core/ChannelName.h"
 #include "core/ItemTable.h"
 #include "core/Model.h"
 #include "link/STDComm.h"
@@ -944,8 +945,7 @@ void MainDisp::Form_Load()
 
 QString MainDisp::channelName(int ch) const
 {
-    const QString num = QStringLiteral("%1").arg(ch + 1, 2, 10, QLatin1Char('0'));
-    return m_settings.get(QStringLiteral("Chname") + num, QStringLiteral("Ch") + num);
+    return chname::stored(m_settings, ch);
 }
 
 int MainDisp::listBase() const

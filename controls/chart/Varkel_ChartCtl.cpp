@@ -3,6 +3,7 @@
 #include "controls/chart/ChartMath.h"
 #include "controls/chart/ChartWidgets.h"
 #include "controls/chart/PlotCanvas.h"
+#include "core/ChannelName.h"
 #include "core/Model.h"
 #include "platform/AppIdentity.h"
 #include "platform/Beep.h"
@@ -117,9 +118,8 @@ Varkel_ChartCtl::Varkel_ChartCtl(Model &model, platform::Settings &settings, QWi
         m_pvKey[size_t(n)] = QStringLiteral("Pv%1Caption").arg(n);
         m_svKey[size_t(n)] = QStringLiteral("Sv%1Caption").arg(n);
         m_statKey[size_t(n)] = QStringLiteral("Stat%1Caption").arg(n);
-        const QString two = QStringLiteral("%1").arg(n + 1, 2, 10, QLatin1Char('0'));
-        m_nameKey[size_t(n)] = QStringLiteral("Chname") + two;
-        m_nameDefault[size_t(n)] = QStringLiteral("Ch") + two;
+        m_nameKey[size_t(n)] = chname::key(n);
+        m_nameDefault[size_t(n)] = chname::fallback(n);
     }
     m_marks.reserve(2 * Channels);
     m_pvLabelColour.fill(-1);
