@@ -1,6 +1,7 @@
 #include "dialogs/EditTarget.h"
 
 #include "core/Model.h"
+#include "core/RangeRules.h"
 
 EditTarget captureEditBlock(const Model &m)
 {
@@ -10,6 +11,17 @@ EditTarget captureEditBlock(const Model &m)
     t.min = m.Edit_min;
     t.max = m.Edit_max;
     t.dp = m.Edit_dp;
+    return t;
+}
+
+EditTarget targetWithRange(const Model &m, const RangeResult &r)
+{
+    EditTarget t = captureEditBlock(m);
+    if (r.valid) {
+        t.min = r.Edit_min;
+        t.max = r.Edit_max;
+        t.dp = r.Edit_dp;
+    }
     return t;
 }
 

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 struct Model;
+struct RangeResult;
 namespace platform {
 class Settings;
 }
@@ -20,6 +21,8 @@ struct EditTarget {
 
 // The edit block as it stands.
 EditTarget captureEditBlock(const Model &m);
+// The edit block with the limits and decimal point of r when r is valid.
+EditTarget targetWithRange(const Model &m, const RangeResult &r);
 
 // WriteReq_set for this channel and item: saves the PC-side items 65 and 66 or posts the
 // single write of Para_data(ch, item). The edit block is the same afterwards, so the

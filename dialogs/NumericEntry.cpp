@@ -170,6 +170,25 @@ void NumericEntryDialog::showMessage(int stringId)
                               platform::MsgIcon::None);
 }
 
+bool NumericEntryDialog::refuseEmptyEntry()
+{
+    if (!Disp_setdata->text().isEmpty())
+        return false;
+    showMessage(559);
+    Disp_setdata->setFocus();
+    return true;
+}
+
+bool NumericEntryDialog::refuseOutside(qint64 v, qint64 lo, qint64 hi)
+{
+    if (v <= hi && v >= lo)
+        return false;
+    showMessage(229);
+    clearEntry();
+    Disp_setdata->setFocus();
+    return true;
+}
+
 void NumericEntryDialog::finishAccepted()
 {
     accept();
@@ -190,13 +209,8 @@ void NumericEntryDialog::Ten_key_Click(int index)
 void NumericEntryDialog::Command1_Click()
 {
     setAccumulator(-accumulator());
-    const qint64 v = accumulator();
-    if (v > signMax() || v < signMin()) {
-        showMessage(229);
-        clearEntry();
-        Disp_setdata->setFocus();
+    if (refuseOutside(accumulator(), signMin(), signMax()))
         return;
-    }
     refreshEntry();
 }
 

@@ -80,6 +80,11 @@ protected:
     void resetForTarget(const QString &nowText, const QString &limitText);
     // A message of these dialogs: the string's text, OK only, no icon, the program's title.
     static void showMessage(int stringId);
+    // OK with an empty entry: says a value is wanted and puts the focus back. True when empty.
+    bool refuseEmptyEntry();
+    // v outside lo..hi: says it is out of the setting range, empties the entry and puts the
+    // focus back. True when refused.
+    bool refuseOutside(qint64 v, qint64 lo, qint64 hi);
     // Closes the window after an accepted OK (destroys it).
     void finishAccepted();
 

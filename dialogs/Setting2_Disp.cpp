@@ -13,29 +13,17 @@ Setting2_Disp::Setting2_Disp(Model &model, QWidget *parent)
 
 void Setting2_Disp::prepare(const RangeResult &r)
 {
-    t = captureEditBlock(m);
-    if (r.valid) {
-        t.min = r.Edit_min;
-        t.max = r.Edit_max;
-        t.dp = r.Edit_dp;
-    }
+    t = targetWithRange(m, r);
     resetForTarget(r.Now_data, r.Limit_data);
 }
 
 void Setting2_Disp::okAction()
 {
-    if (Disp_setdata->text().isEmpty()) {
-        showMessage(559);
-        Disp_setdata->setFocus();
+    if (refuseEmptyEntry())
         return;
-    }
     const qint64 v = accumulator();
-    if (v > t.max || v < t.min) {
-        showMessage(229);
-        clearEntry();
-        Disp_setdata->setFocus();
+    if (refuseOutside(v, t.min, t.max))
         return;
-    }
     platform::beep();
     if (Model::validItem(t.item))
         m.Batch_data[size_t(t.item)] = qint16(v);

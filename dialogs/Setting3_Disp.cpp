@@ -48,18 +48,8 @@ void Setting3_Disp::prepare(const QString &nowText)
 
 void Setting3_Disp::okAction()
 {
-    if (Disp_setdata->text().isEmpty()) {
-        showMessage(559);
-        Disp_setdata->setFocus();
+    if (refuseEmptyEntry() || refuseOutside(accumulator(), YLimitMin, YLimitMax))
         return;
-    }
-    const qint64 v = accumulator();
-    if (v > YLimitMax || v < YLimitMin) {
-        showMessage(229);
-        clearEntry();
-        Disp_setdata->setFocus();
-        return;
-    }
     const int y = int(entry::accValue(Disp_setdata->text()));
     const bool high = t == 0;
     // The order check uses the limits the chart last accepted.

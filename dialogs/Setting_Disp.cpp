@@ -20,12 +20,7 @@ Setting_Disp::Setting_Disp(Model &model, platform::Settings &s, const QString &s
 
 void Setting_Disp::prepare(const RangeResult &r)
 {
-    t = captureEditBlock(m);
-    if (r.valid) {
-        t.min = r.Edit_min;
-        t.max = r.Edit_max;
-        t.dp = r.Edit_dp;
-    }
+    t = targetWithRange(m, r);
     resetForTarget(r.Now_data, r.Limit_data);
 }
 
@@ -48,19 +43,13 @@ void Setting_Disp::refreshEntry()
 
 void Setting_Disp::okAction()
 {
-    if (Disp_setdata->text().isEmpty()) {
-        showMessage(559);
+    if (refuseEmptyEntry()) {
         platform::beep();
-        Disp_setdata->setFocus();
         return;
     }
     const qint64 v = accumulator();
-    if (v > t.max || v < t.min) {
-        showMessage(229);
-        clearEntry();
-        Disp_setdata->setFocus();
+    if (refuseOutside(v, t.min, t.max))
         return;
-    }
     platform::beep();
     if (!Model::validCh(t.ch) || !Model::validItem(t.item)) {
         reject();
