@@ -297,4 +297,30 @@ bool saveAsked(const QString &path, const QByteArray &bytes)
     return true;
 }
 
+void tell(int stringId, const QString &detail)
+{
+    QString text = S(stringId);
+    if (!detail.isEmpty())
+        text += QLatin1Char('\n') + detail;
+    platform::messages().show(text, S(1), platform::MsgButtons::Ok, platform::MsgIcon::None);
+}
+
+bool askYesNo(int stringId)
+{
+    return platform::messages().show(S(stringId), S(1), platform::MsgButtons::YesNo, platform::MsgIcon::Warning) ==
+           platform::MsgAnswer::Yes;
+}
+
+std::optional<Block> readOneChannel(const QString &path)
+{
+    const Contents file = readFile(path);
+    if (file.kind == Kind::Unreadable)
+        return std::nullopt;
+    if (file.kind != Kind::OneChannel) {
+        tell(510);
+        return std::nullopt;
+    }
+    return file.blocks.front();
+}
+
 } // namespace setdata

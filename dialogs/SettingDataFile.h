@@ -99,4 +99,13 @@ using FileChooser = std::function<QString(QWidget *parent, bool save, const QStr
 // True when the file was written.
 bool saveAsked(const QString &path, const QByteArray &bytes);
 
+// The setting data pages' messages: the string's text (and detail on a line of its own),
+// the program's title, OK only and no icon; and their Yes/No warning questions.
+void tell(int stringId, const QString &detail = QString());
+bool askYesNo(int stringId);
+
+// The block of a one-channel file for loading. An unreadable file gives nothing without a
+// word; a file of any other kind gives nothing after saying the file cannot be used.
+std::optional<Block> readOneChannel(const QString &path);
+
 } // namespace setdata

@@ -21,14 +21,6 @@ QString S(int id)
     return LoadResString(id);
 }
 
-void message(int id, const QString &detail = QString())
-{
-    QString text = S(id);
-    if (!detail.isEmpty())
-        text += QLatin1Char('\n') + detail;
-    platform::messages().show(text, S(1), platform::MsgButtons::Ok, platform::MsgIcon::None);
-}
-
 bool anyAtRunning(const Model &m)
 {
     for (qint16 s : m.Stat_data)
@@ -102,7 +94,7 @@ void SubDisp_AllSaveLoad::setButtonsEnabled(bool on)
 void SubDisp_AllSaveLoad::Save()
 {
     if (anyAtRunning(m)) {
-        message(506);
+        setdata::tell(506);
         return;
     }
     const QString path = chooseFile ? chooseFile(this, true, setdata::folder()) : QString();
@@ -119,8 +111,7 @@ void SubDisp_AllSaveLoad::Load()
 {
     if (m_sending)
         return;
-    if (platform::messages().show(S(536), S(1), platform::MsgButtons::YesNo, platform::MsgIcon::Warning) !=
-        platform::MsgAnswer::Yes)
+    if (!setdata::askYesNo(536))
         return;
     setButtonsEnabled(false);
     const QString path = chooseFile ? chooseFile(this, false, setdata::folder()) : QString();
@@ -134,12 +125,12 @@ void SubDisp_AllSaveLoad::Load()
         return;
     }
     if (file.kind != setdata::Kind::AllChannels) {
-        message(532);
+        setdata::tell(532);
         setButtonsEnabled(true);
         return;
     }
     if (anyAtRunning(m)) {
-        message(533);
+        setdata::tell(533);
         setButtonsEnabled(true);
         return;
     }
@@ -149,7 +140,7 @@ void SubDisp_AllSaveLoad::Load()
         if (m.Ch_noreply[size_t(ch)] != 0)
             continue;
         if (const auto fault = setdata::rangeFault(m, ch, file.blocks[size_t(ch)])) {
-            message(532, setdata::rangeFaultText(*fault, chname::stored(m_settings, ch)));
+            setdata::tell(532, setdata::rangeFaultText(*fault, chname::stored(m_settings, ch)));
             setButtonsEnabled(true);
             return;
         }

@@ -1,7 +1,6 @@
 #include "dialogs/SubDisp_SaveLoad.h"
 
 #include "core/Model.h"
-#include "platform/Messages.h"
 #include "resources/StringTable.h"
 
 #include <QComboBox>
@@ -15,20 +14,6 @@ namespace {
 QString S(int id)
 {
     return LoadResString(id);
-}
-
-void message(int id, const QString &detail = QString())
-{
-    QString text = S(id);
-    if (!detail.isEmpty())
-        text += QLatin1Char('\n') + detail;
-    platform::messages().show(text, S(1), platform::MsgButtons::Ok, platform::MsgIcon::None);
-}
-
-bool askYesNo(int id)
-{
-    return platform::messages().show(S(id), S(1), platform::MsgButtons::YesNo, platform::MsgIcon::Warning) ==
-           platform::MsgAnswer::Yes;
 }
 
 bool atRunning(const Model &m, int ch)
@@ -142,15 +127,15 @@ void SubDisp_SaveLoad::Move()
     if (s < 0 || t < 0)
         return;
     if (m.Model_data[size_t(s)] == 0) {
-        message(501);
+        setdata::tell(501);
         return;
     }
     if (m.Model_data[size_t(t)] == 0) {
-        message(502);
+        setdata::tell(502);
         return;
     }
     if (atRunning(m, t)) {
-        message(503);
+        setdata::tell(503);
         return;
     }
     const setdata::Block before = setdata::channelBlock(m, t);
@@ -166,7 +151,7 @@ void SubDisp_SaveLoad::Save()
     if (k < 0)
         return;
     if (atRunning(m, k)) {
-        message(506);
+        setdata::tell(506);
         return;
     }
     const QString path = chooseFile ? chooseFile(this, true, setdata::folder()) : QString();
@@ -177,26 +162,22 @@ void SubDisp_SaveLoad::Save()
 
 void SubDisp_SaveLoad::Load()
 {
-    if (!askYesNo(509))
+    if (!setdata::askYesNo(509))
         return;
     const QString path = chooseFile ? chooseFile(this, false, setdata::folder()) : QString();
     if (path.isEmpty())
         return;
-    const setdata::Contents file = setdata::readFile(path);
-    if (file.kind == setdata::Kind::Unreadable)
+    const std::optional<setdata::Block> file = setdata::readOneChannel(path);
+    if (!file)
         return;
-    if (file.kind != setdata::Kind::OneChannel) {
-        message(510);
-        return;
-    }
     const int k = selected(0);
     if (k < 0)
         return;
-    const setdata::Block &b = file.blocks.front();
+    const setdata::Block &b = *file;
     // Values that will be sent must be ones the entry dialogs would take.
     if (m.Ch_noreply[size_t(k)] == 0) {
         if (const auto fault = setdata::rangeFault(m, k, b)) {
-            message(510, setdata::rangeFaultText(*fault, SaveLoad_CHname[0]->itemText(k)));
+            setdata::tell(510, setdata::rangeFaultText(*fault, SaveLoad_CHname[0]->itemText(k)));
             return;
         }
     }

@@ -37,12 +37,6 @@ void message(const QString &text)
     platform::messages().show(text, S(1), platform::MsgButtons::Ok, platform::MsgIcon::None);
 }
 
-bool askYesNo(int id)
-{
-    return platform::messages().show(S(id), S(1), platform::MsgButtons::YesNo, platform::MsgIcon::Warning) ==
-           platform::MsgAnswer::Yes;
-}
-
 bool selectionItem(int item)
 {
     switch (item) {
@@ -243,26 +237,22 @@ void MainDisp::allChannelsSave()
 void MainDisp::allChannelsLoad()
 {
     platform::beep();
-    if (!askYesNo(535))
+    if (!setdata::askYesNo(535))
         return;
     const QString path = chooseSetdataFile(this, false, setdata::folder());
     if (path.isEmpty())
         return;
-    const setdata::Contents file = setdata::readFile(path);
-    if (file.kind == setdata::Kind::Unreadable)
+    const std::optional<setdata::Block> file = setdata::readOneChannel(path);
+    if (!file)
         return;
-    if (file.kind != setdata::Kind::OneChannel) {
-        message(S(510));
-        return;
-    }
-    setdata::storeBatch(m_model, file.blocks.front());
+    setdata::storeBatch(m_model, *file);
 }
 
 void MainDisp::allChannelsTransmit()
 {
     if (m_allch->transmitting)
         return;
-    if (!askYesNo(534))
+    if (!setdata::askYesNo(534))
         return;
     Model &m = m_model;
     auto refuse = [this](int ch) {
