@@ -5,6 +5,7 @@
 #include "resources/StringTable.h"
 
 #include <cstdlib>
+#include <optional>
 
 QString plainInt(int v)
 {
@@ -87,6 +88,31 @@ QString dpPointText(int v)
     return QString();
 }
 
+// Texts of the selection items that read the same in a channel's table and in the
+// all-channels set; nothing for the other items.
+std::optional<QString> choiceText(int item, int v)
+{
+    switch (item) {
+    case 26:
+        if (v >= 0 && v <= 2)
+            return LoadResString(244);
+        return v == 3 ? LoadResString(245) : QString();
+    case 35:
+        return pick(v, {217, 218, 219});
+    case 39: case 40: case 58: case 59:
+        return AlarmType_name(v);
+    case 51:
+        return LoadResString(v == 0 ? 242 : 243);
+    case 52: case 53: case 60: case 61:
+        return LoadResString(v == 0 ? 268 : 269);
+    case 55:
+        return LoadResString(v == 0 ? 213 : 214);
+    case 66:
+        return dpPointText(v);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString DataToText(const Model &m, int item, int ch)
@@ -112,31 +138,17 @@ QString DataToText(const Model &m, int item, int ch)
         if (isLinearType(type))
             return dpPattern(v, dp);
         return plainInt(v);
-    case 26:
-        if (v >= 0 && v <= 2)
-            return LoadResString(244);
-        return v == 3 ? LoadResString(245) : QString();
-    case 35:
-        return pick(v, {217, 218, 219});
-    case 39: case 40: case 58: case 59:
-        return AlarmType_name(v);
     case 50:
         return LoadResString(v == 0 ? 160 : 161);
-    case 51:
-        return LoadResString(v == 0 ? 242 : 243);
-    case 52: case 53: case 60: case 61:
-        return LoadResString(v == 0 ? 268 : 269);
     case 54:
         return MakeRange(m, ch);
-    case 55:
-        return LoadResString(v == 0 ? 213 : 214);
     case 63:
         return LoadResString(v == 0 ? 164 : 165);
     case 65:
         return m.Unit_str[size_t(ch)];
-    case 66:
-        return dpPointText(v);
     }
+    if (const std::optional<QString> t = choiceText(item, v))
+        return *t;
     return QString();
 }
 
@@ -145,23 +157,9 @@ QString BatchToText(const Model &m, int item)
     if (!Model::validItem(item))
         return QString();
     const int v = m.Batch_data[size_t(item)];
+    if (const std::optional<QString> t = choiceText(item, v))
+        return *t;
     switch (item) {
-    case 26:
-        if (v >= 0 && v <= 2)
-            return LoadResString(244);
-        return v == 3 ? LoadResString(245) : QString();
-    case 35:
-        return pick(v, {217, 218, 219});
-    case 51:
-        return LoadResString(v == 0 ? 242 : 243);
-    case 52: case 53: case 60: case 61:
-        return LoadResString(v == 0 ? 268 : 269);
-    case 55:
-        return LoadResString(v == 0 ? 213 : 214);
-    case 66:
-        return dpPointText(v);
-    case 39: case 40: case 58: case 59:
-        return AlarmType_name(v);
     case 49:
         return pick(v, {317, 318});
     case 50:
