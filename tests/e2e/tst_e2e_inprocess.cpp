@@ -18,6 +18,8 @@
 #include "tests/e2e/E2eHarness.h"
 #include "tests/support/SimProcess.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -26,6 +28,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <functional>
 #include <memory>
@@ -114,6 +117,9 @@ private slots:
     void entryDialogWriteReachesController();
     void autoTuningEndRereads();
     void wrongAddressReplyNotStored();
+    // Last: a Yes ends the application's event loops for the rest of the process.
+    void exitPath_data();
+    void exitPath();
 };
 
 // On the setting page, the change button of a channel's row opens the entry dialog for
@@ -226,6 +232,53 @@ void tst_E2eInProcess::wrongAddressReplyNotStored()
     QVERIFY(p.runUntil([&] { return p.model.Pv_data[1] == 0x1234; }, 5000));
     QCOMPARE(p.model.Pv_data[2], qint16(0x0055));
     QVERIFY(p.messages.texts.isEmpty());
+}
+
+// The exit menu stores the window's settings, then asks; No keeps everything running,
+// Yes stops the line: no request goes out any more and the link object is released.
+void tst_E2eInProcess::exitPath_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("No") << false;
+    QTest::newRow("Yes") << true;   // keep last
+}
+
+void tst_E2eInProcess::exitPath()
+{
+    QFETCH(bool, yes);
+
+    Program p({QStringLiteral("--channels"), QStringLiteral("1-95"), QStringLiteral("--still")});
+    QVERIFY(p.start());
+    MainDisp &w = *p.main;
+    w.mnuTime1[4]->trigger();
+    QCOMPARE(p.model.Time_Count, qint16(4));
+    QCOMPARE(w.QTR100Com->TimeOut(), 400);
+    w.Logging_time->setCurrentIndex(3);
+    w.log_Check1[2]->setChecked(true);
+
+    p.messages.answers << (yes ? platform::MsgAnswer::Yes : platform::MsgAnswer::No);
+    w.mnuEnd->trigger();
+    QCOMPARE(p.messages.texts, QStringList{LoadResString(17)});
+
+    const platform::Settings stored(p.dir.filePath(QStringLiteral("store.ini")));
+    QCOMPARE(stored.get(QStringLiteral("Time_Count")), QStringLiteral("4"));
+    QCOMPARE(stored.get(QStringLiteral("Logtim")), QStringLiteral("3"));
+    QCOMPARE(stored.get(QStringLiteral("LogName 2")), QStringLiteral("1"));
+
+    if (!yes) {
+        QVERIFY(w.isVisible());
+        p.sim.clearLog();
+        QVERIFY(p.runUntil([&] { return p.sim.received().size() > 100; }, 5000));
+        return;
+    }
+    // The application's loops are told to end: wait without one.
+    QVERIFY(p.line->End_flag());
+    QThread::msleep(200);
+    const qsizetype sent = p.sim.received().size();
+    QThread::msleep(500);
+    QCOMPARE(p.sim.received().size(), sent);
+    QCOMPARE(w.QTR100Com, nullptr);
+    p.line = nullptr;   // shut down already
 }
 
 QTEST_MAIN(tst_E2eInProcess)
