@@ -169,6 +169,8 @@ struct Model {
 
     static bool validCh(int ch) { return ch >= 0 && ch < ChCount; }
     static bool validItem(int item) { return item >= 0 && item < ItemCount; }
+    // The channel's last status says auto-tuning is running (its settings must not be sent).
+    bool atRunning(int ch) const { return (Stat_data[size_t(ch)] & Stat_bits::AtRun) != 0; }
     // Protocol address of a channel: the character ch + 32.
     static QString address(int ch) { return QString(QChar(char16_t(ch + 32))); }
 };

@@ -23,8 +23,8 @@ QString S(int id)
 
 bool anyAtRunning(const Model &m)
 {
-    for (qint16 s : m.Stat_data)
-        if (s & Stat_bits::AtRun)
+    for (int ch = 0; ch < ChCount; ++ch)
+        if (m.atRunning(ch))
             return true;
     return false;
 }

@@ -16,11 +16,6 @@ QString S(int id)
     return LoadResString(id);
 }
 
-bool atRunning(const Model &m, int ch)
-{
-    return (m.Stat_data[size_t(ch)] & Stat_bits::AtRun) != 0;
-}
-
 } // namespace
 
 QString setdataFileDialog(QWidget *parent, bool save, const QString &startFolder)
@@ -134,7 +129,7 @@ void SubDisp_SaveLoad::Move()
         setdata::tell(502);
         return;
     }
-    if (atRunning(m, t)) {
+    if (m.atRunning(t)) {
         setdata::tell(503);
         return;
     }
@@ -150,7 +145,7 @@ void SubDisp_SaveLoad::Save()
     const int k = selected(0);
     if (k < 0)
         return;
-    if (atRunning(m, k)) {
+    if (m.atRunning(k)) {
         setdata::tell(506);
         return;
     }

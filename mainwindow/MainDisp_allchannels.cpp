@@ -75,11 +75,6 @@ bool copyGateOpen(const Model &m, int ch, int item)
     return true;
 }
 
-bool atRunning(const Model &m, int ch)
-{
-    return (m.Stat_data[size_t(ch)] & Stat_bits::AtRun) != 0;
-}
-
 } // namespace
 
 struct MainDisp::AllChannelsSet {
@@ -262,7 +257,7 @@ void MainDisp::allChannelsTransmit()
     };
 
     for (int ch = 0; ch < ChCount; ++ch) {
-        if (m.Ch_noreply[size_t(ch)] == 0 && atRunning(m, ch)) {
+        if (m.Ch_noreply[size_t(ch)] == 0 && m.atRunning(ch)) {
             refuse(ch);
             return;
         }
@@ -286,7 +281,7 @@ void MainDisp::allChannelsTransmit()
         for (;;) {
             if (m.Ch_noreply[size_t(ch)] != 0)
                 break;
-            if (atRunning(m, ch)) {   // auto-tuning started since the check
+            if (m.atRunning(ch)) {   // auto-tuning started since the check
                 refuse(ch);
                 break;
             }

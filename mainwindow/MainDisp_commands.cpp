@@ -221,7 +221,7 @@ void MainDisp::tb3_OUTOFF_Click()
     const int ch = tb3_CHName->currentIndex();
     if (!Model::validCh(ch))
         return;
-    if (m_model.Stat_data[size_t(ch)] & Stat_bits::AtRun)
+    if (m_model.atRunning(ch))
         return;
     postSingleWrite(ch, 49, toggled(m_model.Para_data[size_t(ch)][49]));
 }
