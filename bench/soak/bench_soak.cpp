@@ -153,9 +153,13 @@ int main(int argc, char *argv[])
         ++alarmChanges;
     };
 
+    QList<qint64> rssTrend;   // kB, every 30 s
     while (wall.elapsed() < runMs && h.appRunning()) {
         Harness::pause(250);
         const qint64 now = wall.elapsed();
+        if (now >= qint64(rssTrend.size()) * 30000)
+            if (const auto st = h.appStat())
+                rssTrend << st->rssKb;
         const bool quiet = now > runMs - 45000;
 
         while (!held.empty() && now - held.front().since >= 40000 && !quiet) {
@@ -309,6 +313,10 @@ int main(int argc, char *argv[])
     std::printf("resident memory: %.1f MB after the scan, %.1f MB at start, %.1f MB at end (%+.1f MB), peak %.1f MB\n",
                 afterScan->rssKb / 1024.0, atStart->rssKb / 1024.0, atEnd ? atEnd->rssKb / 1024.0 : -1.0,
                 atEnd ? (atEnd->rssKb - atStart->rssKb) / 1024.0 : 0.0, atEnd ? atEnd->peakRssKb / 1024.0 : -1.0);
+    QStringList trend;
+    for (qint64 kb : rssTrend)
+        trend << QString::number(kb / 1024.0, 'f', 1);
+    std::printf("resident memory every 30 s (MB): %s\n", qPrintable(trend.join(QStringLiteral(" "))));
     std::printf("CPU: %.2f %% of one core (%.2f s in %.0f s)\n", 100.0 * cpu / elapsed, cpu, elapsed);
     std::printf("program: %s (stopped %s)\n", alive ? "ran to the end" : qPrintable(h.describe()),
                 qPrintable(stoppedAt.toString(QStringLiteral("HH:mm:ss.zzz"))));

@@ -211,7 +211,7 @@ struct Untouched {
     }
 };
 
-// The poll step's pieces without a window: model, store, clock, link object.
+// The poll step and what it needs, without a window: model, store, clock, link object.
 struct Rig {
     QTemporaryDir dir;
     Model model;
@@ -426,7 +426,7 @@ void tst_ReplyFuzz::pollStepOnTheLine()
     rig.comm.setEventsCheck(true);
     rig.comm.setPort(QStringLiteral("COM1"));
     QVERIFY(rig.comm.PortOpen());
-    rig.comm.setTimeOut(15);
+    rig.comm.setTimeOut(20);
     m.Ch_noreply.fill(1);
     for (int ch : present) {
         m.Ch_noreply[size_t(ch)] = 0;
