@@ -117,6 +117,8 @@ private slots:
     void entryDialogWriteReachesController();
     void autoTuningEndRereads();
     void wrongAddressReplyNotStored();
+    void faultTexts_data();
+    void faultTexts();
     // Last: a Yes ends the application's event loops for the rest of the process.
     void exitPath_data();
     void exitPath();
@@ -231,6 +233,67 @@ void tst_E2eInProcess::wrongAddressReplyNotStored()
     p.sim.command(QStringLiteral("fault 2 none"));
     QVERIFY(p.runUntil([&] { return p.model.Pv_data[1] == 0x1234; }, 5000));
     QCOMPARE(p.model.Pv_data[2], qint16(0x0055));
+    QVERIFY(p.messages.texts.isEmpty());
+}
+
+// One fault on channel 3's next replies, as the window reports it: the status bar's
+// first panel, the "Communication error" text and the alarm history.
+void tst_E2eInProcess::faultTexts_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("replies");         // faulted replies to wait for
+    QTest::addColumn<QString>("history");     // message of the one history line, or none
+    QTest::addColumn<bool>("ng");             // panel 1 showed "NG"
+    QTest::addColumn<bool>("commError");      // the communication error text showed
+    QTest::newRow("negative reply") << "nak 1 x1" << 1 << "Negative acknowledgement was returned from controller."
+                                    << true << false;
+    QTest::newRow("bad checksum on both tries") << "checksum x2" << 2 << "Checksum error occurred." << false << false;
+    QTest::newRow("bad checksum once") << "checksum x1" << 1 << "" << false << false;
+    QTest::newRow("no reply to both tries") << "noreply x2" << 2 << "" << false << true;
+    QTest::newRow("no reply once") << "noreply x1" << 1 << "" << false << false;
+}
+
+void tst_E2eInProcess::faultTexts()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, replies);
+    QFETCH(QString, history);
+    QFETCH(bool, ng);
+    QFETCH(bool, commError);
+
+    Program p({QStringLiteral("--channels"), QStringLiteral("1-95"), QStringLiteral("--still")});
+    QVERIFY(p.start());
+    MainDisp &w = *p.main;
+    QSignalSpy panel(p.line, &LineWork::panel1Changed);
+    QSignalSpy error(p.line, &LineWork::communicationErrorVisible);
+    p.sim.clearLog();
+    p.sim.command(QStringLiteral("fault 3 ") + fault);
+    QVERIFY(p.sim.lastCommandOk());
+    auto faulted = [&] {
+        int n = 0;
+        for (const QString &l : p.sim.log())
+            n += l.contains(QLatin1String(" EV ch 3 fault "));
+        return n;
+    };
+    QVERIFY(p.runUntil([&] { return faulted() >= replies; }, 10000));
+    // Some exchanges later, all of it has been judged.
+    const qsizetype at = p.sim.received().size();
+    QVERIFY(p.runUntil([&] { return p.sim.received().size() >= at + 5; }, 5000));
+
+    QStringList shown;
+    for (const QList<QVariant> &a : panel)
+        shown << a.at(0).toString();
+    QCOMPARE(shown.contains(QStringLiteral("NG")), ng);
+    QCOMPARE(!error.isEmpty() && error.first().at(0).toBool(), commError);
+    QVERIFY(!w.Text_readmsg2->isVisible());   // hidden again after the next answer
+    if (history.isEmpty()) {
+        QCOMPARE(p.model.His_Row, 1);
+    } else {
+        QCOMPARE(p.model.His_Row, 2);
+        QCOMPARE(p.model.His_Data[2][1], QStringLiteral("Ch03"));
+        QCOMPARE(p.model.His_Data[3][1], history);
+    }
+    QCOMPARE(w.panelText(1), QStringLiteral("OK"));
     QVERIFY(p.messages.texts.isEmpty());
 }
 
