@@ -154,7 +154,9 @@ int main(int argc, char *argv[])
     };
 
     QList<qint64> rssTrend;   // kB, every 30 s
-    while (wall.elapsed() < runMs && h.appRunning()) {
+    // One step every 250 ms, each sleeping in the event loop.
+    const qint64 steps = runMs / 250;
+    for (qint64 step = 0; step < steps && h.appRunning(); ++step) {
         Harness::pause(250);
         const qint64 now = wall.elapsed();
         if (now >= qint64(rssTrend.size()) * 30000)
