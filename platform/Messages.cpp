@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace platform {
 
@@ -66,6 +67,16 @@ MessageService &messages()
 void setMessages(MessageService *service)
 {
     g_service = service;
+}
+
+void showLater(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon,
+               std::function<void(MsgAnswer)> then)
+{
+    QTimer::singleShot(0, QCoreApplication::instance(), [=] {
+        const MsgAnswer answer = messages().show(text, title, buttons, icon);
+        if (then)
+            then(answer);
+    });
 }
 
 } // namespace platform

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace platform {
 
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
@@ -37,5 +39,12 @@ public:
 // The installed service (QtMessages until another is installed). The pointer is not owned.
 MessageService &messages();
 void setMessages(MessageService *service);
+
+// Shows a message through the installed service once the running event (a scheduler job,
+// a timer tick) has returned to the event loop, and returns at once: a job or a timer
+// never waits for the operator, and the line keeps being polled while the box stands.
+// `then` receives the answer.
+void showLater(const QString &text, const QString &title, MsgButtons buttons = MsgButtons::Ok,
+               MsgIcon icon = MsgIcon::None, std::function<void(MsgAnswer)> then = {});
 
 } // namespace platform
