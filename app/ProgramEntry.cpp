@@ -2,9 +2,9 @@
 
 #include "app/OpuningDisp.h"
 #include "core/Model.h"
+#include "core/WriteStyle.h"
 #include "link/STDComm.h"
 #include "mainwindow/AlarmHistory.h"
-#include "mainwindow/Logger.h"
 #include "mainwindow/MainDisp.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
@@ -16,7 +16,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -58,7 +57,7 @@ QByteArray historyHeader(const platform::Clock &clock)
 {
     // The start date in the same short form as the logging files' dates.
     return AlarmHistory::fileLine(QStringLiteral("QTR-100 Alarm history"), QStringLiteral("    Data  : "),
-                                  Logger::dateText(clock.now())) +
+                                  writestyle::dateText(clock.now())) +
            AlarmHistory::fileLine(QStringLiteral("Time"), QStringLiteral("Channel"), QStringLiteral("Contain"));
 }
 
@@ -77,15 +76,7 @@ QStringList prepareProgramFolder(Model &model, const platform::Clock &clock)
 
     model.His_File = historyFileName(folder, clock);
     // Appending keeps the lines of a run started earlier in the same minute.
-    QFile f(model.His_File);
-    const QByteArray header = historyHeader(clock);
-    bool written = false;
-    if (f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        written = f.write(header) == header.size();
-        f.close();
-        written = written && f.error() == QFileDevice::NoError;
-    }
-    if (!written)
+    if (!writestyle::addLines(model.His_File, historyHeader(clock)).ok)
         failed << QDir::toNativeSeparators(model.His_File);
 
     ensureFolder(QStringLiteral("Setdata"));

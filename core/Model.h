@@ -72,6 +72,9 @@ struct Model {
     std::array<qint16, ChCount> Pv_data{}, Mv1_data{}, Mv2_data{}, Stat_data{}, Opt_data{}, Opt2_data{},
         Ct1_data{}, Ct2_data{}, Model_data{};
     std::array<qint16, ChCount> Ch_noreply{};  // 1 = no reply to the last start-up scan's first request
+    // True once a reply has given the channel's PV since the program started; until then
+    // Pv_data holds no value a controller reported.
+    std::array<bool, ChCount> Pv_read{};
 
     // Setting table and all-channels data set.
     std::array<std::array<qint16, ItemCount>, ChCount> Para_data{};

@@ -3,13 +3,12 @@
 #include "core/ChannelName.h"
 #include "core/Model.h"
 #include "core/WriteStyle.h"
-#include "platform/AppIdentity.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
 #include "resources/StringTable.h"
 
-#include <QFile>
+#include <QDir>
 
 namespace {
 
@@ -25,6 +24,10 @@ constexpr AlarmSlot kSlots[12] = {
     {0x0200, "DOWNS"},  {0x0800, nullptr},  {0x0400, "HB1_1"},  {0x2000, "HB2_1"},
 };
 constexpr int kAtSlot = 9;
+
+// Our own text for a history file that cannot be written for a reason other than a
+// refused access (string 414 covers that).
+constexpr int StrHistoryWriteFailed = 952;
 
 // Kind code -> string ids of the "on" and "off" texts.
 struct KindText {
@@ -117,33 +120,18 @@ void AlarmHistory::History_Write(const QString &kind, int ch, int state)
     m_model.His_Row = r >= 100 ? 1 : r + 1;
     emit historyLineAdded(r, date, time, name, text);
 
-    if (appendToFile(fileLine(time, name, text))) {
-        m_fileFailing = false;
-        return;
-    }
+    // The name as typed on screen; in the file guarded against being read as a formula.
+    const writestyle::FileWrite w =
+        writestyle::addLines(m_model.His_File, fileLine(time, writestyle::cellText(name), text));
     // A held or missing file fails every event until it is freed: say so once, not per line.
-    if (m_fileFailing)
+    const bool wasFailing = m_fileFailing;
+    m_fileFailing = !w.ok;
+    if (w.ok || wasFailing)
         return;
-    m_fileFailing = true;
-    // Shown from the event loop, not from inside the job that wrote the event, so the
-    // line keeps being polled while the box waits for the operator.
-    QMetaObject::invokeMethod(this, &AlarmHistory::reportFileFailure, Qt::QueuedConnection);
-}
-
-void AlarmHistory::reportFileFailure()
-{
-    platform::messages().show(LoadResString(414), QString::fromLatin1(platform::ApplicationName),
-                              platform::MsgButtons::Ok, platform::MsgIcon::None);
-}
-
-bool AlarmHistory::appendToFile(const QByteArray &line)
-{
-    if (m_model.His_File.isEmpty())
-        return false;
-    QFile f(m_model.His_File);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    const bool written = f.write(line) == line.size();
-    f.close();
-    return written && f.error() == QFileDevice::NoError;
+    // Shown after the job that wrote the event, so the line keeps being polled while the
+    // box waits for the operator.
+    platform::showLater(w.refused ? LoadResString(414)
+                                  : LoadResString(StrHistoryWriteFailed) + QLatin1Char('\n') +
+                                        QDir::toNativeSeparators(m_model.His_File) + QLatin1Char('\n') + w.reason,
+                        LoadResString(1));
 }

@@ -24,7 +24,8 @@ public:
     void AlarmChk(int ch);
 
     // Records one event (kind code, channel, state -1 = on, else off) in His_Data, the
-    // viewer and the history file. Failures are reported once per run of failures.
+    // viewer and the history file. A file that cannot be written is reported once per run
+    // of failures, with the system's reason, after the running job.
     void History_Write(const QString &kind, int ch, int state);
 
     // Texts of an event as they are written.
@@ -44,8 +45,6 @@ signals:
 
 private:
     QString channelName(int ch) const;
-    void reportFileFailure();
-    bool appendToFile(const QByteArray &line);
 
     Model &m_model;
     platform::Settings &m_settings;

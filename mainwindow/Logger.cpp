@@ -11,21 +11,8 @@
 #include "resources/StringTable.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QLocale>
 
 namespace {
-
-// The file (or, for a new file, its folder) refuses writing: read-only, or not ours.
-bool refused(const QString &file)
-{
-    const QFileInfo fi(file);
-    if (fi.exists())
-        return !fi.isDir() && !fi.isWritable();
-    const QFileInfo dir(fi.absolutePath());
-    return dir.isDir() && !dir.isWritable();
-}
 
 QDateTime wholeSecond(const QDateTime &t)
 {
@@ -45,30 +32,6 @@ QByteArray Logger::csvLine(const QStringList &items, bool trailingComma)
     return writestyle::line(items, trailingComma);
 }
 
-QString Logger::dateText(const QDateTime &t)
-{
-    QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
-    // A two-digit year would make lines of different centuries alike.
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return QLocale::system().toString(t.date(), format);
-}
-
-QString Logger::timeText(const QDateTime &t)
-{
-    // The zone name ("t" outside quotes) is not part of the time of day the file records.
-    const QString long_ = QLocale::system().timeFormat(QLocale::LongFormat);
-    QString format;
-    bool inQuote = false;
-    for (QChar c : long_) {
-        if (c == QLatin1Char('\''))
-            inQuote = !inQuote;
-        if (inQuote || c != QLatin1Char('t'))
-            format += c;
-    }
-    return QLocale::system().toString(t.time(), format.trimmed());
-}
-
 QString Logger::resolvePath(const QString &name)
 {
     if (name.isEmpty() || !QDir::isRelativePath(name))
@@ -78,7 +41,7 @@ QString Logger::resolvePath(const QString &name)
 
 QString Logger::headerName(int ch) const
 {
-    return chname::stored(m_settings, ch).left(NameChars);
+    return writestyle::cellText(chname::stored(m_settings, ch).left(NameChars));
 }
 
 int Logger::schedule(int listIndex)
@@ -103,30 +66,24 @@ void Logger::setNext(const QDateTime &due)
 
 QByteArray Logger::dataLine(const QDateTime &t) const
 {
-    QStringList items{dateText(t), timeText(t)};
+    QStringList items{writestyle::dateText(t), writestyle::timeText(t)};
     for (int ch : m_channels) {
-        // A channel that no longer answers keeps its column, empty.
-        items << (m_model.Ch_noreply[size_t(ch)] == 1 ? QString() : DataToText(m_model, 0, ch));
+        // A channel that no longer answers, or that no reply has given a PV yet, keeps
+        // its column, empty: no value a controller did not report.
+        const size_t c = size_t(ch);
+        items << (m_model.Ch_noreply[c] == 1 || !m_model.Pv_read[c] ? QString() : DataToText(m_model, 0, ch));
     }
     return csvLine(items);
 }
 
 Logger::Result Logger::write(const QByteArray &bytes, bool truncate)
 {
-    const QString file = resolvePath(m_path);
-    if (file.isEmpty())
-        return Result::Failed;
-    QFile f(file);
-    if (!f.open(QIODevice::WriteOnly | (truncate ? QIODevice::Truncate : QIODevice::Append)))
-        return refused(file) ? Result::AccessDenied : Result::Failed;
-    const bool all = f.write(bytes) == bytes.size();
-    f.close();
-    return all && f.error() == QFileDevice::NoError ? Result::Ok : Result::Failed;
-}
-
-Logger::Result Logger::append(const QByteArray &bytes)
-{
-    return write(bytes, false);
+    const writestyle::FileWrite w = writestyle::addLines(resolvePath(m_path), bytes, truncate);
+    m_failing = !w.ok;
+    m_failureReason = w.reason;
+    if (w.ok)
+        return Result::Ok;
+    return w.refused ? Result::AccessDenied : Result::Failed;
 }
 
 Logger::Result Logger::begin(const QString &path, bool append, const QList<int> &channels)
@@ -145,9 +102,11 @@ Logger::Result Logger::begin(const QString &path, bool append, const QList<int> 
     Result r = write(header, !append);
     if (r != Result::Ok)
         return r;
-    r = this->append(dataLine(m_clock.now()));
+    const QDateTime now = m_clock.now();
+    r = write(dataLine(now));
     if (r != Result::Ok)
         return r;
+    m_lastStamp = wholeSecond(now);
     m_lines = 1;
     m_running = true;
     return Result::Ok;
@@ -168,21 +127,18 @@ Logger::Result Logger::sample()
     if (sec < m_due)
         return Result::NotDue;
 
-    const qint64 behind = m_due.secsTo(sec);
-    qint64 count = behind / m_intervalSecs + 1;
-    QDateTime next = m_due.addSecs(count * m_intervalSecs);
-    if (behind > MaxCatchUpSecs) {
-        count = 1;
-        next = sec.addSecs(m_intervalSecs);
-    }
-    // Advanced before writing, so a check nested in the write's failure report does not
-    // write the same due time again.
-    setNext(next);
+    // The next due time is the first one after now on the run's grid of due times: the
+    // due times a held thread (or a clock set forward) let pass leave a gap.
+    setNext(m_due.addSecs((m_due.secsTo(sec) / m_intervalSecs + 1) * m_intervalSecs));
+    // A clock set back onto the second of the last line must not give that stamp twice.
+    if (sec == m_lastStamp)
+        return Result::NotDue;
 
-    const QByteArray line = dataLine(now);
-    const Result r = append(line.repeated(int(count)));
-    if (r == Result::Ok)
-        m_lines += count;
+    const Result r = write(dataLine(now));
+    if (r == Result::Ok) {
+        m_lastStamp = sec;
+        ++m_lines;
+    }
     return r;
 }
 

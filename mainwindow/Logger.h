@@ -4,12 +4,13 @@
 // between lines) and the due time of the next line.
 //
 // The channels of a run are fixed when it starts: every data line has the columns of
-// the header above it. A channel that stops answering later keeps its column with an
-// empty field.
+// the header above it. A channel that stops answering later, or has not been read since
+// the program started, keeps its column with an empty field.
 //
 // The due time is kept as a date and time, not only a time of day: a check that comes
 // late (the window thread was busy on the line) still writes the line, with the real
-// time, and every due time gets exactly one line.
+// time. A check writes at most one line: due times that passed while no check ran leave
+// a gap in the file, never copies of one line.
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -31,9 +32,6 @@ public:
         Failed,         // any other failure (no folder, disk full, empty name)
     };
 
-    // A check that finds the schedule further behind than this takes it for a change of
-    // the system clock: it writes one line and starts the schedule again from now.
-    static constexpr qint64 MaxCatchUpSecs = 3600;
     // Channel names in the header are cut to this many characters.
     static constexpr int NameChars = 12;
 
@@ -42,15 +40,12 @@ public:
     // Items joined into one line: each item quoted and followed by a comma, or (for the
     // title line) the items joined by commas with none at the end; ended by CR LF.
     static QByteArray csvLine(const QStringList &items, bool trailingComma = true);
-    // Date and time of a data line in the platform's short date and time forms
-    // (four-digit years, no time zone).
-    static QString dateText(const QDateTime &t);
-    static QString timeText(const QDateTime &t);
 
     // A stored name without a folder is taken in the program folder.
     static QString resolvePath(const QString &name);
 
-    // Header name of a channel: the stored name, cut to its first 12 characters.
+    // Header name of a channel: the stored name cut to its first 12 characters, guarded
+    // against being read as a formula.
     QString headerName(int ch) const;
 
     // Sets Log_interval, Log_now and Log_next from the interval list's index (the first
@@ -61,9 +56,15 @@ public:
     // append), then the first data line, all for the given channels in channel order.
     // On success the run's channels are fixed and the logger is running.
     Result begin(const QString &path, bool append, const QList<int> &channels);
-    // One check of the sampler: writes the lines of every due time that has come.
+    // One check of the sampler: one line when a due time has come; the next due time is
+    // the first one after now.
     Result sample();
     void end();
+
+    // True from a write that failed until the next one that lands.
+    bool failing() const { return m_failing; }
+    // The system's reason for the last failure.
+    const QString &failureReason() const { return m_failureReason; }
 
     bool running() const { return m_running; }
     const QList<int> &channels() const { return m_channels; }
@@ -74,8 +75,7 @@ public:
 
 private:
     QByteArray dataLine(const QDateTime &t) const;
-    Result append(const QByteArray &bytes);
-    Result write(const QByteArray &bytes, bool truncate);
+    Result write(const QByteArray &bytes, bool truncate = false);
     void setNext(const QDateTime &due);
 
     Model &m_model;
@@ -85,6 +85,9 @@ private:
     QString m_path;
     QList<int> m_channels;
     QDateTime m_due;
+    QDateTime m_lastStamp;   // whole second of the last data line
     int m_intervalSecs = 10;
     qint64 m_lines = 0;
+    bool m_failing = false;
+    QString m_failureReason;
 };

@@ -400,6 +400,11 @@ private:
     D *wakeOnAccept(D *d);
     void connectSettingsAndLogging();
     bool CommonDialog1_Show();
+    // Start: channels, file name and question (shown after the running job when later),
+    // then beginLogging.
+    void startLogging(bool later);
+    void beginLogging(const QList<int> &channels, bool later);
+    void reportLogFailure(Logger::Result r, bool later);
     void releaseLink();
 
     Model &m_model;
@@ -412,7 +417,6 @@ private:
     bool m_restoring = false;         // regRead is running
     bool m_unloading = false;         // the exit question is open
     bool m_ended = false;             // Yes was answered: nothing more runs
-    bool m_logMessageOpen = false;    // a logging failure message is open
 
     // Refresh working values (the page base or shown channel, and the row index).
     qint16 Disp_base = 0;

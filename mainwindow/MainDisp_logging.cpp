@@ -3,6 +3,10 @@
 //
 // A Start counts only when its header and first line are in the file: before that
 // nothing says "Logging" and the store keeps its "log_start".
+//
+// A file that cannot be written is always said: at once for the operator's Start, after
+// the running job or tick for the start-up restore and the sampler (a job never waits
+// for the operator), once per run of failures, and on status panel 2 while it lasts.
 #include "mainwindow/MainDisp.h"
 
 #include "core/LogSchedule.h"
@@ -15,23 +19,40 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
 namespace {
 
-QString title()
+// Our own texts: a log file that cannot be written (not refused access), and panel 2
+// while the sampler's lines fail.
+constexpr int StrLogWriteFailed = 950, StrLogFailing = 951;
+
+// A logging message: shown at once, or after the running job or tick (later).
+void say(bool later, const QString &text, platform::MsgButtons buttons = platform::MsgButtons::Ok,
+         platform::MsgIcon icon = platform::MsgIcon::None, std::function<void(platform::MsgAnswer)> then = {})
 {
-    return QString::fromLatin1(platform::ApplicationName);
+    if (later) {
+        platform::showLater(text, LoadResString(1), buttons, icon, std::move(then));
+        return;
+    }
+    const platform::MsgAnswer a = platform::messages().show(text, LoadResString(1), buttons, icon);
+    if (then)
+        then(a);
 }
 
-void tell(int id)
+// The next line is due one interval from now; the list shows the interval taken.
+void scheduleNext(Logger &logger, QComboBox *list)
 {
-    platform::messages().show(LoadResString(id), title(), platform::MsgButtons::Ok, platform::MsgIcon::None);
+    const int index = logger.schedule(list->currentIndex());
+    if (index != list->currentIndex())
+        list->setCurrentIndex(index);
 }
 
 } // namespace
@@ -68,59 +89,9 @@ void MainDisp::Command1_Click(int Index)
     if (m_ended)
         return;
     switch (Index) {
-    case 0: {
-        QList<int> channels;
-        for (int ch = 0; ch < ChCount; ++ch)
-            if (m_model.Ch_noreply[size_t(ch)] == 0 && log_Check1[size_t(ch)]->isChecked())
-                channels << ch;
-        if (channels.isEmpty()) {
-            tell(621);
-            return;
-        }
-
-        const bool continueFile = Check1->isChecked();
-        if (Savename_text->text().isEmpty()) {
-            if (continueFile) {
-                Savename_text->setText(LogFile_name(m_clock));
-            } else {
-                tell(508);
-                // A cancelled dialog starts nothing: the name it leaves was not chosen now.
-                if (!CommonDialog1_Show())
-                    return;
-            }
-        } else if (!continueFile) {
-            const platform::MsgAnswer a = platform::messages().show(
-                LoadResString(516), title(), platform::MsgButtons::YesNo, platform::MsgIcon::Question);
-            if (a != platform::MsgAnswer::Yes) {
-                tell(508);
-                // Cancelling must not empty the file the operator just declined to overwrite.
-                if (!CommonDialog1_Show())
-                    return;
-            }
-        }
-        if (Timer1->isActive())
-            return;
-
-        const int index = m_logger->schedule(Logging_time->currentIndex());
-        if (index != Logging_time->currentIndex())
-            Logging_time->setCurrentIndex(index);
-        const Logger::Result r = m_logger->begin(Savename_text->text(), Check1->isChecked(), channels);
-        if (r != Logger::Result::Ok) {
-            if (r == Logger::Result::AccessDenied) {
-                tell(555);
-                const int again = m_logger->schedule(Logging_time->currentIndex());
-                if (again != Logging_time->currentIndex())
-                    Logging_time->setCurrentIndex(again);
-            }
-            return;
-        }
-        m_settings.save(QStringLiteral("log_start"), QStringLiteral("1"));
-        setPanelText(2, LoadResString(19));
-        Command1[0]->setEnabled(false);
-        Frame_logging->setEnabled(false);
-        Timer1->start();
+    case 0:
+        startLogging(false);
         break;
-    }
     case 1:
         if (!Timer1->isActive())
             return;
@@ -139,6 +110,81 @@ void MainDisp::Command1_Click(int Index)
     }
 }
 
+void MainDisp::startLogging(bool later)
+{
+    QList<int> channels;
+    for (int ch = 0; ch < ChCount; ++ch)
+        if (m_model.Ch_noreply[size_t(ch)] == 0 && log_Check1[size_t(ch)]->isChecked())
+            channels << ch;
+    if (channels.isEmpty()) {
+        say(later, LoadResString(621));
+        return;
+    }
+
+    // The answers may come after this window has gone (a message shown later).
+    const QPointer<MainDisp> self(this);
+    auto begin = [self, channels, later] {
+        if (self && !self->m_ended)
+            self->beginLogging(channels, later);
+    };
+    auto chooseThenBegin = [self, begin, later] {
+        say(later, LoadResString(508), platform::MsgButtons::Ok, platform::MsgIcon::None,
+            [self, begin](platform::MsgAnswer) {
+                // A cancelled dialog starts nothing: the name it leaves was not chosen now.
+                if (self && !self->m_ended && self->CommonDialog1_Show())
+                    begin();
+            });
+    };
+
+    const bool continueFile = Check1->isChecked();
+    if (Savename_text->text().isEmpty()) {
+        if (!continueFile) {
+            chooseThenBegin();
+            return;
+        }
+        Savename_text->setText(LogFile_name(m_clock));
+    } else if (!continueFile) {
+        say(later, LoadResString(516), platform::MsgButtons::YesNo, platform::MsgIcon::Question,
+            [begin, chooseThenBegin](platform::MsgAnswer a) {
+                // Declining must not empty the file the operator did not want overwritten.
+                if (a == platform::MsgAnswer::Yes)
+                    begin();
+                else
+                    chooseThenBegin();
+            });
+        return;
+    }
+    begin();
+}
+
+void MainDisp::beginLogging(const QList<int> &channels, bool later)
+{
+    if (Timer1->isActive())
+        return;
+    scheduleNext(*m_logger, Logging_time);
+    const Logger::Result r = m_logger->begin(Savename_text->text(), Check1->isChecked(), channels);
+    if (r != Logger::Result::Ok) {
+        reportLogFailure(r, later);
+        return;
+    }
+    m_settings.save(QStringLiteral("log_start"), QStringLiteral("1"));
+    setPanelText(2, LoadResString(19));
+    Command1[0]->setEnabled(false);
+    Frame_logging->setEnabled(false);
+    Timer1->start();
+}
+
+void MainDisp::reportLogFailure(Logger::Result r, bool later)
+{
+    if (r == Logger::Result::AccessDenied) {
+        say(later, LoadResString(555));
+        return;
+    }
+    say(later, LoadResString(StrLogWriteFailed) + QLatin1Char('\n') +
+                   QDir::toNativeSeparators(Logger::resolvePath(m_logger->path())) + QLatin1Char('\n') +
+                   m_logger->failureReason());
+}
+
 void MainDisp::Check1_Click()
 {
     const bool ticked = Check1->isChecked();
@@ -153,20 +199,20 @@ void MainDisp::Timer1_Timer()
 {
     if (m_ended || !Timer1->isActive())
         return;
+    const bool wasFailing = m_logger->failing();
     const Logger::Result r = m_logger->sample();
-    if (r == Logger::Result::Ok || r == Logger::Result::NotDue)
+    if (r == Logger::Result::NotDue)
         return;
-    // The next line is due one interval after the failure; logging goes on.
-    const int index = m_logger->schedule(Logging_time->currentIndex());
-    if (index != Logging_time->currentIndex())
-        Logging_time->setCurrentIndex(index);
-    // Checks go on while the message is open; a file that stays refused shows one
-    // message at a time, not a pile of them.
-    if (r == Logger::Result::AccessDenied && !m_logMessageOpen) {
-        m_logMessageOpen = true;
-        tell(555);
-        m_logMessageOpen = false;
+    if (r == Logger::Result::Ok) {
+        if (wasFailing)
+            setPanelText(2, LoadResString(19));
+        return;
     }
+    // The next line is due one interval after the failure; logging goes on.
+    scheduleNext(*m_logger, Logging_time);
+    setPanelText(2, LoadResString(StrLogFailing));
+    if (!wasFailing)
+        reportLogFailure(r, true);
 }
 
 void MainDisp::loggingRestore(bool logStart)
@@ -203,5 +249,7 @@ void MainDisp::loggingRestore(bool logStart)
         m_line->Data_poll();
         SelectDispItem();
     }
-    Command1_Click(0);
+    // Inside the scheduler's job: what Start has to say comes after it.
+    if (!m_ended)
+        startLogging(true);
 }

@@ -171,7 +171,7 @@ void MainDisp::mnupsel_Click()
     const QStringList printers = printerNames ? printerNames() : QStringList();
     // Nothing to choose from: the dialog could only come back again and again.
     if (printers.isEmpty()) {
-        platform::messages().show(LoadResString(MsgNoPrinter), LoadResString(32), platform::MsgButtons::Ok,
+        platform::messages().show(LoadResString(MsgNoPrinter), LoadResString(1), platform::MsgButtons::Ok,
                                   platform::MsgIcon::Information);
         return;
     }
@@ -189,7 +189,7 @@ void MainDisp::mnupsel_Click()
         // A name that matches no printer: say which, then the dialog again.
         const QString name = dlg->prnName->currentText();
         dlg.reset();
-        platform::messages().show(LoadResString(MsgPrinterNotFound) + QLatin1Char('\n') + name, LoadResString(32),
+        platform::messages().show(LoadResString(MsgPrinterNotFound) + QLatin1Char('\n') + name, LoadResString(1),
                                   platform::MsgButtons::Ok, platform::MsgIcon::Warning);
     }
 }

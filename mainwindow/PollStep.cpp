@@ -80,7 +80,10 @@ void PollStep::ReadDataSet(const QString &reply, int ch, int item)
         return;
     const size_t c = size_t(ch);
     switch (item) {
-    case 0: m_model.Pv_data[c] = *v; break;
+    case 0:
+        m_model.Pv_data[c] = *v;
+        m_model.Pv_read[c] = true;
+        break;
     case 1: m_model.Mv1_data[c] = *v; break;
     case 2: m_model.Mv2_data[c] = *v; break;
     case 3:

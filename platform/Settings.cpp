@@ -2,7 +2,9 @@
 
 #include "platform/AppIdentity.h"
 
+#include <QFile>
 #include <QSettings>
+#include <QUrl>
 
 namespace platform {
 
@@ -42,7 +44,40 @@ QString Settings::get(const QString &key, const QString &def) const
     if (k.isEmpty())
         return def;
     const QVariant v = m_s->value(k);
-    return v.isValid() ? v.toString() : def;
+    if (!v.isValid())
+        return def;
+    // A value written into the file by hand with an unquoted comma reads as a list; the
+    // setting is the text as written. (Values this program stores are always quoted.)
+    if (v.metaType().id() == QMetaType::QStringList)
+        return writtenText(k, v.toStringList());
+    return v.toString();
+}
+
+QString Settings::writtenText(const QString &storedKey, const QStringList &items) const
+{
+    QFile f(m_s->fileName());
+    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        const QString section = QString::fromLatin1(SettingsSection);
+        bool inSection = false;
+        while (!f.atEnd()) {
+            const QString line = QString::fromUtf8(f.readLine()).trimmed();
+            if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+                inSection = QUrl::fromPercentEncoding(line.mid(1, line.size() - 2).toUtf8()) == section;
+                continue;
+            }
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (!inSection || eq < 0 ||
+                QUrl::fromPercentEncoding(line.left(eq).trimmed().toUtf8()) != storedKey)
+                continue;
+            // As the store reads it: up to a comment, without the blanks around it. Quotes
+            // and escapes are left to the store's own reading below.
+            const QString text = line.mid(eq + 1).section(QLatin1Char(';'), 0, 0).trimmed();
+            if (!text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\\')))
+                return text;
+            break;
+        }
+    }
+    return items.join(QLatin1Char(','));
 }
 
 void Settings::save(const QString &key, const QString &value)

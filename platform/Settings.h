@@ -5,6 +5,7 @@
 // Make one object per store and pass it by reference: the key index is per object.
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -34,6 +35,8 @@ public:
 
 private:
     QString storedKey(const QString &key) const;
+    // The text of a value that the store reads as a list, as it stands in the file.
+    QString writtenText(const QString &storedKey, const QStringList &items) const;
     void indexKeys();
     std::unique_ptr<QSettings> m_s;
     QHash<QString, QString> m_keys;   // lower-case key -> stored spelling

@@ -1,7 +1,8 @@
 // A simulated day of 10-second logging while the line keeps the window thread busy: the
 // sampler is called at irregular gaps, as a busy scheduler leaves it room (mostly every
 // 200 ms, often after a chain of exchanges of a few seconds, now and then after a long
-// write chain). Prints the lines due against the lines written, and what the rule of
+// write chain). Prints the due times against the lines written (one line per check that
+// finds a due time; the due times a long chain let pass are gaps), and what the rule of
 // writing only when the time of day equals the due time would have written.
 #include "core/Model.h"
 #include "mainwindow/Logger.h"
@@ -76,6 +77,8 @@ int main(int argc, char *argv[])
     std::uniform_int_distribution<int> chain(10000, 60000); // a long write chain
     const QDateTime end = start.addSecs(86400);
     qint64 calls = 0, busyGaps = 0, longGaps = 0, lateLines = 0, maxLateMs = 0, failures = 0;
+    // Counted apart from the logger: due times passed since the previous check, whole seconds.
+    qint64 checkedSecs = 0, expectedLines = 0, passedDue = 0;
     while (clock.now() < end) {
         const int p = pick(rng);
         int gap = 200;
@@ -90,16 +93,22 @@ int main(int argc, char *argv[])
         if (next > end)
             next = end;
         clock.set(next);
-        for (int ch = 0; ch < 5; ++ch)
+        for (int ch = 0; ch < 5; ++ch) {
             model.Pv_data[size_t(ch)] = qint16((calls + ch * 37) % 2000 - 500);
+            model.Pv_read[size_t(ch)] = true;
+        }
+        const qint64 nowSecs = start.secsTo(clock.now());
+        const qint64 dueNow = nowSecs / interval - checkedSecs / interval;
+        checkedSecs = nowSecs;
+        passedDue += dueNow;
+        expectedLines += dueNow > 0 ? 1 : 0;
 
         const QDateTime due = logger.due();
-        const qint64 before = logger.linesWritten();
         const Logger::Result r = logger.sample();
         ++calls;
         if (r == Logger::Result::Ok) {
             const qint64 lateMs = due.msecsTo(clock.now());
-            if (lateMs >= 1000 || logger.linesWritten() - before > 1)
+            if (lateMs >= 1000)
                 ++lateLines;
             maxLateMs = qMax(maxLateMs, lateMs);
         } else if (r != Logger::Result::NotDue) {
@@ -118,7 +127,10 @@ int main(int argc, char *argv[])
     std::printf("simulated day of %d s logging, %lld sampler calls (%lld after 1-9.8 s, %lld after 10-60 s)\n",
                 interval, static_cast<long long>(calls), static_cast<long long>(busyGaps),
                 static_cast<long long>(longGaps));
-    std::printf("lines due:                 %lld\n", static_cast<long long>(due));
+    std::printf("due times:                 %lld (passed %lld)\n", static_cast<long long>(due),
+                static_cast<long long>(passedDue));
+    std::printf("checks finding a due time: %lld, gaps left by long chains: %lld\n",
+                static_cast<long long>(expectedLines), static_cast<long long>(passedDue - expectedLines));
     std::printf("lines written:             %lld (file: %lld lines = 2 header + 1 start + %lld)\n",
                 static_cast<long long>(written), static_cast<long long>(fileLines),
                 static_cast<long long>(fileLines - 3));
@@ -129,5 +141,5 @@ int main(int argc, char *argv[])
                 static_cast<long long>(rule.written), double(rule.written) / double(due),
                 rule.missedAt.isValid() ? qPrintable(rule.missedAt.toString(QStringLiteral("HH:mm:ss")))
                                         : "never");
-    return written == due && fileLines - 3 == due ? 0 : 2;
+    return passedDue == due && written == expectedLines && fileLines - 3 == written ? 0 : 2;
 }

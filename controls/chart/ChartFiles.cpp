@@ -201,7 +201,7 @@ void ChartFiles::reportFailure(Trace t)
         return;
     reported = true;
     platform::messages().show(LoadResString(ChartFileWriteFailedId) + QLatin1Char('\n') + path(t),
-                              QString::fromLatin1(platform::ApplicationName), platform::MsgButtons::Ok,
+                              LoadResString(1), platform::MsgButtons::Ok,
                               platform::MsgIcon::Warning);
 }
 

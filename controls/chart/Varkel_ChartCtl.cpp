@@ -5,7 +5,6 @@
 #include "controls/chart/PlotCanvas.h"
 #include "core/ChannelName.h"
 #include "core/Model.h"
-#include "platform/AppIdentity.h"
 #include "platform/Beep.h"
 #include "platform/Messages.h"
 #include "platform/PropertyStore.h"
@@ -47,7 +46,7 @@ constexpr int ColumnW = 198;     // scale controls on the right
 
 QString programTitle()
 {
-    return QString::fromLatin1(platform::ApplicationName);
+    return LoadResString(1);
 }
 
 // A stored value as the key's type; false when it does not convert.

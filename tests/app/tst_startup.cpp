@@ -5,8 +5,8 @@
 #include "app/OpuningDisp.h"
 #include "app/ProgramEntry.h"
 #include "core/Model.h"
+#include "core/WriteStyle.h"
 #include "mainwindow/AlarmHistory.h"
-#include "mainwindow/Logger.h"
 #include "mainwindow/MainDisp.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
@@ -51,7 +51,7 @@ void writeFile(const QString &path, const QByteArray &data)
 // The header lines as the file must hold them, spelled out.
 QByteArray expectedHeader(const QDateTime &start)
 {
-    return "\"QTR-100 Alarm history\",\"    Data  : \",\"" + Logger::dateText(start).toUtf8() +
+    return "\"QTR-100 Alarm history\",\"    Data  : \",\"" + writestyle::dateText(start).toUtf8() +
            "\"\r\n\"Time\",\"Channel\",\"Contain\"\r\n";
 }
 
@@ -78,6 +78,8 @@ private slots:
     void historyFileName_data();
     void historyFileName();
     void firstStartCreatesFoldersAndHeader();
+    void historyHeaderDate_data();
+    void historyHeaderDate();
     void existingFoldersAreLeftAlone();
     void sameMinuteKeepsEarlierRun();
     void cannotCreate_data();
@@ -148,6 +150,30 @@ void tst_Startup::firstStartCreatesFoldersAndHeader()
     QCOMPARE(model.His_File, programFolder() + "/History/His_2024_3_7_9_5.txt");
     QCOMPARE(readAll(model.His_File), expectedHeader(start));
     QCOMPARE(QDir(programFolder() + "/History").entryList(QDir::Files), QStringList{"His_2024_3_7_9_5.txt"});
+}
+
+// The header's start date in the locale's short numeric form with a four-digit year, as
+// the log lines take it.
+void tst_Startup::historyHeaderDate_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QByteArray>("date");
+    QTest::newRow("Japanese") << QLocale(QLocale::Japanese, QLocale::Japan) << QByteArray("2024/03/07");
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << QByteArray("3/7/2024");
+    QTest::newRow("C") << QLocale::c() << QByteArray("2024-03-07");
+}
+
+void tst_Startup::historyHeaderDate()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QByteArray, date);
+    const QLocale before;
+    QLocale::setDefault(locale);
+    const platform::ManualClock clock(QDateTime(QDate(2024, 3, 7), QTime(20, 5, 12)));
+    const QByteArray header = historyHeader(clock);
+    QLocale::setDefault(before);
+    QCOMPARE(header,
+             "\"QTR-100 Alarm history\",\"    Data  : \",\"" + date + "\"\r\n\"Time\",\"Channel\",\"Contain\"\r\n");
 }
 
 void tst_Startup::existingFoldersAreLeftAlone()

@@ -3,6 +3,7 @@
 #include "ChartTestSupport.h"
 
 #include "controls/chart/ChartWidgets.h"
+#include "resources/StringTable.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -434,6 +435,7 @@ void tst_ChartFiles::writeFailureReportedOnce()
     QVERIFY(c.UpDown1->stepUp());
     QCOMPARE(rig.msgs.texts.size(), 1);
     QVERIFY(rig.msgs.texts.first().contains(QStringLiteral("PVCHART1.DAT")));
+    QCOMPARE(rig.msgs.titles, QStringList{LoadResString(1)});
     // the SV file still gets every record
     const QByteArray sv = rig.fileBytes("SVCHART2.DAT");
     QCOMPARE(longAtLE(sv, 97), 7);

@@ -205,6 +205,7 @@ void tst_ChartPlot::startWithoutSelection()
     QSignalSpy status(&c, &Varkel_ChartCtl::statusText);
     c.cmdRUN_Click();
     QCOMPARE(rig.msgs.texts, QStringList{LoadResString(714)});
+    QCOMPARE(rig.msgs.titles, QStringList{LoadResString(1)});
     QCOMPARE(int(c.plotRun()), 0);
     QVERIFY(!c.timerActive());
     QCOMPARE(status.count(), 0);
@@ -332,6 +333,7 @@ void tst_ChartPlot::longRunEnds()
     QCOMPARE(int(c.plotRun()), 0);
     QCOMPARE(c.plotCount(), 9000);
     QCOMPARE(rig.msgs.texts, QStringList{LoadResString(333)});
+    QCOMPARE(rig.msgs.titles, QStringList{LoadResString(1)});
 }
 
 void tst_ChartPlot::segments_data()

@@ -1,5 +1,8 @@
 #include "core/WriteStyle.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TstWriteStyle : public QObject {
@@ -48,6 +51,104 @@ private slots:
         QFETCH(bool, trailingComma);
         QFETCH(QByteArray, bytes);
         QCOMPARE(writestyle::line(items, trailingComma), bytes);
+    }
+
+    // A name that a spreadsheet would take for a formula gets the apostrophe guard; any
+    // other text is written as it is.
+    void cellText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("equals") << "=1+2" << "'=1+2";
+        QTest::newRow("formula call") << "=HYPERLINK(\"x\")" << "'=HYPERLINK(\"x\")";
+        QTest::newRow("plus") << "+1" << "'+1";
+        QTest::newRow("minus") << "-5 zone" << "'-5 zone";
+        QTest::newRow("at") << "@SUM(A1)" << "'@SUM(A1)";
+        QTest::newRow("inside only") << "Zone=1-2" << "Zone=1-2";
+        QTest::newRow("plain") << "Oven A" << "Oven A";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("apostrophe already") << "'=x" << "'=x";
+        QTest::newRow("Japanese") << QString::fromUtf8("炉１") << QString::fromUtf8("炉１");
+    }
+    void cellText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, cell);
+        QCOMPARE(writestyle::cellText(text), cell);
+    }
+
+    // The locale's short numeric date with a four-digit year and its short time with
+    // seconds: texts a spreadsheet reads as a date and a time.
+    void dateAndTimeTexts_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("timeText");
+        const QLocale ja(QLocale::Japanese, QLocale::Japan);
+        const QLocale en(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("Japanese morning") << ja << QTime(8, 6, 53) << "2026/03/07" << "8:06:53";
+        QTest::newRow("Japanese evening") << ja << QTime(20, 0, 5) << "2026/03/07" << "20:00:05";
+        QTest::newRow("English morning") << en << QTime(8, 6, 53) << "3/7/2026" << "8:06:53 AM";
+        QTest::newRow("English evening") << en << QTime(20, 0, 5) << "3/7/2026" << "8:00:05 PM";
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << QTime(8, 6, 53) << "07.03.2026"
+                                << "08:06:53";
+        QTest::newRow("Finnish separators") << QLocale(QLocale::Finnish, QLocale::Finland) << QTime(8, 6, 53)
+                                            << "7.3.2026" << "8.06.53";
+        QTest::newRow("C: month name gives way") << QLocale::c() << QTime(8, 6, 53) << "2026-03-07" << "08:06:53";
+    }
+    void dateAndTimeTexts()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QTime, time);
+        QFETCH(QString, date);
+        QFETCH(QString, timeText);
+        const QDateTime t(QDate(2026, 3, 7), time);
+        QCOMPARE(writestyle::dateText(t, locale), date);
+        QCOMPARE(writestyle::timeText(t, locale), timeText);
+        // Both come from the one pair of forms.
+        const writestyle::DateTimeForms forms = writestyle::dateTimeForms(locale);
+        QCOMPARE(locale.toString(t.date(), forms.date), date);
+        QCOMPARE(locale.toString(t.time(), forms.time), timeText);
+    }
+
+    // Lines are appended; a file that cannot be written says why and whether it refused.
+    void addLines_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("new file") << "new.txt" << true << false;
+        QTest::newRow("folder missing") << "gone/x.txt" << false << false;
+        QTest::newRow("folder is a file") << "plain/x.txt" << false << false;
+        QTest::newRow("refused") << "/proc/sys/kernel/version" << false << true;
+        QTest::newRow("no name") << "" << false << false;
+    }
+    void addLines()
+    {
+        QFETCH(QString, where);
+        QFETCH(bool, ok);
+        QFETCH(bool, refused);
+        QTemporaryDir dir;
+        {
+            QFile plain(dir.filePath(QStringLiteral("plain")));
+            QVERIFY(plain.open(QIODevice::WriteOnly));
+        }
+        const QString path = where.isEmpty() || QDir::isAbsolutePath(where) ? where : dir.filePath(where);
+        const writestyle::FileWrite w = writestyle::addLines(path, "\"a\"\r\n");
+        QCOMPARE(w.ok, ok);
+        QCOMPARE(w.refused, refused);
+        QCOMPARE(w.reason.isEmpty(), ok);
+        QVERIFY2(ok || !w.reason.contains(QLatin1String("Unknown")), qPrintable(w.reason));
+        if (ok) {
+            QVERIFY(writestyle::addLines(path, "\"b\"\r\n").ok);
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("\"a\"\r\n\"b\"\r\n"));
+            QVERIFY(writestyle::addLines(path, "\"c\"\r\n", true).ok);
+            f.seek(0);
+            QCOMPARE(f.readAll(), QByteArray("\"c\"\r\n"));
+        }
     }
 };
 

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QTest>
 #include <QtEndian>
@@ -163,14 +162,6 @@ QStringList textLines(const QString &path, bool *crlf = nullptr)
 }
 
 // The platform's short date form with a four-digit year.
-QString shortDate(const QLocale &locale, const QDate &d)
-{
-    QString f = locale.dateFormat(QLocale::ShortFormat);
-    if (!f.contains(QLatin1String("yyyy")))
-        f.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return locale.toString(d, f);
-}
-
 // Runs the program until it polls.
 bool startPolling(Harness &h, const QStringList &env = {})
 {
@@ -244,7 +235,8 @@ void tst_E2eFiles::foldersAndHistoryFileAtStart()
     const QStringList lines = textLines(files.first(), &crlf);
     QVERIFY(crlf);
     QCOMPARE(lines.size(), 2);
-    const QString date = shortDate(QLocale::c(), before.date());
+    // The C locale's short date names the month: the files take the date by numbers.
+    const QString date = before.date().toString(QStringLiteral("yyyy-MM-dd"));
     QCOMPARE(lines.at(0), QStringLiteral("\"QTR-100 Alarm history\",\"    Data  : \",\"%1\"").arg(date));
     QCOMPARE(lines.at(1), QStringLiteral("\"Time\",\"Channel\",\"Contain\""));
 
@@ -372,16 +364,16 @@ void tst_E2eFiles::languageStart_data()
 {
     QTest::addColumn<QString>("lang");
     QTest::addColumn<int>("language");
-    QTest::addColumn<QLocale>("locale");
-    QTest::newRow("English") << "en_US.UTF-8" << int(Language::English) << QLocale(QLocale::English, QLocale::UnitedStates);
-    QTest::newRow("Japanese") << "ja_JP.UTF-8" << int(Language::Japanese) << QLocale(QLocale::Japanese, QLocale::Japan);
+    QTest::addColumn<QString>("dateForm");
+    QTest::newRow("English") << "en_US.UTF-8" << int(Language::English) << "M/d/yyyy";
+    QTest::newRow("Japanese") << "ja_JP.UTF-8" << int(Language::Japanese) << "yyyy/MM/dd";
 }
 
 void tst_E2eFiles::languageStart()
 {
     QFETCH(QString, lang);
     QFETCH(int, language);
-    QFETCH(QLocale, locale);
+    QFETCH(QString, dateForm);
 
     Harness h;
     QVERIFY(h.startSim());
@@ -400,7 +392,7 @@ void tst_E2eFiles::languageStart()
     const QStringList lines = h.historyLines();
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines.at(0), QStringLiteral("\"QTR-100 Alarm history\",\"    Data  : \",\"%1\"")
-                              .arg(shortDate(locale, today)));
+                              .arg(today.toString(dateForm)));
     QCOMPARE(eventMessages(lines.mid(2), QStringLiteral("Ch01")), want);
 
     QVERIFY(h.appRunning());
@@ -489,8 +481,9 @@ void tst_E2eFiles::settingsAndLoggingAcrossRestart()
 
     const QString lineA = QStringLiteral("\"Process variable data\"");
     const QString lineB = QStringLiteral("\"Date  : \",\"Time  :\",\"Ch01\",\"Dryer\",");
-    // The first line of a run comes before channel 3's PV was polled.
-    static const QRegularExpression data(QStringLiteral("^\"[^\"]+\",\"[^\"]+\",\"12\\.34\",\"(-5\\.6|0\\.0)\",$"));
+    // The first line of a run may come before channel 3's PV was polled: an empty field,
+    // never a value no controller reported.
+    static const QRegularExpression data(QStringLiteral("^\"[^\"]+\",\"[^\"]+\",\"12\\.34\",\"(-5\\.6|)\",$"));
     auto dataLines = [&](const QStringList &lines) {
         int n = 0;
         for (const QString &l : lines)

@@ -7,6 +7,7 @@
 #include "platform/Settings.h"
 #include "resources/StringTable.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -147,16 +148,41 @@ private slots:
     }
 
     // A file that cannot be written is reported once per run of failures, not per event,
-    // and every event still reaches the table.
+    // after the job that wrote the event, with the system's reason unless it was refused;
+    // every event still reaches the table.
+    void failingFileReportedOncePerStreak_data()
+    {
+        QTest::addColumn<QString>("bad");      // relative to the fixture's folder, or absolute
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("folder missing") << "missing/His.txt" << false;
+        QTest::newRow("folder is a file") << "store.ini/His.txt" << false;
+        QTest::newRow("refused") << "/proc/sys/kernel/version" << true;
+    }
     void failingFileReportedOncePerStreak()
     {
+        QFETCH(QString, bad);
+        QFETCH(bool, refused);
         Fixture f;
+        f.settings.save("Chname01", "x");
+        QVERIFY(f.settings.sync());
         const QString good = f.model.His_File;
-        f.model.His_File = f.dir.filePath("missing/His.txt");
+        const QString badFile = QDir::isAbsolutePath(bad) ? bad : f.dir.filePath(bad);
+        f.model.His_File = badFile;
         for (int i = 0; i < 5; ++i)
             f.history.History_Write("NAK", 0, 0);
+        QCOMPARE(m_messages.texts, QStringList());   // not inside the job
         QCoreApplication::processEvents();
-        QCOMPARE(m_messages.texts, QStringList{LoadResString(414)});
+        QCOMPARE(m_messages.texts.size(), 1);
+        if (refused) {
+            QCOMPARE(m_messages.texts.at(0), LoadResString(414));
+        } else {
+            const QStringList parts = m_messages.texts.at(0).split('\n');
+            QCOMPARE(parts.size(), 3);
+            QCOMPARE(parts.at(0), LoadResString(952));
+            QCOMPARE(parts.at(1), QDir::toNativeSeparators(badFile));
+            QVERIFY(!parts.at(2).isEmpty());
+        }
+        QCOMPARE(m_messages.titles, QStringList{LoadResString(1)});
         QCOMPARE(f.model.His_Row, 6);
         QVERIFY(f.history.fileFailing());
 
@@ -165,11 +191,27 @@ private slots:
         QVERIFY(!f.history.fileFailing());
         QCOMPARE(f.file().count("\r\n"), 1);
 
-        f.model.His_File = f.dir.filePath("missing/His.txt");
+        f.model.His_File = badFile;
         f.history.History_Write("NAK", 0, 0);
         f.history.History_Write("NAK", 0, 0);
         QCoreApplication::processEvents();
         QCOMPARE(m_messages.texts.size(), 2);
+    }
+
+    // A name that a spreadsheet would run as a formula is guarded in the file; the table
+    // and the viewer keep it as typed.
+    void formulaNamesGuardedInFile()
+    {
+        Fixture f;
+        f.settings.save("Chname01", "=HYPERLINK(\"x\")");
+        f.settings.save("Chname02", "-5 zone");
+        QSignalSpy added(&f.history, &AlarmHistory::historyLineAdded);
+        f.status(0, 0x4);
+        f.status(1, 0x4);
+        QCOMPARE(f.file(), QByteArray("\"3:5:7 PM\",\"'=HYPERLINK(\"\"x\"\")\",\"Alarm 1 was turned on.\"\r\n"
+                                      "\"3:5:7 PM\",\"'-5 zone\",\"Alarm 1 was turned on.\"\r\n"));
+        QCOMPARE(f.model.His_Data[2][1], QString("=HYPERLINK(\"x\")"));
+        QCOMPARE(added.at(1).at(3).toString(), QString("-5 zone"));
     }
 
     // The file is appended and closed per line: lines written before stay, another

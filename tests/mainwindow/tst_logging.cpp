@@ -5,6 +5,7 @@
 #include "core/LogSchedule.h"
 #include "core/Model.h"
 #include "core/ValueText.h"
+#include "core/WriteStyle.h"
 #include "mainwindow/Logger.h"
 #include "mainwindow/MainDisp.h"
 #include "platform/AppIdentity.h"
@@ -19,12 +20,18 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -86,8 +93,10 @@ struct Rig {
             dialogNames << name;
             return dialogAnswers.isEmpty() ? QString() : dialogAnswers.takeFirst();
         };
-        for (int ch = 0; ch < ChCount; ++ch)
+        for (int ch = 0; ch < ChCount; ++ch) {
             model.Pv_data[size_t(ch)] = qint16(100 + ch);
+            model.Pv_read[size_t(ch)] = true;
+        }
         // Generated names come from the clock: each rig starts without the file.
         QFile::remove(LogFile_name(clock));
     }
@@ -156,7 +165,22 @@ struct Rig {
 
 QString hms(int h, int m, int s)
 {
-    return Logger::timeText(QDateTime(kNoon.date(), QTime(h, m, s)));
+    return writestyle::timeText(QDateTime(kNoon.date(), QTime(h, m, s)));
+}
+
+// Panel 2 while the sampler's lines cannot be written.
+QString failingPanel()
+{
+    return LoadResString(951);
+}
+
+// The message for a log file that cannot be written for a reason other than a refusal:
+// our text, the file and the system's reason, one to a line.
+bool isWriteFailure(const QString &text, const QString &file, const QString &reason = QString())
+{
+    const QStringList parts = text.split(QLatin1Char('\n'));
+    return parts.size() == 3 && parts[0] == LoadResString(950) && parts[1] == QDir::toNativeSeparators(file) &&
+           !parts[2].isEmpty() && (reason.isEmpty() || parts[2] == reason);
 }
 
 } // namespace
@@ -165,9 +189,10 @@ class tst_Logging : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void init() { m_msgs.texts.clear(), m_msgs.answers.clear(); }
+    void init() { m_msgs.texts.clear(), m_msgs.titles.clear(), m_msgs.answers.clear(); }
     void cleanupTestCase() { platform::setMessages(nullptr); }
 
+    void timeAndDateForms_data();
     void timeAndDateForms();
     void startRefusedWithoutChannel_data();
     void startRefusedWithoutChannel();
@@ -178,7 +203,9 @@ private slots:
     void emptyNameAsksForOne();
     void browse();
     void lateCheckStillWritesTheLine();
-    void longBusySpellCatchesUp();
+    void heldLoopLeavesAGap_data();
+    void heldLoopLeavesAGap();
+    void unreadChannelLogsEmpty();
     void clockSetBackOrForward();
     void midnight();
     void failedStartShowsNoLogging_data();
@@ -187,9 +214,15 @@ private slots:
     void namesCannotBreakTheLine_data();
     void namesCannotBreakTheLine();
     void refusedFileDuringRunGoesOn();
+    void vanishedFolderDuringRun();
+    void fullDisk();
     void restoreAtStartup();
     void restoreWithoutStoredName_data();
     void restoreWithoutStoredName();
+    void restoreCannotOpenSaysSo_data();
+    void restoreCannotOpenSaysSo();
+    void restoreWithoutChannelSaysSoLater();
+    void restoreAnswerAfterWindowGone();
 
 private:
     platform::ScriptedMessages m_msgs;
@@ -203,13 +236,34 @@ void tst_Logging::initTestCase()
     QVERIFY(QDir().mkpath(platform::programFolder() + S("/Logging")));
 }
 
+void tst_Logging::timeAndDateForms_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("time");
+    // The suite runs under the C locale: 24-hour time with seconds, the date by numbers.
+    QTest::newRow("C") << QLocale() << S("2026-03-07") << S("08:06:53");
+    QTest::newRow("Japanese") << QLocale(QLocale::Japanese, QLocale::Japan) << S("2026/03/07") << S("8:06:53");
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << S("3/7/2026") << S("8:06:53 AM");
+}
+
 void tst_Logging::timeAndDateForms()
 {
-    // The test runs under the C locale: 24-hour time with seconds, four-digit year.
-    const QDateTime t(QDate(2026, 3, 7), QTime(9, 5, 30));
-    QCOMPARE(Logger::timeText(t), S("09:05:30"));
-    QVERIFY(Logger::dateText(t).contains(S("2026")));
-    QVERIFY(!Logger::timeText(t).contains(QLatin1Char(',')));
+    QFETCH(QLocale, locale);
+    QFETCH(QString, date);
+    QFETCH(QString, time);
+    const QLocale before;
+    QLocale::setDefault(locale);
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    Rig r;
+    r.clock.set(QDateTime(kNoon.date(), QTime(8, 6, 53)));
+    r.tick({0});
+    r.w->Check1->setChecked(true);
+    r.w->Savename_text->setText(r.path("forms.csv"));
+    r.w->Command1_Click(0);
+    const QList<QByteArray> l = r.lines(r.path("forms.csv"));
+    QCOMPARE(l.size(), 3);
+    QCOMPARE(fields(l[2]).mid(0, 2), (QStringList{date, time}));
 }
 
 void tst_Logging::startRefusedWithoutChannel_data()
@@ -250,7 +304,7 @@ void tst_Logging::startWithGeneratedName()
     const QString file = LogFile_name(r.clock);
     QVERIFY(file.endsWith(S("/Logging/2026_3_7_12_0_0.csv")));
     QCOMPARE(r.w->Savename_text->text(), file);
-    const QString date = Logger::dateText(kNoon);
+    const QString date = writestyle::dateText(kNoon);
     const QByteArray expected = "\"Process variable data\"\r\n"
                                 "\"Date  : \",\"Time  :\",\"Ch01\",\"Ch03\",\r\n"
                                 "\"" + date.toUtf8() + "\",\"12:00:00\",\"" + DataToText(r.model, 0, 0).toUtf8() +
@@ -412,20 +466,48 @@ void tst_Logging::lateCheckStillWritesTheLine()
     QCOMPARE(r.timesOf(file), (QStringList{hms(12, 0, 0), hms(12, 0, 13), hms(12, 0, 20)}));
 }
 
-void tst_Logging::longBusySpellCatchesUp()
+void tst_Logging::heldLoopLeavesAGap_data()
 {
+    QTest::addColumn<int>("heldMs");
+    QTest::addColumn<QStringList>("times");
+    // The event loop held from 12:00:00 at a 10 s interval: one line when it is free
+    // again, then the next due time of the run, never copies with one time stamp.
+    QTest::newRow("27 s") << 27000 << QStringList{hms(12, 0, 0), hms(12, 0, 27), hms(12, 0, 30), hms(12, 0, 40)};
+    QTest::newRow("35 s") << 35000 << QStringList{hms(12, 0, 0), hms(12, 0, 35), hms(12, 0, 40)};
+    QTest::newRow("to the due second") << 30000 << QStringList{hms(12, 0, 0), hms(12, 0, 30), hms(12, 0, 40)};
+}
+
+void tst_Logging::heldLoopLeavesAGap()
+{
+    QFETCH(int, heldMs);
+    QFETCH(QStringList, times);
     Rig r;
     r.tick({0});
     r.w->Check1->setChecked(true);
     r.w->Command1_Click(0);
     const QString file = r.w->Savename_text->text();
-    // A write chain holds the thread for 35 s: the due times 10, 20 and 30 each get
-    // their line when it ends, with the real time.
-    r.checkAt(kNoon.addSecs(35));
-    QCOMPARE(r.timesOf(file), (QStringList{hms(12, 0, 0), hms(12, 0, 35), hms(12, 0, 35), hms(12, 0, 35)}));
+    r.checkAt(kNoon.addMSecs(heldMs));
     r.runUntil(kNoon.addSecs(40));
-    QCOMPARE(r.timesOf(file).size(), 5);
-    QCOMPARE(r.timesOf(file).constLast(), hms(12, 0, 40));
+    QCOMPARE(r.timesOf(file), times);
+    QCOMPARE(r.w->logger().linesWritten(), qint64(times.size()));
+}
+
+// A channel that no reply has given a PV since the start gets an empty field, as a lost
+// channel does, not a value no controller reported; its first reading fills it.
+void tst_Logging::unreadChannelLogsEmpty()
+{
+    Rig r;
+    r.model.Pv_read[7] = false;
+    r.model.Pv_data[7] = 0;
+    r.tick({0, 7});
+    r.w->Check1->setChecked(true);
+    r.w->Command1_Click(0);
+    const QString file = r.w->Savename_text->text();
+    QCOMPARE(fields(r.lines(file).at(2)).mid(2), (QStringList{DataToText(r.model, 0, 0), QString()}));
+    r.model.Pv_data[7] = 207;
+    r.model.Pv_read[7] = true;
+    r.runUntil(kNoon.addSecs(10));
+    QCOMPARE(fields(r.lines(file).at(3)).mid(2), (QStringList{DataToText(r.model, 0, 0), S("207")}));
 }
 
 void tst_Logging::clockSetBackOrForward()
@@ -462,22 +544,23 @@ void tst_Logging::midnight()
     const QString file = r.w->Savename_text->text();
     r.runUntil(QDateTime(QDate(2026, 3, 8), QTime(0, 0, 5)));
     const QStringList last = fields(r.lines(file).constLast());
-    QCOMPARE(last.at(0), Logger::dateText(QDateTime(QDate(2026, 3, 8), QTime(0, 0, 5))));
+    QCOMPARE(last.at(0), writestyle::dateText(QDateTime(QDate(2026, 3, 8), QTime(0, 0, 5))));
     QCOMPARE(last.at(1), hms(0, 0, 5));
 }
 
 void tst_Logging::failedStartShowsNoLogging_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QStringList>("messages");
-    QTest::newRow("folder missing") << S("/nonexistent-folder/x.csv") << QStringList();
-    QTest::newRow("file refused") << S(kRefused) << QStringList{LoadResString(555)};
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("folder missing") << S("/nonexistent-folder/x.csv") << false;
+    QTest::newRow("name is a folder") << S("/tmp") << false;
+    QTest::newRow("file refused") << S(kRefused) << true;
 }
 
 void tst_Logging::failedStartShowsNoLogging()
 {
     QFETCH(QString, file);
-    QFETCH(QStringList, messages);
+    QFETCH(bool, refused);
     Rig r;
     r.settings->save(S("log_start"), S("0"));
     r.tick({0});
@@ -485,7 +568,13 @@ void tst_Logging::failedStartShowsNoLogging()
     r.w->Savename_text->setText(file);
     r.clock.set(kNoon.addSecs(3));
     r.w->Command1_Click(0);
-    QCOMPARE(m_msgs.texts, messages);
+    // The operator's own Start: said at once, with the system's reason unless refused.
+    QCOMPARE(m_msgs.texts.size(), 1);
+    if (refused)
+        QCOMPARE(m_msgs.texts.at(0), LoadResString(555));
+    else
+        QVERIFY2(isWriteFailure(m_msgs.texts.at(0), file), qPrintable(m_msgs.texts.at(0)));
+    QCOMPARE(m_msgs.titles, QStringList{LoadResString(1)});
     QCOMPARE(r.w->panelText(2), LoadResString(18));
     QCOMPARE(r.settings->get(S("log_start")), S("0"));
     QVERIFY(!r.w->Timer1->isActive());
@@ -528,6 +617,13 @@ void tst_Logging::namesCannotBreakTheLine_data()
     QTest::newRow("CR LF") << S("x\r\ny") << QByteArray("\"x  y\",") << S("x  y");
     QTest::newRow("cut to 12") << S("ABCDEFGHIJKLMNOP") << QByteArray("\"ABCDEFGHIJKL\",") << S("ABCDEFGHIJKL");
     QTest::newRow("japanese") << S("炉１") << QString(S("\"炉１\",")).toUtf8() << S("炉１");
+    // Spreadsheets would run these as formulas: the usual apostrophe guard.
+    QTest::newRow("formula") << S("=1+2") << QByteArray("\"'=1+2\",") << S("'=1+2");
+    QTest::newRow("plus") << S("+A1") << QByteArray("\"'+A1\",") << S("'+A1");
+    QTest::newRow("minus") << S("-5 zone") << QByteArray("\"'-5 zone\",") << S("'-5 zone");
+    QTest::newRow("at") << S("@SUM(A1)") << QByteArray("\"'@SUM(A1)\",") << S("'@SUM(A1)");
+    QTest::newRow("cut as typed, then guarded") << S("=ABCDEFGHIJKLMNOP") << QByteArray("\"'=ABCDEFGHIJK\",")
+                                                << S("'=ABCDEFGHIJK");
 }
 
 void tst_Logging::namesCannotBreakTheLine()
@@ -546,6 +642,9 @@ void tst_Logging::namesCannotBreakTheLine()
     QCOMPARE(fields(l[1]).size(), 3);
     QCOMPARE(fields(l[1]).at(2), read);
     QCOMPARE(fields(l[2]).size(), 3);
+    // On screen the name stays as typed.
+    r.w->CHname_read();
+    QCOMPARE(r.w->log_Check1[1]->text(), name);
 }
 
 void tst_Logging::refusedFileDuringRunGoesOn()
@@ -560,16 +659,19 @@ void tst_Logging::refusedFileDuringRunGoesOn()
     r.w->Command1_Click(0);
     QCOMPARE(r.lines(target).size(), 3);
 
-    // Another program holds the file: the due line fails with one message, even when
-    // further checks fail while it is open, and the next line is due one interval later.
+    // Another program holds the file: the due line fails with one message, shown after
+    // the sampler's tick, even when further checks fail while it is open; the next line
+    // is due one interval later and the panel says so while it lasts.
     QVERIFY(QFile::remove(link));
     QVERIFY(QFile::link(S(kRefused), link));
     struct Nested : platform::MessageService {
         Rig *r = nullptr;
-        QStringList texts;
-        platform::MsgAnswer show(const QString &t, const QString &, platform::MsgButtons, platform::MsgIcon) override
+        QStringList texts, titles;
+        platform::MsgAnswer show(const QString &t, const QString &title, platform::MsgButtons,
+                                 platform::MsgIcon) override
         {
             texts << t;
+            titles << title;
             r->clock.advanceSecs(15);
             r->w->Timer1_Timer();
             return platform::MsgAnswer::Ok;
@@ -578,18 +680,121 @@ void tst_Logging::refusedFileDuringRunGoesOn()
     nested.r = &r;
     platform::setMessages(&nested);
     r.checkAt(kNoon.addSecs(10));
+    QCOMPARE(nested.texts, QStringList());
+    QCOMPARE(r.w->panelText(2), failingPanel());
+    QCoreApplication::processEvents();
+    r.runUntil(r.clock.now().addSecs(30));
+    QCoreApplication::processEvents();
     platform::setMessages(&m_msgs);
     QCOMPARE(nested.texts, QStringList{LoadResString(555)});
+    QCOMPARE(nested.titles, QStringList{LoadResString(1)});
     QVERIFY(r.w->Timer1->isActive());
-    QCOMPARE(r.w->panelText(2), LoadResString(19));
+    QCOMPARE(r.w->panelText(2), failingPanel());
+    QCOMPARE(r.lines(target).size(), 3);
 
-    // Freed again: logging goes on by itself.
+    // Freed again: logging goes on by itself, and the panel says so.
     QVERIFY(QFile::remove(link));
     QVERIFY(QFile::link(target, link));
     const QDateTime failedAt = r.clock.now();
     r.runUntil(failedAt.addSecs(10));
     QCOMPARE(r.lines(target).size(), 4);
+    QCOMPARE(r.w->panelText(2), LoadResString(19));
+    QCoreApplication::processEvents();
     QCOMPARE(m_msgs.texts, QStringList());
+
+    // A new run of failures is said again.
+    QVERIFY(QFile::remove(link));
+    QVERIFY(QFile::link(S(kRefused), link));
+    r.runUntil(r.clock.now().addSecs(10));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_msgs.texts, QStringList{LoadResString(555)});
+}
+
+// A file that goes away while logging runs (its folder removed): said once with the
+// system's reason, on the panel while it lasts, and the lines land again once the folder
+// is back.
+void tst_Logging::vanishedFolderDuringRun()
+{
+    Rig r;
+    const QString folder = r.path("plant");
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = folder + S("/log.csv");
+    r.tick({0});
+    r.w->Check1->setChecked(true);
+    r.w->Savename_text->setText(file);
+    r.w->Command1_Click(0);
+    QCOMPARE(r.lines(file).size(), 3);
+
+    QVERIFY(QDir(folder).removeRecursively());
+    r.runUntil(kNoon.addSecs(40));
+    QCOMPARE(m_msgs.texts, QStringList());   // not inside the sampler's tick
+    QCoreApplication::processEvents();
+    QCOMPARE(m_msgs.texts.size(), 1);
+    QVERIFY2(isWriteFailure(m_msgs.texts.at(0), file), qPrintable(m_msgs.texts.at(0)));
+    QCOMPARE(m_msgs.titles, QStringList{LoadResString(1)});
+    QCOMPARE(r.w->panelText(2), failingPanel());
+    QVERIFY(r.w->Timer1->isActive());
+
+    QVERIFY(QDir().mkpath(folder));
+    r.runUntil(r.clock.now().addSecs(10));
+    QCOMPARE(r.lines(file).size(), 1);
+    QCOMPARE(r.w->panelText(2), LoadResString(19));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_msgs.texts.size(), 1);
+}
+
+// A real full file system (a small tmpfs): the line that does not fit is said once with
+// the system's reason, never left half written, and lines land again once there is room.
+void tst_Logging::fullDisk()
+{
+    if (geteuid() != 0)
+        QSKIP("mounting a small tmpfs needs root; the full-disk case is not run");
+    QTemporaryDir mountPoint;
+    const QStringList mountArgs{S("-t"), S("tmpfs"), S("-o"), S("size=64k"), S("tmpfs"), mountPoint.path()};
+    if (QProcess::execute(S("mount"), mountArgs) != 0)
+        QSKIP("cannot mount a tmpfs here; the full-disk case is not run");
+    const auto unmount = qScopeGuard([&] { QProcess::execute(S("umount"), {mountPoint.path()}); });
+
+    Rig r;
+    const QString file = mountPoint.filePath(S("log.csv"));
+    r.tick({0, 1, 2});
+    r.w->Check1->setChecked(true);
+    r.w->Savename_text->setText(file);
+    r.w->Command1_Click(0);
+    QVERIFY(r.w->Timer1->isActive());
+
+    // Everything else takes the rest of the room.
+    const QString filler = mountPoint.filePath(S("filler"));
+    {
+        QFile f(filler);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (f.write(block) == block.size())
+            continue;
+    }
+    // The log file's own last block still takes some lines; one of them will not fit.
+    for (int i = 0; i < 200 && r.w->panelText(2) != failingPanel(); ++i)
+        r.runUntil(r.clock.now().addSecs(10));
+    QCOMPARE(r.w->panelText(2), failingPanel());
+    QCoreApplication::processEvents();
+    QCOMPARE(m_msgs.texts.size(), 1);
+    QVERIFY2(isWriteFailure(m_msgs.texts.at(0), file, S("No space left on device")), qPrintable(m_msgs.texts.at(0)));
+    const QList<QByteArray> before = r.lines(file);
+    QVERIFY(!before.contains("<no CR LF>"));
+    QVERIFY(r.bytes(file).endsWith("\r\n"));
+
+    // Still full: the due lines fail without a further message.
+    r.runUntil(r.clock.now().addSecs(30));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_msgs.texts.size(), 1);
+    QCOMPARE(r.lines(file), before);
+
+    // Room again: the next due line lands.
+    QVERIFY(QFile::remove(filler));
+    r.runUntil(r.clock.now().addSecs(10));
+    QCOMPARE(r.lines(file).size(), before.size() + 1);
+    QCOMPARE(r.w->panelText(2), LoadResString(19));
+    QCOMPARE(fields(r.lines(file).constLast()).size(), 5);
 }
 
 void tst_Logging::restoreAtStartup()
@@ -651,10 +856,98 @@ void tst_Logging::restoreWithoutStoredName()
     const QString expected = continueFile ? LogFile_name(r.clock) : S("0");
     QCOMPARE(r.w->Savename_text->text(), expected);
     const QString written = continueFile ? expected : platform::programFolder() + S("/0");
+    // The restore runs inside the scheduler's job: its question comes after it.
+    QCOMPARE(m_msgs.texts, QStringList());
+    QCOMPARE(r.w->Timer1->isActive(), continueFile);
+    QCoreApplication::processEvents();
     QCOMPARE(m_msgs.texts, continueFile ? QStringList() : QStringList{LoadResString(516)});
+    QVERIFY(r.w->Timer1->isActive());
     QCOMPARE(r.lines(written).size(), 3);
     QVERIFY(!QFile::exists(QDir::current().filePath(S("0"))) || QDir::currentPath() == platform::programFolder());
     QFile::remove(written);
+}
+
+// A restore at start whose file cannot be written says so, after the scheduler's job
+// that runs it; logging stays in standby and the store keeps "log_start" for the next
+// start.
+void tst_Logging::restoreCannotOpenSaysSo_data()
+{
+    QTest::addColumn<QString>("stored");   // "Log_Filename"; empty: none stored
+    QTest::addColumn<bool>("loggingIsAFile");
+    QTest::addColumn<int>("message");       // 950 with the reason, or the string id
+    QTest::newRow("stored file's folder gone") << S("/nonexistent-folder/plant.csv") << false << 950;
+    QTest::newRow("Logging is a file") << QString() << true << 950;
+    QTest::newRow("refused") << S(kRefused) << false << 555;
+}
+
+void tst_Logging::restoreCannotOpenSaysSo()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, loggingIsAFile);
+    QFETCH(int, message);
+    const QString logging = platform::programFolder() + S("/Logging");
+    const QString aside = logging + S(".aside");
+    if (loggingIsAFile) {
+        QVERIFY(QDir().rename(logging, aside));
+        QFile f(logging);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const auto putBack = qScopeGuard([&] {
+        if (loggingIsAFile) {
+            QFile::remove(logging);
+            QDir().rename(aside, logging);
+        }
+    });
+
+    Rig r;
+    r.settings->save(S("log_start"), S("1"));
+    r.settings->save(S("Check1"), S("1"));
+    r.w->Check1->setChecked(true);
+    if (stored.isEmpty())
+        r.settings->remove(S("Log_Filename"));
+    else
+        r.settings->save(S("Log_Filename"), stored);
+    r.tick({0});
+    r.w->loggingRestore(true);
+    QCOMPARE(m_msgs.texts, QStringList());
+    QCoreApplication::processEvents();
+    QCOMPARE(m_msgs.texts.size(), 1);
+    if (message == 555)
+        QCOMPARE(m_msgs.texts.at(0), LoadResString(555));
+    else
+        QVERIFY2(isWriteFailure(m_msgs.texts.at(0), r.w->Savename_text->text()), qPrintable(m_msgs.texts.at(0)));
+    QCOMPARE(m_msgs.titles, QStringList{LoadResString(1)});
+    QVERIFY(!r.w->Timer1->isActive());
+    QCOMPARE(r.w->panelText(2), LoadResString(18));
+    QCOMPARE(r.settings->get(S("log_start")), S("1"));
+}
+
+// Nothing the restore has to say is shown inside the job: no channel to log either.
+void tst_Logging::restoreWithoutChannelSaysSoLater()
+{
+    Rig r;
+    r.settings->save(S("log_start"), S("1"));
+    r.tick({3});
+    r.model.Ch_noreply[3] = 1;
+    r.w->loggingRestore(true);
+    QCOMPARE(m_msgs.texts, QStringList());
+    QCoreApplication::processEvents();
+    QCOMPARE(m_msgs.texts, QStringList{LoadResString(621)});
+    QCOMPARE(m_msgs.titles, QStringList{LoadResString(1)});
+}
+
+// An answer that comes after the window has gone starts nothing.
+void tst_Logging::restoreAnswerAfterWindowGone()
+{
+    auto r = std::make_unique<Rig>();
+    r->settings->save(S("log_start"), S("1"));
+    r->w->Savename_text->setText(r->path("x.csv"));
+    r->settings->save(S("Log_Filename"), r->path("x.csv"));
+    r->tick({0});
+    r->w->loggingRestore(true);
+    r.reset();
+    QCoreApplication::processEvents();
+    QCOMPARE(m_msgs.texts, QStringList{LoadResString(516)});
 }
 
 QTEST_MAIN(tst_Logging)

@@ -362,6 +362,8 @@ void TestMenus::printerSelection()
     for (const QString &t : k.msgs.texts)
         ids << (t.startsWith(LoadResString(931)) ? 931 : t == LoadResString(930) ? 930 : -1);
     QCOMPARE(ids, messages);
+    for (const QString &title : k.msgs.titles)
+        QCOMPARE(title, LoadResString(1));
     // Every showing is a new dialog that starts with the current printer's name.
     for (const QString &t : editTexts)
         QCOMPARE(t, defaultName.isEmpty() ? printers.value(0) : defaultName);

@@ -98,6 +98,42 @@ private slots:
         QCOMPARE(s.get(QStringLiteral("port")), QStringLiteral("COM1"));
     }
 
+    // A value written into the file by hand with an unquoted comma is read whole, as the
+    // text it is, not as a list (which read as the empty text).
+    void handWrittenComma_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("name") << QByteArray("[QTR-100 Monitor]\nChname06=x,y\n") << "Chname06" << "x,y";
+        QTest::newRow("blank after comma") << QByteArray("[QTR-100 Monitor]\nChname06=Oven 1, left\n") << "Chname06"
+                                          << "Oven 1, left";
+        QTest::newRow("blanks around") << QByteArray("[QTR-100 Monitor]\nChname06=  a , b  \n") << "chname06"
+                                      << "a , b";
+        QTest::newRow("comment after") << QByteArray("[QTR-100 Monitor]\nChname06=x,y ;note\n") << "Chname06"
+                                      << "x,y";
+        QTest::newRow("empty items") << QByteArray("[QTR-100 Monitor]\nChname06=,\n") << "Chname06" << ",";
+        QTest::newRow("key with blank, section as stored")
+            << QByteArray("[QTR-100%20Monitor]\nLogName%200=1,2\n") << "LogName 0" << "1,2";
+        QTest::newRow("path") << QByteArray("[QTR-100 Monitor]\nLog_Filename=/data/a, b.csv\n") << "log_Filename"
+                              << "/data/a, b.csv";
+        QTest::newRow("same key in another section")
+            << QByteArray("[Other]\nChname06=p,q\n[QTR-100 Monitor]\nChname05=u,v\nChname06=x,y\n") << "Chname06"
+            << "x,y";
+    }
+    void handWrittenComma()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFile f(ini());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+        f.close();
+        platform::Settings s(ini());
+        QCOMPARE(s.get(key, QStringLiteral("def")), value);
+    }
+
     void otherSectionsIgnored()
     {
         QFile f(ini());
