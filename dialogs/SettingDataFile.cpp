@@ -5,12 +5,12 @@
 #include "core/RangeRules.h"
 #include "platform/AppIdentity.h"
 #include "platform/Messages.h"
+#include "platform/WholeFile.h"
 #include "resources/StringTable.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <limits>
 #include <memory>
@@ -20,6 +20,8 @@ namespace setdata {
 namespace {
 
 constexpr int AllLines = Channels * BlockLines;   // 5225
+
+constexpr int MsgSaveFailed = 910;
 
 // Parses one value line: optional blanks, an optional minus sign, digits, optional
 // blanks. Nothing else, and the number must fit a signed 16-bit integer.
@@ -179,28 +181,6 @@ Contents readFile(const QString &path)
     return decode(bytes);
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes, QString *error)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    if (f.write(bytes) != bytes.size()) {
-        if (error)
-            *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
-}
-
 Block channelBlock(const Model &m, int ch)
 {
     Block b{};
@@ -287,10 +267,10 @@ bool saveAsked(const QString &path, const QByteArray &bytes)
             return false;
         }
     }
-    QString error;
-    if (!writeFile(path, bytes, &error)) {
-        platform::messages().show(S(910) + QLatin1Char('\n') + QDir::toNativeSeparators(path) + QLatin1Char('\n') +
-                                      error,
+    QString reason;
+    if (!platform::writeWholeFile(path, bytes, &reason)) {
+        platform::messages().show(S(MsgSaveFailed) + QLatin1Char('\n') + QDir::toNativeSeparators(path) +
+                                      QLatin1Char('\n') + reason,
                                   S(1), platform::MsgButtons::Ok, platform::MsgIcon::Warning);
         return false;
     }

@@ -55,10 +55,6 @@ QByteArray encodeAll(const std::vector<Block> &blocks);
 Contents decode(const QByteArray &bytes);
 Contents readFile(const QString &path);
 
-// Replaces the file at path through a temporary file in the same folder, so a failure
-// leaves any old file as it was. False with the reason in *error.
-bool writeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
-
 // Setting table rows and the all-channels data set as blocks, and back.
 Block channelBlock(const Model &m, int ch);
 void storeChannel(Model &m, int ch, const Block &b);
@@ -95,8 +91,9 @@ constexpr const char *DefaultExt = "dat";
 using FileChooser = std::function<QString(QWidget *parent, bool save, const QString &startFolder)>;
 
 // The save steps shared by every Save button: when the file exists ask whether to
-// overwrite (No: "Designate a new file name."), then write; a write failure is reported.
-// True when the file was written.
+// overwrite (No: "Designate a new file name."), then write it whole; a failure is
+// reported with the system's reason and leaves any old file as it was. True when the
+// file was written.
 bool saveAsked(const QString &path, const QByteArray &bytes);
 
 // The setting data pages' messages: the string's text (and detail on a line of its own),

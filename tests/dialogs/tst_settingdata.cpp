@@ -4,12 +4,16 @@
 #include "core/Model.h"
 #include "dialogs/SettingDataFile.h"
 #include "platform/Messages.h"
+#include "platform/WholeFile.h"
 #include "resources/StringTable.h"
+#include "tests/support/FileFaults.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using namespace setdata;
 
@@ -122,10 +126,10 @@ private slots:
     {
         QTemporaryDir dir;
         const QString one = dir.filePath("one.dat"), all = dir.filePath("all.dat");
-        QVERIFY(writeFile(one, encode(sampleBlock())));
+        QVERIFY(platform::writeWholeFile(one, encode(sampleBlock())));
         std::vector<Block> blocks(size_t(Channels), sampleBlock());
         blocks[94][0] = -1999;
-        QVERIFY(writeFile(all, encodeAll(blocks)));
+        QVERIFY(platform::writeWholeFile(all, encodeAll(blocks)));
 
         const Contents c1 = readFile(one);
         QCOMPARE(c1.kind, Kind::OneChannel);
@@ -379,6 +383,49 @@ private slots:
         QCOMPARE(msgs.texts.size(), 1);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);   // no stray temporary file
         platform::setMessages(nullptr);
+    }
+
+    // No room for the new contents: the old file stays byte for byte and the message
+    // gives the path and the system's reason.
+    void noRoomKeepsTheOldFile_data()
+    {
+        QTest::addColumn<bool>("tmpfs");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("full file system") << true << QStringLiteral("No space left on device");
+        QTest::newRow("file size limit") << false << QStringLiteral("File too large");
+    }
+    void noRoomKeepsTheOldFile()
+    {
+        QFETCH(bool, tmpfs);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        std::unique_ptr<SmallTmpfs> fs;
+        if (tmpfs) {
+            fs = std::make_unique<SmallTmpfs>(dir.filePath("fs"));
+            if (!fs->mounted())
+                QSKIP(qPrintable(fs->why()));
+        }
+        QDir().mkpath(dir.filePath("fs"));
+        const QString path = dir.filePath("fs/ch1.dat");
+        const QByteArray old = encode(saneBlock());
+        writeRaw(path, old);
+        platform::ScriptedMessages msgs;
+        platform::setMessages(&msgs);
+        msgs.answers = {platform::MsgAnswer::Yes};   // overwrite
+        bool saved = true;
+        if (fs) {
+            QVERIFY(fs->fill());
+            saved = saveAsked(path, encode(sampleBlock()));
+        } else {
+            FileSizeLimit limit(100);
+            saved = saveAsked(path, encode(sampleBlock()));
+        }
+        platform::setMessages(nullptr);
+        QVERIFY(!saved);
+        QCOMPARE(readAll(path), old);
+        QCOMPARE(msgs.texts.size(), 2);
+        QCOMPARE(msgs.texts.at(1), LoadResString(910) + '\n' + path + '\n' + reason);
+        QCOMPARE(msgs.titles.at(1), LoadResString(1));
     }
 };
 

@@ -7,8 +7,10 @@
 #include "dialogs/SettingDataFile.h"
 #include "dialogs/SubDisp_AllSaveLoad.h"
 #include "dialogs/SubDisp_SaveLoad.h"
+#include "tests/support/FileFaults.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -476,6 +478,59 @@ private slots:
         d->Save();
         QCOMPARE(kit->messageIds({506}), QList<int>{506});
         QCOMPARE(chooser.calls, 0);
+    }
+
+    // A Save with no room for the new contents says so with the system's reason, and the
+    // file that was there stays byte for byte.
+    void saveWithoutRoom_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<bool>("tmpfs");
+        QTest::addColumn<QString>("reason");
+        const QString full = QStringLiteral("No space left on device"), big = QStringLiteral("File too large");
+        QTest::newRow("one channel, full file system") << false << true << full;
+        QTest::newRow("one channel, file size limit") << false << false << big;
+        QTest::newRow("all channels, full file system") << true << true << full;
+        QTest::newRow("all channels, file size limit") << true << false << big;
+    }
+    void saveWithoutRoom()
+    {
+        QFETCH(bool, all);
+        QFETCH(bool, tmpfs);
+        QFETCH(QString, reason);
+        const QString folder = kit->dir.filePath("fs");
+        std::unique_ptr<SmallTmpfs> fs;
+        if (tmpfs) {
+            fs = std::make_unique<SmallTmpfs>(folder);
+            if (!fs->mounted())
+                QSKIP(qPrintable(fs->why()));
+        }
+        QDir().mkpath(folder);
+        Model &m = kit->m;
+        for (int ch = 0; ch < 95; ++ch)
+            storeChannel(m, ch, valuesFrom(ch * 7));
+        const QString path = QDir(folder).filePath(QStringLiteral("old.dat"));
+        const QByteArray old = encode(saneBlock());
+        writeRaw(path, old);
+        chooser.answer = path;
+        QScopedPointer<SubDisp_SaveLoad> one(makeOne());
+        QScopedPointer<SubDisp_AllSaveLoad> every(makeAll());
+        one->SaveLoad_CHname[0]->setCurrentIndex(2);
+        std::unique_ptr<FileSizeLimit> limit;
+        if (fs)
+            QVERIFY(fs->fill());
+        else
+            limit = std::make_unique<FileSizeLimit>(100);
+        if (all)
+            every->Save();
+        else
+            one->Save();
+        limit.reset();
+        QCOMPARE(readAll(path), old);
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("old.dat*")}, QDir::Files), QStringList{"old.dat"});
+        QCOMPARE(kit->msgs.texts, QStringList({LoadResString(507), LoadResString(910) + QLatin1Char('\n') + path +
+                                                                        QLatin1Char('\n') + reason}));
+        QCOMPARE(kit->msgs.titles.at(1), LoadResString(1));
     }
 
     void loadAllRefusals_data()

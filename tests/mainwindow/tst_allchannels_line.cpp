@@ -7,6 +7,7 @@
 #include "dialogs/SettingDataFile.h"
 #include "dialogs/SubDisp_AllSaveLoad.h"
 #include "mainwindow/MainDisp.h"
+#include "platform/WholeFile.h"
 
 #include <QCheckBox>
 #include <QTimer>
@@ -108,7 +109,7 @@ private slots:
         for (int ch = 0; ch < setdata::Channels; ++ch)
             blocks.push_back(saneBlock(100 + ch));
         const QString path = rig.dir.filePath("all.dat");
-        QVERIFY(setdata::writeFile(path, setdata::encodeAll(blocks)));
+        QVERIFY(platform::writeWholeFile(path, setdata::encodeAll(blocks)));
 
         SubDisp_AllSaveLoad d(rig.model, rig.settings);
         d.chooseFile = [&](QWidget *, bool, const QString &) { return path; };
