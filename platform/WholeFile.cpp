@@ -76,6 +76,11 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *reaso
     const QByteArray target = QFile::encodeName(targetPath);
     const QByteArray folder = QFile::encodeName(QFileInfo(targetPath).absolutePath());
 
+    // A file the user may not write is not replaced behind its back, though the folder
+    // would allow it.
+    if (::access(target.constData(), F_OK) == 0 && ::access(target.constData(), W_OK) != 0)
+        return fail(errno);
+
     // The temporary name is the target's own with a unique suffix, so a leftover of a
     // power cut shows which file it belongs to.
     QByteArray temp = target + ".XXXXXX";

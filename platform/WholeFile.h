@@ -10,7 +10,8 @@
 namespace platform {
 
 // Replaces the file at path (its target when path is a symbolic link) with bytes. A new
-// file gets the permissions any new file would get; an existing one keeps its own.
+// file gets the permissions any new file would get; an existing one keeps its own, and
+// one the user may not write is left alone.
 // False with the system's reason (e.g. "No space left on device") in *reason.
 bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *reason = nullptr);
 

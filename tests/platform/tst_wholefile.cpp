@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,7 +34,7 @@ mode_t modeOf(const QString &path)
     return st.st_mode & 07777;
 }
 
-enum Fault { SizeLimit, NoFolder, FolderInPlace };
+enum Fault { SizeLimit, NoFolder, FolderInPlace, ReadOnlyFile };
 
 } // namespace
 
@@ -92,6 +93,7 @@ private slots:
         QTest::newRow("file size limit") << int(SizeLimit) << QStringLiteral("File too large");
         QTest::newRow("no such folder") << int(NoFolder) << QStringLiteral("No such file or directory");
         QTest::newRow("a folder in the file's place") << int(FolderInPlace) << QStringLiteral("Is a directory");
+        QTest::newRow("a read-only file") << int(ReadOnlyFile) << QStringLiteral("Permission denied");
     }
     void failures()
     {
@@ -116,6 +118,12 @@ private slots:
         case FolderInPlace:
             path = dir.filePath("folder.dat");
             QVERIFY(QDir(dir.path()).mkdir("folder.dat"));
+            ok = platform::writeWholeFile(path, "new", &got);
+            break;
+        case ReadOnlyFile:
+            if (::geteuid() == 0)
+                QSKIP("root may write any file; this case needs another user");
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
             ok = platform::writeWholeFile(path, "new", &got);
             break;
         }
