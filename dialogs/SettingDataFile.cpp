@@ -1,25 +1,25 @@
 #include "dialogs/SettingDataFile.h"
 
-#include "core/ItemTable.h"
 #include "core/Model.h"
-#include "core/RangeRules.h"
 #include "platform/AppIdentity.h"
 #include "platform/Messages.h"
+#include "platform/WholeFile.h"
 #include "resources/StringTable.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <limits>
-#include <memory>
 
 namespace setdata {
 
 namespace {
 
 constexpr int AllLines = Channels * BlockLines;   // 5225
+
+constexpr int MsgSaveFailed = 910;
+constexpr int MsgDamaged = 940;
 
 // Parses one value line: optional blanks, an optional minus sign, digits, optional
 // blanks. Nothing else, and the number must fit a signed 16-bit integer.
@@ -54,11 +54,6 @@ std::optional<qint16> parseValue(QByteArrayView line)
     return qint16(value);
 }
 
-bool isMarker(QByteArrayView line)
-{
-    return line.trimmed() == QByteArrayView(Marker);
-}
-
 // Lines of the file without their ends (CR LF or LF). A last line without an end counts;
 // an empty file has no lines.
 std::vector<QByteArrayView> splitLines(const QByteArray &bytes)
@@ -78,19 +73,6 @@ std::vector<QByteArrayView> splitLines(const QByteArray &bytes)
         start = end + 1;
     }
     return lines;
-}
-
-// The choices of the selection items (and the input types); -1 for a numeric item.
-int choiceCount(int item)
-{
-    switch (item) {
-    case 26: return 4;
-    case 35: return 3;
-    case 39: case 40: case 58: case 59: return 10;
-    case 49: case 50: case 51: case 52: case 53: case 55: case 60: case 61: case 63: return 2;
-    case 54: return SensorCount;
-    }
-    return -1;
 }
 
 QString S(int id)
@@ -125,25 +107,17 @@ QByteArray encodeAll(const std::vector<Block> &blocks)
 Contents decode(const QByteArray &bytes)
 {
     Contents c;
-    c.kind = Kind::Bad;
+    c.kind = Kind::Damaged;
     const std::vector<QByteArrayView> lines = splitLines(bytes);
     const int count = int(lines.size());
-    if (count != BlockLines && count != AllLines) {
-        c.badLine = 0;
+    if (count != BlockLines && count != AllLines)
         return c;
-    }
     std::vector<Block> blocks(size_t(count / BlockLines));
     for (int i = 0; i < count; ++i) {
-        const QByteArrayView line = lines[size_t(i)];
         const int inBlock = i % BlockLines;
-        if (inBlock == 0) {
-            if (!isMarker(line)) {
-                c.badLine = i + 1;
-                return c;
-            }
-            continue;
-        }
-        const std::optional<qint16> v = parseValue(line);
+        if (inBlock == 0)
+            continue;   // the marker
+        const std::optional<qint16> v = parseValue(lines[size_t(i)]);
         if (!v) {
             c.badLine = i + 1;
             return c;
@@ -166,39 +140,17 @@ Contents readFile(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return c;
     if (f.size() > MaxFileBytes) {
-        c.kind = Kind::Bad;
+        c.kind = Kind::Damaged;
         return c;
     }
     const QByteArray bytes = f.read(MaxFileBytes + 1);
     if (f.error() != QFileDevice::NoError)
         return c;
     if (bytes.size() > MaxFileBytes) {
-        c.kind = Kind::Bad;
+        c.kind = Kind::Damaged;
         return c;
     }
     return decode(bytes);
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes, QString *error)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    if (f.write(bytes) != bytes.size()) {
-        if (error)
-            *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
 }
 
 Block channelBlock(const Model &m, int ch)
@@ -233,45 +185,6 @@ void storeBatch(Model &m, const Block &b)
         m.Batch_data[size_t(k)] = b[size_t(k - FirstItem)];
 }
 
-std::optional<RangeFault> rangeFault(const Model &m, int ch, const Block &b)
-{
-    if (!Model::validCh(ch))
-        return std::nullopt;
-    // The ranges of one channel depend only on its own settings and option words: a
-    // scratch model holding this channel as it would be after the load.
-    auto scratch = std::make_unique<Model>();
-    scratch->Opt_data[size_t(ch)] = m.Opt_data[size_t(ch)];
-    scratch->Opt2_data[size_t(ch)] = m.Opt2_data[size_t(ch)];
-    scratch->Para_data[size_t(ch)] = m.Para_data[size_t(ch)];
-    storeChannel(*scratch, ch, b);
-
-    for (int k = FirstItem; k <= LastItem; ++k) {
-        if (k == 11 || !itemFitted(m, ch, k))   // the AT state is never sent
-            continue;
-        const qint16 v = b[size_t(k - FirstItem)];
-        const int choices = choiceCount(k);
-        if (choices > 0) {
-            if (v < 0 || v >= choices)
-                return RangeFault{ch, k, v, 0, qint16(choices - 1)};
-            continue;
-        }
-        const RangeResult r = SetRange_disp(*scratch, ch, k, QString());
-        if (!r.valid || !r.limitsSet)
-            continue;
-        if (v < r.Edit_min || v > r.Edit_max)
-            return RangeFault{ch, k, v, r.Edit_min, r.Edit_max};
-    }
-    return std::nullopt;
-}
-
-QString rangeFaultText(const RangeFault &f, const QString &channelName)
-{
-    const ItemInfo *info = itemInfo(f.item);
-    const QString item = info && info->nameId ? S(info->nameId) : QString::number(f.item);
-    return S(229) + QLatin1Char(' ') + channelName + QStringLiteral(": ") + item + QStringLiteral(" = ") +
-           QString::number(f.value);
-}
-
 QString folder()
 {
     return QDir(platform::programFolder()).filePath(QStringLiteral("Setdata"));
@@ -287,10 +200,10 @@ bool saveAsked(const QString &path, const QByteArray &bytes)
             return false;
         }
     }
-    QString error;
-    if (!writeFile(path, bytes, &error)) {
-        platform::messages().show(S(910) + QLatin1Char('\n') + QDir::toNativeSeparators(path) + QLatin1Char('\n') +
-                                      error,
+    QString reason;
+    if (!platform::writeWholeFile(path, bytes, &reason)) {
+        platform::messages().show(S(MsgSaveFailed) + QLatin1Char('\n') + QDir::toNativeSeparators(path) +
+                                      QLatin1Char('\n') + reason,
                                   S(1), platform::MsgButtons::Ok, platform::MsgIcon::Warning);
         return false;
     }
@@ -311,16 +224,20 @@ bool askYesNo(int stringId)
            platform::MsgAnswer::Yes;
 }
 
-std::optional<Block> readOneChannel(const QString &path)
+std::optional<Contents> readForLoad(const QString &path)
 {
-    const Contents file = readFile(path);
+    Contents file = readFile(path);
     if (file.kind == Kind::Unreadable)
         return std::nullopt;
-    if (file.kind != Kind::OneChannel) {
-        tell(510);
+    if (file.kind == Kind::Damaged) {
+        // the path, and the first line that is not a value when one is to blame
+        QString where = QDir::toNativeSeparators(path);
+        if (file.badLine > 0)
+            where += QLatin1Char(':') + QString::number(file.badLine);
+        tell(MsgDamaged, where);
         return std::nullopt;
     }
-    return file.blocks.front();
+    return file;
 }
 
 } // namespace setdata

@@ -4,10 +4,12 @@
 // first. Plain single-byte text, one value per line as a signed decimal, CR LF after
 // every line. The all-channels page keeps its data set in the channel layout too.
 //
-// Reading is strict: a file is taken only when every line is where it belongs (the
-// marker, then 54 values that fit a signed 16-bit integer), so a damaged or foreign
-// file is refused before any value reaches the setting table. The kind of a file is
-// decided by what it holds, not by its length. Line ends may be CR LF or LF.
+// The kind of a file is told by its structure: 55 lines make a channel file, 95 blocks of
+// 55 lines an all-channels file. The first line of a block is its marker; it is read and
+// not compared with anything. Every other line must be a signed 16-bit decimal, or the
+// file is damaged and no value of it reaches the setting table. The values themselves
+// are taken as they stand: a controller that cannot take one refuses it when it is sent.
+// Line ends may be CR LF or LF.
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -36,16 +38,16 @@ constexpr qint64 MaxFileBytes = 1024 * 1024;
 using Block = std::array<qint16, ValueCount>;
 
 enum class Kind {
-    Unreadable,    // missing, not a plain file, cannot be opened, too big
-    Bad,           // opened but not a setting data file of either kind
+    Unreadable,    // missing, not a plain file, cannot be opened
+    Damaged,       // another number of lines, a value line that is not a 16-bit value, too big
     OneChannel,    // one block
     AllChannels,   // 95 blocks
 };
 
 struct Contents {
-    Kind kind = Kind::Bad;
+    Kind kind = Kind::Damaged;
     std::vector<Block> blocks;   // 1 or 95 for the good kinds, else empty
-    int badLine = 0;             // Bad: first line (1-based) that is out of place, 0 for the count
+    int badLine = 0;             // Damaged: the first value line (1-based) that is not a value; 0 otherwise
 };
 
 // One block: marker line, then the 54 values.
@@ -55,33 +57,11 @@ QByteArray encodeAll(const std::vector<Block> &blocks);
 Contents decode(const QByteArray &bytes);
 Contents readFile(const QString &path);
 
-// Replaces the file at path through a temporary file in the same folder, so a failure
-// leaves any old file as it was. False with the reason in *error.
-bool writeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
-
 // Setting table rows and the all-channels data set as blocks, and back.
 Block channelBlock(const Model &m, int ch);
 void storeChannel(Model &m, int ch, const Block &b);
 Block batchBlock(const Model &m);
 void storeBatch(Model &m, const Block &b);
-
-// A value that the entry dialogs would not accept for its channel.
-struct RangeFault {
-    int ch = 0;
-    int item = 0;
-    qint16 value = 0;
-    qint16 min = 0;
-    qint16 max = 0;
-};
-// The first value of b (in item order) outside the range that a typed value must keep on
-// channel ch, with the ranges worked out as if b were already the channel's settings
-// (the input type, scaling limits and alarm types of the block decide the others). Only
-// the items the channel has by its option words are checked; selection items must name
-// one of their choices, the input type one of the 36 types.
-std::optional<RangeFault> rangeFault(const Model &m, int ch, const Block &b);
-// The line that names such a value in a refusal: "Out of the setting range.", the
-// channel's name, the item's name and the value.
-QString rangeFaultText(const RangeFault &f, const QString &channelName);
 
 // Where the file dialogs start: the "Setdata" folder of the program folder.
 QString folder();
@@ -95,8 +75,9 @@ constexpr const char *DefaultExt = "dat";
 using FileChooser = std::function<QString(QWidget *parent, bool save, const QString &startFolder)>;
 
 // The save steps shared by every Save button: when the file exists ask whether to
-// overwrite (No: "Designate a new file name."), then write; a write failure is reported.
-// True when the file was written.
+// overwrite (No: "Designate a new file name."), then write it whole; a failure is
+// reported with the system's reason and leaves any old file as it was. True when the
+// file was written.
 bool saveAsked(const QString &path, const QByteArray &bytes);
 
 // The setting data pages' messages: the string's text (and detail on a line of its own),
@@ -104,8 +85,9 @@ bool saveAsked(const QString &path, const QByteArray &bytes);
 void tell(int stringId, const QString &detail = QString());
 bool askYesNo(int stringId);
 
-// The block of a one-channel file for loading. An unreadable file gives nothing without a
-// word; a file of any other kind gives nothing after saying the file cannot be used.
-std::optional<Block> readOneChannel(const QString &path);
+// A file chosen for a Load, of either kind. An unreadable file gives nothing without a
+// word; a damaged one gives nothing after saying it is damaged (and where). Which kind
+// the Load takes is the caller's to test.
+std::optional<Contents> readForLoad(const QString &path);
 
 } // namespace setdata

@@ -119,12 +119,12 @@ void SubDisp_AllSaveLoad::Load()
         setButtonsEnabled(true);
         return;
     }
-    const setdata::Contents file = setdata::readFile(path);
-    if (file.kind == setdata::Kind::Unreadable) {
+    const std::optional<setdata::Contents> file = setdata::readForLoad(path);
+    if (!file) {
         setButtonsEnabled(true);
         return;
     }
-    if (file.kind != setdata::Kind::AllChannels) {
+    if (file->kind != setdata::Kind::AllChannels) {
         setdata::tell(532);
         setButtonsEnabled(true);
         return;
@@ -134,19 +134,9 @@ void SubDisp_AllSaveLoad::Load()
         setButtonsEnabled(true);
         return;
     }
-    // Values that will be sent must be ones the entry dialogs would take: the whole file
-    // is refused before anything changes.
-    for (int ch = 0; ch < setdata::Channels; ++ch) {
-        if (m.Ch_noreply[size_t(ch)] != 0)
-            continue;
-        if (const auto fault = setdata::rangeFault(m, ch, file.blocks[size_t(ch)])) {
-            setdata::tell(532, setdata::rangeFaultText(*fault, chname::stored(m_settings, ch)));
-            setButtonsEnabled(true);
-            return;
-        }
-    }
+    // The values go out as they stand; a controller that cannot take one refuses it.
     for (int ch = 0; ch < setdata::Channels; ++ch)
-        setdata::storeChannel(m, ch, file.blocks[size_t(ch)]);
+        setdata::storeChannel(m, ch, file->blocks[size_t(ch)]);
 
     QPointer<SubDisp_AllSaveLoad> self(this);
     m_sending = true;

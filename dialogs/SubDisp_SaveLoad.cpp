@@ -162,22 +162,19 @@ void SubDisp_SaveLoad::Load()
     const QString path = chooseFile ? chooseFile(this, false, setdata::folder()) : QString();
     if (path.isEmpty())
         return;
-    const std::optional<setdata::Block> file = setdata::readOneChannel(path);
+    const std::optional<setdata::Contents> file = setdata::readForLoad(path);
     if (!file)
         return;
+    if (file->kind != setdata::Kind::OneChannel) {
+        setdata::tell(510);
+        return;
+    }
     const int k = selected(0);
     if (k < 0)
         return;
-    const setdata::Block &b = *file;
-    // Values that will be sent must be ones the entry dialogs would take.
-    if (m.Ch_noreply[size_t(k)] == 0) {
-        if (const auto fault = setdata::rangeFault(m, k, b)) {
-            setdata::tell(510, setdata::rangeFaultText(*fault, SaveLoad_CHname[0]->itemText(k)));
-            return;
-        }
-    }
+    // The values go out as they stand; a controller that cannot take one refuses it.
     const setdata::Block before = setdata::channelBlock(m, k);
-    setdata::storeChannel(m, k, b);
+    setdata::storeChannel(m, k, file->blocks.front());
     if (!postSendAll(k))
         setdata::storeChannel(m, k, before);
 }

@@ -323,9 +323,10 @@ public:
     QString currentPrinter() const;
     // Help document name by the string table in use ("KDV-QTR01M_E" or "KDV-QTR01M_J"),
     // and its local file (installed beside the program, else the built-in copy written to
-    // the program folder); empty when there is none.
+    // the program folder); empty when there is none, with the system's reason in *reason
+    // when the copy could not be written.
     static QString helpName();
-    static QUrl helpFileUrl(const QString &name);
+    static QUrl helpFileUrl(const QString &name, QString *reason = nullptr);
     // Platform services of the menus; tests replace them.
     std::function<QStringList()> printerNames;          // installed printers, platform order
     std::function<QString()> defaultPrinterName;        // empty when none is the default

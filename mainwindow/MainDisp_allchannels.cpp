@@ -237,10 +237,11 @@ void MainDisp::allChannelsLoad()
     const QString path = chooseSetdataFile(this, false, setdata::folder());
     if (path.isEmpty())
         return;
-    const std::optional<setdata::Block> file = setdata::readOneChannel(path);
+    // A channel file, or the first channel's block of an all-channels file.
+    const std::optional<setdata::Contents> file = setdata::readForLoad(path);
     if (!file)
         return;
-    setdata::storeBatch(m_model, *file);
+    setdata::storeBatch(m_model, file->blocks.front());
 }
 
 void MainDisp::allChannelsTransmit()

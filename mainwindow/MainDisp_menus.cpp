@@ -15,6 +15,7 @@
 #include "platform/Beep.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/WholeFile.h"
 #include "platform/WindowPrint.h"
 #include "resources/StringTable.h"
 #include "resources/StringTableFile.h"
@@ -32,7 +33,6 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QUrl>
@@ -275,7 +275,7 @@ QString MainDisp::helpName()
     return LoadResString(2) == english ? QStringLiteral("KDV-QTR01M_E") : QStringLiteral("KDV-QTR01M_J");
 }
 
-QUrl MainDisp::helpFileUrl(const QString &name)
+QUrl MainDisp::helpFileUrl(const QString &name, QString *reason)
 {
     const QString file = name + QStringLiteral(".html");
     // Installed beside the program.
@@ -297,18 +297,21 @@ QUrl MainDisp::helpFileUrl(const QString &name)
     existing.close();
     if (!QDir().mkpath(dir))
         return {};
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
+    if (!platform::writeWholeFile(path, data, reason))
         return {};
     return QUrl::fromLocalFile(path);
 }
 
 void MainDisp::numhelp2_Click()
 {
-    const QUrl url = helpFileUrl(helpName());
-    if (url.isEmpty() || !openHelp || !openHelp(url))
-        platform::messages().show(LoadResString(MsgHelpFailed), LoadResString(1), platform::MsgButtons::Ok,
-                                  platform::MsgIcon::Warning);
+    QString reason;
+    const QUrl url = helpFileUrl(helpName(), &reason);
+    if (url.isEmpty() || !openHelp || !openHelp(url)) {
+        QString text = LoadResString(MsgHelpFailed);
+        if (!reason.isEmpty())
+            text += QLatin1Char('\n') + reason;
+        platform::messages().show(text, LoadResString(1), platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    }
 }
 
 // ---- Page switches --------------------------------------------------------------------

@@ -4,11 +4,11 @@
 #include "core/Model.h"
 #include "platform/AppIdentity.h"
 #include "platform/Messages.h"
+#include "platform/WholeFile.h"
 #include "resources/StringTable.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace chart {
@@ -184,25 +184,26 @@ QByteArray ChartFiles::readBytes(Trace t) const
 
 bool ChartFiles::replaceFile(Trace t, const QByteArray &bytes)
 {
-    QSaveFile f(path(t));
-    bool ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
-    if (!ok) {
-        reportFailure(t);
+    QString reason;
+    if (!platform::writeWholeFile(path(t), bytes, &reason)) {
+        reportFailure(t, reason);
         return false;
     }
     m_reported[t == Trace::Pv ? 0 : 1] = false;
     return true;
 }
 
-void ChartFiles::reportFailure(Trace t)
+void ChartFiles::reportFailure(Trace t, const QString &reason)
 {
     bool &reported = m_reported[t == Trace::Pv ? 0 : 1];
     if (reported)
         return;
     reported = true;
-    platform::messages().show(LoadResString(ChartFileWriteFailedId) + QLatin1Char('\n') + path(t),
-                              LoadResString(1), platform::MsgButtons::Ok,
-                              platform::MsgIcon::Warning);
+    // The chart writes from its plot timer and from the scheduler's start-up step: the
+    // message waits until they have returned.
+    platform::showLater(LoadResString(ChartFileWriteFailedId) + QLatin1Char('\n') + QDir::toNativeSeparators(path(t)) +
+                            QLatin1Char('\n') + reason,
+                        LoadResString(1), platform::MsgButtons::Ok, platform::MsgIcon::Warning);
 }
 
 template <typename F>

@@ -13,8 +13,8 @@
 //   199      Y divisions (2..10)                                16-bit
 //
 // Records 96..99, 195 and 199 are shared: every writer stores them in both files.
-// Every write replaces the whole file through a temporary file and a rename, so a crash
-// or a full disk never leaves half a file behind.
+// Every write replaces the whole file (platform::writeWholeFile), so a crash or a full
+// disk never leaves half a file behind: a write lands whole or the old file stays.
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -112,14 +112,15 @@ public:
     // Selections (records 100..194) as 0/1; a missing file gives none selected.
     std::array<qint16, ChartChannels> readSelections(Trace t) const;
 
-    // The first failure to write a file is shown to the operator; later ones for the same
-    // file are not, until a write of it succeeds again.
+    // The first failure to write a file is shown to the operator with the system's reason,
+    // once the running event has returned; later ones for the same file are not, until a
+    // write of it succeeds again.
     bool failureReported(Trace t) const { return m_reported[t == Trace::Pv ? 0 : 1]; }
 
 private:
     template <typename F> bool patch(Trace t, F &&change);
     bool replaceFile(Trace t, const QByteArray &bytes);
-    void reportFailure(Trace t);
+    void reportFailure(Trace t, const QString &reason);
 
     QString m_folder;
     std::array<bool, 2> m_reported{};

@@ -4,6 +4,7 @@
 
 #include "controls/chart/ChartWidgets.h"
 #include "resources/StringTable.h"
+#include "tests/support/FileFaults.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -52,6 +53,8 @@ private slots:
     void damagedStartsAndPlots();
     void shortFileCompletedOnWrite();
     void writeFailureReportedOnce();
+    void noRoomAtStart_data();
+    void noRoomAtStart();
 };
 
 void tst_ChartFiles::firstStartCreatesBoth()
@@ -433,8 +436,12 @@ void tst_ChartFiles::writeFailureReportedOnce()
     QVERIFY(c.updChartitv->stepUp());
     QVERIFY(c.updChartitv->stepUp());
     QVERIFY(c.UpDown1->stepUp());
+    QVERIFY(rig.msgs.texts.isEmpty());   // shown once the handler has returned
+    QCoreApplication::processEvents();
     QCOMPARE(rig.msgs.texts.size(), 1);
+    QVERIFY(rig.msgs.texts.first().startsWith(LoadResString(9100)));
     QVERIFY(rig.msgs.texts.first().contains(QStringLiteral("PVCHART1.DAT")));
+    QVERIFY(rig.msgs.texts.first().endsWith(QStringLiteral("\nIs a directory")));
     QCOMPARE(rig.msgs.titles, QStringList{LoadResString(1)});
     // the SV file still gets every record
     const QByteArray sv = rig.fileBytes("SVCHART2.DAT");
@@ -443,13 +450,74 @@ void tst_ChartFiles::writeFailureReportedOnce()
     // once writing works again, a later failure is reported again
     QDir(ChartRig::filePath("PVCHART1.DAT")).removeRecursively();
     QVERIFY(c.updChartitv->stepUp());
+    QCoreApplication::processEvents();
     QCOMPARE(rig.msgs.texts.size(), 1);
     QCOMPARE(longAtLE(rig.fileBytes("PVCHART1.DAT"), 97), 8);
     QFile::remove(ChartRig::filePath("SVCHART2.DAT"));
     QDir().mkpath(ChartRig::filePath("SVCHART2.DAT"));
     QVERIFY(c.updChartitv->stepUp());
+    QCoreApplication::processEvents();
     QCOMPARE(rig.msgs.texts.size(), 2);
     QDir(ChartRig::filePath("SVCHART2.DAT")).removeRecursively();
+}
+
+void tst_ChartFiles::noRoomAtStart_data()
+{
+    QTest::addColumn<bool>("tmpfs");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("full file system") << true << QStringLiteral("No space left on device");
+    QTest::newRow("file size limit") << false << QStringLiteral("File too large");
+}
+
+// A chart that was running restarts at start-up and stores its run record: with no room
+// on the disk, both files stay as they were, and the operator reads why.
+void tst_ChartFiles::noRoomAtStart()
+{
+    QFETCH(bool, tmpfs);
+    QFETCH(QString, reason);
+    ChartRig rig;
+    std::unique_ptr<SmallTmpfs> fs;
+    if (tmpfs) {
+        fs = std::make_unique<SmallTmpfs>(platform::programFolder());
+        if (!fs->mounted())
+            QSKIP(qPrintable(fs->why()));
+    }
+    QByteArray pv = handMadeCreation(), sv = handMadeCreation();
+    for (int ch : {0, 4, 40})
+        putIntLE(pv, 100 + ch, 1);
+    putLongLE(pv, 3, 0x123456);
+    for (QByteArray *b : {&pv, &sv})
+        putIntLE(*b, 195, 1);
+    rig.writeFile("PVCHART1.DAT", pv);
+    rig.writeFile("SVCHART2.DAT", sv);
+    std::unique_ptr<FileSizeLimit> limit;
+    if (fs)
+        QVERIFY(fs->fill());
+    else
+        limit = std::make_unique<FileSizeLimit>(700);
+
+    rig.start();
+    QCOMPARE(int(rig.model.Chart_Run), 1);
+    rig.chart->auto_run();   // what the scheduler's start-up step does
+    QCOMPARE(rig.chart->plotRun(), 1);
+    QCoreApplication::processEvents();
+    rig.chart->cmdStop_Click();
+    QCoreApplication::processEvents();
+    limit.reset();
+
+    QCOMPARE(rig.fileBytes("PVCHART1.DAT"), pv);
+    QCOMPARE(rig.fileBytes("SVCHART2.DAT"), sv);
+    // no temporary file left behind
+    QCOMPARE(QDir(platform::programFolder()).entryList({QStringLiteral("*CHART*")}, QDir::Files),
+             QStringList({"PVCHART1.DAT", "SVCHART2.DAT"}));
+    // one message per file, each with its path and the system's reason
+    QCOMPARE(rig.msgs.texts.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(rig.msgs.texts.at(i).startsWith(LoadResString(9100)));
+        QVERIFY(rig.msgs.texts.at(i).contains(QLatin1String(i == 0 ? "PVCHART1.DAT" : "SVCHART2.DAT")));
+        QVERIFY(rig.msgs.texts.at(i).endsWith(QLatin1Char('\n') + reason));
+        QCOMPARE(rig.msgs.titles.at(i), LoadResString(1));
+    }
 }
 
 QTEST_MAIN(tst_ChartFiles)

@@ -1,15 +1,19 @@
 // The setting data files without any window: the two layouts byte for byte, reading
-// them back, the damaged files that must be refused, the range check of values that
-// will be sent, and the save that never destroys the old file.
+// them back, the kind told by the structure, the damaged files that must be refused,
+// and the save that never destroys the old file.
 #include "core/Model.h"
 #include "dialogs/SettingDataFile.h"
 #include "platform/Messages.h"
+#include "platform/WholeFile.h"
 #include "resources/StringTable.h"
+#include "tests/support/FileFaults.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using namespace setdata;
 
@@ -122,10 +126,10 @@ private slots:
     {
         QTemporaryDir dir;
         const QString one = dir.filePath("one.dat"), all = dir.filePath("all.dat");
-        QVERIFY(writeFile(one, encode(sampleBlock())));
+        QVERIFY(platform::writeWholeFile(one, encode(sampleBlock())));
         std::vector<Block> blocks(size_t(Channels), sampleBlock());
         blocks[94][0] = -1999;
-        QVERIFY(writeFile(all, encodeAll(blocks)));
+        QVERIFY(platform::writeWholeFile(all, encodeAll(blocks)));
 
         const Contents c1 = readFile(one);
         QCOMPARE(c1.kind, Kind::OneChannel);
@@ -147,6 +151,8 @@ private slots:
         QCOMPARE(decode(bytes).kind, Kind::OneChannel);
     }
 
+    // The kind comes from the number of lines; the marker line is never compared, every
+    // other line must be a 16-bit value.
     void damagedFilesAreRefused_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -165,53 +171,57 @@ private slots:
         QTest::newRow("blanks around values") << joined(QList<QByteArray>{ls[0], " 100 "} + ls.mid(2))
                                               << int(Kind::OneChannel);
 
-        QTest::newRow("empty") << QByteArray() << int(Kind::Bad);
-        QTest::newRow("marker only") << QByteArray("\"QTR-100\"\r\n") << int(Kind::Bad);
-        QTest::newRow("short: 54 lines") << joined(ls.mid(0, 54)) << int(Kind::Bad);
-        QTest::newRow("long: 56 lines") << joined(ls + QList<QByteArray>{"0"}) << int(Kind::Bad);
-        QTest::newRow("blank line at the end") << good + "\r\n" << int(Kind::Bad);
-        QTest::newRow("CR only") << joined(ls, "\r") << int(Kind::Bad);
-        QTest::newRow("marker without quotes") << joined(QList<QByteArray>{"QTR-100"} + ls.mid(1)) << int(Kind::Bad);
-        QTest::newRow("other marker") << joined(QList<QByteArray>{"\"QTR-200\""} + ls.mid(1)) << int(Kind::Bad);
-        QTest::newRow("value instead of marker") << joined(QList<QByteArray>{"0"} + ls.mid(1)) << int(Kind::Bad);
+        QTest::newRow("empty") << QByteArray() << int(Kind::Damaged);
+        QTest::newRow("marker only") << QByteArray("\"QTR-100\"\r\n") << int(Kind::Damaged);
+        QTest::newRow("short: 54 lines") << joined(ls.mid(0, 54)) << int(Kind::Damaged);
+        QTest::newRow("long: 56 lines") << joined(ls + QList<QByteArray>{"0"}) << int(Kind::Damaged);
+        QTest::newRow("blank line at the end") << good + "\r\n" << int(Kind::Damaged);
+        QTest::newRow("CR only") << joined(ls, "\r") << int(Kind::Damaged);
+        QTest::newRow("marker without quotes") << joined(QList<QByteArray>{"QTR-100"} + ls.mid(1))
+                                               << int(Kind::OneChannel);
+        QTest::newRow("other marker") << joined(QList<QByteArray>{"\"QTR-200\""} + ls.mid(1)) << int(Kind::OneChannel);
+        QTest::newRow("value instead of marker") << joined(QList<QByteArray>{"0"} + ls.mid(1)) << int(Kind::OneChannel);
+        QTest::newRow("empty marker line") << joined(QList<QByteArray>{""} + ls.mid(1)) << int(Kind::OneChannel);
         auto withValue = [&](const QByteArray &v) {
             QList<QByteArray> x = ls;
             x[20] = v;
             return joined(x);
         };
-        QTest::newRow("not a number") << withValue("abc") << int(Kind::Bad);
-        QTest::newRow("empty value line") << withValue("") << int(Kind::Bad);
-        QTest::newRow("decimal point") << withValue("1.5") << int(Kind::Bad);
-        QTest::newRow("plus sign") << withValue("+5") << int(Kind::Bad);
-        QTest::newRow("hex") << withValue("0x10") << int(Kind::Bad);
-        QTest::newRow("minus only") << withValue("-") << int(Kind::Bad);
-        QTest::newRow("two numbers") << withValue("1 2") << int(Kind::Bad);
-        QTest::newRow("quoted number") << withValue("\"12\"") << int(Kind::Bad);
-        QTest::newRow("32768") << withValue("32768") << int(Kind::Bad);
-        QTest::newRow("-32769") << withValue("-32769") << int(Kind::Bad);
-        QTest::newRow("huge") << withValue("99999999999999999999") << int(Kind::Bad);
+        QTest::newRow("not a number") << withValue("abc") << int(Kind::Damaged);
+        QTest::newRow("empty value line") << withValue("") << int(Kind::Damaged);
+        QTest::newRow("decimal point") << withValue("1.5") << int(Kind::Damaged);
+        QTest::newRow("plus sign") << withValue("+5") << int(Kind::Damaged);
+        QTest::newRow("hex") << withValue("0x10") << int(Kind::Damaged);
+        QTest::newRow("minus only") << withValue("-") << int(Kind::Damaged);
+        QTest::newRow("two numbers") << withValue("1 2") << int(Kind::Damaged);
+        QTest::newRow("quoted number") << withValue("\"12\"") << int(Kind::Damaged);
+        QTest::newRow("32768") << withValue("32768") << int(Kind::Damaged);
+        QTest::newRow("-32769") << withValue("-32769") << int(Kind::Damaged);
+        QTest::newRow("huge") << withValue("99999999999999999999") << int(Kind::Damaged);
         QTest::newRow("-32768 fits") << withValue("-32768") << int(Kind::OneChannel);
         QTest::newRow("leading zeros") << withValue("007") << int(Kind::OneChannel);
-        QTest::newRow("NUL byte") << withValue(QByteArray("1\0", 2)) << int(Kind::Bad);
+        QTest::newRow("NUL byte") << withValue(QByteArray("1\0", 2)) << int(Kind::Damaged);
 
         const std::vector<Block> blocks(size_t(Channels), saneBlock());
         const QByteArray all = encodeAll(blocks);
         QList<QByteArray> als = lines(all);
         QTest::newRow("all channels") << all << int(Kind::AllChannels);
         QTest::newRow("all channels LF") << joined(als, "\n") << int(Kind::AllChannels);
-        QTest::newRow("all channels, one line short") << joined(als.mid(0, 5224)) << int(Kind::Bad);
-        QTest::newRow("all channels, 94 blocks") << joined(als.mid(0, 94 * 55)) << int(Kind::Bad);
+        QTest::newRow("all channels, one line short") << joined(als.mid(0, 5224)) << int(Kind::Damaged);
+        QTest::newRow("all channels, 94 blocks") << joined(als.mid(0, 94 * 55)) << int(Kind::Damaged);
         {
             QList<QByteArray> x = als;
             x[50 * 55] = "\"QTR\"";
-            QTest::newRow("all channels, block 50 marker") << joined(x) << int(Kind::Bad);
+            QTest::newRow("all channels, another marker in block 50") << joined(x) << int(Kind::AllChannels);
+            x[50 * 55 + 1] = "\"QTR-100\"";
+            QTest::newRow("all channels, a marker for block 50's SV") << joined(x) << int(Kind::Damaged);
         }
         {
             QList<QByteArray> x = als;
             x[94 * 55 + 54] = "70000";
-            QTest::newRow("all channels, last value too big") << joined(x) << int(Kind::Bad);
+            QTest::newRow("all channels, last value too big") << joined(x) << int(Kind::Damaged);
         }
-        QTest::newRow("two channel files") << good + good << int(Kind::Bad);
+        QTest::newRow("two channel files") << good + good << int(Kind::Damaged);
     }
     void damagedFilesAreRefused()
     {
@@ -219,7 +229,7 @@ private slots:
         QFETCH(int, kind);
         const Contents c = decode(bytes);
         QCOMPARE(int(c.kind), kind);
-        if (c.kind == Kind::Bad)
+        if (c.kind == Kind::Damaged)
             QVERIFY(c.blocks.empty());
     }
 
@@ -248,7 +258,7 @@ private slots:
         QCOMPARE(readFile(dir.filePath("folder.dat")).kind, Kind::Unreadable);
         const QString big = dir.filePath("big.dat");
         writeRaw(big, QByteArray(int(MaxFileBytes) + 1, '1'));
-        QCOMPARE(readFile(big).kind, Kind::Bad);
+        QCOMPARE(readFile(big).kind, Kind::Damaged);
     }
 
     void tableRowsAndDataSet()
@@ -269,70 +279,6 @@ private slots:
         QCOMPARE(m.Batch_data[11], qint16(-1));
         storeChannel(m, 95, b);   // no such channel: nothing happens
         storeChannel(m, -1, b);
-    }
-
-    void rangeCheck_data()
-    {
-        QTest::addColumn<int>("opt");
-        QTest::addColumn<int>("item");
-        QTest::addColumn<int>("value");
-        QTest::addColumn<int>("faultItem");   // 0: none
-        QTest::newRow("sane block") << 0 << 10 << 100 << 0;
-        QTest::newRow("SV above scaling high") << 0 << 10 << 1371 << 10;
-        QTest::newRow("SV at scaling high") << 0 << 10 << 1370 << 0;
-        QTest::newRow("proportional cycle 0") << 0 << 16 << 0 << 16;
-        QTest::newRow("cooling band, cooling not fitted") << 0 << 13 << 999 << 0;
-        QTest::newRow("cooling band, cooling fitted") << 0x100 << 13 << 999 << 13;
-        QTest::newRow("cooling mode choice 3") << 0x100 << 35 << 3 << 35;
-        QTest::newRow("cooling mode choice 2") << 0x100 << 35 << 2 << 0;
-        QTest::newRow("memory save 3") << 0 << 26 << 3 << 0;
-        QTest::newRow("memory save 4") << 0 << 26 << 4 << 26;
-        QTest::newRow("alarm type 10") << 0 << 39 << 10 << 39;
-        QTest::newRow("alarm type -1") << 0 << 40 << -1 << 40;
-        QTest::newRow("linear input leaves AT bias no room") << 0 << 54 << 35 << 56;
-        QTest::newRow("input type 36") << 0 << 54 << 36 << 54;
-        QTest::newRow("scaling high above the K range") << 0 << 29 << 1371 << 29;
-        QTest::newRow("HB1 over 100.0 A") << 0x20 << 23 << 1001 << 23;
-        QTest::newRow("HB1 over 20.0 A range") << 0xA0 << 23 << 201 << 23;
-        QTest::newRow("HB1 not fitted") << 0 << 23 << 5000 << 0;
-        QTest::newRow("AT state is never checked") << 0 << 11 << 7 << 0;
-        QTest::newRow("output status, item not fitted") << 0 << 63 << 5 << 0;
-    }
-    void rangeCheck()
-    {
-        QFETCH(int, opt);
-        QFETCH(int, item);
-        QFETCH(int, value);
-        QFETCH(int, faultItem);
-        Model m;
-        m.Opt_data[4] = qint16(opt);
-        Block b = saneBlock();
-        b[size_t(item - FirstItem)] = qint16(value);
-        const auto f = rangeFault(m, 4, b);
-        QCOMPARE(f ? f->item : 0, faultItem);
-        if (f) {
-            QCOMPARE(f->ch, 4);
-            if (faultItem == item)
-                QCOMPARE(int(f->value), value);
-        }
-    }
-
-    // The ranges come from the block itself, not from what the table held before.
-    void rangeCheckUsesTheBlocksOwnSettings()
-    {
-        Model m;
-        m.Para_data[0][29] = 50;   // table: scaling 0..50
-        m.Para_data[0][30] = 0;
-        Block b = saneBlock();      // block: scaling -200..1370, SV 100
-        QVERIFY(!rangeFault(m, 0, b));
-        b[size_t(29 - FirstItem)] = 90;   // the block's own limit now excludes SV 100
-        const auto f = rangeFault(m, 0, b);
-        QVERIFY(f);
-        QCOMPARE(f->item, 10);
-        QCOMPARE(int(f->max), 90);
-        QVERIFY(rangeFaultText(*f, "Oven 1").contains(QStringLiteral("Oven 1")));
-        QVERIFY(rangeFaultText(*f, "Oven 1").startsWith(LoadResString(229)));
-        QVERIFY(!rangeFault(m, 95, b));
     }
 
     void saveAskedWritesAndAsks()
@@ -379,6 +325,49 @@ private slots:
         QCOMPARE(msgs.texts.size(), 1);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);   // no stray temporary file
         platform::setMessages(nullptr);
+    }
+
+    // No room for the new contents: the old file stays byte for byte and the message
+    // gives the path and the system's reason.
+    void noRoomKeepsTheOldFile_data()
+    {
+        QTest::addColumn<bool>("tmpfs");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("full file system") << true << QStringLiteral("No space left on device");
+        QTest::newRow("file size limit") << false << QStringLiteral("File too large");
+    }
+    void noRoomKeepsTheOldFile()
+    {
+        QFETCH(bool, tmpfs);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        std::unique_ptr<SmallTmpfs> fs;
+        if (tmpfs) {
+            fs = std::make_unique<SmallTmpfs>(dir.filePath("fs"));
+            if (!fs->mounted())
+                QSKIP(qPrintable(fs->why()));
+        }
+        QDir().mkpath(dir.filePath("fs"));
+        const QString path = dir.filePath("fs/ch1.dat");
+        const QByteArray old = encode(saneBlock());
+        writeRaw(path, old);
+        platform::ScriptedMessages msgs;
+        platform::setMessages(&msgs);
+        msgs.answers = {platform::MsgAnswer::Yes};   // overwrite
+        bool saved = true;
+        if (fs) {
+            QVERIFY(fs->fill());
+            saved = saveAsked(path, encode(sampleBlock()));
+        } else {
+            FileSizeLimit limit(100);
+            saved = saveAsked(path, encode(sampleBlock()));
+        }
+        platform::setMessages(nullptr);
+        QVERIFY(!saved);
+        QCOMPARE(readAll(path), old);
+        QCOMPARE(msgs.texts.size(), 2);
+        QCOMPARE(msgs.texts.at(1), LoadResString(910) + '\n' + path + '\n' + reason);
+        QCOMPARE(msgs.titles.at(1), LoadResString(1));
     }
 };
 

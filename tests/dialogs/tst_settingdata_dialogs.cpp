@@ -7,8 +7,10 @@
 #include "dialogs/SettingDataFile.h"
 #include "dialogs/SubDisp_AllSaveLoad.h"
 #include "dialogs/SubDisp_SaveLoad.h"
+#include "tests/support/FileFaults.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -362,7 +364,8 @@ private slots:
         QCOMPARE(kit->m.Com_state, int(Com_poll));
     }
 
-    // Files that are not a channel file of sane values change nothing and send nothing.
+    // A channel file loads whatever its values, its marker line or the channel's presence;
+    // a file of the other kind or a damaged one changes nothing and sends nothing.
     void loadOneChannelRefusals_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -372,15 +375,23 @@ private slots:
         QTest::addColumn<bool>("loads");
         const QByteArray good = encode(saneBlock(321));
         QTest::newRow("missing file") << QByteArray() << false << true << 0 << false;
-        QTest::newRow("empty file") << QByteArray() << true << true << 510 << false;
-        QTest::newRow("short file") << good.left(good.lastIndexOf("\r\n", good.size() - 3) + 2) << true << true << 510
+        QTest::newRow("empty file") << QByteArray() << true << true << 940 << false;
+        QTest::newRow("short file") << good.left(good.lastIndexOf("\r\n", good.size() - 3) + 2) << true << true << 940
                                     << false;
-        QTest::newRow("not a number") << QByteArray(good).replace("\r\n321\r\n", "\r\nSV\r\n") << true << true << 510
+        QTest::newRow("not a number") << QByteArray(good).replace("\r\n321\r\n", "\r\nSV\r\n") << true << true << 940
                                       << false;
         QTest::newRow("all-channels file")
             << encodeAll(std::vector<Block>(95, saneBlock())) << true << true << 510 << false;
-        QTest::newRow("SV outside the scaling") << encode(saneBlock(2000)) << true << true << 510 << false;
+        QTest::newRow("SV outside the scaling") << encode(saneBlock(2000)) << true << true << 0 << true;
         QTest::newRow("SV outside, channel absent") << encode(saneBlock(2000)) << true << false << 0 << true;
+        // What a controller reported, beyond what the entry dialogs take (proportional
+        // cycle 0, input type 36).
+        Block reported = saneBlock();
+        reported[size_t(16 - FirstItem)] = 0;
+        reported[size_t(54 - FirstItem)] = 36;
+        QTest::newRow("values the dialogs would refuse") << encode(reported) << true << true << 0 << true;
+        QTest::newRow("another first line")
+            << QByteArray(good).replace("\"QTR-100\"", "QTR-200 copy") << true << true << 0 << true;
         // A channel file the program wrote, longer than 300 bytes, is still a channel file.
         QVERIFY(encode(valuesFrom(-9000)).size() > 300);
         QTest::newRow("longer than 300 bytes") << encode(valuesFrom(-9000)) << true << false << 0 << true;
@@ -412,6 +423,8 @@ private slots:
         if (loads) {
             QVERIFY(channelBlock(m, 30) == decode(bytes).blocks.at(0));
             QCOMPARE(m.Com_state, int(Com_sendAll));
+            QCOMPARE(m.Write_ch, 30);
+            QCOMPARE(posted, 1);
         } else {
             QVERIFY(channelBlock(m, 30) == valuesFrom(3000));
             QCOMPARE(m.Com_state, int(Com_poll));
@@ -419,22 +432,20 @@ private slots:
         }
     }
 
-    void rangeRefusalNamesChannelAndItem()
+    // The damaged-file message names the file and the first line that is not a value.
+    void damagedFileNamesItsLine()
     {
-        Model &m = kit->m;
+        QList<QByteArray> lines = encode(saneBlock()).split('\n');
+        lines[11] = "12.5\r";   // line 12: item 20
         const QString path = kit->dir.filePath("in.dat");
-        writeRaw(path, encode(saneBlock(2000)));
+        writeRaw(path, lines.join('\n'));
         QScopedPointer<SubDisp_SaveLoad> d(makeOne());
-        d->SaveLoad_CHname[0]->setCurrentIndex(6);
         chooser.answer = path;
         d->Load();
         QCOMPARE(kit->msgs.texts.size(), 2);
-        const QString text = kit->msgs.texts.at(1);
-        QVERIFY(text.contains(LoadResString(229)));
-        QVERIFY(text.contains(QStringLiteral("Name7")));
-        QVERIFY(text.contains(LoadResString(101)));
-        QVERIFY(text.contains(QStringLiteral("2000")));
-        QCOMPARE(m.Para_data[6][10], qint16(0));
+        QCOMPARE(kit->msgs.texts.at(1), LoadResString(940) + QLatin1Char('\n') + path + QStringLiteral(":12"));
+        QCOMPARE(kit->msgs.titles.at(1), LoadResString(1));
+        QCOMPARE(kit->m.Com_state, int(Com_poll));
     }
 
     void exitReloadsNamesAndCloses()
@@ -478,6 +489,59 @@ private slots:
         QCOMPARE(chooser.calls, 0);
     }
 
+    // A Save with no room for the new contents says so with the system's reason, and the
+    // file that was there stays byte for byte.
+    void saveWithoutRoom_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<bool>("tmpfs");
+        QTest::addColumn<QString>("reason");
+        const QString full = QStringLiteral("No space left on device"), big = QStringLiteral("File too large");
+        QTest::newRow("one channel, full file system") << false << true << full;
+        QTest::newRow("one channel, file size limit") << false << false << big;
+        QTest::newRow("all channels, full file system") << true << true << full;
+        QTest::newRow("all channels, file size limit") << true << false << big;
+    }
+    void saveWithoutRoom()
+    {
+        QFETCH(bool, all);
+        QFETCH(bool, tmpfs);
+        QFETCH(QString, reason);
+        const QString folder = kit->dir.filePath("fs");
+        std::unique_ptr<SmallTmpfs> fs;
+        if (tmpfs) {
+            fs = std::make_unique<SmallTmpfs>(folder);
+            if (!fs->mounted())
+                QSKIP(qPrintable(fs->why()));
+        }
+        QDir().mkpath(folder);
+        Model &m = kit->m;
+        for (int ch = 0; ch < 95; ++ch)
+            storeChannel(m, ch, valuesFrom(ch * 7));
+        const QString path = QDir(folder).filePath(QStringLiteral("old.dat"));
+        const QByteArray old = encode(saneBlock());
+        writeRaw(path, old);
+        chooser.answer = path;
+        QScopedPointer<SubDisp_SaveLoad> one(makeOne());
+        QScopedPointer<SubDisp_AllSaveLoad> every(makeAll());
+        one->SaveLoad_CHname[0]->setCurrentIndex(2);
+        std::unique_ptr<FileSizeLimit> limit;
+        if (fs)
+            QVERIFY(fs->fill());
+        else
+            limit = std::make_unique<FileSizeLimit>(100);
+        if (all)
+            every->Save();
+        else
+            one->Save();
+        limit.reset();
+        QCOMPARE(readAll(path), old);
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("old.dat*")}, QDir::Files), QStringList{"old.dat"});
+        QCOMPARE(kit->msgs.texts, QStringList({LoadResString(507), LoadResString(910) + QLatin1Char('\n') + path +
+                                                                        QLatin1Char('\n') + reason}));
+        QCOMPARE(kit->msgs.titles.at(1), LoadResString(1));
+    }
+
     void loadAllRefusals_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -488,15 +552,15 @@ private slots:
         const QList<int> q{536};
         QTest::newRow("cancel") << QByteArray() << true << -1 << q;
         QTest::newRow("channel file") << encode(saneBlock()) << false << -1 << (q + QList<int>{532});
-        QTest::newRow("empty file") << QByteArray() << false << -1 << (q + QList<int>{532});
+        QTest::newRow("empty file") << QByteArray() << false << -1 << (q + QList<int>{940});
         QTest::newRow("AT on an absent channel") << encodeAll(good) << false << 80 << (q + QList<int>{533});
         QByteArray truncated = encodeAll(good);
         truncated.chop(3);
         truncated += "\r\n";
-        QTest::newRow("last value cut") << truncated << false << -1 << (q + QList<int>{532});
-        std::vector<Block> bad = good;
-        bad[40][size_t(16 - FirstItem)] = 0;   // proportional cycle 0 on a present channel
-        QTest::newRow("value out of range") << encodeAll(bad) << false << -1 << (q + QList<int>{532});
+        QTest::newRow("last value cut") << truncated << false << -1 << (q + QList<int>{940});
+        QByteArray missingLine = encodeAll(good);
+        missingLine.chop(3);
+        QTest::newRow("last line missing") << missingLine << false << -1 << (q + QList<int>{940});
     }
     void loadAllRefusals()
     {
@@ -520,10 +584,10 @@ private slots:
                                                    !d->Command1[2]->isEnabled(); };
         d->Load();
         QVERIFY(disabledMeanwhile);
-        // A range refusal adds a line naming the value.
+        // A damaged file's message adds a line naming the file.
         QList<int> shown;
         for (const QString &t : kit->msgs.texts)
-            for (int id : {536, 532, 533})
+            for (int id : {536, 532, 533, 940})
                 if (t.section(QLatin1Char('\n'), 0, 0) == LoadResString(id))
                     shown << id;
         QCOMPARE(shown, messages);
@@ -534,6 +598,31 @@ private slots:
         QCOMPARE(posted, 0);
         for (QPushButton *b : d->Command1)
             QVERIFY(b->isEnabled());
+    }
+
+    // A file saved while some channels were absent, or with values beyond the entry
+    // dialogs' ranges, loads whole: every channel's values go out as they stand.
+    void loadAllTakesValuesAsTheyStand()
+    {
+        Model &m = kit->m;
+        presentAll();
+        std::vector<Block> blocks(95, saneBlock());
+        blocks[40][size_t(16 - FirstItem)] = 0;        // proportional cycle 0
+        blocks[41] = Block{};                          // a channel absent at the save
+        blocks[42][size_t(10 - FirstItem)] = -32768;   // SV far below any scaling
+        const QString path = kit->dir.filePath("all.dat");
+        QByteArray bytes = encodeAll(blocks);
+        bytes.replace(0, 9, "\"other\"");           // the first line is not compared
+        writeRaw(path, bytes);
+        StandInScheduler sched(m);
+        QScopedPointer<SubDisp_AllSaveLoad> d(makeAll());
+        chooser.answer = path;
+        d->Load();
+        QCOMPARE(kit->messageIds({536}), QList<int>{536});
+        QCOMPARE(posted, 95);
+        for (int ch = 0; ch < 95; ++ch)
+            QVERIFY(channelBlock(m, ch) == blocks[size_t(ch)]);
+        QTRY_COMPARE(sched.channels(Com_sendAll).size(), 95);
     }
 
     void loadAllNo()

@@ -288,6 +288,8 @@ private slots:
         QVERIFY(k.msgs.texts.isEmpty());
     }
 
+    // A channel file, or the first block of an all-channels file, whatever its values
+    // and marker lines; a damaged file is refused with a message of its own.
     void loadTheSet_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -297,10 +299,13 @@ private slots:
             b[size_t(i)] = qint16(i * 111 - 3000);
         QTest::newRow("channel file") << encode(b) << true;
         QTest::newRow("channel file, LF") << QByteArray(encode(b)).replace("\r\n", "\n") << true;
+        QTest::newRow("channel file, another first line") << QByteArray(encode(b)).replace("\"QTR-100\"", "x") << true;
         QByteArray shortFile = encode(b);
         shortFile.truncate(shortFile.indexOf("\r\n", 200) + 2);
         QTest::newRow("fewer lines") << shortFile << false;
-        QTest::newRow("all-channels file") << encodeAll(std::vector<Block>(95, b)) << false;
+        std::vector<Block> blocks(95, Block{});
+        blocks[0] = b;
+        QTest::newRow("all-channels file: its first block") << encodeAll(blocks) << true;
         QTest::newRow("not a setting file") << QByteArray("hello\r\n") << false;
         QTest::newRow("value out of 16 bits") << QByteArray(encode(b)).replace("\r\n-3000\r\n", "\r\n-40000\r\n") << false;
     }
@@ -317,12 +322,15 @@ private slots:
         QTest::mouseClick(k.w->Command2[1], Qt::LeftButton);
         QCOMPARE(k.beeps, 1);
         QVERIFY(!k.chooserSave);
-        QCOMPARE(k.ids({535, 510}), loads ? QList<int>{535} : QList<int>({535, 510}));
+        QCOMPARE(k.msgs.texts.value(0), LoadResString(535));
         if (loads) {
+            QCOMPARE(k.msgs.texts.size(), 1);
             const Block b = decode(bytes).blocks.at(0);
             for (int item = 10; item <= 63; ++item)   // 11, 18 and 54 included
                 QCOMPARE(k.m.Batch_data[size_t(item)], b[size_t(item - 10)]);
         } else {
+            QCOMPARE(k.msgs.texts.size(), 2);
+            QVERIFY(k.msgs.texts.at(1).startsWith(LoadResString(940) + QLatin1Char('\n') + path));
             for (int item = 10; item <= 63; ++item)
                 QCOMPARE(k.m.Batch_data[size_t(item)], qint16(9));
         }

@@ -1,14 +1,18 @@
-// The all-channels Transmit and the all-channels file load on the line: the main window
-// (offscreen) posts, the line work's scheduler serves the jobs against the simulator, and
-// the simulator's log shows exactly which writes reached which channel, in which order.
+// The all-channels Transmit and the setting data files on the line: the main window
+// (offscreen) and the setting data dialogs post, the line work's scheduler serves the jobs
+// against the simulator, and the simulator's log shows exactly which writes reached which
+// channel, in which order.
 #include "tst_line_fixture.h"
 
 #include "core/ItemTable.h"
 #include "dialogs/SettingDataFile.h"
 #include "dialogs/SubDisp_AllSaveLoad.h"
+#include "dialogs/SubDisp_SaveLoad.h"
 #include "mainwindow/MainDisp.h"
+#include "platform/WholeFile.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QTimer>
 
 using namespace linetest;
@@ -21,14 +25,88 @@ QString hex4(int v)
 }
 
 // The write frames (command type "P") among everything the simulator received.
+bool isWrite(const QString &frame)
+{
+    return frame.size() > 3 && frame.at(3) == QLatin1Char('P');
+}
+
 QStringList writes(const QStringList &frames)
 {
     QStringList out;
     for (const QString &f : frames)
-        if (f.size() > 3 && f.at(3) == QLatin1Char('P'))
+        if (isWrite(f))
             out << f;
     return out;
 }
+
+// Waits until n writes have reached the simulator and another frame (the poll that
+// follows a job) came after the last of them: nothing of the jobs is still on its way.
+bool waitForWrites(SimProcess &sim, int n)
+{
+    return QTest::qWaitFor(
+        [&] {
+            const QStringList r = sim.received();
+            int count = 0, last = -1;
+            for (int i = 0; i < r.size(); ++i)
+                if (isWrite(r.at(i))) {
+                    ++count;
+                    last = i;
+                }
+            return count >= n && r.size() > last + 1;
+        },
+        20000);
+}
+
+// The writes of a whole-channel job: every item of Send_chain with its value in b.
+QStringList sendAllWrites(const Model &m, int ch, const setdata::Block &b)
+{
+    QStringList out;
+    for (int k : Send_chain)
+        out << write(ch, m.Item_code[size_t(k)], hex4(b[size_t(k - setdata::FirstItem)]));
+    return out;
+}
+
+// Values a controller reported and the program keeps, many of which the entry dialogs
+// would not take (a proportional cycle of 0, the ends of 16 bits, negative bands); item
+// 49 holds one of its two choices and item 54 an input type, as a controller does.
+setdata::Block reportedBlock(int ch)
+{
+    setdata::Block b{};
+    for (int k = setdata::FirstItem; k <= setdata::LastItem; ++k) {
+        qint16 v = qint16(quint16((ch * 64 + k) * 40503u));
+        switch (k) {
+        case 16: v = 0; break;
+        case 17: v = -32768; break;
+        case 19: v = 32767; break;
+        case 49: v = qint16(ch % 2); break;
+        case 54: v = qint16((ch + 7) % 36); break;
+        }
+        b[size_t(k - setdata::FirstItem)] = v;
+    }
+    return b;
+}
+
+// The history lines of refused or garbled replies (NAK, CHKSUM).
+QStringList refusals(const QStringList &history)
+{
+    QStringList out;
+    for (const QString &l : history)
+        if (l.endsWith(QLatin1Char('"') + LoadResString(412) + QLatin1Char('"')) ||
+            l.endsWith(QLatin1Char('"') + LoadResString(413) + QLatin1Char('"')))
+            out << l;
+    return out;
+}
+
+QStringList channelNames()
+{
+    QStringList names;
+    for (int ch = 1; ch <= 95; ++ch)
+        names << QStringLiteral("Ch%1").arg(ch, 2, 10, QLatin1Char('0'));
+    return names;
+}
+
+// Which window saves or loads a file.
+enum By { ChannelDialog, AllChannelsDialog, Page };
 
 // Runs the scheduler's ticks back to back from the event loop, as the program does.
 struct Ticker {
@@ -108,7 +186,7 @@ private slots:
         for (int ch = 0; ch < setdata::Channels; ++ch)
             blocks.push_back(saneBlock(100 + ch));
         const QString path = rig.dir.filePath("all.dat");
-        QVERIFY(setdata::writeFile(path, setdata::encodeAll(blocks)));
+        QVERIFY(platform::writeWholeFile(path, setdata::encodeAll(blocks)));
 
         SubDisp_AllSaveLoad d(rig.model, rig.settings);
         d.chooseFile = [&](QWidget *, bool, const QString &) { return path; };
@@ -127,6 +205,141 @@ private slots:
         for (int ch = 0; ch < setdata::Channels; ++ch)
             QCOMPARE(rig.model.Para_data[size_t(ch)][10], qint16(100 + ch));
         QVERIFY(rig.history().isEmpty());
+    }
+
+    // Every file the program saves loads again and sends exactly its values, whichever
+    // window saved it and whichever loads it (the page loads into its data set, which its
+    // Transmit then sends).
+    void savedFilesLoadAndSendTheirValues_data()
+    {
+        QTest::addColumn<int>("saveBy");
+        QTest::addColumn<int>("loadBy");
+        QTest::newRow("channel file into a channel") << int(ChannelDialog) << int(ChannelDialog);
+        QTest::newRow("channel file into the page") << int(ChannelDialog) << int(Page);
+        QTest::newRow("page file into a channel") << int(Page) << int(ChannelDialog);
+        QTest::newRow("page file into the page") << int(Page) << int(Page);
+        QTest::newRow("all-channels file into all channels") << int(AllChannelsDialog) << int(AllChannelsDialog);
+        QTest::newRow("all-channels file into the page") << int(AllChannelsDialog) << int(Page);
+    }
+    void savedFilesLoadAndSendTheirValues()
+    {
+        QFETCH(int, saveBy);
+        QFETCH(int, loadBy);
+        Rig rig({"--channels", "1-2"});
+        QVERIFY(rig.open());
+        rig.present({0, 1}, 0x1FF);   // every option fitted: every gate of the Transmit open
+        rig.model.Com_state = Com_poll;
+        Model &m = rig.model;
+        for (int ch = 0; ch < setdata::Channels; ++ch)
+            setdata::storeChannel(m, ch, reportedBlock(ch));
+        setdata::storeBatch(m, reportedBlock(50));
+
+        MainDisp w(m, rig.settings, rig.clock);
+        rig.work->setCopyBox([&w](int item) { return w.copyBoxValue(item); });
+        SubDisp_SaveLoad one(m);
+        one.setChannelNames(channelNames());
+        SubDisp_AllSaveLoad all(m, rig.settings);
+        const QString path = rig.dir.filePath("saved.dat");
+        const auto chooser = [&](QWidget *, bool, const QString &) { return path; };
+        one.chooseFile = chooser;
+        all.chooseFile = chooser;
+        w.setdataFileChooser = chooser;
+
+        // What was saved, as blocks in channel order.
+        std::vector<setdata::Block> saved;
+        switch (By(saveBy)) {
+        case ChannelDialog:
+            one.SaveLoad_CHname[0]->setCurrentIndex(7);
+            one.Save();
+            saved = {reportedBlock(7)};
+            break;
+        case AllChannelsDialog:
+            all.Save();
+            for (int ch = 0; ch < setdata::Channels; ++ch)
+                saved.push_back(reportedBlock(ch));
+            break;
+        case Page:
+            w.Command2_Click(0);
+            saved = {reportedBlock(50)};
+            break;
+        }
+        QVERIFY(rig.messages.texts.isEmpty());
+
+        // The table and the data set no longer hold those values.
+        for (int ch = 0; ch < setdata::Channels; ++ch)
+            setdata::storeChannel(m, ch, setdata::Block{});
+        setdata::storeBatch(m, setdata::Block{});
+
+        Ticker ticker(*rig.work);
+        QStringList expected;
+        switch (By(loadBy)) {
+        case ChannelDialog:
+            one.SaveLoad_CHname[0]->setCurrentIndex(1);
+            one.Load();
+            expected = sendAllWrites(m, 1, saved.front());
+            break;
+        case AllChannelsDialog:
+            all.Load();
+            expected = sendAllWrites(m, 0, saved.at(0)) + sendAllWrites(m, 1, saved.at(1));
+            break;
+        case Page:
+            w.Command2_Click(1);
+            QVERIFY(setdata::batchBlock(m) == saved.front());
+            for (int i = 0; i <= 53; ++i)
+                if (MainDisp::hasBatchButton(i))
+                    w.Option_Check[size_t(i)]->setChecked(true);
+            w.Command2_Click(2);
+            for (int ch : {0, 1})
+                for (int k : Copy_chain)
+                    expected << write(ch, m.Item_code[size_t(k)], hex4(saved.front()[size_t(k - setdata::FirstItem)]));
+            break;
+        }
+        QVERIFY(waitForWrites(rig.sim, int(expected.size())));
+        QCOMPARE(writes(rig.sim.received()), expected);
+        // Every value was taken: no refusal in the history (the wide values may well put a
+        // controller's PV out of scale, which is an alarm event of its own).
+        QCOMPARE(refusals(rig.history()), QStringList());
+        // Only the questions were asked: nothing refused.
+        for (const QString &t : rig.messages.texts)
+            QVERIFY2(t == LoadResString(509) || t == LoadResString(536) || t == LoadResString(535) ||
+                         t == LoadResString(534),
+                     qPrintable(t));
+    }
+
+    // A value the controller cannot take goes out as it stands and is refused there: a
+    // history line, the rest of the chain goes on, and the table shows the controller's
+    // value again.
+    void refusedValueIsTheControllersWord()
+    {
+        Rig rig({"--channels", "1"});
+        QVERIFY(rig.open());
+        rig.present({0});
+        rig.model.Com_state = Com_poll;
+        setdata::Block b = reportedBlock(0);
+        const qint16 heldType = b[size_t(54 - setdata::FirstItem)];
+        setdata::storeChannel(rig.model, 0, b);
+        QVERIFY(rig.model.post(ComRequest(Com_sendAll, 0)));   // the controller now holds b
+        Ticker ticker(*rig.work);
+        QVERIFY(waitForWrites(rig.sim, 53));
+        rig.sim.clearLog();
+
+        b[size_t(54 - setdata::FirstItem)] = 99;   // no such input type
+        const QString path = rig.dir.filePath("one.dat");
+        QVERIFY(platform::writeWholeFile(path, setdata::encode(b)));
+        SubDisp_SaveLoad one(rig.model);
+        one.setChannelNames(channelNames());
+        one.SaveLoad_CHname[0]->setCurrentIndex(0);
+        one.chooseFile = [&](QWidget *, bool, const QString &) { return path; };
+        one.Load();
+        QVERIFY(waitForWrites(rig.sim, 53));
+        QCOMPARE(writes(rig.sim.received()), sendAllWrites(rig.model, 0, b));
+        const QStringList history = refusals(rig.history());
+        QCOMPARE(history.size(), 1);
+        QVERIFY(history.first().contains(QStringLiteral("\"Ch01\"")));
+        QVERIFY(history.first().endsWith(QLatin1Char('"') + LoadResString(412) + QLatin1Char('"')));
+        QCOMPARE(rig.model.Para_data[0][54], heldType);
+        QCOMPARE(rig.model.Para_data[0][10], b[0]);
+        QCOMPARE(rig.messages.texts, QStringList{LoadResString(509)});
     }
 };
 

@@ -17,11 +17,14 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/AppIdentity.h"
 #include "resources/StringTable.h"
+#include "tests/support/FileFaults.h"
 
 #include <QAction>
 #include <QColor>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -112,6 +115,7 @@ private slots:
     void historyViewerFedAndRefilled();
     void help_data();
     void help();
+    void helpCopyWithoutRoom();
     void printerSelection_data();
     void printerSelection();
     void printToPdfWithoutPrinter();
@@ -298,6 +302,39 @@ void TestMenus::help()
     k.w->numhelp2->trigger();
     QCOMPARE(k.msgs.texts.size(), 1);
     QCOMPARE(k.msgs.texts.at(0), LoadResString(933));
+}
+
+// An older copy of the help that cannot be replaced stays as it was, and the operator
+// reads why the help did not open.
+void TestMenus::helpCopyWithoutRoom()
+{
+    Kit k;
+    QList<QUrl> opened;
+    k.w->openHelp = [&](const QUrl &u) {
+        opened << u;
+        return true;
+    };
+    const QString dir = platform::programFolder() + QStringLiteral("/Help");
+    QVERIFY(QDir().mkpath(dir));
+    const QString path = dir + QStringLiteral("/KDV-QTR01M_E.html");
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    old.write("<html>an older help</html>");
+    old.close();
+    {
+        FileSizeLimit limit(100);
+        k.w->numhelp2->trigger();
+    }
+    QVERIFY(opened.isEmpty());
+    QCOMPARE(readAll(path), QByteArray("<html>an older help</html>"));
+    QCOMPARE(k.msgs.texts, QStringList{LoadResString(933) + QStringLiteral("\nFile too large")});
+    QCOMPARE(k.msgs.titles, QStringList{LoadResString(1)});
+    QCOMPARE(QDir(dir).entryList({QStringLiteral("KDV-QTR01M_E.html*")}, QDir::Files),
+             QStringList{"KDV-QTR01M_E.html"});   // no temporary file left behind
+    // With room again, the current help replaces the old copy.
+    k.w->numhelp2->trigger();
+    QCOMPARE(opened.size(), 1);
+    QVERIFY(readAll(path).contains("KDV-QTR01M"));
 }
 
 void TestMenus::printerSelection_data()

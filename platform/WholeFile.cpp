@@ -1,0 +1,112 @@
+#include "platform/WholeFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+QString systemReason(int error)
+{
+    return QString::fromStdString(std::generic_category().message(error));
+}
+
+bool writeAll(int fd, const char *data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {   // no progress and no reason: do not loop on it
+            errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+// The mode a newly created file gets from the process's umask.
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// The rename is on the disk only once the folder is: best effort, a folder that cannot
+// be synced does not make the write fail.
+void syncFolder(const QByteArray &folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *reason)
+{
+    auto fail = [reason](int error) {
+        if (reason)
+            *reason = systemReason(error);
+        return false;
+    };
+    if (path.isEmpty())
+        return fail(ENOENT);
+
+    const QFileInfo info(path);
+    QString targetPath = info.absoluteFilePath();
+    if (info.isSymLink() && !info.canonicalFilePath().isEmpty())
+        targetPath = info.canonicalFilePath();
+    const QByteArray target = QFile::encodeName(targetPath);
+    const QByteArray folder = QFile::encodeName(QFileInfo(targetPath).absolutePath());
+
+    // A file the user may not write is not replaced behind its back, though the folder
+    // would allow it.
+    if (::access(target.constData(), F_OK) == 0 && ::access(target.constData(), W_OK) != 0)
+        return fail(errno);
+
+    // The temporary name is the target's own with a unique suffix, so a leftover of a
+    // power cut shows which file it belongs to.
+    QByteArray temp = target + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return fail(errno);
+
+    // The permissions are kept where the file system has them (not on every one).
+    struct stat old {};
+    (void)::fchmod(fd, ::stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : newFileMode());
+    int error = 0;
+    if (!writeAll(fd, bytes.constData(), bytes.size()))
+        error = errno;
+    // A file system that cannot sync (EINVAL) has nothing more to put on the disk.
+    if (!error && ::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
+        error = errno;
+    if (::close(fd) != 0 && !error && errno != EINTR)
+        error = errno;
+    if (!error && ::rename(temp.constData(), target.constData()) != 0)
+        error = errno;
+    if (error) {
+        ::unlink(temp.constData());
+        return fail(error);
+    }
+    syncFolder(folder);
+    return true;
+}
+
+} // namespace platform
