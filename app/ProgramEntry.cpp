@@ -8,6 +8,7 @@
 #include "mainwindow/MainDisp.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
+#include "platform/ExitWatcher.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
 #include "resources/StringTable.h"
@@ -177,14 +178,26 @@ void ProgramEntry::reportFailedPaths()
                               LoadResString(1), platform::MsgButtons::Ok, platform::MsgIcon::Warning);
 }
 
+void watchEnds(platform::ExitWatcher &exits, MainDisp &main)
+{
+    QObject::connect(&exits, &platform::ExitWatcher::exitRequested, &main, &MainDisp::endWithoutQuestion);
+    QObject::connect(&exits, &platform::ExitWatcher::saveRequested, &main, &MainDisp::commitData,
+                     Qt::DirectConnection);
+    exits.start();
+}
+
 int Main()
 {
     platform::initApplicationIdentity();
     setLanguage(languageFromEnvironment());
 
+    // From here on a signal waits for the main window instead of killing the program.
+    platform::ExitWatcher exits;
     platform::Settings settings;
     platform::SystemClock clock;
     ProgramEntry entry(settings, clock);
     entry.start();
+    if (MainDisp *main = entry.mainDisp())
+        watchEnds(exits, *main);
     return entry.run();
 }

@@ -12,6 +12,7 @@ class OpuningDisp;
 struct Model;
 namespace platform {
 class Clock;
+class ExitWatcher;
 class Settings;
 }
 
@@ -62,6 +63,10 @@ private:
     std::unique_ptr<OpuningDisp> m_opening;
     QStringList m_failed;
 };
+
+// The ends nobody is asked about (a signal, the desktop session's end) go to the main
+// window from now on.
+void watchEnds(platform::ExitWatcher &exits, MainDisp &main);
 
 // The program's entry point; returns the process exit code.
 int Main();

@@ -219,6 +219,14 @@ public:
     // sets Cancel and the window stays.
     void Form_Unload(int &Cancel);
     void mnuEnd_Click();
+    // The end that nobody is asked about (SIGTERM, SIGINT, SIGHUP, the desktop session's
+    // end): the save of Form_Unload, then the end of its Yes; the exit status is 1 when
+    // the store could not be written. While a job runs, both wait until it has returned.
+    // Runs once; later calls and closes do nothing.
+    void endWithoutQuestion();
+    // The desktop session asks for the data: the same save without asking; the program
+    // goes on (the session's end, if it comes, follows as endWithoutQuestion).
+    void commitData();
     // Alarm colour swatches 0..4 (alarms 1..4, combined alarms) of the colour dialog, as
     // the restore sets them and the exit save stores them. Without the hooks (no dialog
     // yet) they are the model's Alm1color..Alm_other.
@@ -406,6 +414,14 @@ private:
     void startLogging(bool later);
     void beginLogging(const QList<int> &channels, bool later);
     void reportLogFailure(Logger::Result r, bool later);
+    // Steps 1 to 5 of Form_Unload; false when the store could not be written.
+    bool exitSave();
+    // The same where nobody is asked: a failure goes to the error output.
+    bool exitSaveUnattended();
+    QString unsavedText() const;
+    void finishEndWithoutQuestion();
+    // Step 7 of Form_Unload: the program ends with the given exit status.
+    void endProgram(int code);
     void releaseLink();
 
     Model &m_model;
@@ -417,7 +433,9 @@ private:
     QString m_logDialogFileName;      // the file dialog's last confirmed name
     bool m_restoring = false;         // regRead is running
     bool m_unloading = false;         // the exit question is open
-    bool m_ended = false;             // Yes was answered: nothing more runs
+    bool m_ended = false;             // the program has ended: nothing more runs
+    bool m_endPending = false;        // ending without the question, after the running job
+    int m_exitCode = 0;
 
     // Refresh working values (the page base or shown channel, and the row index).
     qint16 Disp_base = 0;

@@ -1,5 +1,5 @@
 // The operator's choices between runs: the restore at start-up and the save at exit, and
-// the exit itself.
+// the exit itself, asked (close box, End) or not (a signal, the desktop session's end).
 //
 // Every assignment of a control in the restore behaves as the operator's change would:
 // where the value changes, the control's handler runs before the next step.
@@ -22,8 +22,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -89,6 +91,14 @@ QString tickText(const QCheckBox *box)
 int listIndex(const QComboBox *box)
 {
     return box ? qMax(0, box->currentIndex()) : 0;
+}
+
+// Leaves every event loop that runs (the run loop, a message box, a wait), and makes any
+// later one return at once. Before the run loop has started there is none to leave.
+void leaveEventLoops(int code)
+{
+    if (QThread::currentThread()->loopLevel() > 0)
+        QApplication::exit(code);
 }
 
 } // namespace
@@ -181,16 +191,8 @@ void MainDisp::setAlarmSwatch(int k, qint32 colour)
     }
 }
 
-void MainDisp::Form_Unload(int &Cancel)
+bool MainDisp::exitSave()
 {
-    if (m_ended)
-        return;
-    // A second close while the question is open waits for the first answer.
-    if (m_unloading) {
-        Cancel = 1;
-        return;
-    }
-    m_unloading = true;
     platform::Settings &s = m_settings;
 
     // 1. Logging choices and pages.
@@ -222,9 +224,27 @@ void MainDisp::Form_Unload(int &Cancel)
     // 5. Reply time-out choice.
     s.save(key("Time_Count"), QString::number(m_model.Time_Count));
 
-    if (!s.sync()) {
-        platform::messages().show(LoadResString(901) + QLatin1Char('\n') + s.fileName(), LoadResString(1),
-                                  platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    return s.sync();
+}
+
+QString MainDisp::unsavedText() const
+{
+    return LoadResString(901) + QLatin1Char('\n') + m_settings.fileName();
+}
+
+void MainDisp::Form_Unload(int &Cancel)
+{
+    if (m_ended || m_endPending)
+        return;
+    // A second close while the question is open waits for the first answer.
+    if (m_unloading) {
+        Cancel = 1;
+        return;
+    }
+    m_unloading = true;
+    if (!exitSave()) {
+        platform::messages().show(unsavedText(), LoadResString(1), platform::MsgButtons::Ok,
+                                  platform::MsgIcon::Warning);
     }
 
     // 6. The exit question; the scheduler keeps running while it is open.
@@ -232,28 +252,73 @@ void MainDisp::Form_Unload(int &Cancel)
                                                                  platform::MsgButtons::YesNo,
                                                                  platform::MsgIcon::Warning);
     m_unloading = false;
+    // A signal or the session's end came while the question was open and ended the program.
+    if (m_ended || m_endPending)
+        return;
     if (answer != platform::MsgAnswer::Yes) {
         Cancel = 1;
         return;
     }
+    endProgram(0);
+}
 
-    // 7. The end: no more log lines or jobs, the port closed, the link object released.
-    // Logging stays marked as running in the store, so it resumes at the next start.
+void MainDisp::endWithoutQuestion()
+{
+    if (m_ended || m_endPending)
+        return;
+    m_endPending = true;
+    if (m_line && m_line->jobRunning()) {
+        // Only a job that waits in an event loop of its own (a message box) lets this run
+        // meanwhile. No further job starts, the waits are ended, and the save follows when
+        // the job has returned and the line is closed.
+        connect(m_line, &LineWork::lineClosed, this, &MainDisp::finishEndWithoutQuestion, Qt::SingleShotConnection);
+        m_line->shutdown();
+        leaveEventLoops(0);
+        return;
+    }
+    finishEndWithoutQuestion();
+}
+
+void MainDisp::finishEndWithoutQuestion()
+{
+    // The exit status tells a service manager whether the settings were kept.
+    endProgram(exitSaveUnattended() ? 0 : 1);
+}
+
+void MainDisp::commitData()
+{
+    if (m_ended || m_endPending)
+        return;
+    exitSaveUnattended();
+}
+
+bool MainDisp::exitSaveUnattended()
+{
+    if (exitSave())
+        return true;
+    // Nobody may be there to read a message: the reason goes to the error output.
+    std::fprintf(stderr, "%s\n", qPrintable(unsavedText()));
+    return false;
+}
+
+void MainDisp::endProgram(int code)
+{
+    // 7. No more log lines or jobs, the port closed, the link object released. Logging
+    // and a running chart stay marked as running, so both resume at the next start.
     m_ended = true;
+    m_exitCode = code;
     Timer1->stop();
     if (m_line) {
         connect(m_line, &LineWork::lineClosed, this, &MainDisp::releaseLink, Qt::UniqueConnection);
         m_line->shutdown();
-    } else {
-        if (QTR100Com) {
-            try {
-                QTR100Com->PortClose();
-            } catch (const std::exception &) {
-            }
+    } else if (QTR100Com) {
+        try {
+            QTR100Com->PortClose();
+        } catch (const std::exception &) {
         }
-        releaseLink();
     }
-    QApplication::exit(0);
+    releaseLink();
+    leaveEventLoops(code);
 }
 
 void MainDisp::releaseLink()

@@ -31,7 +31,14 @@ int MainDisp::communicate()
     if (!createLineWork())
         return 1;
     m_line->communicate();
-    return QApplication::exec();
+    // An end that came during the port test (inside a message it showed) waited for the
+    // test; no event loop runs yet that the end could leave.
+    if (m_endPending && !m_ended)
+        m_line->shutdown();
+    if (m_ended)
+        return m_exitCode;
+    const int code = QApplication::exec();
+    return m_ended ? m_exitCode : code;
 }
 
 void MainDisp::connectLineWork()

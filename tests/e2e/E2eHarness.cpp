@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QtDebug>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -113,10 +115,21 @@ Harness::~Harness()
         stopApp(3000);
     m_sim.stop();
     // A program that was killed leaves the serial layer's lock file of our link behind.
+    for (const QString &lock : portLockFiles())
+        QFile::remove(lock);
+}
+
+QStringList Harness::portLockFiles() const
+{
     QString lockName = linkPath();
     lockName.replace(QLatin1Char('/'), QLatin1Char('_'));
-    for (const char *dir : {"/var/lock/", "/run/lock/", "/tmp/"})
-        QFile::remove(QLatin1String(dir) + QStringLiteral("LCK..") + lockName);
+    QStringList out;
+    for (const char *dir : {"/var/lock/", "/run/lock/", "/tmp/"}) {
+        const QString path = QLatin1String(dir) + QStringLiteral("LCK..") + lockName;
+        if (QFileInfo::exists(path) && !out.contains(QFileInfo(path).canonicalFilePath()))
+            out << QFileInfo(path).canonicalFilePath();
+    }
+    return out;
 }
 
 QString Harness::appPath() { return qEnvironmentVariable("QTR_APP"); }
@@ -201,6 +214,17 @@ bool Harness::startApp(const QStringList &env)
     m_app->setProcessEnvironment(e);
     m_app->setWorkingDirectory(m_dir->path());
     m_app->setStandardOutputFile(QProcess::nullDevice());
+    // As a desktop session starts it: whatever this test process ignores or blocks, the
+    // program meets each end signal with its default disposition.
+    m_app->setChildProcessModifier([] {
+        sigset_t ends;
+        sigemptyset(&ends);
+        for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+            ::signal(sig, SIG_DFL);
+            sigaddset(&ends, sig);
+        }
+        ::sigprocmask(SIG_UNBLOCK, &ends, nullptr);
+    });
     QObject::connect(m_app.get(), &QProcess::readyReadStandardError, m_app.get(), [this] { collectStderr(); });
     m_app->start(exe, {});
     return m_app->waitForStarted(5000);
@@ -210,19 +234,34 @@ bool Harness::stopApp(int timeoutMs)
 {
     if (!m_app)
         return false;
-    const bool wasRunning = appRunning();
     m_stopping = true;
-    if (wasRunning) {
-        m_app->terminate();
-        if (!m_app->waitForFinished(timeoutMs)) {
-            m_app->kill();
-            m_app->waitForFinished(2000);
-            collectStderr();
-            return false;
-        }
+    if (!appRunning()) {
+        collectStderr();
+        return false;
+    }
+    return signalApp(SIGTERM, timeoutMs);
+}
+
+bool Harness::signalApp(int signo, int timeoutMs)
+{
+    if (!appRunning())
+        return false;
+    m_stopping = true;
+    ::kill(pid_t(m_app->processId()), signo);
+    const bool ended = m_app->waitForFinished(timeoutMs);
+    if (!ended) {
+        m_app->kill();
+        m_app->waitForFinished(2000);
     }
     collectStderr();
-    return wasRunning;
+    return ended;
+}
+
+int Harness::appExitCode() const
+{
+    if (!m_app || appRunning() || m_app->exitStatus() != QProcess::NormalExit)
+        return -1;
+    return m_app->exitCode();
 }
 
 bool Harness::appRunning() const { return m_app && m_app->state() == QProcess::Running; }

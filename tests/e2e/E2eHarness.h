@@ -73,6 +73,9 @@ public:
     bool startSim();
     SimProcess &sim() { return m_sim; }
     QString linkPath() const;                 // what QTR_COM1 names
+    // The serial layer's lock files of the link that exist now: one while the program
+    // holds the port open, none after it closed it.
+    QStringList portLockFiles() const;
 
     // The program's own folders (fresh per harness).
     QString configHome() const;
@@ -90,6 +93,12 @@ public:
     // SIGTERM, then a kill when it lingers. True when the program was still running
     // until asked to stop and then ended within the time.
     bool stopApp(int timeoutMs = 5000);
+    // Sends the signal; true when the program then ended within the time (else it is
+    // killed). appExitCode() tells how it ended.
+    bool signalApp(int signo, int timeoutMs = 5000);
+    // The exit status of a program that returned from main; -1 while it runs or when a
+    // signal ended it.
+    int appExitCode() const;
     bool appRunning() const;
     qint64 appPid() const;
     // Everything the program wrote to stderr so far, and the lines of it that are not
