@@ -28,7 +28,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <functional>
 #include <memory>
@@ -319,6 +318,11 @@ void tst_E2eInProcess::exitPath()
     w.Logging_time->setCurrentIndex(3);
     w.log_Check1[2]->setChecked(true);
 
+    // What went out so far is all on record: a sentinel read behind it through the link.
+    const QString sentinel = frame(0, QStringLiteral(" "), QStringLiteral("00A0"));
+    w.QTR100Com->RWcomm(QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("00A0"), QString(), 1);
+    p.sim.receivedBefore(sentinel);
+
     p.messages.answers << (yes ? platform::MsgAnswer::Yes : platform::MsgAnswer::No);
     w.mnuEnd->trigger();
     QCOMPARE(p.messages.texts, QStringList{LoadResString(17)});
@@ -334,13 +338,12 @@ void tst_E2eInProcess::exitPath()
         QVERIFY(p.runUntil([&] { return p.sim.received().size() > 100; }, 5000));
         return;
     }
-    // The application's loops are told to end: wait without one.
+    // The application's loops are told to end: no event loop runs here. A frame put on the
+    // line now reaches the simulator behind anything the program sent after the Yes.
     QVERIFY(p.line->End_flag());
-    QThread::msleep(200);
-    const qsizetype sent = p.sim.received().size();
-    QThread::msleep(500);
-    QCOMPARE(p.sim.received().size(), sent);
     QCOMPARE(w.QTR100Com, nullptr);
+    QVERIFY(p.sim.writeAsProgram(sentinel.toLatin1()));
+    QCOMPARE(p.sim.receivedBefore(sentinel), QStringList());
     p.line = nullptr;   // shut down already
 }
 

@@ -196,7 +196,8 @@ void TstStdcommLine::lateReplyNotTakenAsNext()
     peer->start({say(first, 250), say(second)});
     comm->setTimeOut(100);
     QCOMPARE(comm->RWcomm(" ", " ", " ", "0080", "", 1), QString());
-    QTest::qWait(400);   // the first answer has arrived by now, too late
+    // The first answer arrives, too late: it waits on the line when the next request goes.
+    QVERIFY(peer->waitArrived(int(first.size())));
     QCOMPARE(comm->RWcomm(" ", " ", " ", "0080", "", 1), text(second));
     QCOMPARE(peer->received().size(), 2);
 }
@@ -319,19 +320,24 @@ void TstStdcommLine::closeIsBounded()
 void TstStdcommLine::inputBufferAndClear()
 {
     peer->write("abc");
-    QTest::qWait(50);
+    QVERIFY(peer->waitArrived(3));
     QCOMPARE(comm->InputBuffer(), QString("abc"));   // all of it before any exchange
 
+    // Characters after the reply's ETX came in the same write as the reply, so they are
+    // in with it; then a character written now: one character per read after an exchange.
     const QByteArray good = reply("0123");
     peer->start({say(good + "XY")});
     QCOMPARE(comm->RWcomm(" ", " ", " ", "0080", "", 1), text(good));
-    QTest::qWait(50);
-    QCOMPARE(comm->InputBuffer(), QString("X"));     // one per read after an exchange
+    QCOMPARE(comm->InputBuffer(), QString("X"));
     QCOMPARE(comm->InputBuffer(), QString("Y"));
+    peer->stop();
+    peer->write("!");
+    QVERIFY(peer->waitArrived(1));
+    QCOMPARE(comm->InputBuffer(), QString("!"));
     QCOMPARE(comm->InputBuffer(), QString());
 
     peer->write("junk");
-    QTest::qWait(50);
+    QVERIFY(peer->waitArrived(4));
     comm->RecvBufClear();
     QCOMPARE(comm->InputBuffer(), QString());
     comm->SendBufClear();

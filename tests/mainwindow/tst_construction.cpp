@@ -411,10 +411,13 @@ void tst_Construction::portClosedNothingSent()
     QCOMPARE(w.QTR100Com->CommID(), -1);
     w.regRead();
     w.system_init();
-    QTest::qWait(300);
+    QCoreApplication::processEvents();   // whatever these steps left queued
     QCOMPARE(w.QTR100Com->CommID(), -1);
     QVERIFY(!w.lineWork());
-    QCOMPARE(sim.received(), QStringList());
+    // A frame put on the line now reaches the simulator behind anything sent before it.
+    const QString sentinel = QString::fromLatin1("\x02   00A0CF\x03");
+    QVERIFY(sim.writeAsProgram(sentinel.toLatin1()));
+    QCOMPARE(sim.receivedBefore(sentinel), QStringList());
 }
 
 // Built, shown with its dialogs opened, and destroyed: no warning, and no window left

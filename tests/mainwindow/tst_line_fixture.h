@@ -126,6 +126,19 @@ struct Rig {
         return r;
     }
 
+    // Every frame the code under test has sent, known to be complete (then the log is
+    // cleared): a sentinel read of an item the program never exchanges goes out behind
+    // them, through the link when its port is open, else straight onto the line.
+    QStringList receivedBeforeSentinel()
+    {
+        const QString sentinel = read(0, QStringLiteral("00A0"));
+        if (comm->CommID() >= 0)
+            comm->RWcomm(QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("00A0"), QString(), 1);
+        else
+            sim.writeAsProgram(sentinel.toLatin1());
+        return sim.receivedBefore(sentinel);
+    }
+
     QStringList history() const { return historyLines(model.His_File); }
 };
 

@@ -237,8 +237,7 @@ private slots:
         QCOMPARE(maxCh.size(), 3);
         QCOMPARE(rig.model.Poll_ch, 17);
         QCOMPARE(rig.model.Poll_type, 4);
-        QTest::qWait(50);
-        QVERIFY(rig.sim.received().isEmpty());
+        QVERIFY(rig.receivedBeforeSentinel().isEmpty());
     }
 };
 

@@ -101,12 +101,13 @@ private slots:
 
     // A probe answered with NAK: present, Model_data 0, and every further exchange made.
     // Unit and decimal point come from the keys of the channel's three-digit number.
-    // Absent channels need one probe each, so this scan runs with a short time-out.
+    // Absent channels need one probe each, so this scan runs with a short time-out (long
+    // enough that a busy machine's answer is not taken for a missing one and tried again).
     void probeNakStillPresent()
     {
         Rig rig({"--channels", "1,2,95"});
         QVERIFY(rig.open());
-        rig.comm->setTimeOut(10);
+        rig.comm->setTimeOut(40);
         rig.sim.command("fault 2 nak 3 x1");
         rig.settings.save("Decimalpoint095", "3");
         rig.settings.save("UNIT095", "bar");
