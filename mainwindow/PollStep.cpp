@@ -46,7 +46,7 @@ void PollStep::Data_poll()
     if (m_model.Ch_noreply[size_t(ch)] == 0) {
         const QString code = m_model.Item_code[size_t(item)];
         const QString reply = m_line.exchange(ch, QStringLiteral(" "), code, QString(), 2);
-        if (m_line.judge(reply, ch, code, false) == LineExchange::Reply::Ack)
+        if (m_line.judge(reply, ch, false) == LineExchange::Reply::Ack)
             ReadDataSet(reply, ch, item);
     }
     if (item == 3 || item == 11)

@@ -166,6 +166,16 @@ int expectedCount(const QString &r)
     return w == 0 || len % w != 0 ? 0 : int(len / w);
 }
 
+// The link's rule: a reply that names another address than the request's, or (positive)
+// another item, is no answer to it; the link drops it and waits on.
+bool answersOther(const QString &r, int ch, const QString &code)
+{
+    const QString body = r.mid(1, r.size() - 4);
+    if (!body.isEmpty() && body.at(0) != QChar(char16_t(ch + 32)))
+        return true;
+    return r.at(0) == QChar(ACK) && body.size() >= 7 && body.mid(3, 4) != code;
+}
+
 // A field that is exactly four hexadecimal digits, as its signed 16-bit value.
 std::optional<qint16> strictValue(const QString &field)
 {
@@ -317,12 +327,18 @@ void tst_ReplyFuzz::replyHandling()
         const int ch = f.below(ChCount);
         const int item = PollStep::pollItem(f.below(7), m.Opt_data[size_t(ch)]);
         const QString code = m.Item_code[size_t(item)];
-        const QString r = f.exchangeResult(ch, code);
+        QString r = f.exchangeResult(ch, code);
+        // The link hands over no reply from another channel or (positive) for another
+        // item: for such a one the try runs out instead.
+        const bool addressed = r.size() >= 2 && r.at(1) == QChar(char16_t(ch + 32));
+        if ((r.startsWith(QChar(NAK)) && !addressed) ||
+            (r.startsWith(QChar(ACK)) && !(addressed && r.size() >= 8 && r.mid(4, 4) == code)))
+            r.clear();
 
         const Untouched before = Untouched::of(m);
         const qint16 old = slot(m, ch, item);
         slot(m, ch, item) = qint16(0x7FFE);   // a value no reply below gives by chance often
-        if (rig.line.judge(r, ch, code, false) == LineExchange::Reply::Ack)
+        if (rig.line.judge(r, ch, false) == LineExchange::Reply::Ack)
             rig.poll.ReadDataSet(r, ch, item);
         const qint16 now = slot(m, ch, item);
 
@@ -353,10 +369,11 @@ void tst_ReplyFuzz::replyHandling()
     QVERIFY(rig.messages.texts.isEmpty());
 }
 
-// The reply the link's receive step takes from these bytes when it ends a try with one
-// whose checksum holds (it then makes no further try), else empty: the last ACK or NAK
-// before the first ETX that follows one starts the reply.
-QString acceptedReply(const QString &bytes)
+// The reply the link's receive step takes from these bytes, sent for a request to channel
+// ch and item code, when it ends a try with one whose checksum holds (it then makes no
+// further try), else empty: the last ACK or NAK before an ETX that follows one starts a
+// reply; a garbled one ends the try, one that answers another request is dropped.
+QString acceptedReply(const QString &bytes, int ch, const QString &code)
 {
     QString got;
     bool started = false;
@@ -369,7 +386,12 @@ QString acceptedReply(const QString &bytes)
         got += c;
         if (c == QChar(ETX) && started) {
             const qsizetype n = got.size();
-            return n >= 4 && sum(got.mid(1, n - 4)) == got.mid(n - 3, 2) ? got : QString();
+            if (n < 4 || sum(got.mid(1, n - 4)) != got.mid(n - 3, 2))
+                return QString();
+            if (!answersOther(got, ch, code))
+                return got;
+            got.clear();
+            started = false;
         }
     }
     return QString();
@@ -406,7 +428,7 @@ void tst_ReplyFuzz::pollStepOnTheLine()
                 if (f.chance(0.05))
                     s.chunk = 4 + f.below(4);
             }
-            const QString r = acceptedReply(QString::fromLatin1(s.reply));
+            const QString r = acceptedReply(QString::fromLatin1(s.reply), wantCh, wantCode);
             if (r.size() >= 8 && r.at(0) == QChar(ACK)) {
                 const QString field = expectedField(r, 1);
                 const std::optional<qint16> v = field.isEmpty() ? std::optional<qint16>(0) : strictValue(field);

@@ -38,6 +38,15 @@ inline QString frame(int ch, const QString &cmd, const QString &item, const QStr
 inline QString read(int ch, const QString &item) { return frame(ch, QStringLiteral(" "), item); }
 inline QString write(int ch, const QString &item, const QString &data) { return frame(ch, QStringLiteral("P"), item, data); }
 
+// A positive reply to a read as a controller frames it, and the hexadecimal text the
+// simulator's "garbage-before" fault takes to put it on the line ahead of the real reply.
+inline QString ackReply(int ch, const QString &item, const QString &data)
+{
+    const QString body = QString(QChar(char16_t(ch + 32))) + QStringLiteral("  ") + item + data;
+    return QChar(0x06) + body + sum(body) + QChar(0x03);
+}
+inline QString hexOf(const QString &bytes) { return QString::fromLatin1(bytes.toLatin1().toHex()); }
+
 // Lines of a history file after its two header lines, without CR LF.
 inline QStringList historyLines(const QString &path)
 {

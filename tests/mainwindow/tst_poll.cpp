@@ -99,6 +99,13 @@ private slots:
                                              << false << false;
         QTest::newRow("no reply") << "noreply" << QStringList{} << QStringList{} << true << false;
         QTest::newRow("reply under another address") << "wrongaddr 2" << QStringList{} << QStringList{} << true << false;
+        // Another exchange's frame ahead of the reply is dropped; the reply is taken.
+        QTest::newRow("another channel's reply first")
+            << "garbage-before " + hexOf(ackReply(1, "0080", "03E7")) << QStringList{"OK"} << QStringList{} << false
+            << true;
+        QTest::newRow("a reply for another item first")
+            << "garbage-before " + hexOf(ackReply(0, "0085", "0004")) << QStringList{"OK"} << QStringList{} << false
+            << true;
     }
     void replyOutcomes()
     {

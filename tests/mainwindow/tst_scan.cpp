@@ -124,6 +124,29 @@ private slots:
         QCOMPARE(received.mid(start, 6 + 44), presentChannelFrames(rig.model, 1));
     }
 
+    // Frames of another channel ahead of each reply of channel 2 are dropped: the channel
+    // is present and read as usual, one try per exchange.
+    void strayFramesDoNotHideAChannel()
+    {
+        Rig rig({"--channels", "1-3"});
+        QVERIFY(rig.open());
+        rig.comm->setTimeOut(40);   // as above
+        rig.sim.command("set 2 model 0x0222");
+        rig.sim.command("set 2 opt 0x160");
+        rig.sim.command("fault 2 garbage-before " + hexOf(ackReply(2, "0000", "0101")));
+        QVERIFY(rig.sim.lastCommandOk());
+        QVERIFY(rig.work->scan().Setdata_read());
+        QCOMPARE(rig.model.Ch_noreply[1], qint16(0));
+        QCOMPARE(rig.model.Model_data[1], qint16(0x0222));
+        QCOMPARE(rig.model.Opt_data[1] & 0x160, 0x160);
+        QCOMPARE(int(rig.model.Para_data[1][10]), rig.sim.command("get 2 item 0001").toInt(nullptr, 16));
+        QVERIFY(!rig.model.Com_err);
+        QVERIFY(rig.history().isEmpty());
+        const QStringList received = rig.received();
+        const QStringList expected = presentChannelFrames(rig.model, 1);
+        QCOMPARE(received.mid(received.indexOf(read(1, "0000")), expected.size()), expected);
+    }
+
     // A stored decimal point that is no place 0..3 counts as 0.
     void decimalPointFromStore_data()
     {
