@@ -58,10 +58,22 @@ LineExchange::Reply LineExchange::judge(const QString &reply, int ch, bool keyOp
     return Reply::None;
 }
 
+LineExchange::Reply LineExchange::judgeRead(const QString &reply, int ch)
+{
+    const bool positive = reply.startsWith(QChar(ACK));
+    return judge(positive && !readValue(reply) ? STDComm::ChecksumError : reply, ch, false);
+}
+
+std::optional<qint16> LineExchange::readValue(const QString &reply) const
+{
+    // The whole data, not only its first field: a longer reply is no answer to a read.
+    if (!reply.startsWith(QChar(ACK)) || m_comm.GetNData(reply, 0).size() != 4)
+        return std::nullopt;
+    return rawValue(m_comm.GetNData(reply, 1));
+}
+
 std::optional<qint16> LineExchange::rawValue(const QString &hex)
 {
-    if (hex.isEmpty())
-        return qint16(0);
     // Exactly four digits: the number parser would also take a sign, blanks or "0x".
     if (hex.size() != 4)
         return std::nullopt;

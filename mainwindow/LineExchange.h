@@ -32,8 +32,13 @@ public:
     // The reply classes every job shares. keyOperationCase: a NAK with error code "5"
     // shows the key-operation text and beeps instead of a history line.
     Reply judge(const QString &reply, int ch, bool keyOperationCase);
+    // The same for the reply to a read: a positive reply whose data is not one field of
+    // exactly four hexadecimal digits is judged like a garbled one, so nothing is stored.
+    Reply judgeRead(const QString &reply, int ch);
+    // The value a reply to a read carries: positive, and its data one such field.
+    std::optional<qint16> readValue(const QString &reply) const;
 
-    // Four hexadecimal digits as a signed 16-bit value; "" gives 0; anything else nullopt.
+    // Exactly four hexadecimal digits as a signed 16-bit value; anything else nullopt.
     static std::optional<qint16> rawValue(const QString &hex);
     // The data field of a write: four upper-case hexadecimal digits of the two's complement.
     static QString hex4(qint16 value);

@@ -31,13 +31,8 @@ void TransferJobs::Setdata_sendOne()
     const QString code = m_model.Write_code;
     const bool written = writeItem(ch, item, code, m_model.Write_value, true);
     bool readBack = false;
-    if (code != QLatin1String("0051")) {
-        const QString reply = m_line.exchange(ch, QStringLiteral(" "), code, QString(), 2);
-        if (m_line.judge(reply, ch, false) == LineExchange::Reply::Ack) {
-            m_poll.ReadDataSet(reply, ch, item);
-            readBack = true;
-        }
-    }
+    if (code != QLatin1String("0051"))
+        readBack = m_poll.readItem(ch, item, code);
     // Neither the write nor a read-back confirmed the posted value: show what the
     // controller was last seen to hold, not a value it may have refused.
     if (!written && !readBack)

@@ -147,6 +147,25 @@ private slots:
         QCOMPARE(received.mid(received.indexOf(read(1, "0000")), expected.size()), expected);
     }
 
+    // The re-read's reads judge their replies as the poll does: a positive reply without a
+    // proper value stores nothing and writes a "CHKSUM" line; the walk goes on.
+    void rereadMalformedReplyNotStored()
+    {
+        Rig rig({"--channels", "1"});
+        QVERIFY(rig.open());
+        rig.present({0});
+        rig.model.Para_data[0][10] = 123;
+        rig.sim.command("fault 1 garbage-before " + hexOf(ackReply(0, "0001", "")) + " x1");
+        rig.model.Com_state = Com_reread;
+        rig.model.ReRead_ch = 0;
+        rig.tick();
+        QCOMPARE(rig.model.Para_data[0][10], qint16(123));
+        QCOMPARE(int(rig.model.Para_data[0][12]), rig.sim.command("get 1 item 0004").toInt(nullptr, 16));
+        QCOMPARE(rig.history(), QStringList{"\"9:5:0 AM\",\"Ch01\",\"Checksum error occurred.\""});
+        QVERIFY(!rig.model.Com_err);
+        QCOMPARE(rig.receivedBeforeSentinel().size(), 44);
+    }
+
     // A stored decimal point that is no place 0..3 counts as 0.
     void decimalPointFromStore_data()
     {
