@@ -453,8 +453,16 @@ bool STDComm::PortOpen()
                                                       : QSerialPort::OddParity);
         port.setDataBits(dataBits == QLatin1String("7") ? QSerialPort::Data7 : QSerialPort::Data8);
         port.setStopBits(stopBits == QLatin1String("1") ? QSerialPort::OneStop : QSerialPort::TwoStop);
-        if (!port.open(QIODevice::ReadWrite))
-            throw STDCommError(STDCommError::OpenFailed, port.errorString());
+        if (!port.open(QIODevice::ReadWrite)) {
+            // Settings an earlier process left on the device (a run killed with the port
+            // open) can make ours a request the device reports as refused: once more from
+            // a known state. A device that is missing or held by another is not touched.
+            const QSerialPort::SerialPortError e = port.error();
+            port.clearError();
+            if (e == QSerialPort::DeviceNotFoundError || e == QSerialPort::PermissionError
+                || e == QSerialPort::OpenError || !platform::resetTerminal(device) || !port.open(QIODevice::ReadWrite))
+                throw STDCommError(STDCommError::OpenFailed, port.errorString());
+        }
         d->lineHandshake = flow;
         d->applyHandshake(flow);
         port.clearError();

@@ -90,6 +90,9 @@ public:
     // SIGTERM, then a kill when it lingers. True when the program was still running
     // until asked to stop and then ended within the time.
     bool stopApp(int timeoutMs = 5000);
+    // SIGKILL, as a crash or a hard kill ends it: nothing of the program's own runs, the
+    // port is left open as it was. True when it was running and has ended.
+    bool killApp();
     bool appRunning() const;
     qint64 appPid() const;
     // Everything the program wrote to stderr so far, and the lines of it that are not
