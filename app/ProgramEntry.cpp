@@ -2,7 +2,6 @@
 
 #include "app/OpuningDisp.h"
 #include "core/Model.h"
-#include "link/STDComm.h"
 #include "mainwindow/AlarmHistory.h"
 #include "mainwindow/Logger.h"
 #include "mainwindow/MainDisp.h"
@@ -113,11 +112,6 @@ void ProgramEntry::start()
     // hidden; its first channel group and the 20-channel display are the defaults.
     step([&] {
         m_main = std::make_unique<MainDisp>(model, m_settings, m_clock);
-        if (STDComm *link = m_main->QTR100Com) {
-            link->setMessageHook([](const QString &text, const QString &title) {
-                platform::messages().show(text, title, platform::MsgButtons::Ok, platform::MsgIcon::None);
-            });
-        }
     });
     step([&] {
         if (m_main)

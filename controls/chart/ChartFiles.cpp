@@ -200,9 +200,11 @@ void ChartFiles::reportFailure(Trace t)
     if (reported)
         return;
     reported = true;
-    platform::messages().show(LoadResString(ChartFileWriteFailedId) + QLatin1Char('\n') + path(t),
-                              QString::fromLatin1(platform::ApplicationName), platform::MsgButtons::Ok,
-                              platform::MsgIcon::Warning);
+    // The chart's restart at start-up (a scheduler job) and its plot end (a timer tick)
+    // write the run state: neither waits for the operator.
+    platform::showLater(LoadResString(ChartFileWriteFailedId) + QLatin1Char('\n') + path(t),
+                        QString::fromLatin1(platform::ApplicationName), platform::MsgButtons::Ok,
+                        platform::MsgIcon::Warning);
 }
 
 template <typename F>

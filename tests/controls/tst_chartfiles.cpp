@@ -77,7 +77,7 @@ void tst_ChartFiles::firstStartCreatesBoth()
     QCOMPARE(rig.chart->yScaleDivision(), QStringLiteral("4"));
     for (int c = 0; c < 95; ++c)
         QVERIFY(rig.chart->pvSel(c) == 0 && rig.chart->svSel(c) == 0);
-    QVERIFY(rig.msgs.texts.isEmpty());
+    QVERIFY(rig.messages().isEmpty());
 }
 
 void tst_ChartFiles::changes_data()
@@ -206,7 +206,7 @@ void tst_ChartFiles::changes()
     }
     QCOMPARE(rig.fileBytes("PVCHART1.DAT"), pv);
     QCOMPARE(rig.fileBytes("SVCHART2.DAT"), sv);
-    QVERIFY(rig.msgs.texts.size() <= 1);   // at most the plot-end message
+    QVERIFY(rig.messages().size() <= 1);   // at most the plot-end message
 }
 
 void tst_ChartFiles::onlyPvPresent()
@@ -375,7 +375,7 @@ void tst_ChartFiles::damaged()
     QCOMPARE(int(rig.chart->svSel(3)), sel3);
     // reading never rewrites a file
     QCOMPARE(rig.fileBytes("SVCHART2.DAT"), bytes);
-    QVERIFY(rig.msgs.texts.isEmpty());
+    QVERIFY(rig.messages().isEmpty());
 }
 
 void tst_ChartFiles::damagedStartsAndPlots()
@@ -432,8 +432,8 @@ void tst_ChartFiles::writeFailureReportedOnce()
     QVERIFY(c.updChartitv->stepUp());
     QVERIFY(c.updChartitv->stepUp());
     QVERIFY(c.UpDown1->stepUp());
-    QCOMPARE(rig.msgs.texts.size(), 1);
-    QVERIFY(rig.msgs.texts.first().contains(QStringLiteral("PVCHART1.DAT")));
+    QCOMPARE(rig.messages().size(), 1);
+    QVERIFY(rig.messages().first().contains(QStringLiteral("PVCHART1.DAT")));
     // the SV file still gets every record
     const QByteArray sv = rig.fileBytes("SVCHART2.DAT");
     QCOMPARE(longAtLE(sv, 97), 7);
@@ -441,12 +441,12 @@ void tst_ChartFiles::writeFailureReportedOnce()
     // once writing works again, a later failure is reported again
     QDir(ChartRig::filePath("PVCHART1.DAT")).removeRecursively();
     QVERIFY(c.updChartitv->stepUp());
-    QCOMPARE(rig.msgs.texts.size(), 1);
+    QCOMPARE(rig.messages().size(), 1);
     QCOMPARE(longAtLE(rig.fileBytes("PVCHART1.DAT"), 97), 8);
     QFile::remove(ChartRig::filePath("SVCHART2.DAT"));
     QDir().mkpath(ChartRig::filePath("SVCHART2.DAT"));
     QVERIFY(c.updChartitv->stepUp());
-    QCOMPARE(rig.msgs.texts.size(), 2);
+    QCOMPARE(rig.messages().size(), 2);
     QDir(ChartRig::filePath("SVCHART2.DAT")).removeRecursively();
 }
 

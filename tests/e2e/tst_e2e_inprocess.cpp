@@ -4,6 +4,7 @@
 // started from the setting page ends in a re-read of that channel; a reply that carries
 // another channel's address is never taken as data.
 #include "app/ProgramEntry.h"
+#include "controls/chart/ChartFiles.h"
 #include "core/Model.h"
 #include "dialogs/Setting_Disp.h"
 #include "link/STDComm.h"
@@ -21,13 +22,18 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -47,6 +53,33 @@ QString frame(int ch, const QString &cmd, const QString &item, const QString &da
     const QString body = QString(QChar(char16_t(ch + 32))) + QLatin1Char(' ') + cmd + item + data;
     return QChar(0x02) + body + sum(body) + QChar(0x03);
 }
+
+// A message box the operator leaves standing: show() returns only once release() holds
+// (checked as the box's own event loop runs), or after waitMs.
+class StandingMessages : public platform::MessageService {
+public:
+    std::function<bool()> release;
+    int waitMs = 10000;
+    QStringList texts;
+    bool released = false;
+
+    platform::MsgAnswer show(const QString &text, const QString &, platform::MsgButtons, platform::MsgIcon) override
+    {
+        texts << text;
+        QEventLoop box;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, &box, [&] {
+            if (release && release()) {
+                released = true;
+                box.quit();
+            }
+        });
+        check.start(10);
+        QTimer::singleShot(waitMs, &box, &QEventLoop::quit);
+        box.exec();
+        return platform::MsgAnswer::Ok;
+    }
+};
 
 // The program as the entry builds it: model, store, clock, the main window with its line
 // work, the folders and this run's history file; started with the scheduler running.
@@ -118,6 +151,7 @@ private slots:
     void wrongAddressReplyNotStored();
     void faultTexts_data();
     void faultTexts();
+    void standingMessageDoesNotStopTheLine();
     // Last: a Yes ends the application's event loops for the rest of the process.
     void exitPath_data();
     void exitPath();
@@ -294,6 +328,40 @@ void tst_E2eInProcess::faultTexts()
     }
     QCOMPARE(w.panelText(1), QStringLiteral("OK"));
     QVERIFY(p.messages.texts.isEmpty());
+}
+
+// A message waiting for the operator does not hold the line. The chart files say the chart
+// was running but select no trace, so its restart after the scan has message 714 to show;
+// while the box stands, requests keep going out, and the scan's job has ended before it.
+void tst_E2eInProcess::standingMessageDoesNotStopTheLine()
+{
+    Program p({QStringLiteral("--channels"), QStringLiteral("1-95"), QStringLiteral("--still")});
+    chart::ChartFiles files;
+    QVERIFY(QDir().mkpath(platform::programFolder()));
+    QVERIFY(files.create(chart::Trace::Pv) && files.create(chart::Trace::Sv));
+    QVERIFY(files.writeSharedInteger(chart::Rec::Run, 1));
+    // The later tests start from chart files of their own.
+    const auto removeFiles = qScopeGuard([&] {
+        QFile::remove(files.path(chart::Trace::Pv));
+        QFile::remove(files.path(chart::Trace::Sv));
+    });
+
+    StandingMessages box;
+    platform::setMessages(&box);
+    qsizetype atShow = -1;
+    bool jobRunning = true;
+    box.release = [&] {
+        if (atShow < 0) {
+            atShow = p.sim.received().size();
+            jobRunning = p.line->jobRunning();
+        }
+        return p.sim.received().size() >= atShow + 100;
+    };
+    QVERIFY(p.start());
+    QVERIFY(p.runUntil([&] { return !box.texts.isEmpty(); }, 5000));
+    QCOMPARE(box.texts, QStringList{LoadResString(714)});
+    QVERIFY(!jobRunning);
+    QVERIFY2(box.released, "no request went out while the message stood");
 }
 
 // The exit menu stores the window's settings, then asks; No keeps everything running,
