@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <QtDebug>
 
-
 namespace e2e {
 
 namespace {

@@ -2,8 +2,6 @@
 // Waiting for characters to arrive on the program's side of a serial line, without running
 // any event loop: the link reads its port only inside an exchange or an event loop, so what
 // has arrived stays countable until the test goes on.
-#include <QtGlobal>
-
 #include <ctime>
 
 #include <sys/ioctl.h>
