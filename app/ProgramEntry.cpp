@@ -105,11 +105,6 @@ void ProgramEntry::start()
     // hidden; its first channel group and the 20-channel display are the defaults.
     step([&] {
         m_main = std::make_unique<MainDisp>(model, m_settings, m_clock);
-        if (STDComm *link = m_main->QTR100Com) {
-            link->setMessageHook([](const QString &text, const QString &title) {
-                platform::messages().show(text, title, platform::MsgButtons::Ok, platform::MsgIcon::None);
-            });
-        }
     });
     step([&] {
         if (m_main)

@@ -54,6 +54,17 @@ qint16 toShort(qint32 value)
     return static_cast<qint16>(value);
 }
 
+// A complete reply (checksum checked) that names another address than the request's, or,
+// positive, another item: it answers some other exchange. A reply too short to carry
+// the field is not judged by it.
+bool answersOther(const QString &reply, const QString &address, const QString &item)
+{
+    const QStringView body = QStringView(reply).mid(1, reply.size() - 4);
+    if (address.size() == 1 && !body.isEmpty() && body.at(0) != address.at(0))
+        return true;
+    return reply.at(0) == QLatin1Char(ACK) && item.size() == 4 && body.size() >= 7 && body.mid(3, 4) != item;
+}
+
 int fieldWidth(QChar cmdType, char fourBytesType)
 {
     const char16_t c = cmdType.unicode();
@@ -304,14 +315,14 @@ QString STDComm::RWcomm(const QString &StrAddr, const QString &StrSubAddr, const
 {
     QString result;
     for (int tries = Inttry; tries >= 1; --tries) {
-        result = SendRecv(MakeFrame(StrAddr, StrSubAddr, StrCmdType, StrItem, StrData));
+        result = SendRecv(MakeFrame(StrAddr, StrSubAddr, StrCmdType, StrItem, StrData), StrAddr, StrItem);
         if (!result.isEmpty() && result != ChecksumError)
             break;
     }
     return result;
 }
 
-QString STDComm::SendRecv(const QString &frame)
+QString STDComm::SendRecv(const QString &frame, const QString &address, const QString &item)
 {
     QSerialPort &port = d->port;
     d->inputLen = 1;
@@ -345,8 +356,14 @@ QString STDComm::SendRecv(const QString &frame)
                     const qsizetype n = collected.size();
                     if (n < 4)   // no room for a checksum: a reply, but not a good one
                         return ChecksumError;
-                    return MakeSum(collected.mid(1, n - 4)) == collected.mid(n - 3, 2) ? collected
-                                                                                   : ChecksumError;
+                    if (MakeSum(collected.mid(1, n - 4)) != collected.mid(n - 3, 2))
+                        return ChecksumError;
+                    if (!answersOther(collected, address, item))
+                        return collected;
+                    // Another exchange's reply on the line: wait on for this one's.
+                    collected.clear();
+                    started = false;
+                    continue;
                 }
                 if (collected.size() >= MaxReplyChars) {
                     // No reply is this long: drop it as noise and wait for a fresh ACK/NAK.
@@ -436,8 +453,16 @@ bool STDComm::PortOpen()
                                                       : QSerialPort::OddParity);
         port.setDataBits(dataBits == QLatin1String("7") ? QSerialPort::Data7 : QSerialPort::Data8);
         port.setStopBits(stopBits == QLatin1String("1") ? QSerialPort::OneStop : QSerialPort::TwoStop);
-        if (!port.open(QIODevice::ReadWrite))
-            throw STDCommError(STDCommError::OpenFailed, port.errorString());
+        if (!port.open(QIODevice::ReadWrite)) {
+            // Settings an earlier process left on the device (a run killed with the port
+            // open) can make ours a request the device reports as refused: once more from
+            // a known state. A device that is missing or held by another is not touched.
+            const QSerialPort::SerialPortError e = port.error();
+            port.clearError();
+            if (e == QSerialPort::DeviceNotFoundError || e == QSerialPort::PermissionError
+                || e == QSerialPort::OpenError || !platform::resetTerminal(device) || !port.open(QIODevice::ReadWrite))
+                throw STDCommError(STDCommError::OpenFailed, port.errorString());
+        }
         d->lineHandshake = flow;
         d->applyHandshake(flow);
         port.clearError();

@@ -7,7 +7,9 @@
 // STDCommError. Exchange outcomes (reply, NAK, time-out, bad checksum) are results,
 // never errors: the whole reply (ACK or NAK .. ETX), "" (no complete reply), or
 // STDComm::ChecksumError ("\x1b"). Input still waiting when a request is sent (a reply
-// that came after its time-out, noise) is discarded, so it is never taken as the answer.
+// that came after its time-out, noise) is discarded, so it is never taken as the answer;
+// so is a frame that arrives during the wait for another address or (positive) another
+// item than the request's: the try waits on for its own reply until its time-out.
 #include "link/VarkelComm3Export.h"
 
 #include <QByteArray>
@@ -121,7 +123,7 @@ signals:
     void OnComm(const QVariant &ComEvent);
 
 private:
-    QString SendRecv(const QString &frame);
+    QString SendRecv(const QString &frame, const QString &address, const QString &item);
 
     struct Private;
     std::unique_ptr<Private> d;

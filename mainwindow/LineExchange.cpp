@@ -31,58 +31,49 @@ QString LineExchange::exchange(int ch, const QString &cmdType, const QString &it
     }
 }
 
-bool LineExchange::answers(const QString &reply, int ch, const QString &item)
-{
-    if (reply.size() < 2 || reply.at(1) != QChar(char16_t(ch + 32)))
-        return false;
-    // A NAK carries its error code where an ACK carries the sub-address: only the
-    // address is compared.
-    if (reply.at(0) != QChar(ACK) || item.isEmpty())
-        return true;
-    return reply.size() >= 8 && QStringView(reply).mid(4, 4) == item;
-}
-
-bool LineExchange::dropForeign(const QString &reply, int ch, const QString &item)
-{
-    if (reply.isEmpty() || (reply.at(0) != QChar(ACK) && reply.at(0) != QChar(NAK)) || answers(reply, ch, item))
-        return false;
-    clearReceive();
-    return true;
-}
-
-LineExchange::Reply LineExchange::judge(const QString &reply, int ch, const QString &item, bool keyOperationCase)
+LineExchange::Reply LineExchange::judge(const QString &reply, int ch, bool keyOperationCase)
 {
     m_model.Com_err = false;
-    if (!dropForeign(reply, ch, item)) {
-        const QChar first = reply.isEmpty() ? QChar() : reply.at(0);
-        if (first == QChar(ACK)) {
-            setPanel1(QStringLiteral("OK"));
-            return Reply::Ack;
+    const QChar first = reply.isEmpty() ? QChar() : reply.at(0);
+    if (first == QChar(ACK)) {
+        setPanel1(QStringLiteral("OK"));
+        return Reply::Ack;
+    }
+    if (first == QChar(NAK)) {
+        setPanel1(QStringLiteral("NG"));
+        if (keyOperationCase && reply.size() >= 3 && reply.at(2) == QLatin1Char('5')) {
+            platform::beep();
+            emit keyOperation();
+            return Reply::KeyOperation;
         }
-        if (first == QChar(NAK)) {
-            setPanel1(QStringLiteral("NG"));
-            if (keyOperationCase && reply.size() >= 3 && reply.at(2) == QLatin1Char('5')) {
-                platform::beep();
-                emit keyOperation();
-                return Reply::KeyOperation;
-            }
-            m_history.History_Write(QStringLiteral("NAK"), ch, 0);
-            return Reply::Nak;
-        }
-        if (reply.size() == 1 && first == QChar(ESC)) {
-            m_history.History_Write(QStringLiteral("CHKSUM"), ch, 0);
-            return Reply::Checksum;
-        }
+        m_history.History_Write(QStringLiteral("NAK"), ch, 0);
+        return Reply::Nak;
+    }
+    if (reply.size() == 1 && first == QChar(ESC)) {
+        m_history.History_Write(QStringLiteral("CHKSUM"), ch, 0);
+        return Reply::Checksum;
     }
     setCommErrorVisible(true);
     m_model.Com_err = true;
     return Reply::None;
 }
 
+LineExchange::Reply LineExchange::judgeRead(const QString &reply, int ch)
+{
+    const bool positive = reply.startsWith(QChar(ACK));
+    return judge(positive && !readValue(reply) ? STDComm::ChecksumError : reply, ch, false);
+}
+
+std::optional<qint16> LineExchange::readValue(const QString &reply) const
+{
+    // The whole data, not only its first field: a longer reply is no answer to a read.
+    if (!reply.startsWith(QChar(ACK)) || m_comm.GetNData(reply, 0).size() != 4)
+        return std::nullopt;
+    return rawValue(m_comm.GetNData(reply, 1));
+}
+
 std::optional<qint16> LineExchange::rawValue(const QString &hex)
 {
-    if (hex.isEmpty())
-        return qint16(0);
     // Exactly four digits: the number parser would also take a sign, blanks or "0x".
     if (hex.size() != 4)
         return std::nullopt;

@@ -29,18 +29,16 @@ public:
     // "" when the port is lost or the serial layer fails.
     QString exchange(int ch, const QString &cmdType, const QString &item, const QString &data, int tries);
 
-    // The reply classes every job shares. item is the item code the request carried
-    // ("" when none): an ACK or NAK that answers another address or item is no answer
-    // to this request and is judged as a missing reply. keyOperationCase: a NAK with error
-    // code "5" shows the key-operation text and beeps instead of a history line.
-    Reply judge(const QString &reply, int ch, const QString &item, bool keyOperationCase);
+    // The reply classes every job shares. keyOperationCase: a NAK with error code "5"
+    // shows the key-operation text and beeps instead of a history line.
+    Reply judge(const QString &reply, int ch, bool keyOperationCase);
+    // The same for the reply to a read: a positive reply whose data is not one field of
+    // exactly four hexadecimal digits is judged like a garbled one, so nothing is stored.
+    Reply judgeRead(const QString &reply, int ch);
+    // The value a reply to a read carries: positive, and its data one such field.
+    std::optional<qint16> readValue(const QString &reply) const;
 
-    // True when the reply answers the channel (and item, when one is given).
-    static bool answers(const QString &reply, int ch, const QString &item);
-    // An ACK or NAK meant for another request (late from an earlier exchange): drops it
-    // with whatever else of it waits, so it is not taken for the next request's answer.
-    bool dropForeign(const QString &reply, int ch, const QString &item);
-    // Four hexadecimal digits as a signed 16-bit value; "" gives 0; anything else nullopt.
+    // Exactly four hexadecimal digits as a signed 16-bit value; anything else nullopt.
     static std::optional<qint16> rawValue(const QString &hex);
     // The data field of a write: four upper-case hexadecimal digits of the two's complement.
     static QString hex4(qint16 value);

@@ -280,6 +280,10 @@ public:
     // Creates the line work and wires it to the window (once); communicate() starts it.
     // Null without a link object.
     LineWork *createLineWork();
+    // The link's own message (CTS off at an open, which the start, the port retry and
+    // the reopen of a lost port make inside a job): shown once the job has returned, and
+    // not again while it stands.
+    void linkMessage(const QString &text);
 
     // ---- All-channels data set page, setting data dialogs (MainDisp_allchannels.cpp) ----
     // Tick box of item Index + 10: its button and value label follow the tick.
@@ -436,6 +440,7 @@ private:
     bool m_ended = false;             // the program has ended: nothing more runs
     bool m_endPending = false;        // ending without the question, after the running job
     int m_exitCode = 0;
+    bool m_linkMessageOpen = false;   // the link's message is open
 
     // Refresh working values (the page base or shown channel, and the row index).
     qint16 Disp_base = 0;

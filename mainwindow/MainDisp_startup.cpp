@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 
 void MainDisp::system_init()
 {
@@ -21,9 +22,25 @@ LineWork *MainDisp::createLineWork()
 {
     if (!m_line && QTR100Com) {
         m_line = new LineWork(m_model, *QTR100Com, m_settings, m_clock, this);
+        QTR100Com->setMessageHook([w = QPointer<MainDisp>(this)](const QString &text, const QString &) {
+            if (w)
+                w->linkMessage(text);
+        });
         connectLineWork();
     }
     return m_line;
+}
+
+void MainDisp::linkMessage(const QString &text)
+{
+    if (m_linkMessageOpen)
+        return;
+    m_linkMessageOpen = true;
+    platform::showLater(text, LoadResString(1), platform::MsgButtons::Ok, platform::MsgIcon::None,
+                        [w = QPointer<MainDisp>(this)](platform::MsgAnswer) {
+                            if (w)
+                                w->m_linkMessageOpen = false;
+                        });
 }
 
 int MainDisp::communicate()

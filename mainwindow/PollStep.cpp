@@ -4,8 +4,6 @@
 #include "mainwindow/AlarmHistory.h"
 #include "mainwindow/LineExchange.h"
 
-#include "link/STDComm.h"
-
 PollStep::PollStep(Model &model, LineExchange &line, AlarmHistory &history, QObject *parent)
     : QObject(parent), m_model(model), m_line(line), m_history(history)
 {
@@ -43,12 +41,8 @@ void PollStep::Data_poll()
     m_model.Com_SubAdr = QStringLiteral(" ");
     const int item = pollItem(m_model.Poll_type, m_model.Opt_data[size_t(ch)]);
     m_line.setPanel1(QString());
-    if (m_model.Ch_noreply[size_t(ch)] == 0) {
-        const QString code = m_model.Item_code[size_t(item)];
-        const QString reply = m_line.exchange(ch, QStringLiteral(" "), code, QString(), 2);
-        if (m_line.judge(reply, ch, code, false) == LineExchange::Reply::Ack)
-            ReadDataSet(reply, ch, item);
-    }
+    if (m_model.Ch_noreply[size_t(ch)] == 0)
+        readItem(ch, item);
     if (item == 3 || item == 11)
         statecomchk(ch);
     advance();
@@ -70,12 +64,21 @@ void PollStep::advance()
     }
 }
 
+bool PollStep::readItem(int ch, int item, const QString &code)
+{
+    const QString reply = m_line.exchange(ch, QStringLiteral(" "), code.isEmpty() ? m_model.Item_code[size_t(item)] : code,
+                                          QString(), 2);
+    if (m_line.judgeRead(reply, ch) != LineExchange::Reply::Ack)
+        return false;
+    ReadDataSet(reply, ch, item);
+    return true;
+}
+
 void PollStep::ReadDataSet(const QString &reply, int ch, int item)
 {
     if (!Model::validCh(ch) || !Model::validItem(item))
         return;
-    // A data field that is not hexadecimal is a garbled reply: nothing is stored.
-    const std::optional<qint16> v = LineExchange::rawValue(m_line.comm().GetNData(reply, 1));
+    const std::optional<qint16> v = m_line.readValue(reply);
     if (!v)
         return;
     const size_t c = size_t(ch);

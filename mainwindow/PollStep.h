@@ -15,7 +15,11 @@ public:
     PollStep(Model &model, LineExchange &line, AlarmHistory &history, QObject *parent = nullptr);
 
     void Data_poll();
-    // Stores the first data field of a positive reply as item `item` of channel ch.
+    // One read of item `item` of channel ch (two tries; under `code` when given, else
+    // the item's own code), judged, and stored when its reply carries a value. True when
+    // it was stored.
+    bool readItem(int ch, int item, const QString &code = QString());
+    // Stores the value of a positive reply to a read as item `item` of channel ch.
     void ReadDataSet(const QString &reply, int ch, int item);
     // After a status word or AT state: posts a re-read on the re-read request bit or
     // when auto-tuning has just ended.

@@ -27,18 +27,10 @@ qint16 StartupScan::decimalPoint(const QString &text)
     return (places >= 0 && places <= 3) ? qint16(places) : qint16(0);
 }
 
-void StartupScan::readStep(int ch, int item)
-{
-    const QString code = m_model.Item_code[size_t(item)];
-    const QString reply = m_line.exchange(ch, QStringLiteral(" "), code, QString(), 2);
-    if (m_line.judge(reply, ch, code, false) == LineExchange::Reply::Ack)
-        m_poll.ReadDataSet(reply, ch, item);
-}
-
 void StartupScan::readSettings(int ch)
 {
     for (int k : Read_set(m_model, ch))
-        readStep(ch, k);
+        m_poll.readItem(ch, k);
 }
 
 bool StartupScan::Setdata_read()
@@ -54,29 +46,31 @@ bool StartupScan::Setdata_read()
         if (m_line.portLost())
             return false;   // no probe was made: the channel's presence is unknown, not absent
         m_model.Ch_noreply[c] = 0;
-        if (probe.isEmpty() || m_line.dropForeign(probe, ch, QString())) {
+        if (probe.isEmpty()) {
             m_model.Ch_noreply[c] = 1;
             emit openingProgress(++count);
             continue;
         }
-        m_model.Model_data[c] = LineExchange::rawValue(m_line.comm().GetNData(probe, 1)).value_or(0);
+        // Any answer makes the channel present; a NAK, a garbled reply or a positive one
+        // without a proper value gives 0.
+        m_model.Model_data[c] = m_line.readValue(probe).value_or(0);
 
-        readStep(ch, 8);
-        readStep(ch, 7);
+        m_poll.readItem(ch, 8);
+        m_poll.readItem(ch, 7);
 
         QString reply = m_line.exchange(ch, QStringLiteral("P"), QStringLiteral("0000"),
                                         QString::fromLatin1(OptRead_code), 2);
-        m_line.judge(reply, ch, QStringLiteral("0000"), false);
+        m_line.judge(reply, ch, false);
 
         reply = m_line.exchange(ch, QStringLiteral("a"), QString(), QString(), 2);
-        if (m_line.judge(reply, ch, QString(), false) == LineExchange::Reply::Ack) {
+        if (m_line.judge(reply, ch, false) == LineExchange::Reply::Ack) {
             const std::optional<qint16> v = LineExchange::rawValue(reply.mid(8, 4));
             if (v)
                 m_model.Opt_data[c] = qint16(m_model.Opt_data[c] | (*v & (Opt_bits::FromA1 | Opt_bits::FromA2)));
         }
 
         reply = m_line.exchange(ch, QStringLiteral("q"), QStringLiteral("0000"), QStringLiteral("0000"), 2);
-        m_line.judge(reply, ch, QStringLiteral("0000"), false);
+        m_line.judge(reply, ch, false);
 
         readSettings(ch);
 

@@ -37,7 +37,6 @@ signals:
 
 private:
     void readSettings(int ch);
-    void readStep(int ch, int item);
 
     Model &m_model;
     LineExchange &m_line;

@@ -16,7 +16,7 @@ TransferJobs::TransferJobs(Model &model, LineExchange &line, PollStep &poll, Sta
 bool TransferJobs::writeItem(int ch, int item, const QString &code, qint16 value, bool keyOperation)
 {
     const QString reply = m_line.exchange(ch, QStringLiteral("P"), code, LineExchange::hex4(value), 2);
-    if (m_line.judge(reply, ch, code, keyOperation) != LineExchange::Reply::Ack)
+    if (m_line.judge(reply, ch, keyOperation) != LineExchange::Reply::Ack)
         return false;
     m_line.setHeld(ch, item, value);
     return true;
@@ -31,13 +31,8 @@ void TransferJobs::Setdata_sendOne()
     const QString code = m_model.Write_code;
     const bool written = writeItem(ch, item, code, m_model.Write_value, true);
     bool readBack = false;
-    if (code != QLatin1String("0051")) {
-        const QString reply = m_line.exchange(ch, QStringLiteral(" "), code, QString(), 2);
-        if (m_line.judge(reply, ch, code, false) == LineExchange::Reply::Ack) {
-            m_poll.ReadDataSet(reply, ch, item);
-            readBack = true;
-        }
-    }
+    if (code != QLatin1String("0051"))
+        readBack = m_poll.readItem(ch, item, code);
     // Neither the write nor a read-back confirmed the posted value: show what the
     // controller was last seen to hold, not a value it may have refused.
     if (!written && !readBack)
@@ -96,7 +91,7 @@ bool TransferJobs::dataClear()
             continue;
         const QString reply = m_line.exchange(ch, QStringLiteral("P"), QStringLiteral("0000"),
                                               QString::fromLatin1(DataClear_code), 3);
-        m_line.judge(reply, ch, QStringLiteral("0000"), true);
+        m_line.judge(reply, ch, true);
     }
     // Back to the operator's time-out choice, not a fixed value.
     const int chosen = PortSetup::timeoutForChoice(m_model.Time_Count);

@@ -1,9 +1,13 @@
 #include "platform/ComPorts.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QtGlobal>
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -24,6 +28,23 @@ bool deviceReportsModemLines(int fd)
 {
     int bits = 0;
     return fd >= 0 && ::ioctl(fd, TIOCMGET, &bits) == 0;
+}
+
+bool resetTerminal(const QString &device)
+{
+    const int fd = ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // Built from nothing rather than from what the device holds: no flag an earlier
+    // process set (mark/space parity, parity marking, RTS/CTS, a custom speed) survives.
+    termios t {};
+    t.c_cflag = CS8 | CREAD | CLOCAL;
+    t.c_cc[VMIN] = 1;
+    ::cfsetispeed(&t, B9600);
+    ::cfsetospeed(&t, B9600);
+    const bool ok = ::tcsetattr(fd, TCSANOW, &t) == 0;
+    ::close(fd);
+    return ok;
 }
 
 } // namespace platform

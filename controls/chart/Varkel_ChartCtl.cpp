@@ -44,11 +44,6 @@ constexpr int FaceW = 783, FaceH = 541;
 constexpr int BoardH = 253;      // from the tab strip's top to the face's bottom
 constexpr int ColumnW = 198;     // scale controls on the right
 
-QString programTitle()
-{
-    return LoadResString(1);
-}
-
 // A stored value as the key's type; false when it does not convert.
 bool toText(const QVariant &v, QString *out)
 {
@@ -660,7 +655,9 @@ void Varkel_ChartCtl::cmdRUN_Click()
         for (int c = 0; c < Channels; ++c)
             sum += m_pvSel[size_t(c)] + m_svSel[size_t(c)];
         if (sum == 0) {
-            platform::messages().show(LoadResString(Str::NoTraceSelected), programTitle(), platform::MsgButtons::Ok);
+            // Shown once the caller has returned: the restart at start-up runs inside a
+            // scheduler job, which must not wait for the operator.
+            platform::showLater(LoadResString(Str::NoTraceSelected), LoadResString(1));
         } else {
             setCharttime(toLong(leadingNumber(lblChartitv->text()) * 1000.0));
             timChart->start();
@@ -708,8 +705,10 @@ void Varkel_ChartCtl::plotEnd()
     enableStartList(true, false);
     cmdRUN->setEnabled(true);
     cmdChartsel->setEnabled(true);
-    platform::messages().show(LoadResString(Str::PlotEnd), programTitle(), platform::MsgButtons::Ok);
-    platform::beep();
+    // After the tick: the chart's timer does not wait for the operator. The beep follows
+    // the message's OK.
+    platform::showLater(LoadResString(Str::PlotEnd), LoadResString(1), platform::MsgButtons::Ok,
+                        platform::MsgIcon::None, [](platform::MsgAnswer) { platform::beep(); });
 }
 
 void Varkel_ChartCtl::timChart_Timer()

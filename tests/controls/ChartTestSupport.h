@@ -9,6 +9,7 @@
 #include "platform/Messages.h"
 #include "platform/Settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -49,6 +50,13 @@ struct ChartRig {
 
     // The host's start: empty property store, then the chart files.
     void start();
+
+    // The messages shown so far, those put off until the event loop (showLater) included.
+    const QStringList &messages()
+    {
+        QCoreApplication::sendPostedEvents();
+        return msgs.texts;
+    }
 
     static QString filePath(const char *name) { return QDir(platform::programFolder()).filePath(QString::fromLatin1(name)); }
     static QByteArray fileBytes(const char *name)

@@ -285,10 +285,19 @@ void tst_ChartBoard::repaintsOnlyWhatChanged()
     Varkel_ChartCtl &c = *rig.chart;
     c.show();
     QVERIFY(QTest::qWaitForWindowExposed(&c));
+    // Repaints of one window are made together: once a repaint asked for afterwards (of
+    // the chart's state label) has been made, every repaint pending before it has been too.
+    PaintCounter sentinel;
+    c.lblMsg->installEventFilter(&sentinel);
+    int settled = 0;
+    const auto settle = [&] {
+        c.lblMsg->update();
+        ++settled;
+        return QTest::qWaitFor([&] { return sentinel.paints.value(c.lblMsg) >= settled; }, 5000);
+    };
     c.setChartMaxCh(95);
     feedAll(c, 0);
-    QCoreApplication::processEvents();
-    QTest::qWait(20);
+    QVERIFY(settle());
     PaintCounter counter;
     for (int k = 0; k < 40; ++k)
         for (QLabel *l : {c.lblName[size_t(k)], c.lblPv[size_t(k)], c.lblSv[size_t(k)]})
@@ -296,8 +305,7 @@ void tst_ChartBoard::repaintsOnlyWhatChanged()
     // the same texts, names and colours again: nothing to repaint
     c.setChartMaxCh(95);
     feedAll(c, 0);
-    QCoreApplication::processEvents();
-    QTest::qWait(20);
+    QVERIFY(settle());
     QCOMPARE(counter.paints.size(), 0);
     // one new PV text: its label only
     c.setChartMaxCh(95);
@@ -305,8 +313,8 @@ void tst_ChartBoard::repaintsOnlyWhatChanged()
     for (int n = 0; n < 95; ++n)
         if (n != 7)
             c.setPvCaption(n, QString::number(n) + QStringLiteral(".0"));
-    QTRY_VERIFY(counter.paints.value(c.lblPv[7]) > 0);
-    QTest::qWait(20);
+    QVERIFY(settle());
+    QVERIFY(counter.paints.value(c.lblPv[7]) > 0);
     QCOMPARE(counter.paints.size(), 1);
 }
 

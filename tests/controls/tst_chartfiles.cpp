@@ -81,7 +81,7 @@ void tst_ChartFiles::firstStartCreatesBoth()
     QCOMPARE(rig.chart->yScaleDivision(), QStringLiteral("4"));
     for (int c = 0; c < 95; ++c)
         QVERIFY(rig.chart->pvSel(c) == 0 && rig.chart->svSel(c) == 0);
-    QVERIFY(rig.msgs.texts.isEmpty());
+    QVERIFY(rig.messages().isEmpty());
 }
 
 void tst_ChartFiles::changes_data()
@@ -210,7 +210,7 @@ void tst_ChartFiles::changes()
     }
     QCOMPARE(rig.fileBytes("PVCHART1.DAT"), pv);
     QCOMPARE(rig.fileBytes("SVCHART2.DAT"), sv);
-    QVERIFY(rig.msgs.texts.size() <= 1);   // at most the plot-end message
+    QVERIFY(rig.messages().size() <= 1);   // at most the plot-end message
 }
 
 void tst_ChartFiles::onlyPvPresent()
@@ -379,7 +379,7 @@ void tst_ChartFiles::damaged()
     QCOMPARE(int(rig.chart->svSel(3)), sel3);
     // reading never rewrites a file
     QCOMPARE(rig.fileBytes("SVCHART2.DAT"), bytes);
-    QVERIFY(rig.msgs.texts.isEmpty());
+    QVERIFY(rig.messages().isEmpty());
 }
 
 void tst_ChartFiles::damagedStartsAndPlots()

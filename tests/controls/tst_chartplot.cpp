@@ -204,7 +204,10 @@ void tst_ChartPlot::startWithoutSelection()
     const QByteArray pv = rig.fileBytes("PVCHART1.DAT");
     QSignalSpy status(&c, &Varkel_ChartCtl::statusText);
     c.cmdRUN_Click();
-    QCOMPARE(rig.msgs.texts, QStringList{LoadResString(714)});
+    // Shown once the caller has returned to the event loop (the restart at start-up
+    // runs inside a scheduler job, which never waits for the operator).
+    QVERIFY(rig.msgs.texts.isEmpty());
+    QCOMPARE(rig.messages(), QStringList{LoadResString(714)});
     QCOMPARE(rig.msgs.titles, QStringList{LoadResString(1)});
     QCOMPARE(int(c.plotRun()), 0);
     QVERIFY(!c.timerActive());
@@ -298,6 +301,10 @@ void tst_ChartPlot::shortRunEnds()
     QCOMPARE(points, 599);
     QCOMPARE(lastX, 8985);
     QCOMPARE(c.plotCount(), 600);
+    // The message comes after the tick that ended the run, the beep after its OK.
+    QVERIFY(msgs.texts.isEmpty());
+    QCOMPARE(rig.beeps, 0);
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(msgs.texts, QStringList{LoadResString(333)});
     QCOMPARE(msgs.beepsBefore, QList<int>{0});   // the beep follows the message
     QCOMPARE(rig.beeps, 1);
@@ -332,7 +339,7 @@ void tst_ChartPlot::longRunEnds()
     c.timChart_Timer();
     QCOMPARE(int(c.plotRun()), 0);
     QCOMPARE(c.plotCount(), 9000);
-    QCOMPARE(rig.msgs.texts, QStringList{LoadResString(333)});
+    QCOMPARE(rig.messages(), QStringList{LoadResString(333)});
     QCOMPARE(rig.msgs.titles, QStringList{LoadResString(1)});
 }
 

@@ -15,10 +15,6 @@
 
 #include <csignal>
 
-#include <fcntl.h>
-#include <termios.h>
-#include <unistd.h>
-
 namespace e2e {
 
 namespace {
@@ -168,32 +164,11 @@ QString Harness::setting(const QString &key, const QString &def) const
     return s.get(key, def);
 }
 
-// A pty carries whole bytes only: the kernel keeps 8 bits and no parity whatever is asked,
-// and the C library reports such a request as refused unless some other setting changed
-// with it. A run that ended without closing its port (killed) leaves the parity-ignore
-// input flag behind, so the next run's open would be refused where a real serial port
-// accepts it. Each run therefore starts from the raw settings of a fresh line.
-static void resetLineSettings(const QString &device)
-{
-    const int fd = ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    termios t{};
-    if (::tcgetattr(fd, &t) == 0) {
-        cfmakeraw(&t);
-        t.c_iflag = 0;   // raw leaves the parity-ignore flag as it was
-        t.c_cflag |= CLOCAL | CREAD;
-        ::tcsetattr(fd, TCSANOW, &t);
-    }
-    ::close(fd);
-}
-
 bool Harness::startApp(const QStringList &env)
 {
     const QString exe = appPath();
     if (exe.isEmpty() || appRunning())
         return false;
-    resetLineSettings(linkPath());
     m_app = std::make_unique<QProcess>();
     m_stderr.clear();
     m_stopping = false;
@@ -262,6 +237,17 @@ int Harness::appExitCode() const
     if (!m_app || appRunning() || m_app->exitStatus() != QProcess::NormalExit)
         return -1;
     return m_app->exitCode();
+}
+
+bool Harness::killApp()
+{
+    if (!appRunning())
+        return false;
+    m_stopping = true;
+    m_app->kill();
+    const bool ended = m_app->waitForFinished(5000);
+    collectStderr();
+    return ended;
 }
 
 bool Harness::appRunning() const { return m_app && m_app->state() == QProcess::Running; }

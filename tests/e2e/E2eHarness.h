@@ -99,6 +99,9 @@ public:
     // The exit status of a program that returned from main; -1 while it runs or when a
     // signal ended it.
     int appExitCode() const;
+    // SIGKILL, as a crash or a hard kill ends it: nothing of the program's own runs, the
+    // port is left open as it was. True when it was running and has ended.
+    bool killApp();
     bool appRunning() const;
     qint64 appPid() const;
     // Everything the program wrote to stderr so far, and the lines of it that are not

@@ -4,6 +4,7 @@
 // started from the setting page ends in a re-read of that channel; a reply that carries
 // another channel's address is never taken as data.
 #include "app/ProgramEntry.h"
+#include "controls/chart/ChartFiles.h"
 #include "core/Model.h"
 #include "dialogs/Setting_Disp.h"
 #include "link/STDComm.h"
@@ -21,14 +22,18 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -48,6 +53,33 @@ QString frame(int ch, const QString &cmd, const QString &item, const QString &da
     const QString body = QString(QChar(char16_t(ch + 32))) + QLatin1Char(' ') + cmd + item + data;
     return QChar(0x02) + body + sum(body) + QChar(0x03);
 }
+
+// A message box the operator leaves standing: show() returns only once release() holds
+// (checked as the box's own event loop runs), or after waitMs.
+class StandingMessages : public platform::MessageService {
+public:
+    std::function<bool()> release;
+    int waitMs = 10000;
+    QStringList texts;
+    bool released = false;
+
+    platform::MsgAnswer show(const QString &text, const QString &, platform::MsgButtons, platform::MsgIcon) override
+    {
+        texts << text;
+        QEventLoop box;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, &box, [&] {
+            if (release && release()) {
+                released = true;
+                box.quit();
+            }
+        });
+        check.start(10);
+        QTimer::singleShot(waitMs, &box, &QEventLoop::quit);
+        box.exec();
+        return platform::MsgAnswer::Ok;
+    }
+};
 
 // The program as the entry builds it: model, store, clock, the main window with its line
 // work, the folders and this run's history file; started with the scheduler running.
@@ -119,6 +151,7 @@ private slots:
     void wrongAddressReplyNotStored();
     void faultTexts_data();
     void faultTexts();
+    void standingMessageDoesNotStopTheLine();
     // Last: a Yes ends the application's event loops for the rest of the process.
     void exitPath_data();
     void exitPath();
@@ -297,6 +330,40 @@ void tst_E2eInProcess::faultTexts()
     QVERIFY(p.messages.texts.isEmpty());
 }
 
+// A message waiting for the operator does not hold the line. The chart files say the chart
+// was running but select no trace, so its restart after the scan has message 714 to show;
+// while the box stands, requests keep going out, and the scan's job has ended before it.
+void tst_E2eInProcess::standingMessageDoesNotStopTheLine()
+{
+    Program p({QStringLiteral("--channels"), QStringLiteral("1-95"), QStringLiteral("--still")});
+    chart::ChartFiles files;
+    QVERIFY(QDir().mkpath(platform::programFolder()));
+    QVERIFY(files.create(chart::Trace::Pv) && files.create(chart::Trace::Sv));
+    QVERIFY(files.writeSharedInteger(chart::Rec::Run, 1));
+    // The later tests start from chart files of their own.
+    const auto removeFiles = qScopeGuard([&] {
+        QFile::remove(files.path(chart::Trace::Pv));
+        QFile::remove(files.path(chart::Trace::Sv));
+    });
+
+    StandingMessages box;
+    platform::setMessages(&box);
+    qsizetype atShow = -1;
+    bool jobRunning = true;
+    box.release = [&] {
+        if (atShow < 0) {
+            atShow = p.sim.received().size();
+            jobRunning = p.line->jobRunning();
+        }
+        return p.sim.received().size() >= atShow + 100;
+    };
+    QVERIFY(p.start());
+    QVERIFY(p.runUntil([&] { return !box.texts.isEmpty(); }, 5000));
+    QCOMPARE(box.texts, QStringList{LoadResString(714)});
+    QVERIFY(!jobRunning);
+    QVERIFY2(box.released, "no request went out while the message stood");
+}
+
 // The exit menu stores the window's settings, then asks; No keeps everything running,
 // Yes stops the line: no request goes out any more and the link object is released.
 void tst_E2eInProcess::exitPath_data()
@@ -319,6 +386,11 @@ void tst_E2eInProcess::exitPath()
     w.Logging_time->setCurrentIndex(3);
     w.log_Check1[2]->setChecked(true);
 
+    // What went out so far is all on record: a sentinel read behind it through the link.
+    const QString sentinel = frame(0, QStringLiteral(" "), QStringLiteral("00A0"));
+    w.QTR100Com->RWcomm(QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("00A0"), QString(), 1);
+    p.sim.receivedBefore(sentinel);
+
     p.messages.answers << (yes ? platform::MsgAnswer::Yes : platform::MsgAnswer::No);
     w.mnuEnd->trigger();
     QCOMPARE(p.messages.texts, QStringList{LoadResString(17)});
@@ -334,13 +406,12 @@ void tst_E2eInProcess::exitPath()
         QVERIFY(p.runUntil([&] { return p.sim.received().size() > 100; }, 5000));
         return;
     }
-    // The application's loops are told to end: wait without one.
+    // The application's loops are told to end: no event loop runs here. A frame put on the
+    // line now reaches the simulator behind anything the program sent after the Yes.
     QVERIFY(p.line->End_flag());
-    QThread::msleep(200);
-    const qsizetype sent = p.sim.received().size();
-    QThread::msleep(500);
-    QCOMPARE(p.sim.received().size(), sent);
     QCOMPARE(w.QTR100Com, nullptr);
+    QVERIFY(p.sim.writeAsProgram(sentinel.toLatin1()));
+    QCOMPARE(p.sim.receivedBefore(sentinel), QStringList());
     p.line = nullptr;   // shut down already
 }
 

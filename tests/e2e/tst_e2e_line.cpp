@@ -90,6 +90,7 @@ private slots:
     void startupToPolling();
     void connectionTestFails();
     void frontKeyChangeRereads();
+    void restartAfterKilledRun();
 };
 
 void tst_E2eLine::initTestCase()
@@ -239,6 +240,24 @@ void tst_E2eLine::frontKeyChangeRereads()
     QVERIFY(h.appRunning());
     QVERIFY(h.stopApp());
     QCOMPARE(h.unexpectedStderr(), QStringList());
+}
+
+// A run killed with its port open leaves the terminal with the settings it had made; the
+// next start opens the port all the same, passes its connection test and polls.
+void tst_E2eLine::restartAfterKilledRun()
+{
+    Harness h({QStringLiteral("--channels"), QStringLiteral("1-3"), QStringLiteral("--still")});
+    QVERIFY(h.startSim());
+    h.setSetting(QStringLiteral("Time_Count"), QStringLiteral("1"));
+    QVERIFY(h.startApp());
+    QVERIFY2(h.waitForPolling(), qPrintable(h.appExitDescription()));
+    QVERIFY(h.killApp());
+
+    h.sim().clearLog();
+    QVERIFY(h.startApp());
+    QVERIFY2(h.waitForPolling(), qPrintable(h.describe()));
+    QCOMPARE(h.sim().received().value(0), readFrame(0, QStringLiteral("0080")));
+    QVERIFY(h.stopApp());
 }
 
 QTEST_GUILESS_MAIN(tst_E2eLine)

@@ -1,8 +1,8 @@
 // Replies from the line that nobody planned: random bytes and valid replies mutated
 // byte by byte, field by field, from a seeded generator. The field extraction of the link
 // must never fail and must follow the field rules; the poll step's reply handling must
-// never fail and must store a value only from a reply that answers its request with a
-// field of four hexadecimal digits; the poll step on a real pty fed such replies must keep
+// never fail and must store a value only from a reply that answers its request with
+// data of one field of four hexadecimal digits; the poll step on a real pty fed such replies must keep
 // going and store nothing else.
 #include "core/Model.h"
 #include "link/STDComm.h"
@@ -166,6 +166,16 @@ int expectedCount(const QString &r)
     return w == 0 || len % w != 0 ? 0 : int(len / w);
 }
 
+// The link's rule: a reply that names another address than the request's, or (positive)
+// another item, is no answer to it; the link drops it and waits on.
+bool answersOther(const QString &r, int ch, const QString &code)
+{
+    const QString body = r.mid(1, r.size() - 4);
+    if (!body.isEmpty() && body.at(0) != QChar(char16_t(ch + 32)))
+        return true;
+    return r.at(0) == QChar(ACK) && body.size() >= 7 && body.mid(3, 4) != code;
+}
+
 // A field that is exactly four hexadecimal digits, as its signed 16-bit value.
 std::optional<qint16> strictValue(const QString &field)
 {
@@ -176,6 +186,13 @@ std::optional<qint16> strictValue(const QString &field)
               (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
             return std::nullopt;
     return qint16(quint16(field.toUInt(nullptr, 16)));
+}
+
+// The value a positive reply to a read carries: its data is one field of four
+// hexadecimal digits, and nothing else.
+std::optional<qint16> readValue(const QString &r)
+{
+    return expectedField(r, 0).size() == 4 ? strictValue(expectedField(r, 1)) : std::nullopt;
 }
 
 // Where a monitor item's value lives in the model.
@@ -301,8 +318,8 @@ void tst_ReplyFuzz::replyHandling_data()
 
 // The poll step's handling of whatever the link hands it, for the item each pass reads:
 // a value is stored only for a positive reply from the channel asked, for the item
-// asked, whose first field is four hexadecimal digits (or missing: 0), and it is that
-// field's value. Nothing else in the model changes.
+// asked, whose data is one field of four hexadecimal digits, and it is that field's
+// value. Nothing else in the model changes.
 void tst_ReplyFuzz::replyHandling()
 {
     QFETCH(quint32, seed);
@@ -313,16 +330,22 @@ void tst_ReplyFuzz::replyHandling()
         m.Opt_data[size_t(ch)] = qint16(f.below(0x200));
 
     int stored = 0;
-    for (int i = 0; i < 60000; ++i) {
+    for (int i = 0; i < 100000; ++i) {
         const int ch = f.below(ChCount);
         const int item = PollStep::pollItem(f.below(7), m.Opt_data[size_t(ch)]);
         const QString code = m.Item_code[size_t(item)];
-        const QString r = f.exchangeResult(ch, code);
+        QString r = f.exchangeResult(ch, code);
+        // The link hands over no reply from another channel or (positive) for another
+        // item: for such a one the try runs out instead.
+        const bool addressed = r.size() >= 2 && r.at(1) == QChar(char16_t(ch + 32));
+        if ((r.startsWith(QChar(NAK)) && !addressed) ||
+            (r.startsWith(QChar(ACK)) && !(addressed && r.size() >= 8 && r.mid(4, 4) == code)))
+            r.clear();
 
         const Untouched before = Untouched::of(m);
         const qint16 old = slot(m, ch, item);
         slot(m, ch, item) = qint16(0x7FFE);   // a value no reply below gives by chance often
-        if (rig.line.judge(r, ch, code, false) == LineExchange::Reply::Ack)
+        if (rig.line.judgeRead(r, ch) == LineExchange::Reply::Ack)
             rig.poll.ReadDataSet(r, ch, item);
         const qint16 now = slot(m, ch, item);
 
@@ -330,9 +353,7 @@ void tst_ReplyFuzz::replyHandling()
             ++stored;
             const bool answers = r.size() >= 8 && r.at(0) == QChar(ACK) && r.at(1) == QChar(char16_t(ch + 32)) &&
                                  r.mid(4, 4) == code;
-            // A reply without a first field counts as 0, as the controllers' documentation has it.
-            const QString field = rig.comm.GetNData(r, 1);
-            const std::optional<qint16> v = field.isEmpty() ? std::optional<qint16>(0) : strictValue(field);
+            const std::optional<qint16> v = readValue(r);
             if (!answers || !v || *v != now)
                 QFAIL(qPrintable(QStringLiteral("reply %1 to channel %2 item %3 stored %4")
                                      .arg(QString::fromLatin1(r.toLatin1().toHex()))
@@ -353,10 +374,11 @@ void tst_ReplyFuzz::replyHandling()
     QVERIFY(rig.messages.texts.isEmpty());
 }
 
-// The reply the link's receive step takes from these bytes when it ends a try with one
-// whose checksum holds (it then makes no further try), else empty: the last ACK or NAK
-// before the first ETX that follows one starts the reply.
-QString acceptedReply(const QString &bytes)
+// The reply the link's receive step takes from these bytes, sent for a request to channel
+// ch and item code, when it ends a try with one whose checksum holds (it then makes no
+// further try), else empty: the last ACK or NAK before an ETX that follows one starts a
+// reply; a garbled one ends the try, one that answers another request is dropped.
+QString acceptedReply(const QString &bytes, int ch, const QString &code)
 {
     QString got;
     bool started = false;
@@ -369,7 +391,12 @@ QString acceptedReply(const QString &bytes)
         got += c;
         if (c == QChar(ETX) && started) {
             const qsizetype n = got.size();
-            return n >= 4 && sum(got.mid(1, n - 4)) == got.mid(n - 3, 2) ? got : QString();
+            if (n < 4 || sum(got.mid(1, n - 4)) != got.mid(n - 3, 2))
+                return QString();
+            if (!answersOther(got, ch, code))
+                return got;
+            got.clear();
+            started = false;
         }
     }
     return QString();
@@ -377,8 +404,7 @@ QString acceptedReply(const QString &bytes)
 
 // Data_poll against a pty whose far end answers every request with a fuzzed reply (or
 // nothing): the rotation goes on, every value stored is one that the far end sent for
-// that channel and item in a four-digit field (or without a field: 0), and the rest of
-// the model stays.
+// that channel and item as data of one four-digit field, and the rest of the model stays.
 void tst_ReplyFuzz::pollStepOnTheLine()
 {
     Fuzzer f(21);
@@ -406,10 +432,9 @@ void tst_ReplyFuzz::pollStepOnTheLine()
                 if (f.chance(0.05))
                     s.chunk = 4 + f.below(4);
             }
-            const QString r = acceptedReply(QString::fromLatin1(s.reply));
+            const QString r = acceptedReply(QString::fromLatin1(s.reply), wantCh, wantCode);
             if (r.size() >= 8 && r.at(0) == QChar(ACK)) {
-                const QString field = expectedField(r, 1);
-                const std::optional<qint16> v = field.isEmpty() ? std::optional<qint16>(0) : strictValue(field);
+                const std::optional<qint16> v = readValue(r);
                 if (v)
                     sent.insert({int(r.at(1).unicode()) - 32, r.mid(4, 4), *v});
             }

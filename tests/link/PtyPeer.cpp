@@ -1,5 +1,7 @@
 #include "PtyPeer.h"
 
+#include "tests/support/LineWait.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -209,6 +211,11 @@ void PtyPeer::write(const QByteArray &bytes)
 {
     if (m_master >= 0)
         writeAll(m_master, bytes.constData(), size_t(bytes.size()));
+}
+
+bool PtyPeer::waitArrived(int bytes, int timeoutMs) const
+{
+    return testsupport::waitUnread(m_slave, bytes, timeoutMs);
 }
 
 void PtyPeer::vanish()

@@ -34,6 +34,11 @@ public:
     void stop();
     QList<QByteArray> received();                 // request frames, in order (stops the child first)
     void write(const QByteArray &bytes);          // from the test process, now
+    // Waits, without running any event loop, until the link's side of the line holds at
+    // least `bytes` unread characters (what the peer or write() sent has arrived there);
+    // false after timeoutMs. The link takes nothing from the line meanwhile, as long as no
+    // event loop runs.
+    bool waitArrived(int bytes, int timeoutMs = 2000) const;
     void vanish();                                // close every master side: the device is gone
     void releaseMaster();                         // only the child keeps the line; it goes when the child does
 

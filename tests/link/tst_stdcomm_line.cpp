@@ -12,9 +12,10 @@ Q_DECLARE_METATYPE(PtyPeer::Step)
 
 namespace {
 
-QByteArray reply(const QByteArray &data, char type = ' ', char first = 0x06, const QByteArray &item = "0080")
+QByteArray reply(const QByteArray &data, char type = ' ', char first = 0x06, const QByteArray &item = "0080",
+                 char address = ' ')
 {
-    const QByteArray body = QByteArray("  ") + type + item + data;
+    const QByteArray body = QByteArray(1, address) + ' ' + type + item + data;
     return first + body + STDComm::MakeSum(QString::fromLatin1(body)).toLatin1() + '\x03';
 }
 
@@ -119,8 +120,7 @@ void TstStdcommLine::outcomes_data()
     QByteArray changed = good;
     changed[10] = '9';
     const QByteArray esc("\x1b");
-    QByteArray high = "  " + QByteArray(" 0080") + char(0xB0) + "123";
-    high = '\x06' + high.mid(1) + STDComm::MakeSum(QString::fromLatin1(high.mid(1))).toLatin1() + '\x03';
+    const QByteArray high = reply(QByteArray(1, char(0xB0)) + "123");
     QByteArray big(1100, '0');
     big = reply(big);
     PtyPeer::Step chunked = say(good);
@@ -157,6 +157,24 @@ void TstStdcommLine::outcomes_data()
     QTest::newRow("over-long reply is not taken") << Script{say(big)} << 1 << 300 << QByteArray() << 1;
     QTest::newRow("over-long run, then a reply") << Script{say(big.chopped(1) + good)} << 1 << 300 << good << 1;
     QTest::newRow("slow reply times out") << Script{say(good, 250)} << 1 << 100 << QByteArray() << 1;
+
+    // Frames of other exchanges on the line (another address, another item): not this
+    // request's reply; the try waits on for its own until its time-out.
+    const QByteArray otherAddress = reply("0055", ' ', 0x06, "0080", '!');
+    const QByteArray otherItem = reply("0004", ' ', 0x06, "0085");
+    const QByteArray otherNak = [] {
+        QByteArray body = "!1 0080";
+        return QByteArray("\x15") + body + STDComm::MakeSum(QString::fromLatin1(body)).toLatin1() + '\x03';
+    }();
+    PtyPeer::Step strayThenOwn = say(otherAddress + good);
+    strayThenOwn.chunk = int(otherAddress.size());
+    strayThenOwn.gapMs = 60;
+    QTest::newRow("another address's reply first") << Script{say(otherAddress + good)} << 1 << 200 << good << 1;
+    QTest::newRow("another item's reply first") << Script{say(otherItem + good)} << 1 << 200 << good << 1;
+    QTest::newRow("another address's NAK first") << Script{say(otherNak + good)} << 1 << 200 << good << 1;
+    QTest::newRow("own reply 60 ms after a stray one") << Script{{strayThenOwn}} << 1 << 300 << good << 1;
+    QTest::newRow("only stray replies: time-out, tried again")
+        << Script{say(otherAddress), say(otherItem)} << 2 << 100 << QByteArray() << 2;
 }
 
 void TstStdcommLine::outcomes()
@@ -196,7 +214,8 @@ void TstStdcommLine::lateReplyNotTakenAsNext()
     peer->start({say(first, 250), say(second)});
     comm->setTimeOut(100);
     QCOMPARE(comm->RWcomm(" ", " ", " ", "0080", "", 1), QString());
-    QTest::qWait(400);   // the first answer has arrived by now, too late
+    // The first answer arrives, too late: it waits on the line when the next request goes.
+    QVERIFY(peer->waitArrived(int(first.size())));
     QCOMPARE(comm->RWcomm(" ", " ", " ", "0080", "", 1), text(second));
     QCOMPARE(peer->received().size(), 2);
 }
@@ -319,19 +338,24 @@ void TstStdcommLine::closeIsBounded()
 void TstStdcommLine::inputBufferAndClear()
 {
     peer->write("abc");
-    QTest::qWait(50);
+    QVERIFY(peer->waitArrived(3));
     QCOMPARE(comm->InputBuffer(), QString("abc"));   // all of it before any exchange
 
+    // Characters after the reply's ETX came in the same write as the reply, so they are
+    // in with it; then a character written now: one character per read after an exchange.
     const QByteArray good = reply("0123");
     peer->start({say(good + "XY")});
     QCOMPARE(comm->RWcomm(" ", " ", " ", "0080", "", 1), text(good));
-    QTest::qWait(50);
-    QCOMPARE(comm->InputBuffer(), QString("X"));     // one per read after an exchange
+    QCOMPARE(comm->InputBuffer(), QString("X"));
     QCOMPARE(comm->InputBuffer(), QString("Y"));
+    peer->stop();
+    peer->write("!");
+    QVERIFY(peer->waitArrived(1));
+    QCOMPARE(comm->InputBuffer(), QString("!"));
     QCOMPARE(comm->InputBuffer(), QString());
 
     peer->write("junk");
-    QTest::qWait(50);
+    QVERIFY(peer->waitArrived(4));
     comm->RecvBufClear();
     QCOMPARE(comm->InputBuffer(), QString());
     comm->SendBufClear();

@@ -1,6 +1,7 @@
 // STDComm against the controller-network simulator: what the program sends and what it
 // gets back for answered, refused, corrupted, late and missing replies, and a port that vanishes.
 #include "link/STDComm.h"
+#include "support/LineWait.h"
 #include "support/SimProcess.h"
 
 #include <QtTest>
@@ -106,7 +107,8 @@ void TstStdcommSim::lateReplyNotTakenAsNext()
     sim->command("set 1 pv 111");
     sim->command("fault 1 late 400 x1");
     QCOMPARE(readPv(1), QString());
-    QTest::qWait(500);   // its answer comes now, after the time-out
+    // Its answer comes after the time-out and waits on the line for the next request.
+    QVERIFY(testsupport::waitUnread(comm->CommID(), 15));
     sim->command("set 1 pv 222");
     QCOMPARE(comm->GetNData(readPv(1), 1), QString("00DE"));
 }

@@ -207,6 +207,7 @@ private slots:
     void itemTableAndPollStart();
     void hiddenAndIdle();
     void portClosedNothingSent();
+    void linkMessageShownLater();
     void buildsAndGoesCleanly();
 
 private:
@@ -411,10 +412,34 @@ void tst_Construction::portClosedNothingSent()
     QCOMPARE(w.QTR100Com->CommID(), -1);
     w.regRead();
     w.system_init();
-    QTest::qWait(300);
+    QCoreApplication::processEvents();   // whatever these steps left queued
     QCOMPARE(w.QTR100Com->CommID(), -1);
     QVERIFY(!w.lineWork());
-    QCOMPARE(sim.received(), QStringList());
+    // A frame put on the line now reaches the simulator behind anything sent before it.
+    const QString sentinel = QString::fromLatin1("\x02   00A0CF\x03");
+    QVERIFY(sim.writeAsProgram(sentinel.toLatin1()));
+    QCOMPARE(sim.receivedBefore(sentinel), QStringList());
+}
+
+// The link's own message (CTS off when the port opens, which the start, the port retry and
+// the reopen of a lost port do inside a job): shown once the caller has returned, titled
+// with string 1, and not again while it stands.
+void tst_Construction::linkMessageShownLater()
+{
+    Window win;
+    MainDisp &w = *win.w;
+    m_msgs.texts.clear();
+    m_msgs.titles.clear();
+    w.linkMessage(QStringLiteral("CTS off"));
+    w.linkMessage(QStringLiteral("CTS off"));
+    QVERIFY(m_msgs.texts.isEmpty());
+    QCoreApplication::sendPostedEvents();   // the event loop's turn
+    QCOMPARE(m_msgs.texts, QStringList{QStringLiteral("CTS off")});
+    QCOMPARE(m_msgs.titles, QStringList{LoadResString(1)});
+    // Closed: the next one is shown again.
+    w.linkMessage(QStringLiteral("CTS off"));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(m_msgs.texts.size(), 2);
 }
 
 // Built, shown with its dialogs opened, and destroyed: no warning, and no window left

@@ -89,8 +89,7 @@ private slots:
         QCOMPARE(dialog.size(), 1);
         QCOMPARE(rig.model.Com_state, int(Com_retry));
         QCOMPARE(rig.work->schedulerInterval(), LineWork::PortWaitIntervalMs);
-        QTest::qWait(30);
-        QVERIFY(rig.sim.received().isEmpty());
+        QVERIFY(rig.receivedBeforeSentinel().isEmpty());
 
         // The operator sets things right and presses OK.
         rig.sim.command("fault all none");
@@ -144,8 +143,7 @@ private slots:
         rig.model.Com_state = 42;
         rig.tick();
         QCOMPARE(rig.model.Com_state, int(Com_poll));
-        QTest::qWait(30);
-        QVERIFY(rig.sim.received().isEmpty());
+        QVERIFY(rig.receivedBeforeSentinel().isEmpty());
         rig.tick();
         QCOMPARE(rig.received(1), QStringList{read(0, "0080")});
     }

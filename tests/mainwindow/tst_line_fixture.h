@@ -38,6 +38,15 @@ inline QString frame(int ch, const QString &cmd, const QString &item, const QStr
 inline QString read(int ch, const QString &item) { return frame(ch, QStringLiteral(" "), item); }
 inline QString write(int ch, const QString &item, const QString &data) { return frame(ch, QStringLiteral("P"), item, data); }
 
+// A positive reply to a read as a controller frames it, and the hexadecimal text the
+// simulator's "garbage-before" fault takes to put it on the line ahead of the real reply.
+inline QString ackReply(int ch, const QString &item, const QString &data)
+{
+    const QString body = QString(QChar(char16_t(ch + 32))) + QStringLiteral("  ") + item + data;
+    return QChar(0x06) + body + sum(body) + QChar(0x03);
+}
+inline QString hexOf(const QString &bytes) { return QString::fromLatin1(bytes.toLatin1().toHex()); }
+
 // Lines of a history file after its two header lines, without CR LF.
 inline QStringList historyLines(const QString &path)
 {
@@ -124,6 +133,19 @@ struct Rig {
             r = sim.received();
         }
         return r;
+    }
+
+    // Every frame the code under test has sent, known to be complete (then the log is
+    // cleared): a sentinel read of an item the program never exchanges goes out behind
+    // them, through the link when its port is open, else straight onto the line.
+    QStringList receivedBeforeSentinel()
+    {
+        const QString sentinel = read(0, QStringLiteral("00A0"));
+        if (comm->CommID() >= 0)
+            comm->RWcomm(QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("00A0"), QString(), 1);
+        else
+            sim.writeAsProgram(sentinel.toLatin1());
+        return sim.receivedBefore(sentinel);
     }
 
     QStringList history() const { return historyLines(model.His_File); }

@@ -99,6 +99,18 @@ private slots:
                                              << false << false;
         QTest::newRow("no reply") << "noreply" << QStringList{} << QStringList{} << true << false;
         QTest::newRow("reply under another address") << "wrongaddr 2" << QStringList{} << QStringList{} << true << false;
+        // Another exchange's frame ahead of the reply is dropped; the reply is taken.
+        QTest::newRow("another channel's reply first")
+            << "garbage-before " + hexOf(ackReply(1, "0080", "03E7")) << QStringList{"OK"} << QStringList{} << false
+            << true;
+        QTest::newRow("a reply for another item first")
+            << "garbage-before " + hexOf(ackReply(0, "0085", "0004")) << QStringList{"OK"} << QStringList{} << false
+            << true;
+        // A positive reply whose data is not one four-digit field: judged like a garbled one.
+        const QString garbled = "\"9:5:0 AM\",\"Ch01\",\"Checksum error occurred.\"";
+        for (const char *data : {"", "04D", "004D2", "04D204D2", "04G2", "+4D2"})
+            QTest::addRow("data \"%s\"", data) << "garbage-before " + hexOf(ackReply(0, "0080", data)) << QStringList{}
+                                               << QStringList{garbled} << false << false;
     }
     void replyOutcomes()
     {
@@ -223,6 +235,36 @@ private slots:
         QVERIFY(!rig.model.At_run[0]);
     }
 
+    // A status word reply without a proper value makes no alarm event: the alarm that is
+    // on stays on.
+    void malformedStatusWordMakesNoEvent_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::newRow("missing") << "";
+        QTest::newRow("five digits") << "00000";
+    }
+    void malformedStatusWordMakesNoEvent()
+    {
+        QFETCH(QString, data);
+        Rig rig({"--channels", "1"});
+        QVERIFY(rig.open());
+        rig.present({0});
+        rig.sim.command("set 1 stat 0x0004");
+        rig.model.Com_state = Com_poll;
+        rig.model.Poll_type = 1;
+        rig.tick();
+        QCOMPARE(rig.model.Stat_data[0], qint16(0x0004));
+        QCOMPARE(rig.history().size(), 1);   // alarm 1 on
+        rig.sim.command("fault 1 garbage-before " + hexOf(ackReply(0, "0085", data)) + " x1");
+        QVERIFY(rig.sim.lastCommandOk());
+        rig.model.Poll_type = 1;
+        rig.tick();
+        QCOMPARE(rig.model.Stat_data[0], qint16(0x0004));
+        QCOMPARE(rig.history().size(), 2);
+        QVERIFY(rig.history().last().endsWith("\"Checksum error occurred.\""));
+        QVERIFY(!rig.model.Com_err);
+    }
+
     // No channel present: a step makes no exchange, leaves the position, and returns.
     void noChannelPresent()
     {
@@ -237,8 +279,7 @@ private slots:
         QCOMPARE(maxCh.size(), 3);
         QCOMPARE(rig.model.Poll_ch, 17);
         QCOMPARE(rig.model.Poll_type, 4);
-        QTest::qWait(50);
-        QVERIFY(rig.sim.received().isEmpty());
+        QVERIFY(rig.receivedBeforeSentinel().isEmpty());
     }
 };
 

@@ -101,12 +101,13 @@ private slots:
 
     // A probe answered with NAK: present, Model_data 0, and every further exchange made.
     // Unit and decimal point come from the keys of the channel's three-digit number.
-    // Absent channels need one probe each, so this scan runs with a short time-out.
+    // Absent channels need one probe each, so this scan runs with a short time-out (long
+    // enough that a busy machine's answer is not taken for a missing one and tried again).
     void probeNakStillPresent()
     {
         Rig rig({"--channels", "1,2,95"});
         QVERIFY(rig.open());
-        rig.comm->setTimeOut(10);
+        rig.comm->setTimeOut(40);
         rig.sim.command("fault 2 nak 3 x1");
         rig.settings.save("Decimalpoint095", "3");
         rig.settings.save("UNIT095", "bar");
@@ -121,6 +122,48 @@ private slots:
         const QStringList received = rig.received();
         const int start = received.indexOf(read(1, "0000"));
         QCOMPARE(received.mid(start, 6 + 44), presentChannelFrames(rig.model, 1));
+    }
+
+    // Frames of another channel ahead of each reply of channel 2 are dropped: the channel
+    // is present and read as usual, one try per exchange.
+    void strayFramesDoNotHideAChannel()
+    {
+        Rig rig({"--channels", "1-3"});
+        QVERIFY(rig.open());
+        rig.comm->setTimeOut(40);   // as above
+        rig.sim.command("set 2 model 0x0222");
+        rig.sim.command("set 2 opt 0x160");
+        rig.sim.command("fault 2 garbage-before " + hexOf(ackReply(2, "0000", "0101")));
+        QVERIFY(rig.sim.lastCommandOk());
+        QVERIFY(rig.work->scan().Setdata_read());
+        QCOMPARE(rig.model.Ch_noreply[1], qint16(0));
+        QCOMPARE(rig.model.Model_data[1], qint16(0x0222));
+        QCOMPARE(rig.model.Opt_data[1] & 0x160, 0x160);
+        QCOMPARE(int(rig.model.Para_data[1][10]), rig.sim.command("get 2 item 0001").toInt(nullptr, 16));
+        QVERIFY(!rig.model.Com_err);
+        QVERIFY(rig.history().isEmpty());
+        const QStringList received = rig.received();
+        const QStringList expected = presentChannelFrames(rig.model, 1);
+        QCOMPARE(received.mid(received.indexOf(read(1, "0000")), expected.size()), expected);
+    }
+
+    // The re-read's reads judge their replies as the poll does: a positive reply without a
+    // proper value stores nothing and writes a "CHKSUM" line; the walk goes on.
+    void rereadMalformedReplyNotStored()
+    {
+        Rig rig({"--channels", "1"});
+        QVERIFY(rig.open());
+        rig.present({0});
+        rig.model.Para_data[0][10] = 123;
+        rig.sim.command("fault 1 garbage-before " + hexOf(ackReply(0, "0001", "")) + " x1");
+        rig.model.Com_state = Com_reread;
+        rig.model.ReRead_ch = 0;
+        rig.tick();
+        QCOMPARE(rig.model.Para_data[0][10], qint16(123));
+        QCOMPARE(int(rig.model.Para_data[0][12]), rig.sim.command("get 1 item 0004").toInt(nullptr, 16));
+        QCOMPARE(rig.history(), QStringList{"\"9:5:0 AM\",\"Ch01\",\"Checksum error occurred.\""});
+        QVERIFY(!rig.model.Com_err);
+        QCOMPARE(rig.receivedBeforeSentinel().size(), 44);
     }
 
     // A stored decimal point that is no place 0..3 counts as 0.

@@ -173,8 +173,7 @@ private slots:
         QStringList expected;
         for (const QString &c : codes)
             expected << write(0, c, c == "0001" ? "FFFE" : "0001");
-        QTest::qWait(50);
-        QCOMPARE(rig.received(expected.size()), expected);
+        QCOMPARE(rig.receivedBeforeSentinel(), expected);
         QVERIFY(!rig.model.Write_busy);
         QCOMPARE(panel4.size(), 1);
     }
@@ -200,8 +199,7 @@ private slots:
         rig.tick();
         QVERIFY(!rig.model.Write_busy);
         QCOMPARE(panel4.size(), 1);
-        QTest::qWait(30);
-        QVERIFY(rig.sim.received().isEmpty());
+        QVERIFY(rig.receivedBeforeSentinel().isEmpty());
     }
 
     // A refused item of a chain is an ordinary NAK line (key operation included), the

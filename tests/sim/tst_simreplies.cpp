@@ -244,8 +244,8 @@ void tst_SimReplies::autoTuningRunsAndEnds()
   QCOMPARE(m_port.exchange("  P00030001"), ack("  P0003"));
   QCOMPARE(m_port.exchange("   0003"), ack("   00030001"));
   QCOMPARE(m_port.exchange("   0085"), ack("   00850800"));
-  QTest::qWait(1000);
-  QCOMPARE(m_port.exchange("   0003"), ack("   00030000"));
+  // Until the tuning time is over, then ended.
+  QTRY_COMPARE_WITH_TIMEOUT(m_port.exchange("   0003"), ack("   00030000"), 5000);
   QCOMPARE(m_port.exchange("   0085"), ack("   00850000"));
   // New PID values found by the tuning.
   QCOMPARE(m_port.exchange("   0004"), ack("   00040018"));

@@ -4,7 +4,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtDebug>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 // Names the simulator writes for control characters in its log.
@@ -149,6 +153,30 @@ void SimProcess::clearLog()
   }
   QByteArray data = f.readAll();
   m_logOffset = data.lastIndexOf('\n') + 1;
+}
+
+bool SimProcess::writeAsProgram(const QByteArray &bytes)
+{
+  const int fd = ::open(QFile::encodeName(m_device).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  const bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+  ::close(fd);
+  return ok;
+}
+
+QStringList SimProcess::receivedBefore(const QString &sentinel, int timeoutMs)
+{
+  const QDeadlineTimer deadline(timeoutMs);
+  QStringList r = received();
+  while (!r.contains(sentinel) && !deadline.hasExpired()) {
+    QThread::msleep(5);
+    r = received();
+  }
+  if (!r.contains(sentinel))
+    return r << QStringLiteral("(no sentinel)");
+  clearLog();
+  return r.mid(0, r.indexOf(sentinel));
 }
 
 QStringList SimProcess::framesTagged(const QString &tag) const

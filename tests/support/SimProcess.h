@@ -46,6 +46,14 @@ public:
   void clearLog();                                // later log()/received()/sent() start after this point
   QString logPath() const;
 
+  // To know that nothing more is on its way: a sentinel frame is put on the line behind
+  // whatever the program wrote (writeAsProgram() does so from the program's side of the
+  // pty when the program's port is closed), and receivedBefore() waits, without running
+  // any event loop, until the simulator has logged it. It returns the frames received
+  // before the sentinel and clears the log; "(no sentinel)" ends the list when it never came.
+  bool writeAsProgram(const QByteArray &bytes);
+  QStringList receivedBefore(const QString &sentinel, int timeoutMs = 5000);
+
   // Log payload escaping used by qtr-sim: printable ASCII as is, other bytes and '<' as
   // <NAME> (<STX> <ETX> <ACK> <NAK> <ESC>) or <hh>.
   static QString unescape(const QString &payload);
