@@ -308,6 +308,21 @@ void MainDisp::refreshOneChannel()
         setLabelText(Text_ollb, DataToText(m, 37, ch));
     }
 
+    // Heater currents. Their rows sit in the output frame, which shows whichever
+    // information tab is open, so they follow the channel and its heater burnout options
+    // here on every refresh rather than with the alarm tab only.
+    const bool hb1 = opt & Opt_bits::HB1, hb2 = opt & Opt_bits::HB2;
+    for (QWidget *w : {static_cast<QWidget *>(Label_CT1[0]), static_cast<QWidget *>(Label_CT1[1]),
+                       static_cast<QWidget *>(Lbl_CT1[0])})
+        setShown(w, hb1);
+    for (QWidget *w : {static_cast<QWidget *>(Label_CT2[0]), static_cast<QWidget *>(Label_CT2[1]),
+                       static_cast<QWidget *>(Lbl_CT1[1])})
+        setShown(w, hb2);
+    if (hb1)
+        setLabelText(Lbl_CT1[0], DataToText(m, 4, ch));
+    if (hb2)
+        setLabelText(Lbl_CT1[1], DataToText(m, 5, ch));
+
     // 12. The page of the information tabs that is shown.
     Disp_SStab1(SSTab1->currentIndex(), ch);
 }
@@ -354,28 +369,22 @@ void MainDisp::Disp_SStab1(int tab, int ch)
         }
 
         // Heater burnout and actuator short circuit: group 1 with option HB1, group 2
-        // with option HB2.
+        // with option HB2 (their heater currents follow every refresh of the page).
         const bool hb1 = opt & Opt_bits::HB1, hb2 = opt & Opt_bits::HB2;
         setShown(Frame_HB, hb1 || hb2);
         for (QWidget *w : {static_cast<QWidget *>(Lamp_Alm_HB[0]), static_cast<QWidget *>(Label_Alm_HB[0]),
-                           static_cast<QWidget *>(Label_HBval[0]), static_cast<QWidget *>(Label1[2]),
-                           static_cast<QWidget *>(Label_CT1[0]), static_cast<QWidget *>(Label_CT1[1]),
-                           static_cast<QWidget *>(Lbl_CT1[0])})
+                           static_cast<QWidget *>(Label_HBval[0]), static_cast<QWidget *>(Label1[2])})
             setShown(w, hb1);
         if (hb1) {
             setBackColor(Lamp_Alm_HB[0], st & Stat_bits::HB1 ? Red : White);
             text(Label_HBval[0], 23);
-            text(Lbl_CT1[0], 4);
         }
         for (QWidget *w : {static_cast<QWidget *>(Lamp_Alm_HB[1]), static_cast<QWidget *>(Label_Alm_HB[1]),
-                           static_cast<QWidget *>(Label_HBval[1]), static_cast<QWidget *>(Label1[11]),
-                           static_cast<QWidget *>(Label_CT2[0]), static_cast<QWidget *>(Label_CT2[1]),
-                           static_cast<QWidget *>(Lbl_CT1[1])})
+                           static_cast<QWidget *>(Label_HBval[1]), static_cast<QWidget *>(Label1[11])})
             setShown(w, hb2);
         if (hb2) {
             setBackColor(Lamp_Alm_HB[1], st & Stat_bits::HB2 ? Red : White);
             text(Label_HBval[1], 62);
-            text(Lbl_CT1[1], 5);
         }
         setShown(Lamp_Alm_HB[2], hb1);
         setShown(Label_Alm_HB[2], hb1);
