@@ -390,16 +390,23 @@ void Varkel_ChartCtl::setLabelColour(QLabel *l, qint32 &applied, qint32 colour)
 void Varkel_ChartCtl::colourSelectButton(QPushButton *b, bool selected, qint32 colour)
 {
     if (!selected) {
+        b->setStyleSheet(QString());
         b->setPalette(QPalette());   // back to the button face
         b->setProperty("traceColour", QVariant());
         return;
     }
     const QColor c = colourFromBgr(colour);
+    // the name must stay readable on a dark trace colour
+    const QColor text = qGray(c.rgb()) < 110 ? Qt::white : Qt::black;
     QPalette p = b->palette();
     p.setColor(QPalette::Button, c);
-    // the name must stay readable on a dark trace colour
-    p.setColor(QPalette::ButtonText, qGray(c.rgb()) < 110 ? Qt::white : Qt::black);
+    p.setColor(QPalette::ButtonText, text);
     b->setPalette(p);
+    // The style shades a button face from its palette colour, lighter than the trace; a
+    // flat fill shows the trace colour itself, as the trace and the value board do.
+    b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid #808080; "
+                                    "border-radius: 2px; } QPushButton:pressed { border-color: #000000; }")
+                         .arg(c.name(), text.name()));
     b->setProperty("traceColour", colour);
 }
 
