@@ -277,9 +277,11 @@ void Varkel_ChartCtl::buildBoard()
             l->move(left, top);
             return l;
         };
-        lblName[size_t(k)] = make(QStringLiteral("Dev%1").arg(k), 8 + 190 * col, 101, Qt::AlignLeft | Qt::AlignVCenter);
-        lblPv[size_t(k)] = make(QStringLiteral("xxxxx"), 108 + 190 * col, 41, Qt::AlignRight | Qt::AlignVCenter);
-        lblSv[size_t(k)] = make(QStringLiteral("xxxxx"), 148 + 190 * col, 41, Qt::AlignRight | Qt::AlignVCenter);
+        // The value labels take the widest value text, "-3276.8", whole in this font; the
+        // name gives up the few pixels that needs.
+        lblName[size_t(k)] = make(QStringLiteral("Dev%1").arg(k), 8 + 190 * col, 95, Qt::AlignLeft | Qt::AlignVCenter);
+        lblPv[size_t(k)] = make(QStringLiteral("xxxxx"), 103 + 190 * col, 45, Qt::AlignRight | Qt::AlignVCenter);
+        lblSv[size_t(k)] = make(QStringLiteral("xxxxx"), 148 + 190 * col, 45, Qt::AlignRight | Qt::AlignVCenter);
         for (QLabel *l : {lblPv[size_t(k)], lblSv[size_t(k)]}) {
             l->setAutoFillBackground(true);
             QPalette p = l->palette();
