@@ -172,6 +172,27 @@ QString BatchToText(const Model &m, int item)
     return plainInt(v);
 }
 
+QStringList choiceTexts(int item)
+{
+    switch (item) {
+    case 49:   // the all-channels set shows the control output as a state
+        return {LoadResString(317), LoadResString(318)};
+    case 50:
+        return {LoadResString(160), LoadResString(161)};
+    case 63:
+        return {LoadResString(164), LoadResString(165)};
+    }
+    QStringList texts;
+    for (int v = 0; v <= 9; ++v) {   // the alarm types have the most codes, ten
+        const std::optional<QString> t = choiceText(item, v);
+        if (!t)
+            break;
+        if (!t->isEmpty() && !texts.contains(*t))
+            texts << *t;
+    }
+    return texts;
+}
+
 QString MakeRange(const Model &m, int ch)
 {
     if (!Model::validCh(ch))

@@ -4,6 +4,7 @@
 // whatever the locale, since the same texts go into the logging files.
 
 #include <QString>
+#include <QStringList>
 
 struct Model;
 
@@ -22,6 +23,10 @@ QString dpPattern(int v, int dp);
 QString DataToText(const Model &m, int item, int ch);
 // Display text of item 0..66 of the all-channels data set. Empty for a bad index.
 QString BatchToText(const Model &m, int item);
+// Every text a selection item can show, in a channel's table or in the all-channels set;
+// empty for an item shown as a number or as free text (the unit). What the boxes that
+// show an item are sized by.
+QStringList choiceTexts(int item);
 // Name of an alarm type code 0..9; empty for any other code.
 QString AlarmType_name(int code);
 // Negative x (a list without a selection reports -1) becomes 0; returns the new x.

@@ -6,6 +6,7 @@
 #include "core/ChannelName.h"
 #include "core/ItemTable.h"
 #include "core/Model.h"
+#include "core/ValueText.h"
 #include "link/STDComm.h"
 #include "platform/PropertyStore.h"
 #include "platform/Settings.h"
@@ -63,16 +64,51 @@ QLabel *makeValue(QWidget *parent)
     return l;
 }
 
+// The widest number a value box shows: a raw 16-bit value with a decimal point.
+const QString NumberText = QStringLiteral("-32768.0");
+// The widest number of an item shown in tenths.
+const QString TenthsText = QStringLiteral("-3276.8");
+
 // A value box whose size does not follow its text: a new value then repaints the box
 // alone instead of laying the whole window out again, which matters because the display
-// refresh rewrites these after every exchange.
-void fixValueSize(QLabel *l, const QString &widest)
+// refresh rewrites these after every exchange. It is sized for the widest of the texts it
+// can show.
+void fixValueSize(QLabel *l, const QStringList &texts)
 {
     l->ensurePolished();
     const QFontMetrics fm(l->font());
+    QSize text(0, fm.height());
+    for (const QString &t : texts)
+        text = text.expandedTo(fm.size(0, t));
     const int frame = 2 * (l->frameWidth() + l->margin());
-    l->setFixedSize(fm.horizontalAdvance(widest) + fm.averageCharWidth() + frame,
-                    std::max(l->sizeHint().height(), fm.height() + frame + 2));
+    l->setFixedSize(text.width() + fm.averageCharWidth() + frame,
+                    std::max(l->sizeHint().height(), text.height() + frame + 2));
+}
+
+// Every input range text a channel can show: each sensor range, and each linear signal
+// with the widest limits.
+QStringList rangeTexts()
+{
+    auto m = std::make_unique<Model>();
+    auto &para = m->Para_data[0];
+    para[29] = para[30] = -32768;
+    para[66] = 1;
+    QStringList texts;
+    for (int type = 0; type <= 35; ++type) {
+        para[54] = qint16(type);
+        texts << MakeRange(*m, 0);
+    }
+    return texts;
+}
+
+// What a value box of item can show: its selection texts, the input ranges, or a number
+// (the unit, free text, gets the room of a number).
+QStringList valueTexts(int item)
+{
+    if (item == 54)
+        return rangeTexts();
+    const QStringList choices = choiceTexts(item);
+    return choices.isEmpty() ? QStringList{NumberText} : choices;
 }
 
 QString S(int id)
@@ -177,8 +213,8 @@ void MainDisp::buildMainPage()
         Label_SV[i] = makeLabel(f, QStringLiteral("SV"));
         DispPv[i] = makeValue(f);
         DispSv[i] = makeValue(f);
-        fixValueSize(DispPv[i], QStringLiteral("-32768.0"));
-        fixValueSize(DispSv[i], QStringLiteral("-32768.0"));
+        fixValueSize(DispPv[i], {NumberText});
+        fixValueSize(DispSv[i], {NumberText});
         Label_Unit[i] = makeLabel(f);
         Label_A1[i] = makeLamp(f, QStringLiteral("A1"));
         Label_A2[i] = makeLamp(f, QStringLiteral("A2"));
@@ -258,12 +294,12 @@ void MainDisp::buildOneChannelPage()
     Label3[5] = makeLabel(Frame1, QStringLiteral("PV"));
     Text_PV = makeValue(Frame1);
     Text_PV->setStyleSheet(QStringLiteral("font-size: 22pt;"));
-    fixValueSize(Text_PV, QStringLiteral("-32768.0"));
+    fixValueSize(Text_PV, {NumberText});
     Label_CF[0] = makeLabel(Frame1);
     Label3[6] = makeLabel(Frame1, QStringLiteral("SV"));
     Text_SV = makeValue(Frame1);
     Text_SV->setStyleSheet(QStringLiteral("font-size: 16pt;"));
-    fixValueSize(Text_SV, QStringLiteral("-32768.0"));
+    fixValueSize(Text_SV, {NumberText});
     Command_1channe_sv = new QPushButton(QStringLiteral("SV"), Frame1);
     Lamp_up = lamp(Frame1);
     Label12 = makeLabel(Frame1);
@@ -303,14 +339,17 @@ void MainDisp::buildOneChannelPage()
     h2->addLayout(gl, 3);
     h2->addSpacing(8);
     h2->addLayout(gr, 2);
+    // The output names wrap beside their bars rather than widen the window.
     Label_mv = nameLabel(Frame2);
+    Label_mv->setWordWrap(true);
     MV_BerGraph1 = new MV_BerGraph(Frame2);
     Text_MV[0] = makeValue(Frame2);
-    fixValueSize(Text_MV[0], QStringLiteral("-3276.8"));
+    fixValueSize(Text_MV[0], {TenthsText});
     Label_mvb = nameLabel(Frame2);
+    Label_mvb->setWordWrap(true);
     MV_BerGraph2 = new MV_BerGraph(Frame2);
     Text_MV[1] = makeValue(Frame2);
-    fixValueSize(Text_MV[1], QStringLiteral("-3276.8"));
+    fixValueSize(Text_MV[1], {TenthsText});
     for (MV_BerGraph *bar : {MV_BerGraph1, MV_BerGraph2})
         bar->setFixedSize(bar->sizeHint());
     Label19[0] = nameLabel(Frame2);
@@ -321,6 +360,8 @@ void MainDisp::buildOneChannelPage()
     Text_ohlb = makeValue(Frame2);
     Label19[3] = nameLabel(Frame2);
     Text_ollb = makeValue(Frame2);
+    for (QLabel *l : {Text_ohl, Text_oll, Text_ohlb, Text_ollb})
+        fixValueSize(l, {NumberText});
     for (int i = 0; i < 4; ++i)
         Label21[i] = makeLabel(Frame2, QStringLiteral("%"));
     gl->addWidget(Label_mv, 0, 0);
@@ -343,7 +384,7 @@ void MainDisp::buildOneChannelPage()
         Label_CT1[i] = makeLabel(Frame2, i == 0 ? QStringLiteral("CT1") : QStringLiteral("A"));
         Label_CT2[i] = makeLabel(Frame2, i == 0 ? QStringLiteral("CT2") : QStringLiteral("A"));
         Lbl_CT1[i] = makeValue(Frame2);
-        fixValueSize(Lbl_CT1[i], QStringLiteral("-3276.8"));
+        fixValueSize(Lbl_CT1[i], {TenthsText});
     }
     gr->addWidget(Label_CT1[0], 0, 0);
     gr->addWidget(Lbl_CT1[0], 0, 1, 1, 2);
@@ -400,16 +441,19 @@ void MainDisp::buildOneChannelPage()
     SSTab1 = new QTabWidget(page);
     auto *alarmPage = new QWidget;
     auto *ga = new QGridLayout(alarmPage);
-    // Rows of name, value, unit (column 2) and, in row 0, the lamp (column 3).
-    auto valueRows = [&](QGroupBox *f, QLabel **names, QLabel **values, int n) {
+    // Rows of name, value, unit (column 2) and, in row 0, the lamp (column 3). Each value
+    // box fits the texts of its item; a selection, which has no unit, runs on under the
+    // unit and lamp columns, so that the numbers' column stays narrow.
+    auto valueRows = [&](QGroupBox *f, QLabel **names, QLabel **values, const int *items, int n) {
         auto *g = new QGridLayout(f);
         g->setVerticalSpacing(3);
         for (int i = 0; i < n; ++i) {
             names[i] = nameLabel(f);
             values[i] = makeValue(f);
-            values[i]->setMinimumWidth(90);
+            fixValueSize(values[i], valueTexts(items[i]));
             g->addWidget(names[i], i, 0);
-            g->addWidget(values[i], i, 1);
+            const int span = choiceTexts(items[i]).isEmpty() ? 1 : 3;
+            g->addWidget(values[i], i, 1, 1, span, Qt::AlignRight);
         }
         g->setColumnStretch(0, 3);
         g->setColumnStretch(1, 2);
@@ -431,16 +475,17 @@ void MainDisp::buildOneChannelPage()
         QLabel **names, **values;
         int rows, cfValue, cfHyst, secLabel;
         QLabel **lamp;
+        const int *items;
     };
     const AlarmFrame alarmFrames[] = {
-        {&Frame_Alarm1, Label_Alm1.data(), Label_A1val.data(), 6, 1, 2, 0, &Lamp_Alm1},
-        {&Frame_Alarm2, Label_Alm2.data(), Label_A2val.data(), 5, 3, 4, 1, &Lamp_Alm2},
-        {&Frame_Alarm3, Label_Alm3.data(), Label_A3val.data(), 5, 12, 14, 9, &Lamp_Alm3},
-        {&Frame_Alarm4, Label_Alm4.data(), Label_A4val.data(), 5, 15, 13, 10, &Lamp_Alm4},
+        {&Frame_Alarm1, Label_Alm1.data(), Label_A1val.data(), 6, 1, 2, 0, &Lamp_Alm1, AlarmItems[0]},
+        {&Frame_Alarm2, Label_Alm2.data(), Label_A2val.data(), 5, 3, 4, 1, &Lamp_Alm2, AlarmItems[1]},
+        {&Frame_Alarm3, Label_Alm3.data(), Label_A3val.data(), 5, 12, 14, 9, &Lamp_Alm3, AlarmItems[2]},
+        {&Frame_Alarm4, Label_Alm4.data(), Label_A4val.data(), 5, 15, 13, 10, &Lamp_Alm4, AlarmItems[3]},
     };
     for (const AlarmFrame &a : alarmFrames) {
         *a.frame = new QGroupBox(alarmPage);
-        auto *g = valueRows(*a.frame, a.names, a.values, a.rows);
+        auto *g = valueRows(*a.frame, a.names, a.values, a.items, a.rows);
         cfLabel(g, *a.frame, a.cfValue, 0);
         cfLabel(g, *a.frame, a.cfHyst, 1);
         unitLabel(g, *a.frame, a.secLabel, 2);
@@ -459,7 +504,8 @@ void MainDisp::buildOneChannelPage()
         }
         for (int i = 0; i < 2; ++i) {
             Label_HBval[i] = makeValue(Frame_HB);
-            g->addWidget(Label_HBval[i], i, 1);
+            fixValueSize(Label_HBval[i], valueTexts(HbItems[i]));
+            g->addWidget(Label_HBval[i], i, 1, Qt::AlignRight);
         }
         unitLabel(g, Frame_HB, 2, 0, QStringLiteral("A"));
         unitLabel(g, Frame_HB, 11, 1, QStringLiteral("A"));
@@ -469,7 +515,7 @@ void MainDisp::buildOneChannelPage()
     }
     Frame_LP = new QGroupBox(alarmPage);
     {
-        auto *g = valueRows(Frame_LP, Label_Alm_LP.data(), Label_LPval.data(), 2);
+        auto *g = valueRows(Frame_LP, Label_Alm_LP.data(), Label_LPval.data(), LpItems, 2);
         unitLabel(g, Frame_LP, 3, 0);
         cfLabel(g, Frame_LP, 5, 1);
         Lamp_Alm_LP = lamp(Frame_LP);
@@ -488,7 +534,7 @@ void MainDisp::buildOneChannelPage()
     auto *go = new QHBoxLayout(otherPage);
     Frame_Other = new QGroupBox(otherPage);
     {
-        auto *g = valueRows(Frame_Other, Label_oth.data(), Label_othval.data(), 17);
+        auto *g = valueRows(Frame_Other, Label_oth.data(), Label_othval.data(), OtherItems, 17);
         unitLabel(g, Frame_Other, 7, 1, QStringLiteral("%"));    // main proportional band
         unitLabel(g, Frame_Other, 4, 2);                         // integral time
         unitLabel(g, Frame_Other, 5, 3);                         // derivative time
@@ -504,7 +550,7 @@ void MainDisp::buildOneChannelPage()
     }
     Frame_Cool = new QGroupBox(otherPage);
     {
-        auto *g = valueRows(Frame_Cool, Label_cool.data(), Label_coolval.data(), 5);
+        auto *g = valueRows(Frame_Cool, Label_cool.data(), Label_coolval.data(), CoolItems, 5);
         unitLabel(g, Frame_Cool, 13, 2);                         // cooling proportional cycle
         cfLabel(g, Frame_Cool, 10, 3);                           // cooling hysteresis
         cfLabel(g, Frame_Cool, 11, 4);                           // overlap / dead band
@@ -539,6 +585,13 @@ void MainDisp::buildSettingPage()
     Frame_main = new QGroupBox(page);
     auto *mg = new QGridLayout(Frame_main);
     mg->setVerticalSpacing(2);
+    // The selection column shows any selection item's text, an input range, or why the
+    // row cannot be set.
+    QStringList selectionTexts = rangeTexts();
+    for (int item = 10; item <= 66; ++item)
+        selectionTexts << choiceTexts(item);
+    for (int id : {222, 223, 224, 225, 226, 227, 228, 267, 270, 271, 272})
+        selectionTexts << S(id);
     // Two halves (rows 0..9 and 10..19); each half has three alternative frames:
     // numeric rows, selection rows and on/off rows.
     for (int half = 0; half < 2; ++half) {
@@ -560,6 +613,7 @@ void MainDisp::buildSettingPage()
 
             auto *g0 = static_cast<QGridLayout *>(subs[0]->layout());
             Setdata_Para[row] = makeValue(subs[0]);
+            fixValueSize(Setdata_Para[row], {NumberText});
             settin_inf[row] = makeLabel(subs[0]);
             Command_change[row] = new QPushButton(QStringLiteral("..."), subs[0]);
             g0->addWidget(Setdata_Para[row], r, 0);
@@ -569,6 +623,7 @@ void MainDisp::buildSettingPage()
             auto *g1 = static_cast<QGridLayout *>(subs[1]->layout());
             Select_comand[row] = makeValue(subs[1]);
             Select_comand[row]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            fixValueSize(Select_comand[row], selectionTexts);
             Command_change2[row] = new QPushButton(QStringLiteral("..."), subs[1]);
             g1->addWidget(Select_comand[row], r, 0);
             g1->addWidget(Command_change2[row], r, 1);
@@ -601,7 +656,7 @@ void MainDisp::buildSettingPage()
         ng->addStretch();
         // Spare width goes after the change button, which stays beside its value.
         static_cast<QGridLayout *>(subs[0]->layout())->setColumnStretch(3, 1);
-        static_cast<QGridLayout *>(subs[1]->layout())->setColumnStretch(0, 1);
+        static_cast<QGridLayout *>(subs[1]->layout())->setColumnStretch(2, 1);
         static_cast<QGridLayout *>(subs[2]->layout())->setColumnStretch(4, 1);
         for (int k = 0; k < 3; ++k)
             static_cast<QGridLayout *>(subs[k]->layout())->setRowStretch(10, 1);
@@ -665,12 +720,13 @@ void MainDisp::buildLoggingPage()
     scroll->setWidget(checks);
     scroll->setWidgetResizable(true);
     fv->addWidget(scroll, 1);
-    auto *fileRow = new QHBoxLayout;
+    // The file's path gets the frame's whole width under its caption: paths are long.
     Label1[80] = makeLabel(Frame_logging);
+    fv->addWidget(Label1[80]);
+    auto *fileRow = new QHBoxLayout;
     Savename_text = makeValue(Frame_logging);
     Savename_text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Command1[2] = new QPushButton(Frame_logging);
-    fileRow->addWidget(Label1[80]);
     fileRow->addWidget(Savename_text, 1);
     fileRow->addWidget(Command1[2]);
     fv->addLayout(fileRow);
@@ -697,11 +753,12 @@ void MainDisp::buildAllChannelsPage()
         Cmd_change2[i] = new QPushButton(items);
         Cmd_change2[i]->setStyleSheet(QStringLiteral("text-align: left; padding: 1px 4px;"));
         Setdata_Para2[i] = makeValue(items);
+        fixValueSize(Setdata_Para2[i], valueTexts(i + 10));
         const int col = (slot / 26) * 3;
         const int row = slot % 26;
         g->addWidget(Option_Check[i], row, col);
         g->addWidget(Cmd_change2[i], row, col + 1);
-        g->addWidget(Setdata_Para2[i], row, col + 2);
+        g->addWidget(Setdata_Para2[i], row, col + 2, Qt::AlignRight);
         ++slot;
     }
     // Spare width goes to the value columns, not to the tick boxes.

@@ -144,6 +144,15 @@ public:
     QGroupBox *Frame_Cool = nullptr;
     std::array<QLabel *, 5> Label_cool{}, Label_coolval{};
     std::array<QLabel *, 81> Label1{};     // 0..13 on the one-channel page, 80 on the logging page
+    // Items whose texts the value labels of the information pages show, by label index
+    // (Label_A1val to Label_A4val, Label_HBval, Label_LPval, Label_othval, Label_coolval;
+    // 0 where alarms 2 to 4 have no label 5).
+    static constexpr int AlarmItems[4][6] = {
+        {19, 41, 45, 51, 39, 52}, {20, 42, 46, 53, 40, 0}, {21, 43, 47, 60, 58, 0}, {22, 44, 48, 61, 59, 0}};
+    static constexpr int HbItems[2] = {23, 62};
+    static constexpr int LpItems[2] = {24, 25};
+    static constexpr int OtherItems[17] = {26, 12, 14, 15, 16, 57, 29, 30, 27, 31, 34, 66, 18, 50, 56, 63, 65};
+    static constexpr int CoolItems[5] = {35, 13, 17, 38, 28};
 
     // ---- Setting display (page 2) ----
     QGroupBox *Frame7 = nullptr;

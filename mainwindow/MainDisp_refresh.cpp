@@ -308,6 +308,21 @@ void MainDisp::refreshOneChannel()
         setLabelText(Text_ollb, DataToText(m, 37, ch));
     }
 
+    // Heater currents. Their rows sit in the output frame, which shows whichever
+    // information tab is open, so they follow the channel and its heater burnout options
+    // here on every refresh rather than with the alarm tab only.
+    const bool hb1 = opt & Opt_bits::HB1, hb2 = opt & Opt_bits::HB2;
+    for (QWidget *w : {static_cast<QWidget *>(Label_CT1[0]), static_cast<QWidget *>(Label_CT1[1]),
+                       static_cast<QWidget *>(Lbl_CT1[0])})
+        setShown(w, hb1);
+    for (QWidget *w : {static_cast<QWidget *>(Label_CT2[0]), static_cast<QWidget *>(Label_CT2[1]),
+                       static_cast<QWidget *>(Lbl_CT1[1])})
+        setShown(w, hb2);
+    if (hb1)
+        setLabelText(Lbl_CT1[0], DataToText(m, 4, ch));
+    if (hb2)
+        setLabelText(Lbl_CT1[1], DataToText(m, 5, ch));
+
     // 12. The page of the information tabs that is shown.
     Disp_SStab1(SSTab1->currentIndex(), ch);
 }
@@ -330,18 +345,18 @@ void MainDisp::Disp_SStab1(int tab, int ch)
             QLabel *const *values;
             int optBit, statBit;
             qint32 color;
-            int items[6];
+            const int *items;
             int count;
         };
         const Alarm alarms[] = {
             {Frame_Alarm1, Lamp_Alm1, Label_A1val.data(), Opt_bits::Alarm1, Stat_bits::Alarm1, m.Alm1color,
-             {19, 41, 45, 51, 39, 52}, 6},
+             AlarmItems[0], 6},
             {Frame_Alarm2, Lamp_Alm2, Label_A2val.data(), Opt_bits::Alarm2, Stat_bits::Alarm2, m.Alm2color,
-             {20, 42, 46, 53, 40, 0}, 5},
+             AlarmItems[1], 5},
             {Frame_Alarm3, Lamp_Alm3, Label_A3val.data(), Opt_bits::Alarm3, Stat_bits::Alarm3, m.Alm3color,
-             {21, 43, 47, 60, 58, 0}, 5},
+             AlarmItems[2], 5},
             {Frame_Alarm4, Lamp_Alm4, Label_A4val.data(), Opt_bits::Alarm4, Stat_bits::Alarm4, m.Alm4color,
-             {22, 44, 48, 61, 59, 0}, 5},
+             AlarmItems[3], 5},
         };
         for (const Alarm &a : alarms) {
             const bool fitted = opt & a.optBit;
@@ -354,28 +369,22 @@ void MainDisp::Disp_SStab1(int tab, int ch)
         }
 
         // Heater burnout and actuator short circuit: group 1 with option HB1, group 2
-        // with option HB2.
+        // with option HB2 (their heater currents follow every refresh of the page).
         const bool hb1 = opt & Opt_bits::HB1, hb2 = opt & Opt_bits::HB2;
         setShown(Frame_HB, hb1 || hb2);
         for (QWidget *w : {static_cast<QWidget *>(Lamp_Alm_HB[0]), static_cast<QWidget *>(Label_Alm_HB[0]),
-                           static_cast<QWidget *>(Label_HBval[0]), static_cast<QWidget *>(Label1[2]),
-                           static_cast<QWidget *>(Label_CT1[0]), static_cast<QWidget *>(Label_CT1[1]),
-                           static_cast<QWidget *>(Lbl_CT1[0])})
+                           static_cast<QWidget *>(Label_HBval[0]), static_cast<QWidget *>(Label1[2])})
             setShown(w, hb1);
         if (hb1) {
             setBackColor(Lamp_Alm_HB[0], st & Stat_bits::HB1 ? Red : White);
-            text(Label_HBval[0], 23);
-            text(Lbl_CT1[0], 4);
+            text(Label_HBval[0], HbItems[0]);
         }
         for (QWidget *w : {static_cast<QWidget *>(Lamp_Alm_HB[1]), static_cast<QWidget *>(Label_Alm_HB[1]),
-                           static_cast<QWidget *>(Label_HBval[1]), static_cast<QWidget *>(Label1[11]),
-                           static_cast<QWidget *>(Label_CT2[0]), static_cast<QWidget *>(Label_CT2[1]),
-                           static_cast<QWidget *>(Lbl_CT1[1])})
+                           static_cast<QWidget *>(Label_HBval[1]), static_cast<QWidget *>(Label1[11])})
             setShown(w, hb2);
         if (hb2) {
             setBackColor(Lamp_Alm_HB[1], st & Stat_bits::HB2 ? Red : White);
-            text(Label_HBval[1], 62);
-            text(Lbl_CT1[1], 5);
+            text(Label_HBval[1], HbItems[1]);
         }
         setShown(Lamp_Alm_HB[2], hb1);
         setShown(Label_Alm_HB[2], hb1);
@@ -391,8 +400,8 @@ void MainDisp::Disp_SStab1(int tab, int ch)
         setShown(Frame_LP, lp);
         if (lp) {
             setBackColor(Lamp_Alm_LP, st & Stat_bits::LoopBreak ? Red : White);
-            text(Label_LPval[0], 24);
-            text(Label_LPval[1], 25);
+            text(Label_LPval[0], LpItems[0]);
+            text(Label_LPval[1], LpItems[1]);
         }
         return;
     }
@@ -402,9 +411,8 @@ void MainDisp::Disp_SStab1(int tab, int ch)
                        static_cast<QWidget *>(Label_CF[6]), static_cast<QWidget *>(Label_CF[7]),
                        static_cast<QWidget *>(Label_oth[6]), static_cast<QWidget *>(Label_oth[7])})
         setShown(w, true);
-    static constexpr int rows[10] = {26, 12, 14, 15, 16, 57, 29, 30, 27, 31};
     for (int i = 0; i < 10; ++i)
-        text(Label_othval[size_t(i)], rows[i]);
+        text(Label_othval[size_t(i)], OtherItems[i]);
 
     // Main hysteresis: only for ON/OFF control (proportional band 0).
     const bool onOff = para[12] == 0;
@@ -412,7 +420,7 @@ void MainDisp::Disp_SStab1(int tab, int ch)
     setShown(Label_oth[10], onOff);
     setShown(Label_CF[9], onOff);
     if (onOff)
-        text(Label_othval[10], 34);
+        text(Label_othval[10], OtherItems[10]);
 
     // Linear inputs show decimal point and unit; sensor inputs show the AT bias.
     const bool linear = para[54] >= 30;
@@ -424,30 +432,30 @@ void MainDisp::Disp_SStab1(int tab, int ch)
     setShown(Label_othval[16], linear);
     setShown(Label_oth[16], linear);
     if (linear) {
-        text(Label_othval[11], 66);
-        text(Label_othval[16], 65);
+        text(Label_othval[11], OtherItems[11]);
+        text(Label_othval[16], OtherItems[16]);
     } else {
-        text(Label_othval[14], 56);
+        text(Label_othval[14], OtherItems[14]);
     }
 
-    text(Label_othval[12], 18);
-    text(Label_othval[13], 50);
-    text(Label_othval[15], 63);
+    text(Label_othval[12], OtherItems[12]);
+    text(Label_othval[13], OtherItems[13]);
+    text(Label_othval[15], OtherItems[15]);
 
     // Cooling settings, only with heating and cooling fitted.
     const bool cool = opt & Opt_bits::HeatCool;
     setShown(Frame_Cool, cool);
     if (cool) {
-        text(Label_coolval[0], 35);
-        text(Label_coolval[1], 13);
-        text(Label_coolval[2], 17);
+        text(Label_coolval[0], CoolItems[0]);
+        text(Label_coolval[1], CoolItems[1]);
+        text(Label_coolval[2], CoolItems[2]);
         const bool coolOnOff = para[13] == 0;
         setShown(Label_cool[3], coolOnOff);
         setShown(Label_coolval[3], coolOnOff);
         setShown(Label_CF[10], coolOnOff);
         if (coolOnOff)
-            text(Label_coolval[3], 38);
-        text(Label_coolval[4], 28);
+            text(Label_coolval[3], CoolItems[3]);
+        text(Label_coolval[4], CoolItems[4]);
     }
 }
 

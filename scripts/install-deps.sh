@@ -2,7 +2,9 @@
 # Installs what building and testing need on a Debian machine (as root, or through sudo).
 # Extra package names given as arguments are installed too.
 set -euo pipefail
-pkgs=(cmake g++ make qt6-base-dev qt6-serialport-dev libgl-dev fonts-dejavu-core "$@")
+# The page walk measures Japanese captions: without a CJK font they would be measured as
+# placeholder boxes.
+pkgs=(cmake g++ make qt6-base-dev qt6-serialport-dev libgl-dev fonts-dejavu-core fonts-noto-cjk "$@")
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -271,9 +271,11 @@ void Varkel_ChartCtl::buildBoard()
             l->move(left, top);
             return l;
         };
-        lblName[size_t(k)] = make(QStringLiteral("Dev%1").arg(k), 8 + 190 * col, 101, Qt::AlignLeft | Qt::AlignVCenter);
-        lblPv[size_t(k)] = make(QStringLiteral("xxxxx"), 108 + 190 * col, 41, Qt::AlignRight | Qt::AlignVCenter);
-        lblSv[size_t(k)] = make(QStringLiteral("xxxxx"), 148 + 190 * col, 41, Qt::AlignRight | Qt::AlignVCenter);
+        // The value labels take the widest value text, "-3276.8", whole in this font; the
+        // name gives up the few pixels that needs.
+        lblName[size_t(k)] = make(QStringLiteral("Dev%1").arg(k), 8 + 190 * col, 95, Qt::AlignLeft | Qt::AlignVCenter);
+        lblPv[size_t(k)] = make(QStringLiteral("xxxxx"), 103 + 190 * col, 45, Qt::AlignRight | Qt::AlignVCenter);
+        lblSv[size_t(k)] = make(QStringLiteral("xxxxx"), 148 + 190 * col, 45, Qt::AlignRight | Qt::AlignVCenter);
         for (QLabel *l : {lblPv[size_t(k)], lblSv[size_t(k)]}) {
             l->setAutoFillBackground(true);
             QPalette p = l->palette();
@@ -384,16 +386,23 @@ void Varkel_ChartCtl::setLabelColour(QLabel *l, qint32 &applied, qint32 colour)
 void Varkel_ChartCtl::colourSelectButton(QPushButton *b, bool selected, qint32 colour)
 {
     if (!selected) {
+        b->setStyleSheet(QString());
         b->setPalette(QPalette());   // back to the button face
         b->setProperty("traceColour", QVariant());
         return;
     }
     const QColor c = colourFromBgr(colour);
+    // the name must stay readable on a dark trace colour
+    const QColor text = qGray(c.rgb()) < 110 ? Qt::white : Qt::black;
     QPalette p = b->palette();
     p.setColor(QPalette::Button, c);
-    // the name must stay readable on a dark trace colour
-    p.setColor(QPalette::ButtonText, qGray(c.rgb()) < 110 ? Qt::white : Qt::black);
+    p.setColor(QPalette::ButtonText, text);
     b->setPalette(p);
+    // The style shades a button face from its palette colour, lighter than the trace; a
+    // flat fill shows the trace colour itself, as the trace and the value board do.
+    b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid #808080; "
+                                    "border-radius: 2px; } QPushButton:pressed { border-color: #000000; }")
+                         .arg(c.name(), text.name()));
     b->setProperty("traceColour", colour);
 }
 

@@ -48,6 +48,8 @@ private slots:
     void colourCancelled();
     void colourSetAndTextColours();
     void pageKeptWhileClosed();
+    void selectedButtonShowsTraceColour_data();
+    void selectedButtonShowsTraceColour();
     void pictureOfPanel();
 };
 
@@ -315,6 +317,53 @@ void tst_ChartSelect::pageKeptWhileClosed()
     QCOMPARE(c.TabStrip2->currentIndex(), 2);
     QCOMPARE(c.cmdDev[0]->text(), QStringLiteral("Ch81"));
     QVERIFY(!c.cmdDev[15]->isVisible());
+}
+
+void tst_ChartSelect::selectedButtonShowsTraceColour_data()
+{
+    QTest::addColumn<qint32>("bgr");
+    QTest::newRow("pure red") << qint32(0x0000FF);
+    QTest::newRow("dark blue") << qint32(0x800000);
+    QTest::newRow("light grey") << qint32(0xE0E0E0);
+    QTest::newRow("black") << qint32(0x000000);
+}
+
+// The face of a selected button is the trace colour itself, pixel for pixel, as the trace
+// and the value board show it; not a tint of it. Pressed again it is a plain button again.
+void tst_ChartSelect::selectedButtonShowsTraceColour()
+{
+    QFETCH(qint32, bgr);
+    ChartRig rig;
+    rig.start();
+    Varkel_ChartCtl &c = *rig.chart;
+    c.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c));
+    rig.model.Pvchart_color[2] = bgr;
+    c.cmdChartsel_Click();
+    c.cmdDev_Click(2);
+    const QColor trace = colourFromBgr(bgr);
+
+    // The colour of most pixels inside the button's border, and how many have it.
+    auto face = [](QWidget *b) {
+        const QImage img = b->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QHash<QRgb, int> count;
+        for (int y = 4; y < img.height() - 4; ++y)
+            for (int x = 4; x < img.width() - 4; ++x)
+                ++count[img.pixel(x, y)];
+        QRgb best = 0;
+        for (auto it = count.cbegin(); it != count.cend(); ++it)
+            if (it.value() > count.value(best))
+                best = it.key();
+        const int inside = (img.width() - 8) * (img.height() - 8);
+        return std::make_pair(QColor(best), 100 * count.value(best) / std::max(inside, 1));
+    };
+    const auto [selected, share] = face(c.cmdDev[2]);
+    QCOMPARE(selected, trace);
+    QVERIFY2(share >= 60, qPrintable(QStringLiteral("only %1 % of the face is the trace colour").arg(share)));
+
+    c.cmdDev_Click(2);
+    QVERIFY(buttonFace(c.cmdDev[2]));
+    QCOMPARE(face(c.cmdDev[2]).first, face(c.cmdDev[3]).first);
 }
 
 void tst_ChartSelect::pictureOfPanel()

@@ -314,6 +314,43 @@ private slots:
         QCOMPARE(DataToText(*m, 35, 0), QStringLiteral("Oil cooling"));
     }
 
+    // The boxes are sized by choiceTexts: every text a channel's value or the
+    // all-channels set shows for a selection item is among them, and an item without
+    // choices shows numbers (or the unit or the input range) only.
+    void choiceTextsCoverEveryText_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << int(Language::English);
+        QTest::newRow("Japanese") << int(Language::Japanese);
+    }
+
+    void choiceTextsCoverEveryText()
+    {
+        QFETCH(int, language);
+        setLanguage(Language(language));
+        setType(0, 1);
+        for (int item = 10; item <= 66; ++item) {
+            const QStringList choices = choiceTexts(item);
+            for (int v = -2; v <= 15; ++v) {
+                m->Para_data[0][size_t(item)] = qint16(v);
+                m->Batch_data[size_t(item)] = qint16(v);
+                for (const QString &text : {DataToText(*m, item, 0), BatchToText(*m, item)}) {
+                    bool number = false;
+                    text.toDouble(&number);
+                    if (text.isEmpty() || number || item == 54 || item == 65)
+                        continue;
+                    QVERIFY2(choices.contains(text),
+                             qPrintable(QStringLiteral("item %1 value %2: \"%3\" is not a choice").arg(item).arg(v).arg(text)));
+                }
+            }
+        }
+        QCOMPARE(choiceTexts(39).size(), 10);
+        QVERIFY(choiceTexts(39).contains(LoadResString(207)));
+        QCOMPARE(choiceTexts(66), (QStringList{"XXXX", "XXX. X", "XX. XX", "X. XXX"}));
+        QCOMPARE(choiceTexts(10), QStringList());
+        setLanguage(Language::English);
+    }
+
     void badIndicesGiveEmptyText()
     {
         QCOMPARE(DataToText(*m, 0, 95), QString());

@@ -122,6 +122,8 @@ private slots:
     void oneChannelNoSelection();
     void alarmPage_data();
     void alarmPage();
+    void heaterCurrentsOnEitherTab_data();
+    void heaterCurrentsOnEitherTab();
     void otherPage_data();
     void otherPage();
 
@@ -673,6 +675,55 @@ void tst_Refresh::alarmPage()
         QCOMPARE(w.Label_LPval[0]->text(), QStringLiteral("12"));
         QCOMPARE(w.Label_LPval[1]->text(), DataToText(m, 25, c.ch));
     }
+}
+
+void tst_Refresh::heaterCurrentsOnEitherTab_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::newRow("alarm information") << 0;
+    QTest::newRow("other information") << 1;
+}
+
+// The heater current rows sit in the output frame, on screen whichever information tab is
+// open: they follow a new value, another channel and its options on every refresh.
+void tst_Refresh::heaterCurrentsOnEitherTab()
+{
+    QFETCH(int, tab);
+    put(*m_model, {.ch = 10, .opt = 0x60, .ct1 = 75, .ct2 = 120});
+    put(*m_model, {.ch = 11, .opt = 0, .ct1 = 33, .ct2 = 44});   // no heater burnout option
+    put(*m_model, {.ch = 12, .opt = 0x40, .ct1 = 55, .ct2 = 250});
+    showPage(1);
+    m_w->SSTab1->setCurrentIndex(tab);
+    m_w->tb3_CHName->setCurrentIndex(10);
+    m_w->SelectDispItem();
+    MainDisp &w = *m_w;
+    const QWidget *row1[] = {w.Label_CT1[0], w.Label_CT1[1], w.Lbl_CT1[0]};
+    const QWidget *row2[] = {w.Label_CT2[0], w.Label_CT2[1], w.Lbl_CT1[1]};
+    auto shown = [](const QWidget *const(&row)[3], bool on) {
+        for (const QWidget *x : row)
+            if (x->isHidden() == on)
+                return false;
+        return true;
+    };
+    QVERIFY(shown(row1, true));
+    QVERIFY(shown(row2, true));
+    QCOMPARE(w.Lbl_CT1[0]->text(), QStringLiteral("7.5"));
+    QCOMPARE(w.Lbl_CT1[1]->text(), QStringLiteral("12.0"));
+
+    m_model->Ct1_data[10] = 999;
+    m_w->SelectDispItem();
+    QCOMPARE(w.Lbl_CT1[0]->text(), QStringLiteral("99.9"));
+
+    m_w->tb3_CHName->setCurrentIndex(11);
+    m_w->SelectDispItem();
+    QVERIFY(shown(row1, false));
+    QVERIFY(shown(row2, false));
+
+    m_w->tb3_CHName->setCurrentIndex(12);
+    m_w->SelectDispItem();
+    QVERIFY(shown(row1, false));
+    QVERIFY(shown(row2, true));
+    QCOMPARE(w.Lbl_CT1[1]->text(), QStringLiteral("25.0"));
 }
 
 void tst_Refresh::otherPage_data()

@@ -1,0 +1,469 @@
+// Every page of the main window at its default size, in English and in Japanese: each
+// caption and value text fits the room its widget gives it, and the window keeps its
+// default size whichever page, sub-page, channel or item is shown.
+//
+// The model is filled so that every value box shows the widest text its item can have
+// (every selection code and the extreme numbers are tried), and the channels cover the
+// cases that show or hide rows: options fitted or not, ON/OFF control, auto-tuning, a
+// channel that is not connected, sensor and linear inputs of every type.
+#include "controls/chart/Varkel_ChartCtl.h"
+#include "core/LogSchedule.h"
+#include "core/Model.h"
+#include "core/ValueText.h"
+#include "mainwindow/MainDisp.h"
+#include "platform/AppIdentity.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/Settings.h"
+#include "resources/StringTable.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSet>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// Where a widget draws its text and with which flags, in the widget's coordinates.
+struct TextRoom {
+    QString text;
+    QRect room;
+    int flags = 0;
+};
+
+QStyleOptionButton buttonOption(const QAbstractButton *b)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    opt.iconSize = b->iconSize();
+    if (const auto *p = qobject_cast<const QPushButton *>(b)) {
+        if (p->autoDefault())
+            opt.features |= QStyleOptionButton::AutoDefaultButton;
+        if (p->isDefault())
+            opt.features |= QStyleOptionButton::DefaultButton;
+        if (p->isFlat())
+            opt.features |= QStyleOptionButton::Flat;
+    }
+    return opt;
+}
+
+// The text a widget shows and the rectangle the style or the label draws it in; nothing
+// for a widget that shows no text of the kinds walked here.
+std::optional<TextRoom> textRoom(const QWidget *w)
+{
+    const QStyle *st = w->style();
+    if (const auto *l = qobject_cast<const QLabel *>(w)) {
+        if (l->text().isEmpty())
+            return std::nullopt;
+        // As QLabel lays out its text: contents, margin, then the indent of a framed label.
+        QRect cr = l->contentsRect();
+        const int m = l->margin();
+        cr.adjust(m, m, -m, -m);
+        int indent = l->indent();
+        if (indent < 0 && l->frameWidth())
+            indent = l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - m;
+        const Qt::Alignment align = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
+        if (indent > 0) {
+            if (align & Qt::AlignLeft)
+                cr.setLeft(cr.left() + indent);
+            if (align & Qt::AlignRight)
+                cr.setRight(cr.right() - indent);
+        }
+        return TextRoom{l->text(), cr, int(align) | (l->wordWrap() ? Qt::TextWordWrap : 0)};
+    }
+    if (const auto *b = qobject_cast<const QPushButton *>(w)) {
+        if (b->text().isEmpty())
+            return std::nullopt;
+        QStyleOptionButton opt = buttonOption(b);
+        return TextRoom{b->text(), st->subElementRect(QStyle::SE_PushButtonContents, &opt, b),
+                        Qt::AlignCenter | Qt::TextShowMnemonic};
+    }
+    const bool check = qobject_cast<const QCheckBox *>(w);
+    if (check || qobject_cast<const QRadioButton *>(w)) {
+        const auto *b = static_cast<const QAbstractButton *>(w);
+        if (b->text().isEmpty())
+            return std::nullopt;
+        QStyleOptionButton opt = buttonOption(b);
+        const auto element = check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
+        return TextRoom{b->text(), st->subElementRect(element, &opt, b),
+                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic};
+    }
+    if (const auto *g = qobject_cast<const QGroupBox *>(w)) {
+        if (g->title().isEmpty())
+            return std::nullopt;
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.lineWidth = 1;
+        opt.textAlignment = g->alignment();
+        opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        if (g->isCheckable())
+            opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+        if (g->isFlat())
+            opt.features |= QStyleOptionFrame::Flat;
+        const QRect label = st->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        // The title may run on to the frame's right edge, as far from it as it starts
+        // from the left one.
+        const QRect room(label.left(), label.top(), g->width() - 2 * label.left(), label.height());
+        return TextRoom{g->title(), room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic};
+    }
+    return std::nullopt;
+}
+
+// The part of rect (widget coordinates) that the widget's ancestors leave on screen, up to
+// the window or to a scroll area's viewport (whose content may scroll).
+QRect unclipped(const QWidget *w, QRect rect)
+{
+    QPoint offset;
+    for (const QWidget *p = w; p && !p->isWindow(); p = p->parentWidget()) {
+        const QWidget *parent = p->parentWidget();
+        if (!parent)
+            break;
+        offset += p->pos();
+        if (const auto *area = qobject_cast<const QAbstractScrollArea *>(parent->parentWidget()))
+            if (area->viewport() == parent)
+                break;
+        rect = (rect.translated(offset) & parent->rect()).translated(-offset);
+    }
+    return rect;
+}
+
+QString describe(const QWidget *w, const QString &text)
+{
+    QString where;
+    for (const QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (const auto *g = qobject_cast<const QGroupBox *>(p); g && !g->title().isEmpty()) {
+            where = QStringLiteral(" in \"%1\"").arg(g->title());
+            break;
+        }
+    const QString name = w->objectName().isEmpty() ? QString() : QStringLiteral(" ") + w->objectName();
+    return QStringLiteral("%1%2 \"%3\"%4").arg(QString::fromLatin1(w->metaObject()->className()), name, text, where);
+}
+
+// Long channel names of the 12 bytes the channel-name dialog allows.
+QString longName(Language lang, int ch)
+{
+    if (lang == Language::Japanese)
+        return QStringLiteral("乾燥炉ゾーン");
+    return QStringLiteral("OVEN ZONE %1").arg(ch % 100, 2, 10, QLatin1Char('0'));
+}
+
+constexpr int Options = 0x17F;   // alarms 1 to 4, loop break, heater burnout 1 and 2, heat/cool
+
+// Among the raw values that give the widest texts (the extreme numbers and every
+// selection code), the one whose text is widest in the application's font; set puts a
+// value in place before text reads it, and the widest is left in place.
+void widest(const std::function<void(int)> &set, const std::function<QString()> &text)
+{
+    QList<int> candidates{-32768, -19999, 32767};
+    for (int code = 0; code <= 15; ++code)
+        candidates << code;
+    const QFontMetrics fm(QApplication::font());
+    int best = 0, bestWidth = -1;
+    for (int v : candidates) {
+        set(v);
+        const int width = fm.horizontalAdvance(text());
+        if (width > bestWidth) {
+            bestWidth = width;
+            best = v;
+        }
+    }
+    set(best);
+}
+
+// Every setting item of channel ch but those named in keep at its widest text.
+void widestSettings(Model &m, int ch, const QSet<int> &keep)
+{
+    for (int item = 10; item <= 66; ++item)
+        if (!keep.contains(item))
+            widest([&](int v) { m.Para_data[size_t(ch)][size_t(item)] = qint16(v); },
+                   [&] { return DataToText(m, item, ch); });
+}
+
+// Every item of the all-channels set at its widest text.
+void widestBatch(Model &m)
+{
+    for (int item = 10; item <= 66; ++item)
+        widest([&](int v) { m.Batch_data[size_t(item)] = qint16(v); }, [&] { return BatchToText(m, item); });
+}
+
+// Channels by their place r (0..19) in a group of twenty:
+//   0 tenths sensor, ON/OFF control (hysteresis rows shown), every option
+//   1 linear input with three decimals, every option
+//   2 no option fitted
+//   3 auto-tuning runs
+//   4 not connected
+//   5 every option, no alarm action
+//   6.. every option, the input types 0 to 35 in turn
+void fillModel(Model &m)
+{
+    int nextType = 0;
+    for (int ch = 0; ch < ChCount; ++ch) {
+        const int r = ch % 20;
+        const size_t c = size_t(ch);
+        auto &para = m.Para_data[c];
+        m.Model_data[c] = r == 4 ? 0 : 1;
+        m.Opt_data[c] = qint16(r == 2 ? 0 : Options);
+        m.Stat_data[c] = qint16(0x37FF);
+        m.Unit_str[c] = QStringLiteral("kPa");
+        int type = 1;
+        if (r == 1)
+            type = 32;
+        else if (r == 2)
+            type = 16;
+        else if (r == 5)
+            type = 30;
+        else if (r >= 6)
+            type = nextType++ % 36;
+        para[54] = qint16(type);
+        para[66] = qint16(r == 1 ? 3 : 1);
+        para[11] = qint16(r == 3 ? 1 : 0);
+        para[49] = qint16(r % 2);   // control output off and on
+        widestSettings(m, ch, {11, 49, 54, 66});
+        if (r == 0) {
+            para[12] = 0;
+            para[13] = 0;
+        }
+        if (r == 5)
+            for (int item : {39, 40, 58, 59})
+                para[size_t(item)] = 0;
+        for (qint16 *v : {&m.Pv_data[c], &m.Mv1_data[c], &m.Mv2_data[c], &m.Ct1_data[c], &m.Ct2_data[c]})
+            *v = -32768;
+    }
+    m.Batch_unit = QStringLiteral("kPa");
+    widestBatch(m);
+}
+
+} // namespace
+
+class tst_PageWalk : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup() { setLanguage(Language::English); }
+    void cleanupTestCase() { platform::setMessages(nullptr); }
+
+    void walk_data();
+    void walk();
+
+private:
+    // Texts of every visible widget of the window that do not fit their room, and a
+    // scroll area that hides part of its content's width.
+    void checkTexts(const QString &step);
+    // Runs action and a refresh, then checks the window's size and texts. With
+    // QTR_TEST_OUTPUT set, a named step leaves a picture of the window there.
+    void visit(const QString &step, const std::function<void()> &action, const QString &picture = QString());
+
+    platform::ScriptedMessages m_msgs;
+    MainDisp *m_w = nullptr;
+    QSize m_default;
+    QStringList m_faults;
+    QSet<QString> m_seen;
+};
+
+void tst_PageWalk::initTestCase()
+{
+    platform::initApplicationIdentity();
+    platform::setMessages(&m_msgs);
+}
+
+void tst_PageWalk::walk_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("English") << int(Language::English);
+    QTest::newRow("Japanese") << int(Language::Japanese);
+}
+
+void tst_PageWalk::checkTexts(const QString &step)
+{
+    for (QWidget *w : m_w->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(m_w))
+            continue;
+        if (const auto *area = qobject_cast<const QScrollArea *>(w); area && area->widget()) {
+            const QString fault = QStringLiteral("a scroll area shows %1 of %2 px of its content's width")
+                                      .arg(area->viewport()->width())
+                                      .arg(area->widget()->width());
+            if (area->widget()->width() > area->viewport()->width() && !m_seen.contains(fault)) {
+                m_seen.insert(fault);
+                m_faults << step + QStringLiteral(": ") + fault;
+            }
+            continue;
+        }
+        const std::optional<TextRoom> t = textRoom(w);
+        if (!t)
+            continue;
+        const QRect room = unclipped(w, t->room);
+        const QFontMetrics fm = w->fontMetrics();
+        const QRect need = fm.boundingRect(QRect(0, 0, std::max(room.width(), 1), 100000), t->flags, t->text);
+        if (need.width() <= room.width() && need.height() <= room.height())
+            continue;
+        const QString fault = QStringLiteral("%1 needs %2x%3 px, has %4x%5")
+                                  .arg(describe(w, t->text))
+                                  .arg(need.width())
+                                  .arg(need.height())
+                                  .arg(room.width())
+                                  .arg(room.height());
+        if (!m_seen.contains(fault)) {
+            m_seen.insert(fault);
+            m_faults << step + QStringLiteral(": ") + fault;
+        }
+    }
+}
+
+void tst_PageWalk::visit(const QString &step, const std::function<void()> &action, const QString &picture)
+{
+    action();
+    m_w->SelectDispItem();
+    // Layouts and scroll bars settle in posted events, as after the tick in the program;
+    // a change of one may post the next.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    if (m_w->size() != m_default) {
+        const QString fault = QStringLiteral("window %1x%2 instead of %3x%4")
+                                  .arg(m_w->width())
+                                  .arg(m_w->height())
+                                  .arg(m_default.width())
+                                  .arg(m_default.height());
+        m_faults << step + QStringLiteral(": ") + fault;
+        m_w->resize(m_default);   // each later step is judged on its own
+        QCoreApplication::processEvents();
+    }
+    checkTexts(step);
+    const QString dir = qEnvironmentVariable("QTR_TEST_OUTPUT");
+    if (!picture.isEmpty() && !dir.isEmpty()) {
+        const QString lang = currentLanguage() == Language::Japanese ? QStringLiteral("ja") : QStringLiteral("en");
+        QDir().mkpath(dir + QStringLiteral("/pagewalk"));
+        m_w->setUpdatesEnabled(true);
+        QVERIFY(m_w->grab().save(QStringLiteral("%1/pagewalk/%2-%3.png").arg(dir, lang, picture)));
+        m_w->setUpdatesEnabled(false);
+    }
+}
+
+void tst_PageWalk::walk()
+{
+    QFETCH(int, language);
+    const Language lang = Language(language);
+    setLanguage(lang);
+    if (lang == Language::Japanese)
+        QVERIFY2(!QFontDatabase::families(QFontDatabase::Japanese).isEmpty(),
+                 "no font with Japanese glyphs: widths would be those of placeholder boxes "
+                 "(scripts/install-deps.sh installs fonts-noto-cjk)");
+
+    QTemporaryDir dir;
+    platform::Settings settings(dir.filePath(QStringLiteral("store.ini")));
+    for (int ch = 0; ch < ChCount; ch += 3)
+        settings.save(QStringLiteral("Chname%1").arg(ch + 1, 2, 10, QLatin1Char('0')), longName(lang, ch + 1));
+    platform::ManualClock clock(QDateTime(QDate(2024, 3, 7), QTime(9, 5)));
+    Model model;
+    fillModel(model);
+    MainDisp w(model, settings, clock);
+    m_w = &w;
+    m_default = w.size();
+    m_faults.clear();
+    m_seen.clear();
+    w.CHname_read();
+    // As the program entry does before the restore.
+    w.Option1[0]->setChecked(true);
+    w.Option2[0]->setChecked(true);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // Painting changes no size; without it the walk takes seconds rather than a minute.
+    w.setUpdatesEnabled(false);
+
+    // Main display: the list's five tabs and the three bar graph groups.
+    for (int tab = 0; tab < 5; ++tab)
+        visit(QStringLiteral("list tab %1").arg(tab + 1), [&] {
+            w.SSTab2->setCurrentIndex(0);
+            w.Option2[0]->setChecked(true);
+            w.TabStrip1->setCurrentIndex(tab);
+        }, tab == 0 ? QStringLiteral("main-list") : QString());
+    for (int g = 1; g <= 3; ++g)
+        visit(QStringLiteral("bar graphs %1").arg(g), [&] { w.Option2[size_t(g)]->setChecked(true); },
+              g == 1 ? QStringLiteral("bar-graphs") : QString());
+
+    // One channel: every channel on both information tabs.
+    for (int tab = 0; tab < 2; ++tab)
+        for (int ch = 0; ch < ChCount; ++ch)
+            visit(QStringLiteral("one channel, ch %1, tab %2").arg(ch + 1).arg(tab), [&] {
+                w.SSTab2->setCurrentIndex(1);
+                w.SSTab1->setCurrentIndex(tab);
+                w.tb3_CHName->setCurrentIndex(ch);
+            }, ch == 0 ? QStringLiteral("one-channel-%1").arg(tab) : QString());
+
+    // Setting display: every item for every channel group.
+    for (int group = 0; group < 5; ++group)
+        for (int entry = 0; entry < w.Select_Command->count(); ++entry)
+            visit(QStringLiteral("setting, group %1, entry %2").arg(group + 1).arg(entry), [&] {
+                w.SSTab2->setCurrentIndex(2);
+                w.Option1[size_t(group)]->setChecked(true);
+                w.Select_Command->setCurrentIndex(entry);
+            }, group == 0 && entry % 10 == 0 ? QStringLiteral("setting-%1").arg(entry) : QString());
+
+    // Chart: the plot with each page of the value board, then each page of the selection
+    // panel with a few traces selected.
+    Varkel_ChartCtl &chart = *w.Varkel_ChartCtl1;
+    for (int page = 0; page < 3; ++page)
+        visit(QStringLiteral("chart, board page %1").arg(page + 1), [&] {
+            w.SSTab2->setCurrentIndex(3);
+            chart.TabStrip1->setCurrentIndex(page);
+            chart.setChartMaxCh(ChCount);   // as after a poll step: the board's rows and names
+        }, page == 0 ? QStringLiteral("chart") : QString());
+    visit(QStringLiteral("chart selection"), [&] {
+        chart.cmdChartsel_Click();
+        for (int k : {0, 2, 5, 17})
+            chart.cmdDev_Click(k);
+        chart.cmdDev1_Click(3);
+    }, QStringLiteral("chart-selection"));
+    for (int page = 0; page < 3; ++page)
+        visit(QStringLiteral("chart selection, page %1").arg(page + 1), [&] {
+            chart.TabStrip2->setCurrentIndex(page);
+            chart.TabStrip2_Click();
+        });
+    visit(QStringLiteral("chart after selection"), [&] { chart.cmdSelend_Click(); });
+
+    visit(QStringLiteral("logging"), [&] {
+        w.SSTab2->setCurrentIndex(4);
+        // The default file in a typical home folder (the test's own folders are longer).
+        w.Savename_text->setText(QStringLiteral("/home/operator/.local/share/VARKEL MERIDOX/KDV-QTR01M_R102/Logging/") +
+                                 QFileInfo(LogFile_name(clock)).fileName());
+    }, QStringLiteral("logging"));
+    visit(QStringLiteral("all channels"), [&] { w.SSTab2->setCurrentIndex(5); }, QStringLiteral("all-channels"));
+
+    // The message lines above the pages and the longest texts of the status bar panels.
+    visit(QStringLiteral("messages"), [&] {
+        w.Text_readmsg2->show();
+        w.Text_readmsg3->show();
+        w.setPanelText(1, QStringLiteral("NG"));
+        w.setPanelText(2, LoadResString(19));
+        w.setPanelText(3, LoadResString(21));
+        w.setPanelText(4, LoadResString(453));
+    }, QStringLiteral("messages"));
+
+    m_w = nullptr;
+    for (const QString &f : std::as_const(m_faults))
+        qInfo().noquote() << f;
+    QVERIFY2(m_faults.isEmpty(), qPrintable(QStringLiteral("%1 faults (listed above)").arg(m_faults.size())));
+}
+
+QTEST_MAIN(tst_PageWalk)
+#include "tst_pagewalk.moc"
