@@ -9,6 +9,7 @@
 #include "mainwindow/MainDisp.h"
 
 #include "core/Model.h"
+#include "dialogs/SettingsSave.h"
 #include "link/STDComm.h"
 #include "mainwindow/LineWork.h"
 #include "platform/Messages.h"
@@ -222,10 +223,7 @@ void MainDisp::Form_Unload(int &Cancel)
     // 5. Reply time-out choice.
     s.save(key("Time_Count"), QString::number(m_model.Time_Count));
 
-    if (!s.sync()) {
-        platform::messages().show(LoadResString(901) + QLatin1Char('\n') + s.fileName(), LoadResString(1),
-                                  platform::MsgButtons::Ok, platform::MsgIcon::Warning);
-    }
+    syncSettingsOrSay(s);
 
     // 6. The exit question; the scheduler keeps running while it is open.
     const platform::MsgAnswer answer = platform::messages().show(LoadResString(17), LoadResString(1),
