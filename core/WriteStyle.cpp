@@ -1,5 +1,7 @@
 #include "core/WriteStyle.h"
 
+#include "platform/WholeFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -115,12 +117,12 @@ QString timeText(const QDateTime &t, const QLocale &locale)
     return locale.toString(t.time(), dateTimeForms(locale).time);
 }
 
-FileWrite addLines(const QString &path, const QByteArray &bytes, bool truncate)
+FileWrite addLines(const QString &path, const QByteArray &bytes)
 {
     FileWrite result;
     QFile f(path);
     // Unbuffered: a full disk fails the write itself, not a flush at close.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered | (truncate ? QIODevice::Truncate : QIODevice::Append))) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered | QIODevice::Append)) {
         result.refused = refused(path);
         result.reason = f.errorString();
         return result;
@@ -145,6 +147,14 @@ FileWrite addLines(const QString &path, const QByteArray &bytes, bool truncate)
             f.close();
         }
     }
+    return result;
+}
+
+FileWrite replaceLines(const QString &path, const QByteArray &bytes)
+{
+    FileWrite result;
+    result.ok = platform::writeWholeFile(path, bytes, &result.reason);
+    result.refused = !result.ok && refused(path);
     return result;
 }
 

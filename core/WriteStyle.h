@@ -45,9 +45,12 @@ struct FileWrite {
     bool refused = false;   // the file or its folder refuses writing (read-only, not ours)
     QString reason;
 };
-// Opens the file for appending (or emptied first with truncate), writes the bytes and
-// closes it, so other programs can read the file between writes. A write that fails
-// part-way (a full disk) is cut back, so the file never ends in a torn line.
-FileWrite addLines(const QString &path, const QByteArray &bytes, bool truncate = false);
+// Opens the file for appending, writes the bytes and closes it, so other programs can read
+// the file between writes. A write that fails part-way (a full disk) is cut back, so the
+// file never ends in a torn line.
+FileWrite addLines(const QString &path, const QByteArray &bytes);
+// Replaces the file with the bytes (platform::writeWholeFile): they land whole, or the old
+// file stays byte for byte.
+FileWrite replaceLines(const QString &path, const QByteArray &bytes);
 
 } // namespace writestyle

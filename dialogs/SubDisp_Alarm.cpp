@@ -2,6 +2,7 @@
 
 #include "core/BgrColour.h"
 #include "core/Model.h"
+#include "dialogs/SettingsSave.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
 #include "resources/StringTable.h"
@@ -148,7 +149,7 @@ void SubDisp_Alarm::Cmd_OK_Click()
         colourInUse(m, k) = swatch(k);
     for (int k = 0; k < Swatches; ++k)
         m_settings.save(colourKey(k), QString::number(swatch(k)));
-    m_settings.sync();
+    syncSettingsOrSay(m_settings);
     accept();
 }
 

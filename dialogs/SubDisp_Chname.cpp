@@ -2,6 +2,7 @@
 
 #include "core/ChannelName.h"
 #include "core/WriteStyle.h"
+#include "dialogs/SettingsSave.h"
 #include "dialogs/NameRules.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
@@ -106,7 +107,7 @@ void SubDisp_Chname::Command1_Click()
                               platform::MsgIcon::Question);
     for (int i = 0; i < Channels; ++i)
         m_settings.save(chname::key(i), ChName[size_t(i)]->text());
-    m_settings.sync();
+    syncSettingsOrSay(m_settings);
     if (CHname_read)
         CHname_read();
     accept();

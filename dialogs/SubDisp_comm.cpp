@@ -1,6 +1,7 @@
 #include "dialogs/SubDisp_comm.h"
 
 #include "core/Model.h"
+#include "dialogs/SettingsSave.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
 #include "resources/StringTable.h"
@@ -118,7 +119,7 @@ void SubDisp_comm::Command1_Click()
     const int index = Combo1->findText(Combo1->currentText(), Qt::MatchExactly);
     m.Time_Count = qint16(index + 1);
     m_settings.save(QStringLiteral("Time_Count"), QString::number(m.Time_Count));
-    m_settings.sync();
+    syncSettingsOrSay(m_settings);
     accept();
     emit portRetry();
 }

@@ -76,9 +76,10 @@ QByteArray Logger::dataLine(const QDateTime &t) const
     return csvLine(items);
 }
 
-Logger::Result Logger::write(const QByteArray &bytes, bool truncate)
+Logger::Result Logger::write(const QByteArray &bytes, bool replace)
 {
-    const writestyle::FileWrite w = writestyle::addLines(resolvePath(m_path), bytes, truncate);
+    const QString path = resolvePath(m_path);
+    const writestyle::FileWrite w = replace ? writestyle::replaceLines(path, bytes) : writestyle::addLines(path, bytes);
     m_failing = !w.ok;
     m_failureReason = w.reason;
     if (w.ok)
@@ -99,11 +100,9 @@ Logger::Result Logger::begin(const QString &path, bool append, const QList<int> 
         columns << headerName(ch);
     }
     const QByteArray header = csvLine({LoadResString(556)}, false) + csvLine(columns);
-    Result r = write(header, !append);
-    if (r != Result::Ok)
-        return r;
     const QDateTime now = m_clock.now();
-    r = write(dataLine(now));
+    // A new file's first lines replace the old file whole: a failure leaves it as it was.
+    const Result r = write(header + dataLine(now), !append);
     if (r != Result::Ok)
         return r;
     m_lastStamp = wholeSecond(now);

@@ -52,9 +52,10 @@ public:
     // line is due one interval from now). Returns the index the list must show.
     int schedule(int listIndex);
 
-    // Start of a run: the title line and the column line (the file emptied first unless
-    // append), then the first data line, all for the given channels in channel order.
-    // On success the run's channels are fixed and the logger is running.
+    // Start of a run: the title line and the column line, then the first data line, all for
+    // the given channels in channel order; appended, or else replacing the file whole (a
+    // failure leaves the old file as it was). On success the run's channels are fixed and
+    // the logger is running.
     Result begin(const QString &path, bool append, const QList<int> &channels);
     // One check of the sampler: one line when a due time has come; the next due time is
     // the first one after now.
@@ -75,7 +76,7 @@ public:
 
 private:
     QByteArray dataLine(const QDateTime &t) const;
-    Result write(const QByteArray &bytes, bool truncate = false);
+    Result write(const QByteArray &bytes, bool replace = false);
     void setNext(const QDateTime &due);
 
     Model &m_model;

@@ -9,6 +9,7 @@
 #include "mainwindow/MainDisp.h"
 
 #include "core/Model.h"
+#include "dialogs/SettingsSave.h"
 #include "link/STDComm.h"
 #include "mainwindow/LineWork.h"
 #include "platform/Messages.h"
@@ -229,7 +230,7 @@ bool MainDisp::exitSave()
 
 QString MainDisp::unsavedText() const
 {
-    return LoadResString(901) + QLatin1Char('\n') + m_settings.fileName();
+    return settingsNotSavedText(m_settings);
 }
 
 void MainDisp::Form_Unload(int &Cancel)

@@ -145,10 +145,38 @@ private slots:
             QFile f(path);
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), QByteArray("\"a\"\r\n\"b\"\r\n"));
-            QVERIFY(writestyle::addLines(path, "\"c\"\r\n", true).ok);
-            f.seek(0);
-            QCOMPARE(f.readAll(), QByteArray("\"c\"\r\n"));
+            QVERIFY(writestyle::replaceLines(path, "\"c\"\r\n").ok);
+            QFile replaced(path);
+            QVERIFY(replaced.open(QIODevice::ReadOnly));
+            QCOMPARE(replaced.readAll(), QByteArray("\"c\"\r\n"));
         }
+    }
+
+    // A file replaced by new lines: a failure keeps the old file, says why and whether the
+    // file refused writing.
+    void replaceLinesFailures_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("folder missing") << "gone/x.txt" << false;
+        QTest::newRow("a folder in its place") << "folder" << false;
+        QTest::newRow("refused") << "/proc/sys/kernel/version" << true;
+    }
+    void replaceLinesFailures()
+    {
+        QFETCH(QString, where);
+        QFETCH(bool, refused);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+        const QString path = QDir::isAbsolutePath(where) ? where : dir.filePath(where);
+        QFile before(path);
+        const QByteArray old = before.open(QIODevice::ReadOnly) ? before.readAll() : QByteArray();
+        const writestyle::FileWrite w = writestyle::replaceLines(path, "\"a\"\r\n");
+        QVERIFY(!w.ok);
+        QCOMPARE(w.refused, refused);
+        QVERIFY(!w.reason.isEmpty());
+        QFile after(path);
+        QCOMPARE(after.open(QIODevice::ReadOnly) ? after.readAll() : QByteArray(), old);
     }
 };
 

@@ -7,6 +7,8 @@
 #include "platform/Settings.h"
 #include "resources/StringTable.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -29,6 +31,17 @@ struct DialogTestKit {
     {
         platform::setBeepHook({});
         platform::setMessages(nullptr);
+    }
+    // Puts the dialogs on a store that cannot be written (its folder is a plain file) and
+    // returns the message that says so: the file and the system's reason.
+    QString storeCannotBeWritten()
+    {
+        QFile plain(dir.filePath(QStringLiteral("plain")));
+        if (!plain.open(QIODevice::WriteOnly))
+            return QStringLiteral("<no plain file>");
+        settings = std::make_unique<platform::Settings>(dir.filePath(QStringLiteral("plain/store.ini")));
+        return LoadResString(901) + QLatin1Char('\n') + QDir::toNativeSeparators(settings->fileName()) +
+               QStringLiteral("\nNot a directory");
     }
     // Ids of the messages shown so far, by their text in the current table.
     QList<int> messageIds(std::initializer_list<int> known) const

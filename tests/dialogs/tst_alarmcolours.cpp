@@ -56,6 +56,7 @@ private slots:
     void firstRunIsRed();
     void storedTextsAreRead_data();
     void storedTextsAreRead();
+    void okConfirmsAndStores_data();
     void okConfirmsAndStores();
     void cancelDropsTheWorkingCopy_data();
     void cancelDropsTheWorkingCopy();
@@ -121,9 +122,19 @@ void TestAlarmColours::storedTextsAreRead()
     QCOMPARE(kit.m.Alm_other, 0xFF0000);
 }
 
+void TestAlarmColours::okConfirmsAndStores_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("store written") << true;
+    // Said once with the file and the reason; the colours are in use all the same.
+    QTest::newRow("store cannot be written") << false;
+}
+
 void TestAlarmColours::okConfirmsAndStores()
 {
+    QFETCH(bool, writable);
     DialogTestKit kit;
+    const QString said = writable ? QString() : kit.storeCannotBeWritten();
     DialogOwner<SubDisp_Alarm> owner([&] { return new SubDisp_Alarm(kit.m, *kit.settings); });
     QPointer<SubDisp_Alarm> d = owner.show();
     ColourScript script;
@@ -139,6 +150,8 @@ void TestAlarmColours::okConfirmsAndStores()
     QVERIFY(stored(kit, 0).isEmpty());
 
     d->Cmd_OK->click();
+    QCOMPARE(kit.msgs.texts, writable ? QStringList() : QStringList{said});
+    QCOMPARE(kit.msgs.titles, QStringList(kit.msgs.texts.size(), LoadResString(1)));
     QCOMPARE(kit.m.Alm1color, 0x030201);
     QCOMPARE(kit.m.Alm_other, 0xFF8000);
     QCOMPARE(kit.m.Alm2color, 255);

@@ -34,6 +34,7 @@ private slots:
     void chnameLimit_data();
     void chnameLimit();
     void chnameTypingOneByteTooMany();
+    void chnameOkStoresAll_data();
     void chnameOkStoresAll();
     void chnameCancelStoresNothing();
 };
@@ -98,11 +99,14 @@ void TestCommChname::commOkStores_data()
     QTest::addColumn<int>("entry");        // entry of Combo1 chosen, -1: typed text below
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("timeCount");
+    QTest::addColumn<bool>("writable");
 
-    QTest::newRow("1500") << "COM2" << "19200" << 10 << "" << 11;
-    QTest::newRow("100") << "COM1" << "9600" << 0 << "" << 1;
-    QTest::newRow("typed port and speed kept as typed") << "COM7" << "38400" << 13 << "" << 14;
-    QTest::newRow("typed time-out not in list") << "COM1" << "9600" << -1 << "250" << 0;
+    QTest::newRow("1500") << "COM2" << "19200" << 10 << "" << 11 << true;
+    QTest::newRow("100") << "COM1" << "9600" << 0 << "" << 1 << true;
+    QTest::newRow("typed port and speed kept as typed") << "COM7" << "38400" << 13 << "" << 14 << true;
+    QTest::newRow("typed time-out not in list") << "COM1" << "9600" << -1 << "250" << 0 << true;
+    // Said once with the file and the reason; the port is tried with the choice all the same.
+    QTest::newRow("store cannot be written") << "COM2" << "9600" << 0 << "" << 1 << false;
 }
 
 void TestCommChname::commOkStores()
@@ -112,7 +116,9 @@ void TestCommChname::commOkStores()
     QFETCH(int, entry);
     QFETCH(QString, typed);
     QFETCH(int, timeCount);
+    QFETCH(bool, writable);
     DialogTestKit k;
+    const QString said = writable ? QString() : k.storeCannotBeWritten();
     auto *d = new SubDisp_comm(k.m, *k.settings);
     QPointer<SubDisp_comm> guard(d);
     d->prepare();
@@ -129,6 +135,8 @@ void TestCommChname::commOkStores()
         QTest::keyClicks(d->Combo1->lineEdit(), typed);
     }
     QTest::mouseClick(d->Command1, Qt::LeftButton);
+    QCOMPARE(k.msgs.texts, writable ? QStringList() : QStringList{said});
+    QCOMPARE(k.msgs.titles, QStringList(k.msgs.texts.size(), LoadResString(1)));
     QCOMPARE(accepted.size(), 1);
     QCOMPARE(retry.size(), 1);
     QVERIFY(!k.m.Port_wait);
@@ -138,7 +146,7 @@ void TestCommChname::commOkStores()
     QCOMPARE(k.settings->get(QStringLiteral("Time_Count")), QString::number(timeCount));
     // Written through: a later crash does not lose the choice.
     platform::Settings reread(k.settings->fileName());
-    QCOMPARE(reread.get(QStringLiteral("Port")), port);
+    QCOMPARE(reread.get(QStringLiteral("Port")), writable ? port : QString());
     delete guard.data();
 }
 
@@ -303,9 +311,19 @@ void TestCommChname::chnameTypingOneByteTooMany()
     QCOMPARE(d.ChName[9]->text(), QStringLiteral("Old"));
 }
 
+void TestCommChname::chnameOkStoresAll_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("store written") << true;
+    // Said once with the file and the reason; the names hold for this run all the same.
+    QTest::newRow("store cannot be written") << false;
+}
+
 void TestCommChname::chnameOkStoresAll()
 {
+    QFETCH(bool, writable);
     DialogTestKit k;
+    const QString said = writable ? QString() : k.storeCannotBeWritten();
     auto *d = new SubDisp_Chname(*k.settings);
     QPointer<SubDisp_Chname> guard(d);
     int reads = 0;
@@ -321,8 +339,11 @@ void TestCommChname::chnameOkStoresAll()
     d->ChName[4]->clear();
     QSignalSpy finished(d, &QDialog::finished);
     QTest::mouseClick(d->Command1, Qt::LeftButton);
-    QCOMPARE(k.msgs.texts, QStringList{LoadResString(251)});
-    QCOMPARE(k.msgs.titles, QStringList{LoadResString(1)});
+    QStringList texts{LoadResString(251)};
+    if (!writable)
+        texts << said;
+    QCOMPARE(k.msgs.texts, texts);
+    QCOMPARE(k.msgs.titles, QStringList(texts.size(), LoadResString(1)));
     QCOMPARE(reads, 1);
     QCOMPARE(finished.size(), 1);
     QCOMPARE(k.settings->get(QStringLiteral("Chname01")), QStringLiteral("Boiler"));

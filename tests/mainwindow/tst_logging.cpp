@@ -13,6 +13,7 @@
 #include "platform/Messages.h"
 #include "platform/Settings.h"
 #include "resources/StringTable.h"
+#include "tests/support/FileFaults.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -213,6 +214,8 @@ private slots:
     void columnsFixedAtStart();
     void namesCannotBreakTheLine_data();
     void namesCannotBreakTheLine();
+    void newFileFailureKeepsOldFile_data();
+    void newFileFailureKeepsOldFile();
     void refusedFileDuringRunGoesOn();
     void vanishedFolderDuringRun();
     void fullDisk();
@@ -645,6 +648,62 @@ void tst_Logging::namesCannotBreakTheLine()
     // On screen the name stays as typed.
     r.w->CHname_read();
     QCOMPARE(r.w->log_Check1[1]->text(), name);
+}
+
+// A Start in a new file over an old one ("continue" not ticked) whose new lines cannot be
+// written (a full disk, a file size limit): the old file stays byte for byte and the
+// failure is said with the system's reason; logging stays in standby.
+void tst_Logging::newFileFailureKeepsOldFile_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("file size limit") << false << S("File too large");
+    QTest::newRow("full disk") << true << S("No space left on device");
+}
+
+void tst_Logging::newFileFailureKeepsOldFile()
+{
+    QFETCH(bool, fullDisk);
+    QFETCH(QString, reason);
+    QTemporaryDir tmp;
+    QString folder = tmp.path();
+    std::unique_ptr<SmallTmpfs> fs;
+    if (fullDisk) {
+        folder = tmp.filePath(S("fs"));
+        fs = std::make_unique<SmallTmpfs>(folder);
+        if (!fs->mounted())
+            QSKIP(qPrintable(fs->why()));
+    }
+    const QString file = folder + S("/plant.csv");
+    const QByteArray old = "\"Process variable data\"\r\n\"Date  : \",\"Time  :\",\"Ch01\",\r\n";
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(old), old.size());
+    }
+
+    Rig r;
+    r.tick({0, 1, 2});
+    r.w->Savename_text->setText(file);
+    m_msgs.answers << platform::MsgAnswer::Yes;   // overwrite the named file
+    {
+        std::unique_ptr<FileSizeLimit> limit;
+        if (fullDisk)
+            QVERIFY(fs->fill());
+        else
+            limit = std::make_unique<FileSizeLimit>(old.size() + 20);
+        r.w->Command1_Click(0);
+    }
+    QCOMPARE(m_msgs.texts.size(), 2);
+    QCOMPARE(m_msgs.texts.at(0), LoadResString(516));
+    QVERIFY2(isWriteFailure(m_msgs.texts.at(1), file, reason), qPrintable(m_msgs.texts.at(1)));
+    QCOMPARE(r.bytes(file), old);
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    left.removeOne(S("filler"));
+    QCOMPARE(left, QStringList{S("plant.csv")});
+    QVERIFY(!r.w->Timer1->isActive());
+    QCOMPARE(r.w->panelText(2), LoadResString(18));
+    QVERIFY(!r.settings->contains(S("log_start")));
 }
 
 void tst_Logging::refusedFileDuringRunGoesOn()

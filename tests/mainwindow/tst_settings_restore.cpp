@@ -7,10 +7,12 @@
 #include "platform/Messages.h"
 #include "platform/Settings.h"
 #include "resources/StringTable.h"
+#include "tests/support/FileFaults.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
@@ -72,6 +74,7 @@ private slots:
     void logFileNameKeyIgnoresCase();
     void alarmSwatchesThroughDialogHooks();
     void exitNoKeepsWindowAndValues();
+    void exitSaveFailureSaysWhy();
     void exitYesReleasesLink();
     void closeBoxAsksToo();
     void secondCloseWhileAsking();
@@ -433,6 +436,31 @@ void tst_SettingsRestore::exitNoKeepsWindowAndValues()
     QCOMPARE(m_msgs.titles, QStringList{LoadResString(1)});
     QVERIFY(w.QTR100Com != nullptr);
     QCOMPARE(t.settings->get(S("Logtim")), S("2"));
+}
+
+// A store that cannot be written at exit: said once, with the file and the system's
+// reason, before the exit question; the values stay for a later write.
+void tst_SettingsRestore::exitSaveFailureSaysWhy()
+{
+    Window t;
+    MainDisp &w = *t.w;
+    w.regRead();
+    w.Logging_time->setCurrentIndex(3);
+    m_msgs.answers << platform::MsgAnswer::Ok << platform::MsgAnswer::No;
+    int cancel = 0;
+    {
+        FileSizeLimit limit(1);
+        w.Form_Unload(cancel);
+    }
+    QCOMPARE(m_msgs.texts, (QStringList{LoadResString(901) + QLatin1Char('\n') +
+                                            QDir::toNativeSeparators(t.settings->fileName()) +
+                                            S("\nFile too large"),
+                                        LoadResString(17)}));
+    QCOMPARE(m_msgs.titles, (QStringList{LoadResString(1), LoadResString(1)}));
+    QCOMPARE(t.settings->get(S("Logtim")), S("3"));
+    QVERIFY(t.settings->sync());
+    platform::Settings reopened;
+    QCOMPARE(reopened.get(S("Logtim")), S("3"));
 }
 
 void tst_SettingsRestore::exitYesReleasesLink()

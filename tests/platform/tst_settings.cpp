@@ -1,11 +1,26 @@
 #include "platform/AppIdentity.h"
 #include "platform/Settings.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/FileFaults.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+namespace {
+
+QString chnameKey(int ch)
+{
+    return QStringLiteral("Chname%1").arg(ch, 2, 10, QLatin1Char('0'));
+}
+
+enum Fault { FullDisk, SizeLimit };
+
+} // namespace
 
 class TstSettings : public QObject {
     Q_OBJECT
@@ -37,6 +52,20 @@ private slots:
         QTest::newRow("japanese") << "Chname07" << QStringLiteral("炉　１");
         QTest::newRow("percent") << "UNIT002" << "%";
         QTest::newRow("line break") << "Chname08" << "a\nb";
+        QTest::newRow("tab and carriage return") << "Chname09" << "x\ty\rz";
+        QTest::newRow("control character before hex digits") << "Chname10" << "a\x01" "F9z";
+        QTest::newRow("NUL before a hex digit")
+            << "Chname11" << (QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"));
+        QTest::newRow("two at signs") << "Chname12" << "@@x";
+        QTest::newRow("at sign alone") << "Chname13" << "@";
+        QTest::newRow("trailing backslash") << "Chname14" << "end\\";
+        QTest::newRow("only blanks") << "Chname15" << "   ";
+        QTest::newRow("quoted") << "Chname16" << "\"quoted\"";
+        QTest::newRow("comment sign first") << "Chname17" << "; not a comment";
+        QTest::newRow("section sign first") << "Chname18" << "[QTR-100 Monitor]";
+        QTest::newRow("astral character") << "Chname19" << QStringLiteral("\U0001F525 hot");
+        QTest::newRow("key with signs") << "Key=;,#[x] \"q\"" << "v";
+        QTest::newRow("japanese key") << QStringLiteral("温度 1") << "v";
     }
     void roundTrip()
     {
@@ -51,6 +80,9 @@ private slots:
         platform::Settings back(ini());
         QVERIFY(back.contains(key));
         QCOMPARE(back.get(key, QStringLiteral("def")), value);
+        // The file is one that QSettings itself reads the same.
+        QSettings plain(ini(), QSettings::IniFormat);
+        QCOMPARE(plain.value(QString::fromLatin1(platform::SettingsSection) + QLatin1Char('/') + key), QVariant(value));
     }
 
     void defaults()
@@ -132,6 +164,11 @@ private slots:
         f.close();
         platform::Settings s(ini());
         QCOMPARE(s.get(key, QStringLiteral("def")), value);
+        // A write of another key keeps the text as it was read.
+        s.save(QStringLiteral("Port"), QStringLiteral("COM1"));
+        QVERIFY(s.sync());
+        platform::Settings back(ini());
+        QCOMPARE(back.get(key, QStringLiteral("def")), value);
     }
 
     void otherSectionsIgnored()
@@ -189,6 +226,135 @@ private slots:
         platform::Settings s(QStringLiteral("/proc/qtr-no-such-dir/store.ini"));
         s.save(QStringLiteral("Port"), QStringLiteral("COM1"));
         QVERIFY(!s.sync());
+        QCOMPARE(s.lastError(), QStringLiteral("No such file or directory"));
+    }
+
+    // Other sections of the file, and keys outside any section, are kept as they are; ours
+    // is written once, in the form QSettings reads.
+    void otherSectionsKept()
+    {
+        const QByteArray other = "[Other]\n; a note\nPort=COM7\nlist=a, b\nquoted=\"x\n[y]\"\n";
+        QVERIFY(writeFileBytes(ini(), "top=1\n[QTR-100 Monitor]\nSpeed=19200\n\n" + other +
+                                          "[QTR-100%20Monitor]\nPort=COM2\n[QTR-100 Monitor/sub]\nk=v\n"));
+        {
+            platform::Settings s(ini());
+            QCOMPARE(s.get(QStringLiteral("Port")), QStringLiteral("COM2"));
+            s.save(QStringLiteral("Speed"), QStringLiteral("9600"));
+            QVERIFY(s.sync());
+        }
+        const QByteArray text = fileBytes(ini());
+        QVERIFY2(text.contains(other), text.constData());
+        QCOMPARE(text.count("[QTR-100"), 1);
+        QSettings plain(ini(), QSettings::IniFormat);
+        QCOMPARE(plain.value(QStringLiteral("Other/Port")).toString(), QStringLiteral("COM7"));
+        QCOMPARE(plain.value(QStringLiteral("Other/list")).toStringList(), (QStringList{"a", "b"}));
+        QCOMPARE(plain.value(QStringLiteral("Other/quoted")).toString(), QStringLiteral("x\n[y]"));
+        QCOMPARE(plain.value(QStringLiteral("top")).toString(), QStringLiteral("1"));
+        QCOMPARE(plain.value(QStringLiteral("QTR-100 Monitor/Speed")).toString(), QStringLiteral("9600"));
+        QCOMPARE(plain.value(QStringLiteral("QTR-100 Monitor/Port")).toString(), QStringLiteral("COM2"));
+        QCOMPARE(plain.value(QStringLiteral("QTR-100 Monitor/sub/k")).toString(), QStringLiteral("v"));
+    }
+
+    // Saves are gathered and written on the event loop's next turn: hundreds of keys cost
+    // one write, not one each.
+    void savesWrittenTogether()
+    {
+        platform::Settings s(ini());
+        for (int ch = 0; ch < 95; ++ch) {
+            s.save(QStringLiteral("LogName %1").arg(ch), QStringLiteral("1"));
+            s.save(chnameKey(ch + 1), QStringLiteral("Zone %1").arg(ch + 1));
+        }
+        QVERIFY(!QFile::exists(ini()));
+        QTRY_VERIFY(QFile::exists(ini()));
+        platform::Settings back(ini());
+        QCOMPARE(back.get(QStringLiteral("LogName 94")), QStringLiteral("1"));
+        QCOMPARE(back.get(chnameKey(95)), QStringLiteral("Zone 95"));
+    }
+
+    // Two stores on one file (two runs of the program): a write takes the file as it
+    // stands and changes only the keys saved through it.
+    void writeKeepsOtherWritersKeys()
+    {
+        platform::Settings a(ini()), b(ini());
+        a.save(QStringLiteral("Chname01"), QStringLiteral("A"));
+        QVERIFY(a.sync());
+        b.save(QStringLiteral("Port"), QStringLiteral("COM2"));
+        QVERIFY(b.sync());
+        QCOMPARE(b.get(QStringLiteral("chname01")), QStringLiteral("A"));
+        platform::Settings back(ini());
+        QCOMPARE(back.get(QStringLiteral("Chname01")), QStringLiteral("A"));
+        QCOMPARE(back.get(QStringLiteral("Port")), QStringLiteral("COM2"));
+    }
+
+    // Replacements of the same size one after the other read back as written, however
+    // quickly they follow each other.
+    void quickSameSizeWrites()
+    {
+        for (int i = 0; i < 200; ++i) {
+            const QString value = QString::number(1000 + i);
+            platform::Settings s(ini());
+            s.save(QStringLiteral("Port"), value);
+            QVERIFY(s.sync());
+            platform::Settings back(ini());
+            QCOMPARE(back.get(QStringLiteral("Port")), value);
+        }
+    }
+
+    // A store that cannot be written (a full disk, a file size limit): the file stays byte
+    // for byte, sync() says why, and the values stay pending until a write lands.
+    void failedWriteKeepsOldFile_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("full disk") << int(FullDisk) << QStringLiteral("No space left on device");
+        QTest::newRow("file size limit") << int(SizeLimit) << QStringLiteral("File too large");
+    }
+    void failedWriteKeepsOldFile()
+    {
+        QFETCH(int, fault);
+        QFETCH(QString, reason);
+        QTemporaryDir tmp;
+        std::unique_ptr<SmallTmpfs> fs;
+        QString folder = tmp.path();
+        if (fault == FullDisk) {
+            folder = tmp.filePath(QStringLiteral("fs"));
+            fs = std::make_unique<SmallTmpfs>(folder);
+            if (!fs->mounted())
+                QSKIP(qPrintable(fs->why()));
+        }
+        const QString path = folder + QStringLiteral("/store.ini");
+        platform::Settings s(path);
+        s.save(QStringLiteral("Port"), QStringLiteral("COM2"));
+        s.save(QStringLiteral("Chname01"), QStringLiteral("Oven"));
+        QVERIFY(s.sync());
+        const QByteArray old = fileBytes(path);
+
+        for (int ch = 1; ch <= 95; ++ch)
+            s.save(chnameKey(ch), QStringLiteral("Zone %1").arg(ch));
+        bool ok = true;
+        if (fault == FullDisk) {
+            QVERIFY(fs->fill());
+            ok = s.sync();
+        } else {
+            FileSizeLimit limit(old.size() + 10);
+            ok = s.sync();
+        }
+        QVERIFY(!ok);
+        QCOMPARE(s.lastError(), reason);
+        QCOMPARE(fileBytes(path), old);
+        QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        left.removeOne(QStringLiteral("filler"));
+        QCOMPARE(left, QStringList{QStringLiteral("store.ini")});
+        QCOMPARE(s.get(QStringLiteral("Chname01")), QStringLiteral("Zone 1"));
+
+        // The fault gone: the pending values land.
+        QFile::remove(folder + QStringLiteral("/filler"));
+        QVERIFY(s.sync());
+        QCOMPARE(s.lastError(), QString());
+        platform::Settings back(path);
+        QCOMPARE(back.get(QStringLiteral("Chname01")), QStringLiteral("Zone 1"));
+        QCOMPARE(back.get(QStringLiteral("Chname95")), QStringLiteral("Zone 95"));
+        QCOMPARE(back.get(QStringLiteral("Port")), QStringLiteral("COM2"));
     }
 };
 

@@ -2,6 +2,7 @@
 // caller gets the system's reason. Failures are made for real: a full tmpfs (root only),
 // a file size limit, a missing folder, a folder in the file's place.
 #include "platform/WholeFile.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/FileFaults.h"
 
 #include <QDir>
@@ -13,19 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writePlain(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 mode_t modeOf(const QString &path)
 {
@@ -48,12 +36,12 @@ private slots:
         QString reason = QStringLiteral("untouched");
         QVERIFY(platform::writeWholeFile(path, "first", &reason));
         QCOMPARE(reason, QStringLiteral("untouched"));
-        QCOMPARE(readAll(path), QByteArray("first"));
+        QCOMPARE(fileBytes(path), QByteArray("first"));
         QVERIFY(platform::writeWholeFile(path, QByteArray()));
-        QCOMPARE(readAll(path), QByteArray());
+        QCOMPARE(fileBytes(path), QByteArray());
         const QByteArray big(300000, 'x');   // more than any write buffer
         QVERIFY(platform::writeWholeFile(path, big));
-        QCOMPARE(readAll(path), big);
+        QCOMPARE(fileBytes(path), big);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.dat"});
     }
 
@@ -62,7 +50,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString kept = dir.filePath("kept.dat");
-        writePlain(kept, "old");
+        QVERIFY(writeFileBytes(kept, "old"));
         QVERIFY(QFile::setPermissions(kept, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
         QVERIFY(platform::writeWholeFile(kept, "new"));
         QCOMPARE(modeOf(kept), mode_t(0640));
@@ -79,10 +67,10 @@ private slots:
     {
         QTemporaryDir dir;
         const QString target = dir.filePath("target.dat"), link = dir.filePath("link.dat");
-        writePlain(target, "old");
+        QVERIFY(writeFileBytes(target, "old"));
         QVERIFY(QFile::link(target, link));
         QVERIFY(platform::writeWholeFile(link, "new"));
-        QCOMPARE(readAll(target), QByteArray("new"));
+        QCOMPARE(fileBytes(target), QByteArray("new"));
         QVERIFY(QFileInfo(link).isSymLink());
     }
 
@@ -102,7 +90,7 @@ private slots:
         QTemporaryDir dir;
         QString path = dir.filePath("a.dat");
         const QByteArray old = "old contents, byte for byte\r\n";
-        writePlain(path, old);
+        QVERIFY(writeFileBytes(path, old));
         QString got;
         bool ok = true;
         switch (Fault(fault)) {
@@ -129,7 +117,7 @@ private slots:
         }
         QVERIFY(!ok);
         QCOMPARE(got, reason);
-        QCOMPARE(readAll(dir.filePath("a.dat")), old);
+        QCOMPARE(fileBytes(dir.filePath("a.dat")), old);
         QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(left, QStringList{"a.dat"});   // no temporary file left behind
     }
@@ -148,7 +136,7 @@ private slots:
         QString reason;
         QVERIFY(!platform::writeWholeFile(path, QByteArray(796, '\x11'), &reason));
         QCOMPARE(reason, QStringLiteral("No space left on device"));
-        QCOMPARE(readAll(path), old);
+        QCOMPARE(fileBytes(path), old);
         QStringList left = QDir(dir.filePath("fs")).entryList(QDir::Files | QDir::Hidden);
         left.sort();
         QCOMPARE(left, QStringList({"PVCHART1.DAT", "filler"}));
