@@ -1,6 +1,7 @@
 #include "dialogs/OptionDialog.h"
 
 #include "core/RangeRules.h"
+#include "core/ValueText.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
@@ -115,9 +116,8 @@ OptionDialog::OptionDialog(Model &model, const QString &prefix, bool withSensor,
     addOptions(Option_cool, Frame::Cool, "cool", str::CoolActionMode, "Option_cool",
                {s(str::ChoiceAirCooling), s(str::ChoiceOilCooling), s(str::ChoiceWaterCooling)});
     addOptions(Option_alarm, Frame::Alarm, "alarm", str::AlarmActionSelection, "Option_alarm",
-               {s(str::NoAlarmAction), s(str::HighAlarm), s(str::LowAlarm), s(str::HighLowAlarm),
-                s(str::RangeAlarm), s(str::ProcessHighAlarm), s(str::ProcessLowAlarm), s(str::HighAlarmStandby),
-                s(str::LowAlarmStandby), s(str::HighLowAlarmStandby)});
+               {AlarmType_name(0), AlarmType_name(1), AlarmType_name(2), AlarmType_name(3), AlarmType_name(4),
+                AlarmType_name(5), AlarmType_name(6), AlarmType_name(7), AlarmType_name(8), AlarmType_name(9)});
     if (withOut)
         addOptions(Option_out, Frame::Out, "out", str::OutputOffSelection, "Option_out",
                    {s(str::ControlOutputOff), s(str::ControlOutputOn)});
