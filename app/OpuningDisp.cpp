@@ -1,5 +1,6 @@
 #include "app/OpuningDisp.h"
 
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QLabel>
@@ -39,9 +40,9 @@ OpuningDisp::OpuningDisp(QWidget *parent) : QWidget(parent, Qt::Window)
     v->addWidget(ProgressBar1);
 
     // Form_Load: the three texts from the string table.
-    setWindowTitle(LoadResString(1));
-    Label1->setText(LoadResString(2));
-    Label3->setText(LoadResString(16));
+    setWindowTitle(LoadResString(str::ProgramName));
+    Label1->setText(LoadResString(str::MakerName));
+    Label3->setText(LoadResString(str::WaitAMoment));
 }
 
 void OpuningDisp::paintEvent(QPaintEvent *event)

@@ -11,6 +11,7 @@
 #include "platform/ExitWatcher.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QApplication>
@@ -169,8 +170,9 @@ void ProgramEntry::showOpening()
 
 void ProgramEntry::reportFailedPaths()
 {
-    platform::messages().show(LoadResString(900) + QLatin1Char('\n') + m_failed.join(QLatin1Char('\n')),
-                              LoadResString(1), platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    platform::messages().show(LoadResString(str::FoldersNotCreated) + QLatin1Char('\n') +
+                                  m_failed.join(QLatin1Char('\n')),
+                              LoadResString(str::ProgramName), platform::MsgButtons::Ok, platform::MsgIcon::Warning);
 }
 
 void watchEnds(platform::ExitWatcher &exits, MainDisp &main)

@@ -2,6 +2,7 @@
 
 #include "core/Model.h"
 #include "core/ValueText.h"
+#include "resources/StringIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,6 @@ constexpr SensorInfo f(const char *range, const char *sensor, bool tenths, int h
     return {S::Fahrenheit, range, sensor, sid, tenths, hi, lo};
 }
 constexpr SensorInfo lin(const char *signal) { return {S::Linear, signal, nullptr, 0, false, 0, 0}; }
-constexpr int PL2 = 565;
 } // namespace
 
 const std::array<SensorInfo, SensorCount> Sensor_table{{
@@ -30,7 +30,7 @@ const std::array<SensorInfo, SensorCount> Sensor_table{{
     c("-200 to 800", "E", false, 800, -200),
     c("-199.9 to 400.0", "T", true, 4000, -1999),
     c("-200 to 1300", "N", false, 1300, -200),
-    c("0 to 1390", "PL-2", false, 1390, 0, PL2),
+    c("0 to 1390", "PL-2", false, 1390, 0, str::Pl2),
     c("0 to 2315", "C(W/Re5-26)", false, 2315, 0),
     c("-199.9 to 850.0", "Pt100", true, 8500, -1999),
     c("-199.9 to 500.0", "JPt100", true, 5000, -1999),
@@ -45,7 +45,7 @@ const std::array<SensorInfo, SensorCount> Sensor_table{{
     f("-320 to 1500", "E", false, 1500, -320),
     f("-199.9 to 750.0", "T", true, 7500, -1999),
     f("-320 to 2300", "N", false, 2300, -320),
-    f("0 to 2500", "PL-2", false, 2500, 0, PL2),
+    f("0 to 2500", "PL-2", false, 2500, 0, str::Pl2),
     f("0 to 4200", "C(W/Re5-26)", false, 4200, 0),
     f("-199.9 to 999.9", "Pt100", true, 9999, -1999),
     f("-199.9 to 900.0", "JPt100", true, 9000, -1999),

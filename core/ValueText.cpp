@@ -2,6 +2,7 @@
 
 #include "core/Model.h"
 #include "core/RangeRules.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <cstdlib>
@@ -39,7 +40,9 @@ QString fixedTenths(int v)
 
 QString AlarmType_name(int code)
 {
-    static constexpr int ids[] = {200, 201, 203, 205, 207, 209, 211, 202, 204, 206};
+    static constexpr int ids[] = {str::NoAlarmAction, str::HighAlarm, str::LowAlarm, str::HighLowAlarm,
+                                  str::RangeAlarm, str::ProcessHighAlarm, str::ProcessLowAlarm,
+                                  str::HighAlarmStandby, str::LowAlarmStandby, str::HighLowAlarmStandby};
     if (code < 0 || code > 9)
         return QString();
     return LoadResString(ids[code]);
@@ -95,18 +98,18 @@ std::optional<QString> choiceText(int item, int v)
     switch (item) {
     case 26:
         if (v >= 0 && v <= 2)
-            return LoadResString(244);
-        return v == 3 ? LoadResString(245) : QString();
+            return LoadResString(str::MemorySave);
+        return v == 3 ? LoadResString(str::MemoryNoSave) : QString();
     case 35:
-        return pick(v, {217, 218, 219});
+        return pick(v, {str::AirCooling, str::OilCooling, str::WaterCooling});
     case 39: case 40: case 58: case 59:
         return AlarmType_name(v);
     case 51:
-        return LoadResString(v == 0 ? 242 : 243);
+        return LoadResString(v == 0 ? str::Energized : str::Deenergized);
     case 52: case 53: case 60: case 61:
-        return LoadResString(v == 0 ? 268 : 269);
+        return LoadResString(v == 0 ? str::AlarmHoldUnused : str::AlarmHoldUsed);
     case 55:
-        return LoadResString(v == 0 ? 213 : 214);
+        return LoadResString(v == 0 ? str::Heating : str::Cooling);
     case 66:
         return dpPointText(v);
     }
@@ -139,11 +142,11 @@ QString DataToText(const Model &m, int item, int ch)
             return dpPattern(v, dp);
         return plainInt(v);
     case 50:
-        return LoadResString(v == 0 ? 160 : 161);
+        return LoadResString(v == 0 ? str::ControlProhibited : str::ControlAllowed);
     case 54:
         return MakeRange(m, ch);
     case 63:
-        return LoadResString(v == 0 ? 164 : 165);
+        return LoadResString(v == 0 ? str::AbnormalOutputOff : str::AbnormalOutputOn);
     case 65:
         return m.Unit_str[size_t(ch)];
     }
@@ -161,11 +164,11 @@ QString BatchToText(const Model &m, int item)
         return *t;
     switch (item) {
     case 49:
-        return pick(v, {317, 318});
+        return pick(v, {str::ControlOutputOff, str::ControlOutputOn});
     case 50:
-        return pick(v, {160, 161});
+        return pick(v, {str::ControlProhibited, str::ControlAllowed});
     case 63:
-        return pick(v, {164, 165});
+        return pick(v, {str::AbnormalOutputOff, str::AbnormalOutputOn});
     case 65:
         return m.Batch_unit;
     }
@@ -176,11 +179,11 @@ QStringList choiceTexts(int item)
 {
     switch (item) {
     case 49:   // the all-channels set shows the control output as a state
-        return {LoadResString(317), LoadResString(318)};
+        return {LoadResString(str::ControlOutputOff), LoadResString(str::ControlOutputOn)};
     case 50:
-        return {LoadResString(160), LoadResString(161)};
+        return {LoadResString(str::ControlProhibited), LoadResString(str::ControlAllowed)};
     case 63:
-        return {LoadResString(164), LoadResString(165)};
+        return {LoadResString(str::AbnormalOutputOff), LoadResString(str::AbnormalOutputOn)};
     }
     QStringList texts;
     for (int v = 0; v <= 9; ++v) {   // the alarm types have the most codes, ten
@@ -205,7 +208,7 @@ QString MakeRange(const Model &m, int ch)
     if (s->scale == SensorScale::Linear)
         return DataToText(m, 30, ch) + QStringLiteral(" to ") + DataToText(m, 29, ch) + blank +
                QString::fromLatin1(s->rangeText);
-    const QString unit = LoadResString(s->scale == SensorScale::Celsius ? 215 : 216);
+    const QString unit = LoadResString(s->scale == SensorScale::Celsius ? str::DegC : str::DegF);
     const QString sensor = s->sensorStringId ? LoadResString(s->sensorStringId) : QString::fromLatin1(s->sensorText);
     return QString::fromLatin1(s->rangeText) + blank + unit + blank + sensor;
 }

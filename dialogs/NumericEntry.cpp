@@ -2,6 +2,7 @@
 
 #include "core/Model.h"
 #include "platform/Messages.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QGridLayout>
@@ -53,7 +54,7 @@ NumericEntryDialog::NumericEntryDialog(Model &model, const QString &suffix, QWid
     setModal(false);
 
     // Form_Load: captions from the string table; entry, accumulator and labels empty.
-    setWindowTitle(LoadResString(230));
+    setWindowTitle(LoadResString(str::ValueChangeTitle));
     Disp_setdata = new QLineEdit(this);
     Disp_setdata->setObjectName(QStringLiteral("Disp_setdata") + suffix);
     // The box shows the entry only: keys go to the dialog's key handling (event filter),
@@ -68,11 +69,11 @@ NumericEntryDialog::NumericEntryDialog(Model &model, const QString &suffix, QWid
     change_data->setObjectName(QStringLiteral("change_data") + suffix);
     change_data->hide();
 
-    Label1 = new QLabel(LoadResString(231), this);
+    Label1 = new QLabel(LoadResString(str::CurrentValue), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Now_data = new QLabel(this);
     Now_data->setObjectName(QStringLiteral("Now_data"));
-    Label2 = new QLabel(LoadResString(232), this);
+    Label2 = new QLabel(LoadResString(str::SettingRange), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Limit_data = new QLabel(this);
     Limit_data->setObjectName(QStringLiteral("Limit_data"));
@@ -166,7 +167,7 @@ void NumericEntryDialog::refreshEntry()
 
 void NumericEntryDialog::showMessage(int stringId)
 {
-    platform::messages().show(LoadResString(stringId), LoadResString(1), platform::MsgButtons::Ok,
+    platform::messages().show(LoadResString(stringId), LoadResString(str::ProgramName), platform::MsgButtons::Ok,
                               platform::MsgIcon::None);
 }
 
@@ -174,7 +175,7 @@ bool NumericEntryDialog::refuseEmptyEntry()
 {
     if (!Disp_setdata->text().isEmpty())
         return false;
-    showMessage(559);
+    showMessage(str::CheckInputValue);
     Disp_setdata->setFocus();
     return true;
 }
@@ -183,7 +184,7 @@ bool NumericEntryDialog::refuseOutside(qint64 v, qint64 lo, qint64 hi)
 {
     if (v <= hi && v >= lo)
         return false;
-    showMessage(229);
+    showMessage(str::OutOfRange);
     clearEntry();
     Disp_setdata->setFocus();
     return true;

@@ -1,6 +1,8 @@
 #include "dialogs/OptionDialog.h"
 
 #include "core/RangeRules.h"
+#include "core/ValueText.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QEvent>
@@ -42,7 +44,7 @@ QString sensorCaption(int type)
         return QString();
     if (s->scale == SensorScale::Linear)
         return QString::fromLatin1(s->rangeText);
-    const QString unit = LoadResString(s->scale == SensorScale::Celsius ? 215 : 216);
+    const QString unit = LoadResString(s->scale == SensorScale::Celsius ? str::DegC : str::DegF);
     const QString sensor = s->sensorStringId ? LoadResString(s->sensorStringId) : QString::fromLatin1(s->sensorText);
     return QString::fromLatin1(s->rangeText) + QLatin1Char(' ') + unit + QLatin1Char(' ') + sensor;
 }
@@ -83,7 +85,7 @@ OptionDialog::OptionDialog(Model &model, const QString &prefix, bool withSensor,
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    setWindowTitle(LoadResString(233));
+    setWindowTitle(LoadResString(str::ItemSelectionTitle));
 
     auto *grid = new QGridLayout(this);
     auto makeFrame = [&](Frame f, const char *name, int captionId) {
@@ -107,20 +109,27 @@ OptionDialog::OptionDialog(Model &model, const QString &prefix, bool withSensor,
     };
     auto s = [](int id) { return LoadResString(id); };
 
-    addOptions(Option_lock, Frame::Lock, "lock", 118, "Option_lock", {s(244), s(244), s(244), s(245)});
+    addOptions(Option_lock, Frame::Lock, "lock", str::MemorySaveSelection, "Option_lock",
+               {s(str::MemorySave), s(str::MemorySave), s(str::MemorySave), s(str::MemoryNoSave)});
     Option_lock[1]->hide();
     Option_lock[2]->hide();
-    addOptions(Option_cool, Frame::Cool, "cool", 127, "Option_cool", {s(238), s(239), s(240)});
-    addOptions(Option_alarm, Frame::Alarm, "alarm", 234, "Option_alarm",
-               {s(200), s(201), s(203), s(205), s(207), s(209), s(211), s(202), s(204), s(206)});
+    addOptions(Option_cool, Frame::Cool, "cool", str::CoolActionMode, "Option_cool",
+               {s(str::ChoiceAirCooling), s(str::ChoiceOilCooling), s(str::ChoiceWaterCooling)});
+    addOptions(Option_alarm, Frame::Alarm, "alarm", str::AlarmActionSelection, "Option_alarm",
+               {AlarmType_name(0), AlarmType_name(1), AlarmType_name(2), AlarmType_name(3), AlarmType_name(4),
+                AlarmType_name(5), AlarmType_name(6), AlarmType_name(7), AlarmType_name(8), AlarmType_name(9)});
     if (withOut)
-        addOptions(Option_out, Frame::Out, "out", 143, "Option_out", {s(317), s(318)});
-    addOptions(Option_onoff, Frame::Onoff, "onoff", 144, "Option_onoff", {s(160), s(161)});
-    addOptions(Option_reigi, Frame::Reigi, "reigi", 241, "Option_reigi", {s(242), s(243)});
-    addOptions(Option_keep, Frame::Keep, "keep", 159, "Option_keep", {s(268), s(269)});
+        addOptions(Option_out, Frame::Out, "out", str::OutputOffSelection, "Option_out",
+                   {s(str::ControlOutputOff), s(str::ControlOutputOn)});
+    addOptions(Option_onoff, Frame::Onoff, "onoff", str::PowerOnStatus, "Option_onoff",
+               {s(str::ControlProhibited), s(str::ControlAllowed)});
+    addOptions(Option_reigi, Frame::Reigi, "reigi", str::EnergizedSelection, "Option_reigi",
+               {s(str::Energized), s(str::Deenergized)});
+    addOptions(Option_keep, Frame::Keep, "keep", str::AlarmHoldSelection, "Option_keep",
+               {s(str::AlarmHoldUnused), s(str::AlarmHoldUsed)});
     if (withSensor) {
         // Three columns of twelve input types.
-        QGroupBox *g = makeFrame(Frame::Sensor, "sensor", 150);
+        QGroupBox *g = makeFrame(Frame::Sensor, "sensor", str::InputType);
         auto *lay = new QGridLayout(g);
         for (int i = 0; i < 36; ++i) {
             auto *b = new QRadioButton(option::sensorCaption(i), g);
@@ -129,16 +138,18 @@ OptionDialog::OptionDialog(Model &model, const QString &prefix, bool withSensor,
             Option_sensor[size_t(i)] = b;
         }
     }
-    addOptions(Option_hc, Frame::Hc, "hc", 151, "Option_hc", {s(236), s(237)});
-    addOptions(Option_inout, Frame::Inout, "inout", 154, "Option_inout", {s(164), s(165)});
+    addOptions(Option_hc, Frame::Hc, "hc", str::DirectReverse, "Option_hc",
+               {s(str::ChoiceHeating), s(str::ChoiceCooling)});
+    addOptions(Option_inout, Frame::Inout, "inout", str::InputAbnormalOutput, "Option_inout",
+               {s(str::AbnormalOutputOff), s(str::AbnormalOutputOn)});
     {
-        QGroupBox *g = makeFrame(Frame::Unit, "unit", 235);
+        QGroupBox *g = makeFrame(Frame::Unit, "unit", str::ChoiceUnitSelection);
         auto *lay = new QVBoxLayout(g);
         Text_unit = new QLineEdit(QStringLiteral("%"), g);
         Text_unit->setObjectName(QStringLiteral("Text_unit"));
         lay->addWidget(Text_unit);
     }
-    addOptions(Option_dp, Frame::Dp, "dp", 156, "Option_dp",
+    addOptions(Option_dp, Frame::Dp, "dp", str::DecimalPlace, "Option_dp",
                {QStringLiteral("XXXX"), QStringLiteral("XXX. X"), QStringLiteral("XX. XX"), QStringLiteral("X. XXX")});
 
     Command1 = new QPushButton(QStringLiteral("OK"), this);

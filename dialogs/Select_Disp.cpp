@@ -5,6 +5,7 @@
 #include "dialogs/EditTarget.h"
 #include "platform/Beep.h"
 #include "platform/Messages.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QLineEdit>
@@ -63,8 +64,8 @@ void Select_Disp::okAction()
         m.Dp_data[ch] = dpBefore;
         m.Unit_str[ch] = unitBefore;
         m.ReRead_all = rereadBefore;
-        platform::messages().show(LoadResString(16), LoadResString(1), platform::MsgButtons::Ok,
-                                  platform::MsgIcon::None);
+        platform::messages().show(LoadResString(str::WaitAMoment), LoadResString(str::ProgramName),
+                                  platform::MsgButtons::Ok, platform::MsgIcon::None);
         return;
     }
     accept();

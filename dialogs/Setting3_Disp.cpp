@@ -5,6 +5,7 @@
 #include "core/Model.h"
 #include "core/ValueText.h"
 #include "platform/Beep.h"
+#include "resources/StringIds.h"
 
 #include <QLineEdit>
 
@@ -58,7 +59,7 @@ void Setting3_Disp::okAction()
     if (!inOrder) {
         if (setProperty)
             setProperty(plainInt(high ? m.YScaleHigh_last : m.YScaleLow_last));
-        showMessage(561);
+        showMessage(str::ScalingError);
         clearEntry();
         Disp_setdata->setFocus();
         return;

@@ -4,6 +4,7 @@
 #include "platform/AppIdentity.h"
 #include "platform/Messages.h"
 #include "platform/WholeFile.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QDir>
@@ -17,9 +18,6 @@ namespace setdata {
 namespace {
 
 constexpr int AllLines = Channels * BlockLines;   // 5225
-
-constexpr int MsgSaveFailed = 910;
-constexpr int MsgDamaged = 940;
 
 // Parses one value line: optional blanks, an optional minus sign, digits, optional
 // blanks. Nothing else, and the number must fit a signed 16-bit integer.
@@ -193,18 +191,19 @@ QString folder()
 bool saveAsked(const QString &path, const QByteArray &bytes)
 {
     if (QFileInfo(path).isFile()) {
-        const platform::MsgAnswer a = platform::messages().show(S(507), S(1), platform::MsgButtons::YesNo,
-                                                                platform::MsgIcon::Question);
+        const platform::MsgAnswer a = platform::messages().show(
+            S(str::AskOverwriteFile), S(str::ProgramName), platform::MsgButtons::YesNo, platform::MsgIcon::Question);
         if (a != platform::MsgAnswer::Yes) {
-            platform::messages().show(S(508), S(1), platform::MsgButtons::Ok, platform::MsgIcon::None);
+            platform::messages().show(S(str::DesignateNewFile), S(str::ProgramName), platform::MsgButtons::Ok,
+                                      platform::MsgIcon::None);
             return false;
         }
     }
     QString reason;
     if (!platform::writeWholeFile(path, bytes, &reason)) {
-        platform::messages().show(S(MsgSaveFailed) + QLatin1Char('\n') + QDir::toNativeSeparators(path) +
+        platform::messages().show(S(str::SettingDataNotSaved) + QLatin1Char('\n') + QDir::toNativeSeparators(path) +
                                       QLatin1Char('\n') + reason,
-                                  S(1), platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+                                  S(str::ProgramName), platform::MsgButtons::Ok, platform::MsgIcon::Warning);
         return false;
     }
     return true;
@@ -215,13 +214,13 @@ void tell(int stringId, const QString &detail)
     QString text = S(stringId);
     if (!detail.isEmpty())
         text += QLatin1Char('\n') + detail;
-    platform::messages().show(text, S(1), platform::MsgButtons::Ok, platform::MsgIcon::None);
+    platform::messages().show(text, S(str::ProgramName), platform::MsgButtons::Ok, platform::MsgIcon::None);
 }
 
 bool askYesNo(int stringId)
 {
-    return platform::messages().show(S(stringId), S(1), platform::MsgButtons::YesNo, platform::MsgIcon::Warning) ==
-           platform::MsgAnswer::Yes;
+    return platform::messages().show(S(stringId), S(str::ProgramName), platform::MsgButtons::YesNo,
+                                     platform::MsgIcon::Warning) == platform::MsgAnswer::Yes;
 }
 
 std::optional<Contents> readForLoad(const QString &path)
@@ -234,7 +233,7 @@ std::optional<Contents> readForLoad(const QString &path)
         QString where = QDir::toNativeSeparators(path);
         if (file.badLine > 0)
             where += QLatin1Char(':') + QString::number(file.badLine);
-        tell(MsgDamaged, where);
+        tell(str::SettingDataDamaged, where);
         return std::nullopt;
     }
     return file;

@@ -4,6 +4,7 @@
 #include "core/RangeRules.h"
 #include "core/ValueText.h"
 #include "platform/Beep.h"
+#include "resources/StringIds.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -65,7 +66,7 @@ void Setting_Disp::okAction()
         // Refused (the request queue is full): the value is not taken, the window stays.
         slot = before;
         m.ReRead_all = rereadBefore;
-        showMessage(16);
+        showMessage(str::WaitAMoment);
         Disp_setdata->setFocus();
         return;
     }

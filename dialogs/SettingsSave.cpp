@@ -2,17 +2,14 @@
 
 #include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QDir>
 
-namespace {
-constexpr int MsgSettingsNotSaved = 901;
-}
-
 QString settingsNotSavedText(const platform::Settings &settings)
 {
-    return LoadResString(MsgSettingsNotSaved) + QLatin1Char('\n') + QDir::toNativeSeparators(settings.fileName()) +
+    return LoadResString(str::SettingsNotSaved) + QLatin1Char('\n') + QDir::toNativeSeparators(settings.fileName()) +
            QLatin1Char('\n') + settings.lastError();
 }
 
@@ -20,7 +17,7 @@ bool syncSettingsOrSay(platform::Settings &settings)
 {
     if (settings.sync())
         return true;
-    platform::messages().show(settingsNotSavedText(settings), LoadResString(1), platform::MsgButtons::Ok,
+    platform::messages().show(settingsNotSavedText(settings), LoadResString(str::ProgramName), platform::MsgButtons::Ok,
                               platform::MsgIcon::Warning);
     return false;
 }

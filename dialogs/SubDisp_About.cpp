@@ -1,6 +1,7 @@
 #include "dialogs/SubDisp_About.h"
 
 #include "platform/Beep.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QApplication>
@@ -54,8 +55,8 @@ SubDisp_About::SubDisp_About(QWidget *parent) : QDialog(parent)
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
     // Load: caption, product name, version.
-    setWindowTitle(LoadResString(256));
-    Label1->setText(LoadResString(1));
+    setWindowTitle(LoadResString(str::VersionInformation));
+    Label1->setText(LoadResString(str::ProgramName));
     Label4->setText(versionText(Major, Minor, Revision));
 }
 

@@ -5,6 +5,7 @@
 #include "dialogs/SettingsSave.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QColor>
@@ -19,7 +20,8 @@ namespace {
 
 const char *const kKeys[SubDisp_Alarm::Swatches] = {"Alm1color", "Alm2color", "Alm3color", "Alm4color",
                                                     "Alm_other"};
-const int kCaptions[SubDisp_Alarm::Swatches] = {41, 42, 53, 54, 43};
+const int kCaptions[SubDisp_Alarm::Swatches] = {str::Alarm1Colour, str::Alarm2Colour, str::Alarm3Colour,
+                                                str::Alarm4Colour, str::CombinedAlarmColour};
 
 
 } // namespace
@@ -95,11 +97,11 @@ SubDisp_Alarm::SubDisp_Alarm(Model &model, platform::Settings &settings, QWidget
     connect(Cmd_End, &QPushButton::clicked, this, [this] { Cmd_End_Click(); });
 
     // Load: captions, then the stored colours into the swatches and the colours in use.
-    setWindowTitle(LoadResString(40));
+    setWindowTitle(LoadResString(str::AlarmColourSetting));
     for (int k = 0; k < Swatches; ++k)
         Cmd_Alm[size_t(k)]->setText(LoadResString(kCaptions[k]));
-    Cmd_Def->setText(LoadResString(44));
-    Cmd_End->setText(LoadResString(46));
+    Cmd_Def->setText(LoadResString(str::ReturnToDefault));
+    Cmd_End->setText(LoadResString(str::Cancel));
     for (int k = 0; k < Swatches; ++k) {
         setSwatch(k, storedColour(m_settings.get(colourKey(k), QString::number(DefaultColour))));
         colourInUse(m, k) = swatch(k);
@@ -134,9 +136,9 @@ void SubDisp_Alarm::Cmd_Alm_Click(int Index)
 
 void SubDisp_Alarm::Cmd_Def_Click()
 {
-    const platform::MsgAnswer a = platform::messages().show(LoadResString(45), LoadResString(40),
-                                                            platform::MsgButtons::OkCancel,
-                                                            platform::MsgIcon::Question);
+    const platform::MsgAnswer a =
+        platform::messages().show(LoadResString(str::AskRevertAlarmColour), LoadResString(str::AlarmColourSetting),
+                                  platform::MsgButtons::OkCancel, platform::MsgIcon::Question);
     if (a != platform::MsgAnswer::Ok)
         return;
     for (int k = 0; k < Swatches; ++k)

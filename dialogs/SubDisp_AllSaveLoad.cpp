@@ -6,6 +6,7 @@
 #include "dialogs/WriteBusyWait.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QCloseEvent>
@@ -66,13 +67,13 @@ SubDisp_AllSaveLoad::SubDisp_AllSaveLoad(Model &model, platform::Settings &setti
     g->addWidget(Command1[2], 3, 1);
 
     // Form_Load: captions.
-    setWindowTitle(S(530));
-    Label1[0]->setText(S(531));
+    setWindowTitle(S(str::SaveLoadAllTitle));
+    Label1[0]->setText(S(str::AllChannelData));
     Label1[1]->setText(QStringLiteral("Loading..."));
     Label1[1]->hide();
-    Command1[0]->setText(S(781));
-    Command1[1]->setText(S(782));
-    Command1[2]->setText(S(767));
+    Command1[0]->setText(S(str::SaveTo));
+    Command1[1]->setText(S(str::LoadFrom));
+    Command1[2]->setText(S(str::Exit));
 }
 
 void SubDisp_AllSaveLoad::Command1_Click(int Index)
@@ -94,7 +95,7 @@ void SubDisp_AllSaveLoad::setButtonsEnabled(bool on)
 void SubDisp_AllSaveLoad::Save()
 {
     if (anyAtRunning(m)) {
-        setdata::tell(506);
+        setdata::tell(str::AtNoSave);
         return;
     }
     const QString path = chooseFile ? chooseFile(this, true, setdata::folder()) : QString();
@@ -111,7 +112,7 @@ void SubDisp_AllSaveLoad::Load()
 {
     if (m_sending)
         return;
-    if (!setdata::askYesNo(536))
+    if (!setdata::askYesNo(str::AskReplaceAllChannels))
         return;
     setButtonsEnabled(false);
     const QString path = chooseFile ? chooseFile(this, false, setdata::folder()) : QString();
@@ -125,12 +126,12 @@ void SubDisp_AllSaveLoad::Load()
         return;
     }
     if (file->kind != setdata::Kind::AllChannels) {
-        setdata::tell(532);
+        setdata::tell(str::NotAllChannelsFile);
         setButtonsEnabled(true);
         return;
     }
     if (anyAtRunning(m)) {
-        setdata::tell(533);
+        setdata::tell(str::AtNoLoad);
         setButtonsEnabled(true);
         return;
     }

@@ -6,6 +6,7 @@
 #include "dialogs/NameRules.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QGridLayout>
@@ -26,13 +27,13 @@ SubDisp_Chname::SubDisp_Chname(platform::Settings &settings, QWidget *parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    setWindowTitle(LoadResString(248));
+    setWindowTitle(LoadResString(str::ChannelNameTitle));
 
     auto *outer = new QVBoxLayout(this);
     auto *columns = new QGridLayout;
     outer->addLayout(columns);
     for (int c = 1; c <= 4; ++c) {
-        Label_channel[size_t(c)] = new QLabel(LoadResString(250), this);
+        Label_channel[size_t(c)] = new QLabel(LoadResString(str::InstrumentNumber), this);
         Label_channel[size_t(c)]->setObjectName(QStringLiteral("Label_channel_%1").arg(c));
         columns->addWidget(Label_channel[size_t(c)], 0, (c - 1) * 2, 1, 2);
     }
@@ -50,13 +51,13 @@ SubDisp_Chname::SubDisp_Chname(platform::Settings &settings, QWidget *parent)
         ChName[size_t(i)] = e;
         connect(e, &QLineEdit::textChanged, this, [this, i] { ChName_Change(i); });
     }
-    Label_channel[0] = new QLabel(LoadResString(249), this);
+    Label_channel[0] = new QLabel(LoadResString(str::ChannelNameHint), this);
     Label_channel[0]->setObjectName(QStringLiteral("Label_channel_0"));
     outer->addWidget(Label_channel[0]);
 
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command2 = new QPushButton(LoadResString(46), this);
+    Command2 = new QPushButton(LoadResString(str::Cancel), this);
     Command2->setObjectName(QStringLiteral("Command2"));
     for (QPushButton *b : {Command1, Command2})
         b->setAutoDefault(false);
@@ -103,8 +104,8 @@ void SubDisp_Chname::ChName_Change(int i)
 
 void SubDisp_Chname::Command1_Click()
 {
-    platform::messages().show(LoadResString(251), LoadResString(1), platform::MsgButtons::Ok,
-                              platform::MsgIcon::Question);
+    platform::messages().show(LoadResString(str::ChannelNameRegistered), LoadResString(str::ProgramName),
+                              platform::MsgButtons::Ok, platform::MsgIcon::Question);
     for (int i = 0; i < Channels; ++i)
         m_settings.save(chname::key(i), ChName[size_t(i)]->text());
     syncSettingsOrSay(m_settings);

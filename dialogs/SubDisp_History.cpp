@@ -1,6 +1,7 @@
 #include "dialogs/SubDisp_History.h"
 
 #include "core/Model.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QFontMetrics>
@@ -41,7 +42,8 @@ QList<SubDisp_History::Column> SubDisp_History::parseFormatString(const QString 
 
 QString SubDisp_History::formatString()
 {
-    return LoadResString(521) + LoadResString(522) + QString(88, QLatin1Char(' '));
+    return LoadResString(str::HistoryHeadDateTime) + LoadResString(str::HistoryHeadChannel) +
+           QString(88, QLatin1Char(' '));
 }
 
 SubDisp_History::SubDisp_History(Model &model, QWidget *parent) : QDialog(parent), m(model)
@@ -75,7 +77,7 @@ SubDisp_History::SubDisp_History(Model &model, QWidget *parent) : QDialog(parent
     v->addLayout(buttons);
 
     // Load: caption, the grid's headings and column layout, the button captions.
-    setWindowTitle(LoadResString(520));
+    setWindowTitle(LoadResString(str::AlarmHistory));
     const QList<Column> cols = parseFormatString(formatString());
     const QFontMetrics fm(MSFlexGrid1->font());
     QStringList headings;
@@ -94,8 +96,8 @@ SubDisp_History::SubDisp_History(Model &model, QWidget *parent) : QDialog(parent
         MSFlexGrid1->horizontalHeaderItem(c)->setTextAlignment(
             c < cols.size() ? cols.at(c).align : Qt::AlignLeft | Qt::AlignVCenter);
     MSFlexGrid1->setRowHidden(0, true);
-    Command1[1]->setText(LoadResString(779));
-    Command1[2]->setText(LoadResString(767));
+    Command1[1]->setText(LoadResString(str::Erase));
+    Command1[2]->setText(LoadResString(str::Exit));
     resize(760, 460);
 }
 

@@ -1,6 +1,7 @@
 #include "dialogs/SubDisp_SaveLoad.h"
 
 #include "core/Model.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QComboBox>
@@ -68,15 +69,15 @@ SubDisp_SaveLoad::SubDisp_SaveLoad(Model &model, QWidget *parent) : QDialog(pare
     g->addWidget(Command1[1], 5, 2);
 
     // Form_Load: captions.
-    setWindowTitle(S(500));
-    Label1[0]->setText(S(513));
-    Label1[1]->setText(S(513));
-    Label1[2]->setText(S(514));
-    Label1[3]->setText(S(515));
-    Command1[0]->setText(S(780));
-    Command1[1]->setText(S(767));
-    Command1[2]->setText(S(781));
-    Command1[3]->setText(S(782));
+    setWindowTitle(S(str::SaveLoadChannelTitle));
+    Label1[0]->setText(S(str::ChannelNameLabel));
+    Label1[1]->setText(S(str::ChannelNameLabel));
+    Label1[2]->setText(S(str::DataTransmission));
+    Label1[3]->setText(S(str::FileReadSave));
+    Command1[0]->setText(S(str::MoveTo));
+    Command1[1]->setText(S(str::Exit));
+    Command1[2]->setText(S(str::SaveTo));
+    Command1[3]->setText(S(str::LoadFrom));
 }
 
 void SubDisp_SaveLoad::setChannelNames(const QStringList &names)
@@ -122,15 +123,15 @@ void SubDisp_SaveLoad::Move()
     if (s < 0 || t < 0)
         return;
     if (m.Model_data[size_t(s)] == 0) {
-        setdata::tell(501);
+        setdata::tell(str::SourceNotConnected);
         return;
     }
     if (m.Model_data[size_t(t)] == 0) {
-        setdata::tell(502);
+        setdata::tell(str::TargetNotConnected);
         return;
     }
     if (m.atRunning(t)) {
-        setdata::tell(503);
+        setdata::tell(str::AtNoTransmit);
         return;
     }
     const setdata::Block before = setdata::channelBlock(m, t);
@@ -146,7 +147,7 @@ void SubDisp_SaveLoad::Save()
     if (k < 0)
         return;
     if (m.atRunning(k)) {
-        setdata::tell(506);
+        setdata::tell(str::AtNoSave);
         return;
     }
     const QString path = chooseFile ? chooseFile(this, true, setdata::folder()) : QString();
@@ -157,7 +158,7 @@ void SubDisp_SaveLoad::Save()
 
 void SubDisp_SaveLoad::Load()
 {
-    if (!setdata::askYesNo(509))
+    if (!setdata::askYesNo(str::AskReplaceChannel))
         return;
     const QString path = chooseFile ? chooseFile(this, false, setdata::folder()) : QString();
     if (path.isEmpty())
@@ -166,7 +167,7 @@ void SubDisp_SaveLoad::Load()
     if (!file)
         return;
     if (file->kind != setdata::Kind::OneChannel) {
-        setdata::tell(510);
+        setdata::tell(str::NotChannelFile);
         return;
     }
     const int k = selected(0);

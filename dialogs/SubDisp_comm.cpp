@@ -4,6 +4,7 @@
 #include "dialogs/SettingsSave.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QCloseEvent>
@@ -39,7 +40,7 @@ SubDisp_comm::SubDisp_comm(Model &model, platform::Settings &settings, QWidget *
     setModal(false);
     endProgram = [] { QCoreApplication::exit(0); };
 
-    setWindowTitle(LoadResString(252));
+    setWindowTitle(LoadResString(str::CommConditionsTitle));
     auto label = [this](const QString &text, const char *name) {
         auto *l = new QLabel(text, this);
         l->setObjectName(QLatin1String(name));
@@ -54,12 +55,12 @@ SubDisp_comm::SubDisp_comm(Model &model, platform::Settings &settings, QWidget *
         c->addItems(entries);
         return c;
     };
-    Label1 = label(LoadResString(253), "Label1");
+    Label1 = label(LoadResString(str::CommPortSelection), "Label1");
     Combo_Port = combo("Combo_Port", {QStringLiteral("COM1"), QStringLiteral("COM2")});
-    Label2 = label(LoadResString(254), "Label2");
+    Label2 = label(LoadResString(str::CommSpeedSelection), "Label2");
     Combo_Rate = combo("Combo_Rate", {QStringLiteral("9600"), QStringLiteral("19200")});
     Label3_0 = label(QStringLiteral("bps"), "Label3_0");
-    Label4 = label(LoadResString(49), "Label4");
+    Label4 = label(LoadResString(str::TimeOutSelection), "Label4");
     QStringList outs;
     for (int ms : TimeOuts)
         outs << QString::number(ms);
@@ -67,7 +68,7 @@ SubDisp_comm::SubDisp_comm(Model &model, platform::Settings &settings, QWidget *
     Label3_1 = label(QStringLiteral("msec"), "Label3_1");
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command3 = new QPushButton(LoadResString(255), this);
+    Command3 = new QPushButton(LoadResString(str::ShutDown), this);
     Command3->setObjectName(QStringLiteral("Command3"));
     for (QPushButton *b : {Command1, Command3})
         b->setAutoDefault(false);
@@ -126,8 +127,8 @@ void SubDisp_comm::Command1_Click()
 
 void SubDisp_comm::Command3_Click()
 {
-    platform::messages().show(LoadResString(22), LoadResString(1), platform::MsgButtons::Ok,
-                              platform::MsgIcon::None);
+    platform::messages().show(LoadResString(str::ShuttingDown), LoadResString(str::ProgramName),
+                              platform::MsgButtons::Ok, platform::MsgIcon::None);
     const std::function<void()> end = endProgram;
     reject();
     if (end)

@@ -1,6 +1,7 @@
 #include "dialogs/prnselect.h"
 
 #include "core/Model.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QComboBox>
@@ -48,9 +49,9 @@ prnselect::prnselect(Model &model, const QStringList &printers, const QString &c
     connect(prnCancel, &QPushButton::clicked, this, [this] { prnCancel_Click(); });
 
     // Load: captions, the current printer's position, the list and the current name.
-    setWindowTitle(LoadResString(32));
-    Label1->setText(LoadResString(35));
-    prnCancel->setText(LoadResString(46));
+    setWindowTitle(LoadResString(str::PrinterSelection));
+    Label1->setText(LoadResString(str::PrinterName));
+    prnCancel->setText(LoadResString(str::Cancel));
     m.Prn_Index = qint16(PrnSearch(m_printers, current));
     prnName->clear();
     prnName->addItems(m_printers);

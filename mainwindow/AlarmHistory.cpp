@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QDir>
@@ -25,10 +26,6 @@ constexpr AlarmSlot kSlots[12] = {
 };
 constexpr int kAtSlot = 9;
 
-// Our own text for a history file that cannot be written for a reason other than a
-// refused access (string 414 covers that).
-constexpr int StrHistoryWriteFailed = 952;
-
 // Kind code -> string ids of the "on" and "off" texts.
 struct KindText {
     const char *kind;
@@ -36,10 +33,19 @@ struct KindText {
     int off;
 };
 constexpr KindText kKinds[] = {
-    {"Alarm1", 400, 401}, {"Alarm2", 402, 403}, {"Alarm3", 415, 416}, {"Alarm4", 417, 418},
-    {"HB1", 404, 405},    {"HB2", 419, 420},    {"LP", 406, 407},     {"UPS", 408, 409},
-    {"DOWNS", 410, 411},  {"HB1_1", 421, 422},  {"HB2_1", 423, 424},  {"NAK", 412, 412},
-    {"CHKSUM", 413, 413},
+    {"Alarm1", str::Alarm1On, str::Alarm1Off},
+    {"Alarm2", str::Alarm2On, str::Alarm2Off},
+    {"Alarm3", str::Alarm3On, str::Alarm3Off},
+    {"Alarm4", str::Alarm4On, str::Alarm4Off},
+    {"HB1", str::Hb1On, str::Hb1Off},
+    {"HB2", str::Hb2On, str::Hb2Off},
+    {"LP", str::LoopBreakOn, str::LoopBreakOff},
+    {"UPS", str::OverscaleOn, str::OverscaleOff},
+    {"DOWNS", str::UnderscaleOn, str::UnderscaleOff},
+    {"HB1_1", str::ActuatorShort1On, str::ActuatorShort1Off},
+    {"HB2_1", str::ActuatorShort2On, str::ActuatorShort2Off},
+    {"NAK", str::NakReturned, str::NakReturned},
+    {"CHKSUM", str::ChecksumError, str::ChecksumError},
 };
 
 } // namespace
@@ -130,8 +136,8 @@ void AlarmHistory::History_Write(const QString &kind, int ch, int state)
         return;
     // Shown after the job that wrote the event, so the line keeps being polled while the
     // box waits for the operator.
-    platform::showLater(w.refused ? LoadResString(414)
-                                  : LoadResString(StrHistoryWriteFailed) + QLatin1Char('\n') +
+    platform::showLater(w.refused ? LoadResString(str::HistoryFileRefused)
+                                  : LoadResString(str::HistoryWriteFailed) + QLatin1Char('\n') +
                                         QDir::toNativeSeparators(m_model.His_File) + QLatin1Char('\n') + w.reason,
-                        LoadResString(1));
+                        LoadResString(str::ProgramName));
 }

@@ -8,6 +8,7 @@
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QDir>
@@ -92,14 +93,14 @@ Logger::Result Logger::begin(const QString &path, bool append, const QList<int> 
     m_running = false;
     m_path = path;
     m_channels.clear();
-    QStringList columns{LoadResString(557), LoadResString(558)};
+    QStringList columns{LoadResString(str::LogDateColumn), LoadResString(str::LogTimeColumn)};
     for (int ch : channels) {
         if (!Model::validCh(ch))
             continue;
         m_channels << ch;
         columns << headerName(ch);
     }
-    const QByteArray header = csvLine({LoadResString(556)}, false) + csvLine(columns);
+    const QByteArray header = csvLine({LoadResString(str::ProcessVariableData)}, false) + csvLine(columns);
     const QDateTime now = m_clock.now();
     // A new file's first lines replace the old file whole: a failure leaves it as it was.
     const Result r = write(header + dataLine(now), !append);

@@ -10,6 +10,7 @@
 #include "link/STDComm.h"
 #include "platform/PropertyStore.h"
 #include "platform/Settings.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QCheckBox>
@@ -590,7 +591,9 @@ void MainDisp::buildSettingPage()
     QStringList selectionTexts = rangeTexts();
     for (int item = 10; item <= 66; ++item)
         selectionTexts << choiceTexts(item);
-    for (int id : {222, 223, 224, 225, 226, 227, 228, 267, 270, 271, 272})
+    for (int id : {str::UnsettableNoAlarmAction, str::UnsettableNoHb, str::UnsettableNoLp, str::UnsettableNoHeatCool,
+                   str::UnsettableInput, str::UnsettableAt, str::NotConnected, str::UnsettableNoAlarm2, str::Unsettable,
+                   str::UnsettableNoAlarm3, str::UnsettableNoAlarm4})
         selectionTexts << S(id);
     // Two halves (rows 0..9 and 10..19); each half has three alternative frames:
     // numeric rows, selection rows and on/off rows.
@@ -846,31 +849,31 @@ void MainDisp::Form_Load()
     m_model.Poll_ch = 0;
     m_model.Poll_type = 0;
 
-    setWindowTitle(S(1));
+    setWindowTitle(S(str::ProgramName));
 
-    mnuFile->setTitle(S(3));
-    mnuEnd->setText(S(4));
-    mnuSetting->setTitle(S(5));
-    mnuCHname->setText(S(6));
-    mnuUser->setTitle(S(7));
-    mnuSave->setTitle(S(8));
-    mnuSave_CH->setText(S(9));
-    mnuSave_ALL->setText(S(10));
-    numhelp->setTitle(S(11));
-    numhelp2->setText(S(12));
-    numabout->setText(S(13));
-    numhyst->setText(S(15));
-    mnupsel->setText(S(33));
-    mnuFilePrint->setText(S(34));
-    mnuColor->setText(S(47));
-    mnuTime->setTitle(S(48));
-    mnuClear->setText(S(36));
+    mnuFile->setTitle(S(str::MenuFile));
+    mnuEnd->setText(S(str::MenuEnd));
+    mnuSetting->setTitle(S(str::MenuSetting));
+    mnuCHname->setText(S(str::MenuChannelName));
+    mnuUser->setTitle(S(str::MenuUser));
+    mnuSave->setTitle(S(str::MenuSaveLoad));
+    mnuSave_CH->setText(S(str::MenuSaveLoadChannel));
+    mnuSave_ALL->setText(S(str::MenuSaveLoadAll));
+    numhelp->setTitle(S(str::MenuHelp));
+    numhelp2->setText(S(str::MenuHelpContents));
+    numabout->setText(S(str::MenuVersion));
+    numhyst->setText(S(str::MenuAlarmHistory));
+    mnupsel->setText(S(str::MenuPrinterSelection));
+    mnuFilePrint->setText(S(str::MenuPrint));
+    mnuColor->setText(S(str::MenuAlarmColour));
+    mnuTime->setTitle(S(str::MenuTimeOut));
+    mnuClear->setText(S(str::MenuDataClear));
 
-    // Setting display's item list: entry L is string L + 101. Selecting entry 0 runs the
+    // Setting display's item list: entry L is string ItemNameFirst + L. Selecting entry 0 runs the
     // item-choice handler, which makes the set value the edited item.
     {
         const QSignalBlocker block(Select_Command);
-        for (int id = 101; id <= 156; ++id)
+        for (int id = str::ItemNameFirst; id <= str::ItemNameLast; ++id)
             Select_Command->addItem(S(id));
         Select_Command->setCurrentIndex(-1);
     }
@@ -878,126 +881,135 @@ void MainDisp::Form_Load()
     Select_Command->setCurrentIndex(0);
     m_model.Sel_item = 10;
 
-    SSTab2->setTabText(0, S(300));
-    SSTab2->setTabText(1, S(301));
-    SSTab2->setTabText(2, S(302));
-    SSTab2->setTabText(3, S(303));
-    SSTab2->setTabText(4, S(304));
-    SSTab2->setTabText(5, S(560));
+    SSTab2->setTabText(0, S(str::MainDisplay));
+    SSTab2->setTabText(1, S(str::OneChannelDisplay));
+    SSTab2->setTabText(2, S(str::SettingDisplay));
+    SSTab2->setTabText(3, S(str::ChartDisplay));
+    SSTab2->setTabText(4, S(str::LoggingDisplay));
+    SSTab2->setTabText(5, S(str::AllChannels));
 
-    Frame7->setTitle(S(51));
+    Frame7->setTitle(S(str::ChannelSelection));
     for (int i = 0; i < 5; ++i)
-        Option1[i]->setText(S(27 + i));
-    Frame6->setTitle(S(52));
+        Option1[i]->setText(S(str::GroupChoiceFirst + i));
+    Frame6->setTitle(S(str::DisplaySelection));
     for (int i = 0; i < 4; ++i)
-        Option2[i]->setText(S(23 + i));
+        Option2[i]->setText(S(str::DisplayChoiceFirst + i));
 
-    Label15->setText(S(305));
-    Frame1->setTitle(S(306));
-    Label12->setText(S(307));
-    Label13->setText(S(308));
-    Cmd_Alm[0]->setText(S(157));
-    Cmd_Alm[1]->setText(S(158));
-    Frame2->setTitle(S(309));
-    Label_mv->setText(S(310));
-    Label_mvb->setText(S(311));
-    Label_atm->setText(S(312));
-    Label19[0]->setText(S(124));
-    Label19[1]->setText(S(125));
-    Label19[2]->setText(S(128));
-    Label19[3]->setText(S(129));
+    Label15->setText(S(str::ChannelNameSelection));
+    Frame1->setTitle(S(str::ControlInformation));
+    Label12->setText(S(str::Overscale));
+    Label13->setText(S(str::Underscale));
+    Cmd_Alm[0]->setText(S(str::AlarmRelease));
+    Cmd_Alm[1]->setText(S(str::AlarmReset));
+    Frame2->setTitle(S(str::MvInformation));
+    Label_mv->setText(S(str::MainOutputMv));
+    Label_mvb->setText(S(str::CoolOutputMv));
+    Label_atm->setText(S(str::AtAction));
+    Label19[0]->setText(S(str::MainOutHigh));
+    Label19[1]->setText(S(str::MainOutLow));
+    Label19[2]->setText(S(str::CoolOutHigh));
+    Label19[3]->setText(S(str::CoolOutLow));
 
-    SSTab1->setTabText(0, S(321));
-    SSTab1->setTabText(1, S(322));
-    Label_notConnect->setText(S(329));
+    SSTab1->setTabText(0, S(str::AlarmInformation));
+    SSTab1->setTabText(1, S(str::OtherInformation));
+    Label_notConnect->setText(S(str::ChannelNotConnected));
 
-    Frame_Alarm1->setTitle(S(323));
+    Frame_Alarm1->setTitle(S(str::Alarm1Information));
     {
-        const int ids[] = {110, 135, 139, 145, 131, 146};
+        const int ids[] = {str::Alarm1Setting, str::Alarm1Hysteresis, str::Alarm1Delay,
+                           str::Alarm1Energized, str::Alarm1Action, str::Alarm1Hold};
         for (int i = 0; i < 6; ++i)
             Label_Alm1[i]->setText(S(ids[i]));
     }
-    Label1[0]->setText(S(374));
-    Frame_Alarm2->setTitle(S(324));
+    Label1[0]->setText(S(str::Sec));
+    Frame_Alarm2->setTitle(S(str::Alarm2Information));
     {
-        const int ids[] = {111, 136, 140, 147, 132};
+        const int ids[] = {str::Alarm2Setting, str::Alarm2Hysteresis, str::Alarm2Delay, str::Alarm2Hold,
+                           str::Alarm2Action};
         for (int i = 0; i < 5; ++i)
             Label_Alm2[i]->setText(S(ids[i]));
     }
-    Label1[1]->setText(S(374));
-    Frame_Alarm3->setTitle(S(194));
+    Label1[1]->setText(S(str::Sec));
+    Frame_Alarm3->setTitle(S(str::Alarm3Information));
     {
-        const int ids[] = {112, 137, 141, 148, 133};
+        const int ids[] = {str::Alarm3Setting, str::Alarm3Hysteresis, str::Alarm3Delay, str::Alarm3Hold,
+                           str::Alarm3Action};
         for (int i = 0; i < 5; ++i)
             Label_Alm3[i]->setText(S(ids[i]));
     }
-    Label1[9]->setText(S(374));
-    Frame_Alarm4->setTitle(S(195));
+    Label1[9]->setText(S(str::Sec));
+    Frame_Alarm4->setTitle(S(str::Alarm4Information));
     {
-        const int ids[] = {113, 138, 142, 149, 134};
+        const int ids[] = {str::Alarm4Setting, str::Alarm4Hysteresis, str::Alarm4Delay, str::Alarm4Hold,
+                           str::Alarm4Action};
         for (int i = 0; i < 5; ++i)
             Label_Alm4[i]->setText(S(ids[i]));
     }
-    Label1[10]->setText(S(374));
-    Frame_HB->setTitle(S(325));
+    Label1[10]->setText(S(str::Sec));
+    Frame_HB->setTitle(S(str::HbAlarmInformation));
     {
-        const int ids[] = {168, 169, 166, 167};
+        const int ids[] = {str::Hb1Alarm, str::Hb2Alarm, str::ActuatorShort1, str::ActuatorShort2};
         for (int i = 0; i < 4; ++i)
             Label_Alm_HB[i]->setText(S(ids[i]));
     }
-    Frame_LP->setTitle(S(326));
-    Label_Alm_LP[0]->setText(S(116));
-    Label_Alm_LP[1]->setText(S(117));
-    Label1[3]->setText(S(371));
-    Frame_Other->setTitle(S(322));
+    Frame_LP->setTitle(S(str::LpAlarmInformation));
+    Label_Alm_LP[0]->setText(S(str::LoopBreakTime));
+    Label_Alm_LP[1]->setText(S(str::LoopBreakSpan));
+    Label1[3]->setText(S(str::Min));
+    Frame_Other->setTitle(S(str::OtherInformation));
     {
-        const int ids[] = {118, 103, 105, 106, 107, 153, 121, 122, 119, 123, 126, 156, 109, 144, 152, 154, 155};
+        const int ids[] = {str::MemorySaveSelection, str::MainPropBand, str::IntegralTime, str::DerivativeTime,
+                           str::MainPropCycle, str::AntiResetWindup, str::ScalingHigh, str::ScalingLow,
+                           str::SensorCorrection, str::PvFilter, str::MainOutHysteresis, str::DecimalPlace,
+                           str::ManualReset, str::PowerOnStatus, str::AtBias, str::InputAbnormalOutput,
+                           str::UnitSelection};
         for (int i = 0; i < 17; ++i)
             Label_oth[i]->setText(S(ids[i]));
     }
-    Label1[4]->setText(S(374));
-    Label1[5]->setText(S(374));
-    Label1[6]->setText(S(374));
-    Label1[8]->setText(S(374));
-    Frame_Cool->setTitle(S(327));
+    Label1[4]->setText(S(str::Sec));
+    Label1[5]->setText(S(str::Sec));
+    Label1[6]->setText(S(str::Sec));
+    Label1[8]->setText(S(str::Sec));
+    Frame_Cool->setTitle(S(str::CoolOutputInformation));
     {
-        const int ids[] = {127, 104, 108, 130, 120};
+        const int ids[] = {str::CoolActionMode, str::CoolPropBand, str::CoolPropCycle, str::CoolOutHysteresis,
+                           str::OverlapBand};
         for (int i = 0; i < 5; ++i)
             Label_cool[i]->setText(S(ids[i]));
     }
-    Label1[13]->setText(S(374));
+    Label1[13]->setText(S(str::Sec));
 
     for (int r = 0; r < 20; ++r)
-        Command_OUT[r]->setText(S(313));
+        Command_OUT[r]->setText(S(str::ControlOutOffButton));
 
     {
         const QSignalBlocker block(Logging_time);
-        for (int id = 783; id <= 790; ++id)
+        for (int id = str::LogIntervalFirst; id <= str::LogIntervalLast; ++id)
             Logging_time->addItem(S(id));
         Logging_time->setCurrentIndex(0);
     }
-    Label10->setText(S(550));
-    Label57->setText(S(551));
-    Label61[1]->setText(S(552));
-    Label1[80]->setText(S(553));
-    Check1->setText(S(554));
+    Label10->setText(S(str::LogConditions));
+    Label57->setText(S(str::LogCheckedChannels));
+    Label61[1]->setText(S(str::LoggingTime));
+    Label1[80]->setText(S(str::LogFileName));
+    Check1->setText(S(str::LogContinue));
 
-    setPanelText(2, S(18));
-    setPanelText(3, S(20));
+    setPanelText(2, S(str::LoggingStandby));
+    setPanelText(3, S(str::ChartStandby));
 
-    Command1[0]->setText(S(330));
-    Command1[1]->setText(S(331));
-    Command1[2]->setText(S(334));
+    Command1[0]->setText(S(str::LogStart));
+    Command1[1]->setText(S(str::LogStop));
+    Command1[2]->setText(S(str::Browse));
 
     for (int i = 0; i <= 53; ++i)
         if (Cmd_change2[i])
             Cmd_change2[i]->setText(S(itemInfo(i + 10)->nameId));
-    Command2[0]->setText(S(562));
-    Command2[1]->setText(S(563));
-    Command2[2]->setText(S(564));
+    Command2[0]->setText(S(str::SaveButton));
+    Command2[1]->setText(S(str::LoadButton));
+    Command2[2]->setText(S(str::TransmitButton));
 
-    Text_readmsg2->setText(S(451));
-    Text_readmsg3->setText(S(452));
+    Text_readmsg2->setText(S(str::CommunicationError));
+    Text_readmsg3->setText(S(str::KeyOperation));
 }
 
 QString MainDisp::channelName(int ch) const

@@ -16,6 +16,7 @@
 #include "mainwindow/LineWork.h"
 #include "platform/Beep.h"
 #include "platform/Messages.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QAction>
@@ -34,7 +35,7 @@ QString S(int id)
 
 void message(const QString &text)
 {
-    platform::messages().show(text, S(1), platform::MsgButtons::Ok, platform::MsgIcon::None);
+    platform::messages().show(text, S(str::ProgramName), platform::MsgButtons::Ok, platform::MsgIcon::None);
 }
 
 bool selectionItem(int item)
@@ -138,7 +139,7 @@ QString MainDisp::chooseSetdataFile(QWidget *parent, bool save, const QString &s
 
 void MainDisp::wholeChannelJobPosted()
 {
-    setPanelText(4, S(453));
+    setPanelText(4, S(str::DataChanging));
     if (m_line)
         m_line->wake();
 }
@@ -194,7 +195,7 @@ void MainDisp::Cmd_change2_Click(int Index)
     m_model.Sel_item = item;
     for (int ch = 0; ch < ChCount; ++ch) {
         if (m_model.Para_data[size_t(ch)][11] == 1) {
-            message(S(227) + QLatin1Char(' ') + channelName(ch));
+            message(S(str::UnsettableAt) + QLatin1Char(' ') + channelName(ch));
             return;
         }
     }
@@ -232,7 +233,7 @@ void MainDisp::allChannelsSave()
 void MainDisp::allChannelsLoad()
 {
     platform::beep();
-    if (!setdata::askYesNo(535))
+    if (!setdata::askYesNo(str::AskReplaceAllDisplay))
         return;
     const QString path = chooseSetdataFile(this, false, setdata::folder());
     if (path.isEmpty())
@@ -248,12 +249,12 @@ void MainDisp::allChannelsTransmit()
 {
     if (m_allch->transmitting)
         return;
-    if (!setdata::askYesNo(534))
+    if (!setdata::askYesNo(str::AskReplaceAllUnits))
         return;
     Model &m = m_model;
     auto refuse = [this](int ch) {
-        Label2->setText(S(227) + QLatin1Char(' ') + channelName(ch));
-        message(S(503));
+        Label2->setText(S(str::UnsettableAt) + QLatin1Char(' ') + channelName(ch));
+        message(S(str::AtNoTransmit));
         Label2->setText(QString());
     };
 

@@ -13,6 +13,7 @@
 #include "mainwindow/LineWork.h"
 #include "platform/Beep.h"
 #include "platform/Messages.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QAction>
@@ -106,7 +107,7 @@ void MainDisp::Select_Command_Click()
     const int item = itemOfEntry(L);
     if (item >= 0) {
         m_model.Sel_item = item;
-        Frame_main->setTitle(LoadResString(101 + L));
+        Frame_main->setTitle(LoadResString(str::ItemNameFirst + L));
     }
     const int kind = rowKindOf(m_model.Sel_item);
     // Hide first, so the two kinds never stand on the same spot at once.
@@ -138,8 +139,8 @@ bool MainDisp::postSingleWrite(int ch, int item, qint16 value)
         // The request queue is full (the scheduler is not serving): nothing is sent, so
         // the screen keeps showing what the controller holds.
         slot = before;
-        platform::messages().show(LoadResString(16), LoadResString(1), platform::MsgButtons::Ok,
-                                  platform::MsgIcon::None);
+        platform::messages().show(LoadResString(str::WaitAMoment), LoadResString(str::ProgramName),
+                                  platform::MsgButtons::Ok, platform::MsgIcon::None);
         return false;
     }
     // The setting display's value column follows the item last written.
@@ -170,8 +171,8 @@ void MainDisp::Command_change2_Click(int Index)
     m_model.EditCh = ch;
     for (int c = 0; c < ChCount; ++c) {
         if (m_model.Para_data[size_t(c)][11] == 1) {
-            platform::messages().show(LoadResString(227), LoadResString(1), platform::MsgButtons::Ok,
-                                      platform::MsgIcon::None);
+            platform::messages().show(LoadResString(str::UnsettableAt), LoadResString(str::ProgramName),
+                                      platform::MsgButtons::Ok, platform::MsgIcon::None);
             return;
         }
     }
@@ -252,8 +253,9 @@ void MainDisp::Cmd_Alm_Click(int Index)
 
 void MainDisp::mnuClear_Click()
 {
-    const platform::MsgAnswer answer = platform::messages().show(
-        LoadResString(60), LoadResString(1), platform::MsgButtons::YesNo, platform::MsgIcon::Question);
+    const platform::MsgAnswer answer =
+        platform::messages().show(LoadResString(str::AskDataClear), LoadResString(str::ProgramName),
+                                  platform::MsgButtons::YesNo, platform::MsgIcon::Question);
     if (answer != platform::MsgAnswer::Yes)
         return;
     // The clear writes, the operator's time-out again, then the start-up scan, all

@@ -15,6 +15,7 @@
 #include "platform/AppIdentity.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QCheckBox>
@@ -30,19 +31,15 @@
 
 namespace {
 
-// Our own texts: a log file that cannot be written (not refused access), and panel 2
-// while the sampler's lines fail.
-constexpr int StrLogWriteFailed = 950, StrLogFailing = 951;
-
 // A logging message: shown at once, or after the running job or tick (later).
 void say(bool later, const QString &text, platform::MsgButtons buttons = platform::MsgButtons::Ok,
          platform::MsgIcon icon = platform::MsgIcon::None, std::function<void(platform::MsgAnswer)> then = {})
 {
     if (later) {
-        platform::showLater(text, LoadResString(1), buttons, icon, std::move(then));
+        platform::showLater(text, LoadResString(str::ProgramName), buttons, icon, std::move(then));
         return;
     }
-    const platform::MsgAnswer a = platform::messages().show(text, LoadResString(1), buttons, icon);
+    const platform::MsgAnswer a = platform::messages().show(text, LoadResString(str::ProgramName), buttons, icon);
     if (then)
         then(a);
 }
@@ -98,7 +95,7 @@ void MainDisp::Command1_Click(int Index)
         Timer1->stop();
         m_logger->end();
         m_settings.save(QStringLiteral("log_start"), QStringLiteral("0"));
-        setPanelText(2, LoadResString(18));
+        setPanelText(2, LoadResString(str::LoggingStandby));
         Command1[0]->setEnabled(true);
         Frame_logging->setEnabled(true);
         break;
@@ -117,7 +114,7 @@ void MainDisp::startLogging(bool later)
         if (m_model.Ch_noreply[size_t(ch)] == 0 && log_Check1[size_t(ch)]->isChecked())
             channels << ch;
     if (channels.isEmpty()) {
-        say(later, LoadResString(621));
+        say(later, LoadResString(str::NoLogChannel));
         return;
     }
 
@@ -128,7 +125,7 @@ void MainDisp::startLogging(bool later)
             self->beginLogging(channels, later);
     };
     auto chooseThenBegin = [self, begin, later] {
-        say(later, LoadResString(508), platform::MsgButtons::Ok, platform::MsgIcon::None,
+        say(later, LoadResString(str::DesignateNewFile), platform::MsgButtons::Ok, platform::MsgIcon::None,
             [self, begin](platform::MsgAnswer) {
                 // A cancelled dialog starts nothing: the name it leaves was not chosen now.
                 if (self && !self->m_ended && self->CommonDialog1_Show())
@@ -144,8 +141,8 @@ void MainDisp::startLogging(bool later)
         }
         Savename_text->setText(LogFile_name(m_clock));
     } else if (!continueFile) {
-        say(later, LoadResString(516), platform::MsgButtons::YesNo, platform::MsgIcon::Question,
-            [begin, chooseThenBegin](platform::MsgAnswer a) {
+        say(later, LoadResString(str::AskOverwriteIndicatedFile), platform::MsgButtons::YesNo,
+            platform::MsgIcon::Question, [begin, chooseThenBegin](platform::MsgAnswer a) {
                 // Declining must not empty the file the operator did not want overwritten.
                 if (a == platform::MsgAnswer::Yes)
                     begin();
@@ -168,7 +165,7 @@ void MainDisp::beginLogging(const QList<int> &channels, bool later)
         return;
     }
     m_settings.save(QStringLiteral("log_start"), QStringLiteral("1"));
-    setPanelText(2, LoadResString(19));
+    setPanelText(2, LoadResString(str::Logging));
     Command1[0]->setEnabled(false);
     Frame_logging->setEnabled(false);
     Timer1->start();
@@ -177,10 +174,10 @@ void MainDisp::beginLogging(const QList<int> &channels, bool later)
 void MainDisp::reportLogFailure(Logger::Result r, bool later)
 {
     if (r == Logger::Result::AccessDenied) {
-        say(later, LoadResString(555));
+        say(later, LoadResString(str::LogFileRefused));
         return;
     }
-    say(later, LoadResString(StrLogWriteFailed) + QLatin1Char('\n') +
+    say(later, LoadResString(str::LogWriteFailed) + QLatin1Char('\n') +
                    QDir::toNativeSeparators(Logger::resolvePath(m_logger->path())) + QLatin1Char('\n') +
                    m_logger->failureReason());
 }
@@ -205,12 +202,12 @@ void MainDisp::Timer1_Timer()
         return;
     if (r == Logger::Result::Ok) {
         if (wasFailing)
-            setPanelText(2, LoadResString(19));
+            setPanelText(2, LoadResString(str::Logging));
         return;
     }
     // The next line is due one interval after the failure; logging goes on.
     scheduleNext(*m_logger, Logging_time);
-    setPanelText(2, LoadResString(StrLogFailing));
+    setPanelText(2, LoadResString(str::LogFailing));
     if (!wasFailing)
         reportLogFailure(r, true);
 }

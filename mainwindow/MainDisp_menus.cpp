@@ -17,6 +17,7 @@
 #include "platform/Settings.h"
 #include "platform/WholeFile.h"
 #include "platform/WindowPrint.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "resources/StringTableFile.h"
 
@@ -47,16 +48,6 @@ static void initHelpResources()
     Q_INIT_RESOURCE(help);
 }
 
-namespace {
-
-// String ids of this edition's printing and help messages.
-constexpr int MsgNoPrinter = 930;
-constexpr int MsgPrinterNotFound = 931;
-constexpr int MsgPrintFailed = 932;
-constexpr int MsgHelpFailed = 933;
-
-} // namespace
-
 struct MainDisp::MenuSet {
     explicit MenuSet(MainDisp *w)
         : alarm([w] { return new SubDisp_Alarm(w->m_model, w->m_settings, w); }),
@@ -85,7 +76,8 @@ void MainDisp::connectMenus()
     defaultPrinterName = [] { return platform::defaultPrinterName(); };
     runPrinterDialog = [](prnselect &d) { d.exec(); };
     choosePdfFile = [this] {
-        QFileDialog dlg(this, LoadResString(1), platform::programFolder(), QStringLiteral("PDF (*.pdf)"));
+        QFileDialog dlg(this, LoadResString(str::ProgramName), platform::programFolder(),
+                        QStringLiteral("PDF (*.pdf)"));
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setDefaultSuffix(QStringLiteral("pdf"));
         return dlg.exec() == QDialog::Accepted ? dlg.selectedFiles().value(0) : QString();
@@ -171,8 +163,8 @@ void MainDisp::mnupsel_Click()
     const QStringList printers = printerNames ? printerNames() : QStringList();
     // Nothing to choose from: the dialog could only come back again and again.
     if (printers.isEmpty()) {
-        platform::messages().show(LoadResString(MsgNoPrinter), LoadResString(1), platform::MsgButtons::Ok,
-                                  platform::MsgIcon::Information);
+        platform::messages().show(LoadResString(str::NoPrinter), LoadResString(str::ProgramName),
+                                  platform::MsgButtons::Ok, platform::MsgIcon::Information);
         return;
     }
     while (!m_ended) {
@@ -189,8 +181,9 @@ void MainDisp::mnupsel_Click()
         // A name that matches no printer: say which, then the dialog again.
         const QString name = dlg->prnName->currentText();
         dlg.reset();
-        platform::messages().show(LoadResString(MsgPrinterNotFound) + QLatin1Char('\n') + name, LoadResString(1),
-                                  platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+        platform::messages().show(LoadResString(str::PrinterNotFound) + QLatin1Char('\n') + name,
+                                  LoadResString(str::ProgramName), platform::MsgButtons::Ok,
+                                  platform::MsgIcon::Warning);
     }
 }
 
@@ -200,7 +193,7 @@ void MainDisp::mnuFilePrint_Click()
     const QImage picture = platform::activeWindowToPicture(this);
     const QStringList printers = printerNames ? printerNames() : QStringList();
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(LoadResString(1));
+    printer.setDocName(LoadResString(str::ProgramName));
     if (printers.isEmpty()) {
         // No printer installed: the page goes into a PDF file of the operator's choice.
         const QString file = choosePdfFile ? choosePdfFile() : QString();
@@ -212,8 +205,8 @@ void MainDisp::mnuFilePrint_Click()
         printer.setPrinterName(currentPrinter());
     }
     if (!platform::printPictureFit(printer, picture))
-        platform::messages().show(LoadResString(MsgPrintFailed), LoadResString(1), platform::MsgButtons::Ok,
-                                  platform::MsgIcon::Warning);
+        platform::messages().show(LoadResString(str::PrintFailed), LoadResString(str::ProgramName),
+                                  platform::MsgButtons::Ok, platform::MsgIcon::Warning);
 }
 
 // ---- Dialogs --------------------------------------------------------------------------
@@ -271,8 +264,8 @@ void MainDisp::numabout_Click()
 QString MainDisp::helpName()
 {
     // The English table in use gives the English help, any other the Japanese one.
-    const QString english = parseStringTable(builtInStringTableData(QStringLiteral("en"))).value(2);
-    return LoadResString(2) == english ? QStringLiteral("KDV-QTR01M_E") : QStringLiteral("KDV-QTR01M_J");
+    const QString english = parseStringTable(builtInStringTableData(QStringLiteral("en"))).value(str::MakerName);
+    return LoadResString(str::MakerName) == english ? QStringLiteral("KDV-QTR01M_E") : QStringLiteral("KDV-QTR01M_J");
 }
 
 QUrl MainDisp::helpFileUrl(const QString &name, QString *reason)
@@ -307,10 +300,11 @@ void MainDisp::numhelp2_Click()
     QString reason;
     const QUrl url = helpFileUrl(helpName(), &reason);
     if (url.isEmpty() || !openHelp || !openHelp(url)) {
-        QString text = LoadResString(MsgHelpFailed);
+        QString text = LoadResString(str::HelpFailed);
         if (!reason.isEmpty())
             text += QLatin1Char('\n') + reason;
-        platform::messages().show(text, LoadResString(1), platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+        platform::messages().show(text, LoadResString(str::ProgramName), platform::MsgButtons::Ok,
+                                  platform::MsgIcon::Warning);
     }
 }
 

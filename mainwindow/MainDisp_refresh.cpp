@@ -15,6 +15,7 @@
 #include "core/Model.h"
 #include "core/RangeRules.h"
 #include "core/ValueText.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QColor>
@@ -57,9 +58,9 @@ QString unitText(const Model &m, int ch)
 {
     const int type = m.Para_data[size_t(ch)][54];
     if (type >= 0 && type <= 14)
-        return LoadResString(215);
+        return LoadResString(str::DegC);
     if (type >= 15 && type <= 29)
-        return LoadResString(216);
+        return LoadResString(str::DegF);
     return m.Unit_str[size_t(ch)];
 }
 
@@ -280,15 +281,15 @@ void MainDisp::refreshOneChannel()
     // 7.-10. Output lamps, AT, action and control output state.
     setBackColor(Lamp_CONT[0], st & Stat_bits::Out1 ? Green : White);
     setBackColor(Lamp_AT, para[11] == 1 ? Yellow : White);
-    setLabelText(Label_HEETCOOL, LoadResString(para[55] == 0 ? 315 : 316));
+    setLabelText(Label_HEETCOOL, LoadResString(para[55] == 0 ? str::ActionHeating : str::ActionCooling));
     setShown(Label_OUTOFF, true);
     setShown(tb3_OUTOFF, true);
     {
-        const QString caption = LoadResString(313);
+        const QString caption = LoadResString(str::ControlOutOffButton);
         if (tb3_OUTOFF->text() != caption)
             tb3_OUTOFF->setText(caption);
     }
-    setLabelText(Label_OUTOFF, LoadResString(para[49] == 0 ? 317 : 318));
+    setLabelText(Label_OUTOFF, LoadResString(para[49] == 0 ? str::ControlOutputOff : str::ControlOutputOn));
 
     // 11. Cooling output group, only with heating and cooling fitted.
     const bool cool = opt & Opt_bits::HeatCool;
@@ -505,17 +506,17 @@ void MainDisp::refreshSettingPage()
             if (optBit && !(opt & optBit))
                 both(notFittedId);
             else if (para[size_t(typeItem)] == 0)
-                both(222);
+                both(str::UnsettableNoAlarmAction);
         };
 
         switch (item) {
         case 34:
             if (para[12] != 0)
-                both(270);
+                both(str::Unsettable);
             break;
         case 18:
             if (para[12] != 0)
-                both(270);
+                both(str::Unsettable);
             else
                 selText.clear();
             break;
@@ -524,44 +525,44 @@ void MainDisp::refreshSettingPage()
             break;
         case 40:
             if (!(opt & Opt_bits::Alarm2))
-                both(267);
+                both(str::UnsettableNoAlarm2);
             break;
         case 20: case 42: case 46: case 53:
-            alarmRule(Opt_bits::Alarm2, 267, 40);
+            alarmRule(Opt_bits::Alarm2, str::UnsettableNoAlarm2, 40);
             break;
         case 58:
             if (!(opt & Opt_bits::Alarm3))
-                both(271);
+                both(str::UnsettableNoAlarm3);
             break;
         case 21: case 43: case 47: case 60:
-            alarmRule(Opt_bits::Alarm3, 271, 58);
+            alarmRule(Opt_bits::Alarm3, str::UnsettableNoAlarm3, 58);
             break;
         case 59:
             if (!(opt & Opt_bits::Alarm4))
-                both(272);
+                both(str::UnsettableNoAlarm4);
             break;
         case 22: case 44: case 48: case 61:
-            alarmRule(Opt_bits::Alarm4, 272, 59);
+            alarmRule(Opt_bits::Alarm4, str::UnsettableNoAlarm4, 59);
             break;
         case 23:
             if (!(opt & Opt_bits::HB1))
-                inf = LoadResString(223);
+                inf = LoadResString(str::UnsettableNoHb);
             break;
         case 62:
             if (!(opt & Opt_bits::HB2))
-                inf = LoadResString(223);
+                inf = LoadResString(str::UnsettableNoHb);
             break;
         case 24: case 25:
             if (!(opt & Opt_bits::LoopBreak))
-                inf = LoadResString(224);
+                inf = LoadResString(str::UnsettableNoLp);
             break;
         case 13: case 17: case 28: case 35: case 36: case 37: case 38:
             if (!(opt & Opt_bits::HeatCool))
-                both(225);
+                both(str::UnsettableNoHeatCool);
             break;
         case 65: case 66:
             if (para[54] < 30)
-                both(226);
+                both(str::UnsettableInput);
             break;
         case 11:
             // AT column: no auto-tuning under ON/OFF control.
@@ -585,10 +586,10 @@ void MainDisp::refreshSettingPage()
             inf = settin_inf[i]->text();
 
         if (para[11] == 1)   // auto-tuning runs: nothing can be set
-            both(227);
+            both(str::UnsettableAt);
         const bool connected = m.Model_data[size_t(ch)] != 0;
         if (!connected) {
-            both(228);
+            both(str::NotConnected);
             atShown = outShown = false;
             atTouched = outTouched = true;
         }

@@ -14,6 +14,7 @@
 #include "mainwindow/LineWork.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QAction>
@@ -244,14 +245,14 @@ void MainDisp::Form_Unload(int &Cancel)
     }
     m_unloading = true;
     if (!exitSave()) {
-        platform::messages().show(unsavedText(), LoadResString(1), platform::MsgButtons::Ok,
+        platform::messages().show(unsavedText(), LoadResString(str::ProgramName), platform::MsgButtons::Ok,
                                   platform::MsgIcon::Warning);
     }
 
     // 6. The exit question; the scheduler keeps running while it is open.
-    const platform::MsgAnswer answer = platform::messages().show(LoadResString(17), LoadResString(1),
-                                                                 platform::MsgButtons::YesNo,
-                                                                 platform::MsgIcon::Warning);
+    const platform::MsgAnswer answer =
+        platform::messages().show(LoadResString(str::AskCloseProgram), LoadResString(str::ProgramName),
+                                  platform::MsgButtons::YesNo, platform::MsgIcon::Warning);
     m_unloading = false;
     // A signal or the session's end came while the question was open and ended the program.
     if (m_ended || m_endPending)

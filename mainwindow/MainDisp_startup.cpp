@@ -7,6 +7,7 @@
 #include "link/STDComm.h"
 #include "mainwindow/LineWork.h"
 #include "platform/Messages.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QApplication>
@@ -36,7 +37,7 @@ void MainDisp::linkMessage(const QString &text)
     if (m_linkMessageOpen)
         return;
     m_linkMessageOpen = true;
-    platform::showLater(text, LoadResString(1), platform::MsgButtons::Ok, platform::MsgIcon::None,
+    platform::showLater(text, LoadResString(str::ProgramName), platform::MsgButtons::Ok, platform::MsgIcon::None,
                         [w = QPointer<MainDisp>(this)](platform::MsgAnswer) {
                             if (w)
                                 w->m_linkMessageOpen = false;

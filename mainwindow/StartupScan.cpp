@@ -6,6 +6,7 @@
 #include "mainwindow/LineExchange.h"
 #include "mainwindow/PollStep.h"
 #include "platform/Settings.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <cmath>
@@ -92,7 +93,7 @@ void StartupScan::ReadPara_setflg()
     m_line.clearSend();
     const int ch = Model::validCh(m_model.ReRead_ch) ? m_model.ReRead_ch : 0;
     m_model.Com_Adr = Model::address(ch);
-    m_line.setPanel4(LoadResString(454));
+    m_line.setPanel4(LoadResString(str::DataReading));
     readSettings(ch);
     m_line.setPanel4(QString());
     m_model.ReRead_all = false;

@@ -5,6 +5,7 @@
 #include "platform/AppIdentity.h"
 #include "platform/Messages.h"
 #include "platform/WholeFile.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QDir>
@@ -23,8 +24,6 @@ constexpr std::array<qint32, 40> Palette = {
     0x000040, 0x404080, 0x004040, 0x004000, 0x404000, 0x400000, 0x400040, 0xE0E0E0,
     0x8080FF, 0x80C0FF, 0x80FFFF, 0x80FF80, 0xFFFF80, 0xFF8080, 0xFF80FF, 0xC0C0C0,
 };
-
-constexpr int ChartFileWriteFailedId = 9100;
 
 bool hasRecord(const QByteArray &b, int record)
 {
@@ -201,9 +200,9 @@ void ChartFiles::reportFailure(Trace t, const QString &reason)
     reported = true;
     // The chart writes from its plot timer and from the scheduler's start-up step: the
     // message waits until they have returned.
-    platform::showLater(LoadResString(ChartFileWriteFailedId) + QLatin1Char('\n') + QDir::toNativeSeparators(path(t)) +
-                            QLatin1Char('\n') + reason,
-                        LoadResString(1), platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    platform::showLater(LoadResString(str::ChartFileWriteFailed) + QLatin1Char('\n') +
+                            QDir::toNativeSeparators(path(t)) + QLatin1Char('\n') + reason,
+                        LoadResString(str::ProgramName), platform::MsgButtons::Ok, platform::MsgIcon::Warning);
 }
 
 template <typename F>

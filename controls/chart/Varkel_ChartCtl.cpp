@@ -9,6 +9,7 @@
 #include "platform/Messages.h"
 #include "platform/PropertyStore.h"
 #include "platform/Settings.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QColorDialog>
@@ -25,15 +26,6 @@
 using namespace chart;
 
 namespace {
-
-// String ids of the chart's own texts.
-namespace Str {
-constexpr int ChartStandby = 20, ChartRun = 21, PlotEnd = 333, NoTraceSelected = 714;
-constexpr int XAxis = 658, Short = 659, Long = 660, RecordCycle = 661, Sec = 662, YAxis = 663;
-constexpr int High = 664, Low = 665, Start = 666, Stop = 667, ChartSel = 668, SelPanel = 669;
-constexpr int PvSelection = 670, SvSelection = 671, Colour = 672, SelEnd = 673, Division = 674;
-constexpr int Minutes = 700;
-} // namespace Str
 
 constexpr QRgb GridGrey = 0xFFC0C0C0;
 constexpr QRgb AxisBlack = 0xFF000000;
@@ -629,7 +621,7 @@ void Varkel_ChartCtl::ScaleSet()
         const double v = shortMode ? seconds * (i * double(ScaleW) / 9000.0) : seconds * (i * double(ScaleW) / 600.0);
         lblXscal[size_t(i)]->setText(QString::number(roundHalfEven(v)));
     }
-    lblXscal[11]->setText(LoadResString(Str::Minutes));
+    lblXscal[11]->setText(LoadResString(str::ChartMin));
 }
 
 // ---------------------------------------------------------------- run states
@@ -647,7 +639,7 @@ void Varkel_ChartCtl::enableStartList(bool on, bool includeChartsel)
 
 void Varkel_ChartCtl::setRunState(bool running)
 {
-    const QString s = LoadResString(running ? Str::ChartRun : Str::ChartStandby);
+    const QString s = LoadResString(running ? str::ChartRun : str::ChartStandby);
     lblMsg->setText(s);
     emit statusText(s);
 }
@@ -666,7 +658,7 @@ void Varkel_ChartCtl::cmdRUN_Click()
         if (sum == 0) {
             // Shown once the caller has returned: the restart at start-up runs inside a
             // scheduler job, which must not wait for the operator.
-            platform::showLater(LoadResString(Str::NoTraceSelected), LoadResString(1));
+            platform::showLater(LoadResString(str::NoTraceSelected), LoadResString(str::ProgramName));
         } else {
             setCharttime(toLong(leadingNumber(lblChartitv->text()) * 1000.0));
             timChart->start();
@@ -716,7 +708,7 @@ void Varkel_ChartCtl::plotEnd()
     cmdChartsel->setEnabled(true);
     // After the tick: the chart's timer does not wait for the operator. The beep follows
     // the message's OK.
-    platform::showLater(LoadResString(Str::PlotEnd), LoadResString(1), platform::MsgButtons::Ok,
+    platform::showLater(LoadResString(str::PlotEnd), LoadResString(str::ProgramName), platform::MsgButtons::Ok,
                         platform::MsgIcon::None, [](platform::MsgAnswer) { platform::beep(); });
 }
 
@@ -1034,25 +1026,25 @@ void Varkel_ChartCtl::InitProperties()
 
 bool Varkel_ChartCtl::ReadProperties(const platform::PropertyStore &store, QString *failedKey)
 {
-    frmXScale->setTitle(LoadResString(Str::XAxis));
-    optShort->setText(LoadResString(Str::Short));
-    optLong->setText(LoadResString(Str::Long));
-    lblChartSpeed->setText(LoadResString(Str::RecordCycle));
-    lblSec->setText(LoadResString(Str::Sec));
-    frmYScale->setTitle(LoadResString(Str::YAxis));
-    lblHi->setText(LoadResString(Str::High));
-    lblLo->setText(LoadResString(Str::Low));
-    Label2->setText(LoadResString(Str::Division));
-    cmdRUN->setText(LoadResString(Str::Start));
-    cmdStop->setText(LoadResString(Str::Stop));
-    lblXscal[11]->setText(LoadResString(Str::Minutes));
-    cmdChartsel->setCaption(LoadResString(Str::ChartSel));
-    frmChartsel->setTitle(LoadResString(Str::SelPanel));
-    Label1[0]->setText(LoadResString(Str::PvSelection));
-    Label1[1]->setText(LoadResString(Str::SvSelection));
-    cmdColor->setCaption(LoadResString(Str::Colour));
-    cmdSelend->setText(LoadResString(Str::SelEnd));
-    lblMsg->setText(LoadResString(m_plotRun != 0 ? Str::ChartRun : Str::ChartStandby));
+    frmXScale->setTitle(LoadResString(str::XAxis));
+    optShort->setText(LoadResString(str::Short));
+    optLong->setText(LoadResString(str::Long));
+    lblChartSpeed->setText(LoadResString(str::RecordingCycle));
+    lblSec->setText(LoadResString(str::ChartSec));
+    frmYScale->setTitle(LoadResString(str::YAxis));
+    lblHi->setText(LoadResString(str::High));
+    lblLo->setText(LoadResString(str::Low));
+    Label2->setText(LoadResString(str::Division));
+    cmdRUN->setText(LoadResString(str::ChartStart));
+    cmdStop->setText(LoadResString(str::ChartStop));
+    lblXscal[11]->setText(LoadResString(str::ChartMin));
+    cmdChartsel->setCaption(LoadResString(str::ChartSelect));
+    frmChartsel->setTitle(LoadResString(str::ChartChannelSelection));
+    Label1[0]->setText(LoadResString(str::PvChartSelection));
+    Label1[1]->setText(LoadResString(str::SvChartSelection));
+    cmdColor->setCaption(LoadResString(str::ChartColourHint));
+    cmdSelend->setText(LoadResString(str::SelectionCompleted));
+    lblMsg->setText(LoadResString(m_plotRun != 0 ? str::ChartRun : str::ChartStandby));
 
     auto fail = [&](const QString &key) {
         if (failedKey)

@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/SimProcess.h"
 
@@ -374,18 +375,18 @@ void tst_Startup::failureReportedOnceAndStartGoesOn()
     QCOMPARE(entry.failedPaths().size(), paths);
     QVERIFY(entry.failedPaths().contains(QDir::toNativeSeparators(entry.model().His_File)));
     // Said from the event loop, not while start-up waits.
-    QVERIFY2(m_msgs.texts.filter(LoadResString(900)).isEmpty(), qPrintable(m_msgs.texts.join('|')));
+    QVERIFY2(m_msgs.texts.filter(LoadResString(str::FoldersNotCreated)).isEmpty(), qPrintable(m_msgs.texts.join('|')));
     QVERIFY(entry.opening()->isVisible());
     QCOMPARE(entry.mainDisp()->tb3_CHName->count(), 95);
 
     QTest::qWait(50);
-    const QString intro = LoadResString(900);
+    const QString intro = LoadResString(str::FoldersNotCreated);
     QCOMPARE(m_msgs.texts.filter(intro).size(), 1);
     const QString text = m_msgs.texts.filter(intro).first();
     QVERIFY(text.startsWith(intro));
     for (const QString &p : entry.failedPaths())
         QVERIFY2(text.contains(p), qPrintable(p));
-    QCOMPARE(m_msgs.titles.at(m_msgs.texts.indexOf(text)), LoadResString(1));
+    QCOMPARE(m_msgs.titles.at(m_msgs.texts.indexOf(text)), LoadResString(str::ProgramName));
     QTest::qWait(50);
     QCOMPARE(m_msgs.texts.filter(intro).size(), 1);
 }
@@ -415,7 +416,7 @@ void tst_Startup::runsToMainWindowDespiteBrokenFolder()
     QVERIFY(!entry.opening()->isVisible());
     QCOMPARE(entry.opening()->ProgressBar1->value(), 95);
     QVERIFY(!sim.received().isEmpty());
-    QCOMPARE(m_msgs.texts.filter(LoadResString(900)).size(), 1);
+    QCOMPARE(m_msgs.texts.filter(LoadResString(str::FoldersNotCreated)).size(), 1);
 }
 
 // Built up and torn down without a warning and without a window left behind.

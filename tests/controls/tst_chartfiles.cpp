@@ -3,6 +3,7 @@
 #include "ChartTestSupport.h"
 
 #include "controls/chart/ChartWidgets.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/FileFaults.h"
 
@@ -439,10 +440,10 @@ void tst_ChartFiles::writeFailureReportedOnce()
     QVERIFY(rig.msgs.texts.isEmpty());   // shown once the handler has returned
     QCoreApplication::processEvents();
     QCOMPARE(rig.msgs.texts.size(), 1);
-    QVERIFY(rig.msgs.texts.first().startsWith(LoadResString(9100)));
+    QVERIFY(rig.msgs.texts.first().startsWith(LoadResString(str::ChartFileWriteFailed)));
     QVERIFY(rig.msgs.texts.first().contains(QStringLiteral("PVCHART1.DAT")));
     QVERIFY(rig.msgs.texts.first().endsWith(QStringLiteral("\nIs a directory")));
-    QCOMPARE(rig.msgs.titles, QStringList{LoadResString(1)});
+    QCOMPARE(rig.msgs.titles, QStringList{LoadResString(str::ProgramName)});
     // the SV file still gets every record
     const QByteArray sv = rig.fileBytes("SVCHART2.DAT");
     QCOMPARE(longAtLE(sv, 97), 7);
@@ -513,10 +514,10 @@ void tst_ChartFiles::noRoomAtStart()
     // one message per file, each with its path and the system's reason
     QCOMPARE(rig.msgs.texts.size(), 2);
     for (int i = 0; i < 2; ++i) {
-        QVERIFY(rig.msgs.texts.at(i).startsWith(LoadResString(9100)));
+        QVERIFY(rig.msgs.texts.at(i).startsWith(LoadResString(str::ChartFileWriteFailed)));
         QVERIFY(rig.msgs.texts.at(i).contains(QLatin1String(i == 0 ? "PVCHART1.DAT" : "SVCHART2.DAT")));
         QVERIFY(rig.msgs.texts.at(i).endsWith(QLatin1Char('\n') + reason));
-        QCOMPARE(rig.msgs.titles.at(i), LoadResString(1));
+        QCOMPARE(rig.msgs.titles.at(i), LoadResString(str::ProgramName));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "controls/chart/ChartMath.h"
 #include "controls/chart/ChartWidgets.h"
 #include "controls/chart/PlotCanvas.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QGroupBox>
@@ -207,8 +208,8 @@ void tst_ChartPlot::startWithoutSelection()
     // Shown once the caller has returned to the event loop (the restart at start-up
     // runs inside a scheduler job, which never waits for the operator).
     QVERIFY(rig.msgs.texts.isEmpty());
-    QCOMPARE(rig.messages(), QStringList{LoadResString(714)});
-    QCOMPARE(rig.msgs.titles, QStringList{LoadResString(1)});
+    QCOMPARE(rig.messages(), QStringList{LoadResString(str::NoTraceSelected)});
+    QCOMPARE(rig.msgs.titles, QStringList{LoadResString(str::ProgramName)});
     QCOMPARE(int(c.plotRun()), 0);
     QVERIFY(!c.timerActive());
     QCOMPARE(status.count(), 0);
@@ -232,8 +233,8 @@ void tst_ChartPlot::startAndStop()
     QVERIFY(c.timerActive());
     QCOMPARE(c.timerInterval(), 5000);
     QCOMPARE(status.count(), 1);
-    QCOMPARE(status.at(0).at(0).toString(), LoadResString(21));
-    QCOMPARE(c.lblMsg->text(), LoadResString(21));
+    QCOMPARE(status.at(0).at(0).toString(), LoadResString(str::ChartRun));
+    QCOMPARE(c.lblMsg->text(), LoadResString(str::ChartRun));
     for (QWidget *w : startList(c))
         QVERIFY2(!w->isEnabled(), w->metaObject()->className());
     QVERIFY(!c.cmdRUN->isEnabled());
@@ -251,7 +252,7 @@ void tst_ChartPlot::startAndStop()
     QCOMPARE(int(c.plotRun()), 0);
     QVERIFY(!c.timerActive());
     QCOMPARE(status.count(), 2);
-    QCOMPARE(status.at(1).at(0).toString(), LoadResString(20));
+    QCOMPARE(status.at(1).at(0).toString(), LoadResString(str::ChartStandby));
     for (QWidget *w : startList(c))
         QVERIFY(w->isEnabled());
     QVERIFY(c.cmdRUN->isEnabled());
@@ -305,11 +306,11 @@ void tst_ChartPlot::shortRunEnds()
     QVERIFY(msgs.texts.isEmpty());
     QCOMPARE(rig.beeps, 0);
     QCoreApplication::sendPostedEvents();
-    QCOMPARE(msgs.texts, QStringList{LoadResString(333)});
+    QCOMPARE(msgs.texts, QStringList{LoadResString(str::PlotEnd)});
     QCOMPARE(msgs.beepsBefore, QList<int>{0});   // the beep follows the message
     QCOMPARE(rig.beeps, 1);
     QVERIFY(!c.timerActive());
-    QCOMPARE(c.lblMsg->text(), LoadResString(20));
+    QCOMPARE(c.lblMsg->text(), LoadResString(str::ChartStandby));
     QVERIFY(c.cmdRUN->isEnabled() && c.cmdChartsel->isEnabled());
     for (const char *f : {"PVCHART1.DAT", "SVCHART2.DAT"}) {
         const QByteArray b = rig.fileBytes(f);
@@ -339,8 +340,8 @@ void tst_ChartPlot::longRunEnds()
     c.timChart_Timer();
     QCOMPARE(int(c.plotRun()), 0);
     QCOMPARE(c.plotCount(), 9000);
-    QCOMPARE(rig.messages(), QStringList{LoadResString(333)});
-    QCOMPARE(rig.msgs.titles, QStringList{LoadResString(1)});
+    QCOMPARE(rig.messages(), QStringList{LoadResString(str::PlotEnd)});
+    QCOMPARE(rig.msgs.titles, QStringList{LoadResString(str::ProgramName)});
 }
 
 void tst_ChartPlot::segments_data()

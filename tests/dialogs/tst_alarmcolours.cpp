@@ -4,6 +4,7 @@
 
 #include "dialogs/DialogOwner.h"
 #include "dialogs/SubDisp_Alarm.h"
+#include "resources/StringIds.h"
 
 #include <QColor>
 #include <QLabel>
@@ -246,9 +247,9 @@ void TestAlarmColours::defaultButton()
     SubDisp_Alarm *d = owner.show();
     kit.msgs.answers << (answerOk ? platform::MsgAnswer::Ok : platform::MsgAnswer::Cancel);
     d->Cmd_Def->click();
-    QCOMPARE(kit.msgs.texts, QStringList{LoadResString(45)});
+    QCOMPARE(kit.msgs.texts, QStringList{LoadResString(str::AskRevertAlarmColour)});
     QVERIFY(kit.msgs.texts.at(0).endsWith(QLatin1Char(' ')));
-    QCOMPARE(kit.msgs.titles, QStringList{LoadResString(40)});
+    QCOMPARE(kit.msgs.titles, QStringList{LoadResString(str::AlarmColourSetting)});
     for (int k = 0; k < 5; ++k) {
         QCOMPARE(d->swatch(k), answerOk ? 255 : 1000 + k);
         QCOMPARE(inUse(kit.m, k), 1000 + k);   // nothing confirmed or stored by the button

@@ -5,6 +5,7 @@
 #include "dialogs/NameRules.h"
 #include "dialogs/SubDisp_Chname.h"
 #include "dialogs/SubDisp_comm.h"
+#include "resources/StringIds.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -181,8 +182,8 @@ void TestCommChname::commShutDown()
     QSignalSpy retry(d, &SubDisp_comm::portRetry);
     d->Combo_Port->setCurrentText(QStringLiteral("COM2"));
     QTest::mouseClick(d->Command3, Qt::LeftButton);
-    QCOMPARE(k.msgs.texts, QStringList{LoadResString(22)});
-    QCOMPARE(k.msgs.titles, QStringList{LoadResString(1)});
+    QCOMPARE(k.msgs.texts, QStringList{LoadResString(str::ShuttingDown)});
+    QCOMPARE(k.msgs.titles, QStringList{LoadResString(str::ProgramName)});
     QCOMPARE(ended, 1);
     QCOMPARE(finished.size(), 1);
     QCOMPARE(accepted.size(), 0);   // the line work does not retry
@@ -339,11 +340,11 @@ void TestCommChname::chnameOkStoresAll()
     d->ChName[4]->clear();
     QSignalSpy finished(d, &QDialog::finished);
     QTest::mouseClick(d->Command1, Qt::LeftButton);
-    QStringList texts{LoadResString(251)};
+    QStringList texts{LoadResString(str::ChannelNameRegistered)};
     if (!writable)
         texts << said;
     QCOMPARE(k.msgs.texts, texts);
-    QCOMPARE(k.msgs.titles, QStringList(texts.size(), LoadResString(1)));
+    QCOMPARE(k.msgs.titles, QStringList(texts.size(), LoadResString(str::ProgramName)));
     QCOMPARE(reads, 1);
     QCOMPARE(finished.size(), 1);
     QCOMPARE(k.settings->get(QStringLiteral("Chname01")), QStringLiteral("Boiler"));

@@ -8,6 +8,7 @@
 #include "dialogs/Setting2_Disp.h"
 #include "dialogs/Setting3_Disp.h"
 #include "dialogs/Setting_Disp.h"
+#include "resources/StringIds.h"
 
 #include <QFile>
 #include <QLabel>
@@ -465,7 +466,7 @@ void TestNumericEntry::messagesCarryTheProgramTitle()
     Setting2_Disp d(k.m);
     d.show();
     play(&d, QStringLiteral("o"));
-    QCOMPARE(k.msgs.titles, QStringList{LoadResString(1)});
+    QCOMPARE(k.msgs.titles, QStringList{LoadResString(str::ProgramName)});
 }
 
 QTEST_MAIN(TestNumericEntry)

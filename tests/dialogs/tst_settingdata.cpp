@@ -5,6 +5,7 @@
 #include "dialogs/SettingDataFile.h"
 #include "platform/Messages.h"
 #include "platform/WholeFile.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/FileFaults.h"
 
@@ -293,13 +294,13 @@ private slots:
 
         msgs.answers = {platform::MsgAnswer::No};
         QVERIFY(!saveAsked(path, "other"));
-        QCOMPARE(msgs.texts, QStringList({LoadResString(507), LoadResString(508)}));
+        QCOMPARE(msgs.texts, QStringList({LoadResString(str::AskOverwriteFile), LoadResString(str::DesignateNewFile)}));
         QCOMPARE(readAll(path), QByteArray("new"));
 
         msgs.texts.clear();
         msgs.answers = {platform::MsgAnswer::Yes};
         QVERIFY(saveAsked(path, "other"));
-        QCOMPARE(msgs.texts, QStringList({LoadResString(507)}));
+        QCOMPARE(msgs.texts, QStringList({LoadResString(str::AskOverwriteFile)}));
         QCOMPARE(readAll(path), QByteArray("other"));
         platform::setMessages(nullptr);
     }
@@ -317,7 +318,7 @@ private slots:
         QVERIFY(!saveAsked(path, encode(saneBlock())));
         QCOMPARE(readAll(path), QByteArray("old contents"));
         QCOMPARE(msgs.texts.size(), 2);
-        QVERIFY(msgs.texts.at(1).startsWith(LoadResString(910)));
+        QVERIFY(msgs.texts.at(1).startsWith(LoadResString(str::SettingDataNotSaved)));
         QVERIFY(msgs.texts.at(1).contains(path));
 
         msgs.texts.clear();
@@ -366,8 +367,8 @@ private slots:
         QVERIFY(!saved);
         QCOMPARE(readAll(path), old);
         QCOMPARE(msgs.texts.size(), 2);
-        QCOMPARE(msgs.texts.at(1), LoadResString(910) + '\n' + path + '\n' + reason);
-        QCOMPARE(msgs.titles.at(1), LoadResString(1));
+        QCOMPARE(msgs.texts.at(1), LoadResString(str::SettingDataNotSaved) + '\n' + path + '\n' + reason);
+        QCOMPARE(msgs.titles.at(1), LoadResString(str::ProgramName));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "dialogs/SettingDataFile.h"
 #include "dialogs/SubDisp_AllSaveLoad.h"
 #include "dialogs/SubDisp_SaveLoad.h"
+#include "resources/StringIds.h"
 #include "tests/support/FileFaults.h"
 
 #include <QComboBox>
@@ -413,7 +414,7 @@ private slots:
         d->SaveLoad_CHname[0]->setCurrentIndex(30);
         chooser.answer = path;
         d->Load();
-        QCOMPARE(kit->msgs.texts.value(0), LoadResString(509));
+        QCOMPARE(kit->msgs.texts.value(0), LoadResString(str::AskReplaceChannel));
         if (message) {
             QCOMPARE(kit->msgs.texts.size(), 2);
             QVERIFY(kit->msgs.texts.at(1).startsWith(LoadResString(message)));
@@ -443,8 +444,9 @@ private slots:
         chooser.answer = path;
         d->Load();
         QCOMPARE(kit->msgs.texts.size(), 2);
-        QCOMPARE(kit->msgs.texts.at(1), LoadResString(940) + QLatin1Char('\n') + path + QStringLiteral(":12"));
-        QCOMPARE(kit->msgs.titles.at(1), LoadResString(1));
+        QCOMPARE(kit->msgs.texts.at(1),
+                 LoadResString(str::SettingDataDamaged) + QLatin1Char('\n') + path + QStringLiteral(":12"));
+        QCOMPARE(kit->msgs.titles.at(1), LoadResString(str::ProgramName));
         QCOMPARE(kit->m.Com_state, int(Com_poll));
     }
 
@@ -537,9 +539,10 @@ private slots:
         limit.reset();
         QCOMPARE(readAll(path), old);
         QCOMPARE(QDir(folder).entryList({QStringLiteral("old.dat*")}, QDir::Files), QStringList{"old.dat"});
-        QCOMPARE(kit->msgs.texts, QStringList({LoadResString(507), LoadResString(910) + QLatin1Char('\n') + path +
-                                                                        QLatin1Char('\n') + reason}));
-        QCOMPARE(kit->msgs.titles.at(1), LoadResString(1));
+        QCOMPARE(kit->msgs.texts, QStringList({LoadResString(str::AskOverwriteFile),
+                                               LoadResString(str::SettingDataNotSaved) + QLatin1Char('\n') + path +
+                                                   QLatin1Char('\n') + reason}));
+        QCOMPARE(kit->msgs.titles.at(1), LoadResString(str::ProgramName));
     }
 
     void loadAllRefusals_data()

@@ -17,6 +17,7 @@
 #include "platform/ExitWatcher.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/SimProcess.h"
 
@@ -320,7 +321,7 @@ void tst_E2eExit::storeUnwritable()
     QVERIFY2(h.signalApp(SIGTERM), qPrintable(h.describe()));
     QVERIFY2(h.appExitCode() == 1, qPrintable(h.describe()));
     setLanguage(Language::English);
-    QVERIFY2(h.appStderr().contains(LoadResString(901)), qPrintable(h.appStderr()));
+    QVERIFY2(h.appStderr().contains(LoadResString(str::SettingsNotSaved)), qPrintable(h.appStderr()));
     QCOMPARE(h.portLockFiles(), QStringList());
 }
 
@@ -396,7 +397,7 @@ void tst_E2eExit::endWhileQuestionOpen()
     const int code = p.run();
     platform::setMessages(&p.messages);
     QCOMPARE(code, 0);
-    QCOMPARE(asking.texts, QStringList{LoadResString(17)});
+    QCOMPARE(asking.texts, QStringList{LoadResString(str::AskCloseProgram)});
     QVERIFY(p.exitSaved());
     QVERIFY(p.main->QTR100Com == nullptr);
 }

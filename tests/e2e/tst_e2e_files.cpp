@@ -4,6 +4,7 @@
 // before a start and used by it, and settings and logging carried across a restart.
 #include "tests/e2e/E2eHarness.h"
 
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QDate>
@@ -384,10 +385,10 @@ void tst_E2eFiles::languageStart()
     QVERIFY(pinStatus(h, 1, 0x0000));
 
     setLanguage(Language(language));
-    const QStringList want{LoadResString(400), LoadResString(401)};
+    const QStringList want{LoadResString(str::Alarm1On), LoadResString(str::Alarm1Off)};
     setLanguage(Language::English);
     if (language == int(Language::Japanese))
-        QVERIFY(want.at(0) != LoadResString(400));
+        QVERIFY(want.at(0) != LoadResString(str::Alarm1On));
 
     const QStringList lines = h.historyLines();
     QCOMPARE(lines.size(), 4);

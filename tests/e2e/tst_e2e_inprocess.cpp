@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/e2e/E2eHarness.h"
 #include "tests/support/SimProcess.h"
@@ -359,7 +360,7 @@ void tst_E2eInProcess::standingMessageDoesNotStopTheLine()
     };
     QVERIFY(p.start());
     QVERIFY(p.runUntil([&] { return !box.texts.isEmpty(); }, 5000));
-    QCOMPARE(box.texts, QStringList{LoadResString(714)});
+    QCOMPARE(box.texts, QStringList{LoadResString(str::NoTraceSelected)});
     QVERIFY(!jobRunning);
     QVERIFY2(box.released, "no request went out while the message stood");
 }
@@ -393,7 +394,7 @@ void tst_E2eInProcess::exitPath()
 
     p.messages.answers << (yes ? platform::MsgAnswer::Yes : platform::MsgAnswer::No);
     w.mnuEnd->trigger();
-    QCOMPARE(p.messages.texts, QStringList{LoadResString(17)});
+    QCOMPARE(p.messages.texts, QStringList{LoadResString(str::AskCloseProgram)});
 
     const platform::Settings stored(p.dir.filePath(QStringLiteral("store.ini")));
     QCOMPARE(stored.get(QStringLiteral("Time_Count")), QStringLiteral("4"));

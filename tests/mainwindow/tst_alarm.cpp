@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QDir>
@@ -174,15 +175,15 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(m_messages.texts.size(), 1);
         if (refused) {
-            QCOMPARE(m_messages.texts.at(0), LoadResString(414));
+            QCOMPARE(m_messages.texts.at(0), LoadResString(str::HistoryFileRefused));
         } else {
             const QStringList parts = m_messages.texts.at(0).split('\n');
             QCOMPARE(parts.size(), 3);
-            QCOMPARE(parts.at(0), LoadResString(952));
+            QCOMPARE(parts.at(0), LoadResString(str::HistoryWriteFailed));
             QCOMPARE(parts.at(1), QDir::toNativeSeparators(badFile));
             QVERIFY(!parts.at(2).isEmpty());
         }
-        QCOMPARE(m_messages.titles, QStringList{LoadResString(1)});
+        QCOMPARE(m_messages.titles, QStringList{LoadResString(str::ProgramName)});
         QCOMPARE(f.model.His_Row, 6);
         QVERIFY(f.history.fileFailing());
 

@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QCheckBox>
@@ -252,7 +253,7 @@ private slots:
         QTest::mouseClick(k.w->Cmd_change2[0], Qt::LeftButton);
         QTest::mouseClick(k.w->Cmd_change2[29], Qt::LeftButton);
         QCOMPARE(k.beeps, 2);
-        QCOMPARE(k.msgs.texts, QStringList(2, LoadResString(227) + QStringLiteral(" Dryer")));
+        QCOMPARE(k.msgs.texts, QStringList(2, LoadResString(str::UnsettableAt) + QStringLiteral(" Dryer")));
         QCOMPARE(k.m.Sel_item, 39);
         QVERIFY(!k.w->setting2Disp());
         QVERIFY(!k.w->select2Disp());
@@ -322,7 +323,7 @@ private slots:
         QTest::mouseClick(k.w->Command2[1], Qt::LeftButton);
         QCOMPARE(k.beeps, 1);
         QVERIFY(!k.chooserSave);
-        QCOMPARE(k.msgs.texts.value(0), LoadResString(535));
+        QCOMPARE(k.msgs.texts.value(0), LoadResString(str::AskReplaceAllDisplay));
         if (loads) {
             QCOMPARE(k.msgs.texts.size(), 1);
             const Block b = decode(bytes).blocks.at(0);
@@ -330,7 +331,7 @@ private slots:
                 QCOMPARE(k.m.Batch_data[size_t(item)], b[size_t(item - 10)]);
         } else {
             QCOMPARE(k.msgs.texts.size(), 2);
-            QVERIFY(k.msgs.texts.at(1).startsWith(LoadResString(940) + QLatin1Char('\n') + path));
+            QVERIFY(k.msgs.texts.at(1).startsWith(LoadResString(str::SettingDataDamaged) + QLatin1Char('\n') + path));
             for (int item = 10; item <= 63; ++item)
                 QCOMPARE(k.m.Batch_data[size_t(item)], qint16(9));
         }
@@ -382,7 +383,7 @@ private slots:
         k.m.Batch_data[10] = 500;
         k.w->Command2_Click(2);
         QCOMPARE(k.ids({534, 503}), QList<int>({534, 503}));
-        QCOMPARE(k.msgs.label2.value(1), LoadResString(227) + QStringLiteral(" Press"));
+        QCOMPARE(k.msgs.label2.value(1), LoadResString(str::UnsettableAt) + QStringLiteral(" Press"));
         QVERIFY(k.w->Label2->text().isEmpty());
         for (int ch : {2, 5, 9, 40})
             QCOMPARE(k.m.Para_data[size_t(ch)][10], qint16(0));
@@ -455,7 +456,7 @@ private slots:
         const QList<QPair<int, int>> expected{{Com_sendSel, 0}, {Com_sendSel, 3}, {Com_sendSel, 50}, {Com_sendSel, 94}};
         QCOMPARE(sched.served, expected);
         QVERIFY(buttonsOffWhileServed.count(true) >= 3);   // the last job may run after the loop
-        QCOMPARE(panel4.value(0), LoadResString(453));
+        QCOMPARE(panel4.value(0), LoadResString(str::DataChanging));
         QVERIFY(!k.w->transmitRunning());
         for (QPushButton *b : k.w->Command2)
             QVERIFY(b->isEnabled());
@@ -480,7 +481,7 @@ private slots:
         QCOMPARE(sched.served.at(0).second, 1);
         QCOMPARE(sched.served.at(1).second, 3);
         QCOMPARE(k.ids({534, 503}), QList<int>({534, 503}));
-        QCOMPARE(k.msgs.label2.value(1), LoadResString(227) + QStringLiteral(" Ch03"));
+        QCOMPARE(k.msgs.label2.value(1), LoadResString(str::UnsettableAt) + QStringLiteral(" Ch03"));
         QVERIFY(k.w->Label2->text().isEmpty());
         QCOMPARE(k.m.Para_data[2][10], qint16(42));   // copied before, kept
     }
@@ -513,7 +514,7 @@ private slots:
         k.present({0, 1});
         d->SaveLoad_CHname[1]->setCurrentIndex(1);
         d->Move();
-        QCOMPARE(k.w->panelText(4), LoadResString(453));
+        QCOMPARE(k.w->panelText(4), LoadResString(str::DataChanging));
         QCOMPARE(k.m.Com_state, int(Com_sendAll));
         k.chosen = k.dir.filePath("one.dat");
         d->Save();

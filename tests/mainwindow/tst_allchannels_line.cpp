@@ -10,6 +10,7 @@
 #include "dialogs/SubDisp_SaveLoad.h"
 #include "mainwindow/MainDisp.h"
 #include "platform/WholeFile.h"
+#include "resources/StringIds.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -91,8 +92,8 @@ QStringList refusals(const QStringList &history)
 {
     QStringList out;
     for (const QString &l : history)
-        if (l.endsWith(QLatin1Char('"') + LoadResString(412) + QLatin1Char('"')) ||
-            l.endsWith(QLatin1Char('"') + LoadResString(413) + QLatin1Char('"')))
+        if (l.endsWith(QLatin1Char('"') + LoadResString(str::NakReturned) + QLatin1Char('"')) ||
+            l.endsWith(QLatin1Char('"') + LoadResString(str::ChecksumError) + QLatin1Char('"')))
             out << l;
     return out;
 }
@@ -170,7 +171,7 @@ private slots:
             write(2, "0018", hex4(900)), write(2, "0001", hex4(123)), write(2, "0005", hex4(45)),
         };
         QCOMPARE(writes(rig.received()), expected);
-        QCOMPARE(rig.messages.texts, QStringList{LoadResString(534)});
+        QCOMPARE(rig.messages.texts, QStringList{LoadResString(str::AskReplaceAllUnits)});
         QCOMPARE(w.panelText(4), QString());
     }
 
@@ -301,8 +302,8 @@ private slots:
         QCOMPARE(refusals(rig.history()), QStringList());
         // Only the questions were asked: nothing refused.
         for (const QString &t : rig.messages.texts)
-            QVERIFY2(t == LoadResString(509) || t == LoadResString(536) || t == LoadResString(535) ||
-                         t == LoadResString(534),
+            QVERIFY2(t == LoadResString(str::AskReplaceChannel) || t == LoadResString(str::AskReplaceAllChannels) ||
+                         t == LoadResString(str::AskReplaceAllDisplay) || t == LoadResString(str::AskReplaceAllUnits),
                      qPrintable(t));
     }
 
@@ -336,10 +337,10 @@ private slots:
         const QStringList history = refusals(rig.history());
         QCOMPARE(history.size(), 1);
         QVERIFY(history.first().contains(QStringLiteral("\"Ch01\"")));
-        QVERIFY(history.first().endsWith(QLatin1Char('"') + LoadResString(412) + QLatin1Char('"')));
+        QVERIFY(history.first().endsWith(QLatin1Char('"') + LoadResString(str::NakReturned) + QLatin1Char('"')));
         QCOMPARE(rig.model.Para_data[0][54], heldType);
         QCOMPARE(rig.model.Para_data[0][10], b[0]);
-        QCOMPARE(rig.messages.texts, QStringList{LoadResString(509)});
+        QCOMPARE(rig.messages.texts, QStringList{LoadResString(str::AskReplaceChannel)});
     }
 };
 

@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QComboBox>
@@ -290,7 +291,7 @@ void tst_Commands::guards()
     // The row buttons take their channel before any test; the one-channel buttons other
     // than SV leave the edit block alone.
     QCOMPARE(k.m.EditCh, row || b == OneSv ? Ch : 7);
-    QCOMPARE(k.msgs.texts, outcome == Message227 ? QStringList{LoadResString(227)} : QStringList{});
+    QCOMPARE(k.msgs.texts, outcome == Message227 ? QStringList{LoadResString(str::UnsettableAt)} : QStringList{});
     QCOMPARE(k.requestPending(), outcome == Posts);
     QCOMPARE(k.w->settingDisp() != nullptr, outcome == OpensSetting);
     QCOMPARE(k.w->selectDisp() != nullptr, outcome == OpensSelect);
@@ -456,7 +457,7 @@ void tst_Commands::refusedPostKeepsValue()
     QCOMPARE(int(k.m.Para_data[2][49]), 1);
     QCOMPARE(int(k.m.Para_data[2][11]), 0);
     QCOMPARE(k.m.Sel_item, 10);
-    QCOMPARE(k.msgs.texts, QStringList({LoadResString(16), LoadResString(16)}));
+    QCOMPARE(k.msgs.texts, QStringList({LoadResString(str::WaitAMoment), LoadResString(str::WaitAMoment)}));
 }
 
 // The numeric entry keeps the channel and item it was opened for, although other
@@ -630,7 +631,7 @@ void tst_Commands::channelNames()
     d->ChName[7]->setText(QStringLiteral("Dryer"));
     d->Command1_Click();
     QVERIFY(!k.w->subDispChname());
-    QCOMPARE(k.msgs.texts, QStringList{LoadResString(251)});
+    QCOMPARE(k.msgs.texts, QStringList{LoadResString(str::ChannelNameRegistered)});
     QCOMPARE(k.settings.get(QStringLiteral("Chname08")), QStringLiteral("Dryer"));
     QCOMPARE(k.w->tb3_CHName->itemText(7), QStringLiteral("Dryer"));
 }
@@ -648,8 +649,8 @@ void tst_Commands::dataClearQuestion()
     Kit k;
     k.msgs.answers = {yes ? platform::MsgAnswer::Yes : platform::MsgAnswer::No};
     k.w->mnuClear->trigger();
-    QCOMPARE(k.msgs.texts, QStringList{LoadResString(60)});
-    QCOMPARE(k.msgs.titles, QStringList{LoadResString(1)});
+    QCOMPARE(k.msgs.texts, QStringList{LoadResString(str::AskDataClear)});
+    QCOMPARE(k.msgs.titles, QStringList{LoadResString(str::ProgramName)});
     QCOMPARE(k.beeps, 0);
     QVERIFY(!k.requestPending());
     QCOMPARE(k.m.Ch_noreply, Model().Ch_noreply);

@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/SimProcess.h"
 
@@ -310,7 +311,7 @@ void tst_CommandsLine::keyOperationRefusal()
     QCOMPARE(int(k.m.Para_data[0][49]), 1);
     QCOMPARE(k.beeps, 2);   // the click, then the refusal
     QVERIFY(!k.w->Text_readmsg3->isHidden());
-    QCOMPARE(k.w->Text_readmsg3->text(), LoadResString(452));
+    QCOMPARE(k.w->Text_readmsg3->text(), LoadResString(str::KeyOperation));
     QCOMPARE(panel1.size(), 2);
     QCOMPARE(panel1.at(0).at(0).toString(), QStringLiteral("NG"));
     QCOMPARE(panel1.at(1).at(0).toString(), QStringLiteral("OK"));   // the read-back's answer
@@ -345,7 +346,7 @@ void tst_CommandsLine::dataClear()
     QCOMPARE(panel1.at(0).at(0).toString(), QStringLiteral("OK"));
     QCOMPARE(panel1.at(1).at(0).toString(), QStringLiteral("NG"));
     QVERIFY(k.historyLines().isEmpty());
-    QCOMPARE(k.msgs.texts, QStringList{LoadResString(60)});
+    QCOMPARE(k.msgs.texts, QStringList{LoadResString(str::AskDataClear)});
     const QString code = QStringLiteral("9999");
     const QString clear0 = writeFrame(0, QStringLiteral("0000"), code);
     const QString clear1 = writeFrame(1, QStringLiteral("0000"), code);

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/SimProcess.h"
 
@@ -435,7 +436,7 @@ void tst_Construction::linkMessageShownLater()
     QVERIFY(m_msgs.texts.isEmpty());
     QCoreApplication::sendPostedEvents();   // the event loop's turn
     QCOMPARE(m_msgs.texts, QStringList{QStringLiteral("CTS off")});
-    QCOMPARE(m_msgs.titles, QStringList{LoadResString(1)});
+    QCOMPARE(m_msgs.titles, QStringList{LoadResString(str::ProgramName)});
     // Closed: the next one is shown again.
     w.linkMessage(QStringLiteral("CTS off"));
     QCoreApplication::sendPostedEvents();

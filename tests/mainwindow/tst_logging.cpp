@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/FileFaults.h"
 
@@ -150,7 +151,7 @@ struct Rig {
         QStringList t;
         for (const QByteArray &l : lines(file)) {
             const QStringList f = fields(l);
-            if (f.size() >= 2 && f[0] != LoadResString(557) && f.size() > 1)
+            if (f.size() >= 2 && f[0] != LoadResString(str::LogDateColumn) && f.size() > 1)
                 t << f[1];
         }
         return t;
@@ -172,7 +173,7 @@ QString hms(int h, int m, int s)
 // Panel 2 while the sampler's lines cannot be written.
 QString failingPanel()
 {
-    return LoadResString(951);
+    return LoadResString(str::LogFailing);
 }
 
 // The message for a log file that cannot be written for a reason other than a refusal:
@@ -180,8 +181,9 @@ QString failingPanel()
 bool isWriteFailure(const QString &text, const QString &file, const QString &reason = QString())
 {
     const QStringList parts = text.split(QLatin1Char('\n'));
-    return parts.size() == 3 && parts[0] == LoadResString(950) && parts[1] == QDir::toNativeSeparators(file) &&
-           !parts[2].isEmpty() && (reason.isEmpty() || parts[2] == reason);
+    return parts.size() == 3 && parts[0] == LoadResString(str::LogWriteFailed) &&
+           parts[1] == QDir::toNativeSeparators(file) && !parts[2].isEmpty() &&
+           (reason.isEmpty() || parts[2] == reason);
 }
 
 } // namespace
@@ -286,10 +288,10 @@ void tst_Logging::startRefusedWithoutChannel()
     }
     r.w->Check1->setChecked(true);
     r.w->Command1_Click(0);
-    QCOMPARE(m_msgs.texts, QStringList{LoadResString(621)});
+    QCOMPARE(m_msgs.texts, QStringList{LoadResString(str::NoLogChannel)});
     QVERIFY(r.w->Savename_text->text().isEmpty());
     QVERIFY(!r.w->Timer1->isActive());
-    QCOMPARE(r.w->panelText(2), LoadResString(18));
+    QCOMPARE(r.w->panelText(2), LoadResString(str::LoggingStandby));
     QVERIFY(!r.settings->contains(S("log_start")));
 }
 
@@ -315,7 +317,7 @@ void tst_Logging::startWithGeneratedName()
     QCOMPARE(r.bytes(file), expected);
     QCOMPARE(m_msgs.texts, QStringList());
     QCOMPARE(r.settings->get(S("log_start")), S("1"));
-    QCOMPARE(r.w->panelText(2), LoadResString(19));
+    QCOMPARE(r.w->panelText(2), LoadResString(str::Logging));
     QVERIFY(!r.w->Command1[0]->isEnabled());
     QVERIFY(!r.w->Frame_logging->isEnabled());
     QVERIFY(r.w->Timer1->isActive());
@@ -361,7 +363,7 @@ void tst_Logging::stopThenStartAppendsNewHeader()
     r.w->Command1_Click(1);
     QVERIFY(!r.w->Timer1->isActive());
     QCOMPARE(r.settings->get(S("log_start")), S("0"));
-    QCOMPARE(r.w->panelText(2), LoadResString(18));
+    QCOMPARE(r.w->panelText(2), LoadResString(str::LoggingStandby));
     QVERIFY(r.w->Command1[0]->isEnabled());
     QVERIFY(r.w->Frame_logging->isEnabled());
     r.w->Timer1_Timer();
@@ -394,7 +396,8 @@ void tst_Logging::overwriteQuestion()
     // No, then the dialog cancelled: the declined file stays as it was, nothing starts.
     m_msgs.answers << platform::MsgAnswer::No;
     r.w->Command1_Click(0);
-    QCOMPARE(m_msgs.texts, (QStringList{LoadResString(516), LoadResString(508)}));
+    QCOMPARE(m_msgs.texts,
+             (QStringList{LoadResString(str::AskOverwriteIndicatedFile), LoadResString(str::DesignateNewFile)}));
     QCOMPARE(r.dialogDirs.size(), 1);
     QCOMPARE(r.bytes(old), QByteArray("earlier run\r\n"));
     QVERIFY(!r.w->Timer1->isActive());
@@ -416,7 +419,7 @@ void tst_Logging::overwriteQuestion()
     r.w->Savename_text->setText(old);
     m_msgs.answers << platform::MsgAnswer::Yes;
     r.w->Command1_Click(0);
-    QCOMPARE(m_msgs.texts, QStringList{LoadResString(516)});
+    QCOMPARE(m_msgs.texts, QStringList{LoadResString(str::AskOverwriteIndicatedFile)});
     const QList<QByteArray> l = r.lines(old);
     QCOMPARE(l.size(), 3);
     QCOMPARE(l[0], QByteArray("\"Process variable data\""));
@@ -428,7 +431,7 @@ void tst_Logging::emptyNameAsksForOne()
     r.tick({3});
     r.dialogAnswers << r.path("typed");
     r.w->Command1_Click(0);
-    QCOMPARE(m_msgs.texts, QStringList{LoadResString(508)});
+    QCOMPARE(m_msgs.texts, QStringList{LoadResString(str::DesignateNewFile)});
     // The dialog's default extension.
     QCOMPARE(r.w->Savename_text->text(), r.path("typed.csv"));
     QCOMPARE(r.lines(r.path("typed.csv")).size(), 3);
@@ -574,11 +577,11 @@ void tst_Logging::failedStartShowsNoLogging()
     // The operator's own Start: said at once, with the system's reason unless refused.
     QCOMPARE(m_msgs.texts.size(), 1);
     if (refused)
-        QCOMPARE(m_msgs.texts.at(0), LoadResString(555));
+        QCOMPARE(m_msgs.texts.at(0), LoadResString(str::LogFileRefused));
     else
         QVERIFY2(isWriteFailure(m_msgs.texts.at(0), file), qPrintable(m_msgs.texts.at(0)));
-    QCOMPARE(m_msgs.titles, QStringList{LoadResString(1)});
-    QCOMPARE(r.w->panelText(2), LoadResString(18));
+    QCOMPARE(m_msgs.titles, QStringList{LoadResString(str::ProgramName)});
+    QCOMPARE(r.w->panelText(2), LoadResString(str::LoggingStandby));
     QCOMPARE(r.settings->get(S("log_start")), S("0"));
     QVERIFY(!r.w->Timer1->isActive());
     QVERIFY(r.w->Command1[0]->isEnabled());
@@ -600,7 +603,8 @@ void tst_Logging::columnsFixedAtStart()
     r.runUntil(kNoon.addSecs(10));
     const QList<QByteArray> l = r.lines(file);
     QCOMPARE(l.size(), 4);
-    QCOMPARE(fields(l[1]), (QStringList{LoadResString(557), LoadResString(558), S("Ch01"), S("Ch03")}));
+    QCOMPARE(fields(l[1]),
+             (QStringList{LoadResString(str::LogDateColumn), LoadResString(str::LogTimeColumn), S("Ch01"), S("Ch03")}));
     for (int i = 2; i < 4; ++i)
         QCOMPARE(fields(l[i]).size(), 4);
     QCOMPARE(fields(l[3]).at(2), DataToText(r.model, 0, 0));
@@ -745,8 +749,8 @@ void tst_Logging::refusedFileDuringRunGoesOn()
     r.runUntil(r.clock.now().addSecs(30));
     QCoreApplication::processEvents();
     platform::setMessages(&m_msgs);
-    QCOMPARE(nested.texts, QStringList{LoadResString(555)});
-    QCOMPARE(nested.titles, QStringList{LoadResString(1)});
+    QCOMPARE(nested.texts, QStringList{LoadResString(str::LogFileRefused)});
+    QCOMPARE(nested.titles, QStringList{LoadResString(str::ProgramName)});
     QVERIFY(r.w->Timer1->isActive());
     QCOMPARE(r.w->panelText(2), failingPanel());
     QCOMPARE(r.lines(target).size(), 3);
@@ -757,7 +761,7 @@ void tst_Logging::refusedFileDuringRunGoesOn()
     const QDateTime failedAt = r.clock.now();
     r.runUntil(failedAt.addSecs(10));
     QCOMPARE(r.lines(target).size(), 4);
-    QCOMPARE(r.w->panelText(2), LoadResString(19));
+    QCOMPARE(r.w->panelText(2), LoadResString(str::Logging));
     QCoreApplication::processEvents();
     QCOMPARE(m_msgs.texts, QStringList());
 
@@ -766,7 +770,7 @@ void tst_Logging::refusedFileDuringRunGoesOn()
     QVERIFY(QFile::link(S(kRefused), link));
     r.runUntil(r.clock.now().addSecs(10));
     QCoreApplication::processEvents();
-    QCOMPARE(m_msgs.texts, QStringList{LoadResString(555)});
+    QCOMPARE(m_msgs.texts, QStringList{LoadResString(str::LogFileRefused)});
 }
 
 // A file that goes away while logging runs (its folder removed): said once with the
@@ -790,14 +794,14 @@ void tst_Logging::vanishedFolderDuringRun()
     QCoreApplication::processEvents();
     QCOMPARE(m_msgs.texts.size(), 1);
     QVERIFY2(isWriteFailure(m_msgs.texts.at(0), file), qPrintable(m_msgs.texts.at(0)));
-    QCOMPARE(m_msgs.titles, QStringList{LoadResString(1)});
+    QCOMPARE(m_msgs.titles, QStringList{LoadResString(str::ProgramName)});
     QCOMPARE(r.w->panelText(2), failingPanel());
     QVERIFY(r.w->Timer1->isActive());
 
     QVERIFY(QDir().mkpath(folder));
     r.runUntil(r.clock.now().addSecs(10));
     QCOMPARE(r.lines(file).size(), 1);
-    QCOMPARE(r.w->panelText(2), LoadResString(19));
+    QCOMPARE(r.w->panelText(2), LoadResString(str::Logging));
     QCoreApplication::processEvents();
     QCOMPARE(m_msgs.texts.size(), 1);
 }
@@ -852,7 +856,7 @@ void tst_Logging::fullDisk()
     QVERIFY(QFile::remove(filler));
     r.runUntil(r.clock.now().addSecs(10));
     QCOMPARE(r.lines(file).size(), before.size() + 1);
-    QCOMPARE(r.w->panelText(2), LoadResString(19));
+    QCOMPARE(r.w->panelText(2), LoadResString(str::Logging));
     QCOMPARE(fields(r.lines(file).constLast()).size(), 5);
 }
 
@@ -880,7 +884,8 @@ void tst_Logging::restoreAtStartup()
     QCOMPARE(m_msgs.texts, QStringList());
     const QList<QByteArray> l = r.lines(file);
     QCOMPARE(l.size(), 4);   // the earlier content kept, a new header and line appended
-    QCOMPARE(fields(l[2]), (QStringList{LoadResString(557), LoadResString(558), S("Ch01")}));
+    QCOMPARE(fields(l[2]),
+             (QStringList{LoadResString(str::LogDateColumn), LoadResString(str::LogTimeColumn), S("Ch01")}));
     QVERIFY(r.w->Timer1->isActive());
 
     // Not running at the last exit: only the boxes.
@@ -919,7 +924,7 @@ void tst_Logging::restoreWithoutStoredName()
     QCOMPARE(m_msgs.texts, QStringList());
     QCOMPARE(r.w->Timer1->isActive(), continueFile);
     QCoreApplication::processEvents();
-    QCOMPARE(m_msgs.texts, continueFile ? QStringList() : QStringList{LoadResString(516)});
+    QCOMPARE(m_msgs.texts, continueFile ? QStringList() : QStringList{LoadResString(str::AskOverwriteIndicatedFile)});
     QVERIFY(r.w->Timer1->isActive());
     QCOMPARE(r.lines(written).size(), 3);
     QVERIFY(!QFile::exists(QDir::current().filePath(S("0"))) || QDir::currentPath() == platform::programFolder());
@@ -972,12 +977,12 @@ void tst_Logging::restoreCannotOpenSaysSo()
     QCoreApplication::processEvents();
     QCOMPARE(m_msgs.texts.size(), 1);
     if (message == 555)
-        QCOMPARE(m_msgs.texts.at(0), LoadResString(555));
+        QCOMPARE(m_msgs.texts.at(0), LoadResString(str::LogFileRefused));
     else
         QVERIFY2(isWriteFailure(m_msgs.texts.at(0), r.w->Savename_text->text()), qPrintable(m_msgs.texts.at(0)));
-    QCOMPARE(m_msgs.titles, QStringList{LoadResString(1)});
+    QCOMPARE(m_msgs.titles, QStringList{LoadResString(str::ProgramName)});
     QVERIFY(!r.w->Timer1->isActive());
-    QCOMPARE(r.w->panelText(2), LoadResString(18));
+    QCOMPARE(r.w->panelText(2), LoadResString(str::LoggingStandby));
     QCOMPARE(r.settings->get(S("log_start")), S("1"));
 }
 
@@ -991,8 +996,8 @@ void tst_Logging::restoreWithoutChannelSaysSoLater()
     r.w->loggingRestore(true);
     QCOMPARE(m_msgs.texts, QStringList());
     QCoreApplication::processEvents();
-    QCOMPARE(m_msgs.texts, QStringList{LoadResString(621)});
-    QCOMPARE(m_msgs.titles, QStringList{LoadResString(1)});
+    QCOMPARE(m_msgs.texts, QStringList{LoadResString(str::NoLogChannel)});
+    QCOMPARE(m_msgs.titles, QStringList{LoadResString(str::ProgramName)});
 }
 
 // An answer that comes after the window has gone starts nothing.
@@ -1006,7 +1011,7 @@ void tst_Logging::restoreAnswerAfterWindowGone()
     r->w->loggingRestore(true);
     r.reset();
     QCoreApplication::processEvents();
-    QCOMPARE(m_msgs.texts, QStringList{LoadResString(516)});
+    QCOMPARE(m_msgs.texts, QStringList{LoadResString(str::AskOverwriteIndicatedFile)});
 }
 
 QTEST_MAIN(tst_Logging)

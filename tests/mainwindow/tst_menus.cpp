@@ -18,6 +18,7 @@
 #include "platform/Messages.h"
 #include "platform/Settings.h"
 #include "platform/AppIdentity.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/FileFaults.h"
 
@@ -244,7 +245,7 @@ void TestMenus::historyViewerFedAndRefilled()
     k.m.His_File = k.dir.filePath(QStringLiteral("His.txt"));
     k.m.His_Row = 50;
     lw->history().History_Write(QStringLiteral("NAK"), 4, 0);
-    QCOMPARE(v->TextMatrix(50, 3), LoadResString(412));
+    QCOMPARE(v->TextMatrix(50, 3), LoadResString(str::NakReturned));
     QCOMPARE(v->TextMatrix(50, 2), QStringLiteral("Ch05"));
 
     // The menu copies the whole table into the grid, then shows it.
@@ -301,7 +302,7 @@ void TestMenus::help()
     k.w->openHelp = [](const QUrl &) { return false; };
     k.w->numhelp2->trigger();
     QCOMPARE(k.msgs.texts.size(), 1);
-    QCOMPARE(k.msgs.texts.at(0), LoadResString(933));
+    QCOMPARE(k.msgs.texts.at(0), LoadResString(str::HelpFailed));
 }
 
 // An older copy of the help that cannot be replaced stays as it was, and the operator
@@ -327,8 +328,8 @@ void TestMenus::helpCopyWithoutRoom()
     }
     QVERIFY(opened.isEmpty());
     QCOMPARE(readAll(path), QByteArray("<html>an older help</html>"));
-    QCOMPARE(k.msgs.texts, QStringList{LoadResString(933) + QStringLiteral("\nFile too large")});
-    QCOMPARE(k.msgs.titles, QStringList{LoadResString(1)});
+    QCOMPARE(k.msgs.texts, QStringList{LoadResString(str::HelpFailed) + QStringLiteral("\nFile too large")});
+    QCOMPARE(k.msgs.titles, QStringList{LoadResString(str::ProgramName)});
     QCOMPARE(QDir(dir).entryList({QStringLiteral("KDV-QTR01M_E.html*")}, QDir::Files),
              QStringList{"KDV-QTR01M_E.html"});   // no temporary file left behind
     // With room again, the current help replaces the old copy.
@@ -400,7 +401,7 @@ void TestMenus::printerSelection()
         ids << (t.startsWith(LoadResString(931)) ? 931 : t == LoadResString(930) ? 930 : -1);
     QCOMPARE(ids, messages);
     for (const QString &title : k.msgs.titles)
-        QCOMPARE(title, LoadResString(1));
+        QCOMPARE(title, LoadResString(str::ProgramName));
     // Every showing is a new dialog that starts with the current printer's name.
     for (const QString &t : editTexts)
         QCOMPARE(t, defaultName.isEmpty() ? printers.value(0) : defaultName);
@@ -439,7 +440,7 @@ void TestMenus::printToPdfWithoutPrinter()
     // A file that cannot be written is reported.
     target = k.dir.filePath(QStringLiteral("no/such/folder/main.pdf"));
     w.mnuFilePrint->trigger();
-    QCOMPARE(k.msgs.texts, QStringList{LoadResString(932)});
+    QCOMPARE(k.msgs.texts, QStringList{LoadResString(str::PrintFailed)});
 }
 
 void TestMenus::settingGroups_data()
@@ -593,7 +594,7 @@ void TestMenus::exitKeepsConfirmedColours()
     // The program is closed while the colour is not confirmed: the confirmed one is kept.
     k.msgs.answers << platform::MsgAnswer::No;
     w.mnuEnd->trigger();
-    QVERIFY(k.msgs.texts.contains(LoadResString(17)));
+    QVERIFY(k.msgs.texts.contains(LoadResString(str::AskCloseProgram)));
     QCOMPARE(k.settings.get(QStringLiteral("Alm2color")), QStringLiteral("4096"));
     QCOMPARE(k.settings.get(QStringLiteral("Alm1color")), QStringLiteral("255"));
     QCOMPARE(k.m.Alm2color, 4096);

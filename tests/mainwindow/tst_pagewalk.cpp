@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QAbstractScrollArea>
@@ -454,9 +455,9 @@ void tst_PageWalk::walk()
         w.Text_readmsg2->show();
         w.Text_readmsg3->show();
         w.setPanelText(1, QStringLiteral("NG"));
-        w.setPanelText(2, LoadResString(19));
-        w.setPanelText(3, LoadResString(21));
-        w.setPanelText(4, LoadResString(453));
+        w.setPanelText(2, LoadResString(str::Logging));
+        w.setPanelText(3, LoadResString(str::ChartRun));
+        w.setPanelText(4, LoadResString(str::DataChanging));
     }, QStringLiteral("messages"));
 
     m_w = nullptr;

@@ -3,6 +3,7 @@
 #include "tst_line_fixture.h"
 
 #include "core/ItemTable.h"
+#include "resources/StringIds.h"
 
 using namespace linetest;
 
@@ -206,7 +207,7 @@ private slots:
         QCOMPARE(rig.received(expected.size()), expected);
         QCOMPARE(rig.model.Com_state, int(Com_poll));
         QCOMPARE(panel4.size(), 2);
-        QCOMPARE(panel4.first().first().toString(), LoadResString(454));
+        QCOMPARE(panel4.first().first().toString(), LoadResString(str::DataReading));
         QCOMPARE(panel4.last().first().toString(), QString());
         rig.tick();
         QCOMPARE(rig.received(45).last(), read(2, "0003"));

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/FileFaults.h"
 
@@ -432,8 +433,8 @@ void tst_SettingsRestore::exitNoKeepsWindowAndValues()
     int cancel = 0;
     w.Form_Unload(cancel);
     QCOMPARE(cancel, 1);
-    QCOMPARE(m_msgs.texts, QStringList{LoadResString(17)});
-    QCOMPARE(m_msgs.titles, QStringList{LoadResString(1)});
+    QCOMPARE(m_msgs.texts, QStringList{LoadResString(str::AskCloseProgram)});
+    QCOMPARE(m_msgs.titles, QStringList{LoadResString(str::ProgramName)});
     QVERIFY(w.QTR100Com != nullptr);
     QCOMPARE(t.settings->get(S("Logtim")), S("2"));
 }
@@ -471,7 +472,7 @@ void tst_SettingsRestore::exitYesReleasesLink()
     w.Timer1->start();   // logging running
     m_msgs.answers << platform::MsgAnswer::Yes;
     w.mnuEnd->trigger();
-    QCOMPARE(m_msgs.texts, QStringList{LoadResString(17)});
+    QCOMPARE(m_msgs.texts, QStringList{LoadResString(str::AskCloseProgram)});
     QVERIFY(w.QTR100Com == nullptr);
     QVERIFY(!w.Timer1->isActive());
     // Logging stays marked as running, so it resumes at the next start.
@@ -495,7 +496,7 @@ void tst_SettingsRestore::closeBoxAsksToo()
     QVERIFY(w.isVisible());
     m_msgs.answers << platform::MsgAnswer::Yes;
     QVERIFY(w.close());
-    QCOMPARE(m_msgs.texts, (QStringList{LoadResString(17), LoadResString(17)}));
+    QCOMPARE(m_msgs.texts, (QStringList{LoadResString(str::AskCloseProgram), LoadResString(str::AskCloseProgram)}));
     QVERIFY(w.QTR100Com == nullptr);
 }
 
