@@ -8,9 +8,9 @@
 #include "mainwindow/MainDisp.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
-#include "platform/ExitWatcher.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/ui/ExitWatcher.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringTable.h"
 
 #include <QApplication>

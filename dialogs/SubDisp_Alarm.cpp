@@ -2,8 +2,8 @@
 
 #include "core/BgrColour.h"
 #include "core/Model.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringTable.h"
 
 #include <QColor>

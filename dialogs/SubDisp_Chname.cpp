@@ -3,8 +3,8 @@
 #include "core/ChannelName.h"
 #include "core/WriteStyle.h"
 #include "dialogs/NameRules.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringTable.h"
 
 #include <QGridLayout>

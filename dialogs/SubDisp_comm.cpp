@@ -1,8 +1,8 @@
 #include "dialogs/SubDisp_comm.h"
 
 #include "core/Model.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringTable.h"
 
 #include <QCloseEvent>

@@ -4,8 +4,8 @@
 #include "core/Model.h"
 #include "core/WriteStyle.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringTable.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "core/Model.h"
 #include "link/STDComm.h"
 #include "mainwindow/AlarmHistory.h"
-#include "platform/Beep.h"
+#include "platform/ui/Beep.h"
 
 #include <cctype>
 

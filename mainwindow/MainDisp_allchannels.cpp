@@ -14,8 +14,8 @@
 #include "dialogs/SubDisp_SaveLoad.h"
 #include "dialogs/WriteBusyWait.h"
 #include "mainwindow/LineWork.h"
-#include "platform/Beep.h"
-#include "platform/Messages.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringTable.h"
 
 #include <QAction>

@@ -11,8 +11,8 @@
 #include "core/Model.h"
 #include "core/ValueText.h"
 #include "mainwindow/LineWork.h"
-#include "platform/Beep.h"
-#include "platform/Messages.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringTable.h"
 
 #include <QAction>

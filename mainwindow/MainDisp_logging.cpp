@@ -13,8 +13,8 @@
 #include "core/Model.h"
 #include "mainwindow/LineWork.h"
 #include "platform/AppIdentity.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringTable.h"
 
 #include <QCheckBox>

@@ -11,8 +11,8 @@
 #include "core/Model.h"
 #include "link/STDComm.h"
 #include "mainwindow/LineWork.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringTable.h"
 
 #include <QAction>

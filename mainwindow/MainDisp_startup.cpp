@@ -6,7 +6,7 @@
 #include "core/Model.h"
 #include "link/STDComm.h"
 #include "mainwindow/LineWork.h"
-#include "platform/Messages.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringTable.h"
 
 #include <QApplication>

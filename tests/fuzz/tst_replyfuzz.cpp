@@ -9,12 +9,13 @@
 #include "mainwindow/AlarmHistory.h"
 #include "mainwindow/LineExchange.h"
 #include "mainwindow/PollStep.h"
-#include "platform/Beep.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringTable.h"
 #include "tests/link/PtyPeer.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>

@@ -3,9 +3,10 @@
 #include "core/Model.h"
 #include "mainwindow/AlarmHistory.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringTable.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QDir>
 #include <QFile>

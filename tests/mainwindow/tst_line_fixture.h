@@ -5,11 +5,12 @@
 #include "core/Model.h"
 #include "link/STDComm.h"
 #include "mainwindow/LineWork.h"
-#include "platform/Beep.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringTable.h"
+#include "tests/support/ScriptedMessages.h"
 #include "tests/support/SimProcess.h"
 
 #include <QFile>

@@ -13,13 +13,14 @@
 #include "link/STDComm.h"
 #include "mainwindow/LineWork.h"
 #include "mainwindow/MainDisp.h"
-#include "platform/Beep.h"
-#include "platform/Clock.h"
-#include "platform/Messages.h"
-#include "platform/Settings.h"
 #include "platform/AppIdentity.h"
+#include "platform/Clock.h"
+#include "platform/Settings.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringTable.h"
 #include "tests/support/FileFaults.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QAction>
 #include <QColor>
