@@ -13,7 +13,7 @@
 #include "dialogs/SubDisp_AllSaveLoad.h"
 #include "dialogs/SubDisp_SaveLoad.h"
 #include "dialogs/WriteBusyWait.h"
-#include "mainwindow/LineWork.h"
+#include "line/LineWork.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/Messages.h"
 #include "resources/StringTable.h"

@@ -10,7 +10,7 @@
 #include "controls/chart/Varkel_ChartCtl.h"
 #include "core/Model.h"
 #include "core/ValueText.h"
-#include "mainwindow/LineWork.h"
+#include "line/LineWork.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/Messages.h"
 #include "resources/StringTable.h"

@@ -11,7 +11,7 @@
 
 #include "core/LogSchedule.h"
 #include "core/Model.h"
-#include "mainwindow/LineWork.h"
+#include "line/LineWork.h"
 #include "platform/AppIdentity.h"
 #include "platform/Settings.h"
 #include "platform/ui/Messages.h"

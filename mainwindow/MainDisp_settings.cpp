@@ -9,8 +9,8 @@
 #include "mainwindow/MainDisp.h"
 
 #include "core/Model.h"
+#include "line/LineWork.h"
 #include "link/STDComm.h"
-#include "mainwindow/LineWork.h"
 #include "platform/Settings.h"
 #include "platform/ui/Messages.h"
 #include "resources/StringTable.h"

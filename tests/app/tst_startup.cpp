@@ -6,7 +6,7 @@
 #include "app/ProgramEntry.h"
 #include "core/Model.h"
 #include "core/WriteStyle.h"
-#include "mainwindow/AlarmHistory.h"
+#include "line/AlarmHistory.h"
 #include "mainwindow/MainDisp.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"

@@ -9,7 +9,7 @@
 
 #include "app/ProgramEntry.h"
 #include "core/Model.h"
-#include "mainwindow/LineWork.h"
+#include "line/LineWork.h"
 #include "mainwindow/MainDisp.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"

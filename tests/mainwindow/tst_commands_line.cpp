@@ -4,8 +4,8 @@
 // clear (clear writes, the operator's time-out again, then the start-up scan).
 #include "core/Model.h"
 #include "dialogs/Setting_Disp.h"
+#include "line/LineWork.h"
 #include "link/STDComm.h"
-#include "mainwindow/LineWork.h"
 #include "mainwindow/MainDisp.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"

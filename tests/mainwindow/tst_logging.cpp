@@ -6,7 +6,7 @@
 #include "core/Model.h"
 #include "core/ValueText.h"
 #include "core/WriteStyle.h"
-#include "mainwindow/Logger.h"
+#include "line/Logger.h"
 #include "mainwindow/MainDisp.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
