@@ -143,7 +143,7 @@ private slots:
 
     // A file that cannot be written is reported once per run of failures, not per event,
     // with the system's reason unless it was refused; every event still reaches the table.
-    // (The window shows the report after the job, titled string 1: tst_construction.)
+    // The window shows the report once the job has returned (tst_construction).
     void failingFileReportedOncePerStreak_data()
     {
         QTest::addColumn<QString>("bad");      // relative to the fixture's folder, or absolute
