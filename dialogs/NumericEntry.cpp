@@ -1,7 +1,7 @@
 #include "dialogs/NumericEntry.h"
 
 #include "core/Model.h"
-#include "platform/Messages.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 

@@ -3,8 +3,8 @@
 #include "core/Model.h"
 #include "core/WriteStyle.h"
 #include "dialogs/EditTarget.h"
-#include "platform/Beep.h"
-#include "platform/Messages.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/Model.h"
 #include "core/RangeRules.h"
-#include "platform/Beep.h"
+#include "platform/ui/Beep.h"
 
 #include <QLineEdit>
 

@@ -4,7 +4,7 @@
 #include "controls/chart/Varkel_ChartCtl.h"
 #include "core/Model.h"
 #include "core/ValueText.h"
-#include "platform/Beep.h"
+#include "platform/ui/Beep.h"
 #include "resources/StringIds.h"
 
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 
 #include "core/Model.h"
 #include "platform/AppIdentity.h"
-#include "platform/Messages.h"
 #include "platform/WholeFile.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 

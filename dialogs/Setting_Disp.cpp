@@ -3,7 +3,7 @@
 #include "core/Model.h"
 #include "core/RangeRules.h"
 #include "core/ValueText.h"
-#include "platform/Beep.h"
+#include "platform/ui/Beep.h"
 #include "resources/StringIds.h"
 
 #include <QLabel>

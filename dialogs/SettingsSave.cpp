@@ -1,6 +1,6 @@
 #include "dialogs/SettingsSave.h"
 
-#include "platform/Messages.h"
+#include "platform/ui/Messages.h"
 #include "platform/Settings.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"

@@ -1,6 +1,6 @@
 #include "dialogs/SubDisp_About.h"
 
-#include "platform/Beep.h"
+#include "platform/ui/Beep.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 

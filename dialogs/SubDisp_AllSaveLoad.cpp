@@ -4,8 +4,8 @@
 #include "core/Model.h"
 #include "dialogs/SubDisp_SaveLoad.h"
 #include "dialogs/WriteBusyWait.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 

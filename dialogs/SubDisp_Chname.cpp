@@ -4,8 +4,8 @@
 #include "core/WriteStyle.h"
 #include "dialogs/SettingsSave.h"
 #include "dialogs/NameRules.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 

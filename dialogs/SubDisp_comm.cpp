@@ -2,8 +2,8 @@
 
 #include "core/Model.h"
 #include "dialogs/SettingsSave.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "mainwindow/Logger.h"
+#include "line/Logger.h"
 
 class QAction;
 class QCheckBox;

@@ -13,9 +13,9 @@
 #include "dialogs/SubDisp_AllSaveLoad.h"
 #include "dialogs/SubDisp_SaveLoad.h"
 #include "dialogs/WriteBusyWait.h"
-#include "mainwindow/LineWork.h"
-#include "platform/Beep.h"
-#include "platform/Messages.h"
+#include "line/LineWork.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 

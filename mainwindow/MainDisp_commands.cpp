@@ -10,9 +10,9 @@
 #include "controls/chart/Varkel_ChartCtl.h"
 #include "core/Model.h"
 #include "core/ValueText.h"
-#include "mainwindow/LineWork.h"
-#include "platform/Beep.h"
-#include "platform/Messages.h"
+#include "line/LineWork.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 

@@ -13,7 +13,7 @@
 #include "dialogs/Setting_Disp.h"
 #include "dialogs/SubDisp_Chname.h"
 #include "dialogs/SubDisp_comm.h"
-#include "mainwindow/LineWork.h"
+#include "line/LineWork.h"
 
 #include <QPointer>
 

@@ -11,10 +11,10 @@
 
 #include "core/LogSchedule.h"
 #include "core/Model.h"
-#include "mainwindow/LineWork.h"
+#include "line/LineWork.h"
 #include "platform/AppIdentity.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 

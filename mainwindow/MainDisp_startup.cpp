@@ -4,9 +4,11 @@
 #include "controls/chart/ChartFiles.h"
 #include "controls/chart/Varkel_ChartCtl.h"
 #include "core/Model.h"
+#include "line/LineWork.h"
 #include "link/STDComm.h"
-#include "mainwindow/LineWork.h"
-#include "platform/Messages.h"
+#include "line/LineWork.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
@@ -66,6 +68,7 @@ void MainDisp::connectLineWork()
     connect(lw, &LineWork::panel4Changed, this, [this](const QString &t) { setPanelText(4, t); });
     connect(lw, &LineWork::communicationErrorVisible, Text_readmsg2, &QWidget::setVisible);
     connect(lw, &LineWork::keyOperationTextVisible, Text_readmsg3, &QWidget::setVisible);
+    connect(lw, &LineWork::beepRequested, this, &platform::beep);
     connect(lw, &LineWork::openingProgress, this, &MainDisp::openingProgress);
     connect(lw, &LineWork::startupScanDone, this, [this] {
         emit openingDone();
@@ -76,6 +79,8 @@ void MainDisp::connectLineWork()
     connect(lw, &LineWork::chartMaxCh, Varkel_ChartCtl1, [this](int n) { Varkel_ChartCtl1->setChartMaxCh(qint16(n)); });
     connect(lw, &LineWork::portDialogRequested, this, &MainDisp::portDialogRequested);
     connect(lw, &LineWork::historyLineAdded, this, &MainDisp::writeHistoryGrid);
+    connect(lw, &LineWork::historyFileFailed, this,
+            [](const QString &text) { platform::showLater(text, LoadResString(str::ProgramName)); });
     connect(lw, &LineWork::timeoutChoiceApplied, this, &MainDisp::setTimeoutChecks);
     lw->setCopyBox([this](int item) { return copyBoxValue(item); });
     connect(lw, &LineWork::loggingRestoreRequested, this, &MainDisp::loggingRestore);

@@ -7,10 +7,11 @@
 #include "controls/chart/Varkel_ChartCtl.h"
 #include "core/Model.h"
 #include "platform/AppIdentity.h"
-#include "platform/Beep.h"
-#include "platform/Messages.h"
 #include "platform/PropertyStore.h"
 #include "platform/Settings.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/Messages.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

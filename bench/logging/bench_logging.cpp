@@ -5,7 +5,7 @@
 // finds a due time; the due times a long chain let pass are gaps), and what the rule of
 // writing only when the time of day equals the due time would have written.
 #include "core/Model.h"
-#include "mainwindow/Logger.h"
+#include "line/Logger.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "resources/StringTable.h"

@@ -4,8 +4,8 @@
 //
 //   bench_poll [seconds per run, default 5]
 #include "core/Model.h"
+#include "line/LineWork.h"
 #include "link/STDComm.h"
-#include "mainwindow/LineWork.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "resources/StringTable.h"

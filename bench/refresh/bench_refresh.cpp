@@ -8,8 +8,9 @@
 #include "core/Model.h"
 #include "mainwindow/MainDisp.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/ui/Messages.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "controls/bargraph/BarGr.h"
 
 #include "core/Model.h"
-#include "platform/Beep.h"
-#include "platform/Messages.h"
 #include "platform/PropertyStore.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/Messages.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

@@ -5,10 +5,10 @@
 #include "controls/chart/PlotCanvas.h"
 #include "core/ChannelName.h"
 #include "core/Model.h"
-#include "platform/Beep.h"
-#include "platform/Messages.h"
 #include "platform/PropertyStore.h"
 #include "platform/Settings.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 

@@ -6,14 +6,15 @@
 #include "app/ProgramEntry.h"
 #include "core/Model.h"
 #include "core/WriteStyle.h"
-#include "mainwindow/AlarmHistory.h"
+#include "line/AlarmHistory.h"
 #include "mainwindow/MainDisp.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "tests/support/ScriptedMessages.h"
 #include "tests/support/SimProcess.h"
 
 #include <QApplication>

@@ -5,9 +5,10 @@
 #include "controls/chart/Varkel_ChartCtl.h"
 #include "core/Model.h"
 #include "platform/AppIdentity.h"
-#include "platform/Beep.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/Messages.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,9 +2,10 @@
 
 #include "core/Model.h"
 #include "core/RangeRules.h"
-#include "platform/Beep.h"
-#include "platform/Messages.h"
 #include "platform/PropertyStore.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/Messages.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QDir>
 #include <QImage>

@@ -2,10 +2,11 @@
 // What every dialog suite needs: a model, a settings store in a temporary folder, scripted
 // message boxes and a beep counter.
 #include "core/Model.h"
-#include "platform/Beep.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringTable.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QDir>
 #include <QFile>

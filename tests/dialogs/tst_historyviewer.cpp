@@ -5,7 +5,7 @@
 
 #include "dialogs/DialogOwner.h"
 #include "dialogs/SubDisp_History.h"
-#include "mainwindow/AlarmHistory.h"
+#include "line/AlarmHistory.h"
 #include "platform/Clock.h"
 
 #include <QHeaderView>

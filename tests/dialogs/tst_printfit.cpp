@@ -1,6 +1,6 @@
 // Fitted printing of a window picture: orientation and placement on the printable area,
 // the program's own active window as the picture, and real PDF pages written.
-#include "platform/WindowPrint.h"
+#include "platform/ui/WindowPrint.h"
 
 #include <QApplication>
 #include <QFile>

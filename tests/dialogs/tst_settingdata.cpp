@@ -3,11 +3,12 @@
 // and the save that never destroys the old file.
 #include "core/Model.h"
 #include "dialogs/SettingDataFile.h"
-#include "platform/Messages.h"
 #include "platform/WholeFile.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/FileFaults.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,16 +9,17 @@
 
 #include "app/ProgramEntry.h"
 #include "core/Model.h"
-#include "mainwindow/LineWork.h"
+#include "line/LineWork.h"
 #include "mainwindow/MainDisp.h"
 #include "platform/AppIdentity.h"
-#include "platform/Beep.h"
 #include "platform/Clock.h"
-#include "platform/ExitWatcher.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/ExitWatcher.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "tests/support/ScriptedMessages.h"
 #include "tests/support/SimProcess.h"
 
 #include <QAction>

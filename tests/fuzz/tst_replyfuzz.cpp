@@ -5,13 +5,11 @@
 // data of one field of four hexadecimal digits; the poll step on a real pty fed such replies must keep
 // going and store nothing else.
 #include "core/Model.h"
+#include "line/AlarmHistory.h"
+#include "line/LineExchange.h"
+#include "line/PollStep.h"
 #include "link/STDComm.h"
-#include "mainwindow/AlarmHistory.h"
-#include "mainwindow/LineExchange.h"
-#include "mainwindow/PollStep.h"
-#include "platform/Beep.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
 #include "resources/StringTable.h"
 #include "tests/link/PtyPeer.h"
@@ -234,7 +232,7 @@ struct Rig {
     Model model;
     platform::Settings settings{dir.filePath(QStringLiteral("store.ini"))};
     platform::ManualClock clock{QDateTime(QDate(2024, 3, 7), QTime(9, 5, 0))};
-    platform::ScriptedMessages messages;
+    QStringList messages;   // what the line asked the window to show
     STDComm comm;
     AlarmHistory history{model, settings, clock};
     LineExchange line{model, comm, history};
@@ -243,14 +241,8 @@ struct Rig {
     Rig()
     {
         setLanguage(Language::English);
-        platform::setMessages(&messages);
-        platform::setBeepHook([] {});
         model.His_File = dir.filePath(QStringLiteral("His_2024_3_7_9_5.txt"));
-    }
-    ~Rig()
-    {
-        platform::setBeepHook({});
-        platform::setMessages(nullptr);
+        QObject::connect(&history, &AlarmHistory::historyFileFailed, [this](const QString &t) { messages << t; });
     }
 };
 
@@ -371,7 +363,7 @@ void tst_ReplyFuzz::replyHandling()
             QFAIL("history row out of range");
     }
     QVERIFY2(stored > 10000, qPrintable(QString::number(stored)));
-    QVERIFY(rig.messages.texts.isEmpty());
+    QVERIFY(rig.messages.isEmpty());
 }
 
 // The reply the link's receive step takes from these bytes, sent for a request to channel
@@ -483,7 +475,7 @@ void tst_ReplyFuzz::pollStepOnTheLine()
     QCOMPARE(polls, Polls);
     QVERIFY2(stored >= Polls / 10, qPrintable(QString::number(stored)));
     QVERIFY(Untouched::of(m) == before);
-    QVERIFY(rig.messages.texts.isEmpty());
+    QVERIFY(rig.messages.isEmpty());
     qInfo("%d polls, %d values stored, %d silent steps of %d, %lld ms", polls, stored, silent, int(script.size()),
           clock.elapsed());
 }

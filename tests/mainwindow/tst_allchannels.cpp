@@ -9,10 +9,10 @@
 #include "dialogs/SubDisp_AllSaveLoad.h"
 #include "dialogs/SubDisp_SaveLoad.h"
 #include "mainwindow/MainDisp.h"
-#include "platform/Beep.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 

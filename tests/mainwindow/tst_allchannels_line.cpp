@@ -2,15 +2,17 @@
 // (offscreen) and the setting data dialogs post, the line work's scheduler serves the jobs
 // against the simulator, and the simulator's log shows exactly which writes reached which
 // channel, in which order.
-#include "tst_line_fixture.h"
-
 #include "core/ItemTable.h"
 #include "dialogs/SettingDataFile.h"
 #include "dialogs/SubDisp_AllSaveLoad.h"
 #include "dialogs/SubDisp_SaveLoad.h"
 #include "mainwindow/MainDisp.h"
 #include "platform/WholeFile.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
+#include "tests/line/tst_line_fixture.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -106,6 +108,22 @@ QStringList channelNames()
     return names;
 }
 
+// The line rig with the window's message boxes scripted and its beeps counted.
+struct WindowRig : Rig {
+    platform::ScriptedMessages messages;
+
+    explicit WindowRig(QStringList simArgs) : Rig(std::move(simArgs))
+    {
+        platform::setMessages(&messages);
+        platform::setBeepHook([this] { ++beeps; });
+    }
+    ~WindowRig()
+    {
+        platform::setBeepHook({});
+        platform::setMessages(nullptr);
+    }
+};
+
 // Which window saves or loads a file.
 enum By { ChannelDialog, AllChannelsDialog, Page };
 
@@ -142,7 +160,7 @@ private slots:
     // order; an item whose option the channel lacks carries the channel's own value.
     void transmitOnTheLine()
     {
-        Rig rig({"--channels", "1-3"});
+        WindowRig rig({"--channels", "1-3"});
         QVERIFY(rig.open());
         rig.present({0, 2}, Opt_bits::HeatCool);
         rig.model.Ch_noreply[1] = 0;   // channel 2: present, no cooling
@@ -179,7 +197,7 @@ private slots:
     // channel gets all 53 writes of its block, one channel after the other.
     void allChannelsLoadOnTheLine()
     {
-        Rig rig({"--channels", "1-2"});
+        WindowRig rig({"--channels", "1-2"});
         QVERIFY(rig.open());
         rig.present({0, 1});
         rig.model.Com_state = Com_poll;
@@ -226,7 +244,7 @@ private slots:
     {
         QFETCH(int, saveBy);
         QFETCH(int, loadBy);
-        Rig rig({"--channels", "1-2"});
+        WindowRig rig({"--channels", "1-2"});
         QVERIFY(rig.open());
         rig.present({0, 1}, 0x1FF);   // every option fitted: every gate of the Transmit open
         rig.model.Com_state = Com_poll;
@@ -312,7 +330,7 @@ private slots:
     // value again.
     void refusedValueIsTheControllersWord()
     {
-        Rig rig({"--channels", "1"});
+        WindowRig rig({"--channels", "1"});
         QVERIFY(rig.open());
         rig.present({0});
         rig.model.Com_state = Com_poll;

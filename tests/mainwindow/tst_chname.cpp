@@ -5,14 +5,15 @@
 #include "controls/bargraph/BarGr.h"
 #include "core/Model.h"
 #include "dialogs/SubDisp_SaveLoad.h"
-#include "mainwindow/AlarmHistory.h"
-#include "mainwindow/Logger.h"
+#include "line/AlarmHistory.h"
+#include "line/Logger.h"
 #include "mainwindow/MainDisp.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringTable.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,15 +4,16 @@
 // clear (clear writes, the operator's time-out again, then the start-up scan).
 #include "core/Model.h"
 #include "dialogs/Setting_Disp.h"
+#include "line/LineWork.h"
 #include "link/STDComm.h"
-#include "mainwindow/LineWork.h"
 #include "mainwindow/MainDisp.h"
-#include "platform/Beep.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "tests/support/ScriptedMessages.h"
 #include "tests/support/SimProcess.h"
 
 #include <QComboBox>

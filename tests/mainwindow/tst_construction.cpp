@@ -3,14 +3,17 @@
 // a closed port with nothing sent, and a window that builds and goes away cleanly.
 #include "core/ItemTable.h"
 #include "core/Model.h"
+#include "line/LineWork.h"
 #include "link/STDComm.h"
 #include "mainwindow/MainDisp.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "tests/support/ScriptedMessages.h"
 #include "tests/support/SimProcess.h"
 
 #include <QAction>
@@ -209,6 +212,7 @@ private slots:
     void hiddenAndIdle();
     void portClosedNothingSent();
     void linkMessageShownLater();
+    void lineWorkAsksReachTheOperator();
     void buildsAndGoesCleanly();
 
 private:
@@ -441,6 +445,31 @@ void tst_Construction::linkMessageShownLater()
     w.linkMessage(QStringLiteral("CTS off"));
     QCoreApplication::sendPostedEvents();
     QCOMPARE(m_msgs.texts.size(), 2);
+}
+
+// What the line work asks of the window: a beep at once; a history file that cannot be
+// written, once the job has returned, titled with string 1.
+void tst_Construction::lineWorkAsksReachTheOperator()
+{
+    Window win;
+    MainDisp &w = *win.w;
+    LineWork *lw = w.createLineWork();
+    QVERIFY(lw);
+    int beeps = 0;
+    platform::setBeepHook([&beeps] { ++beeps; });
+    emit lw->beepRequested();
+    platform::setBeepHook({});
+    QCOMPARE(beeps, 1);
+
+    m_msgs.texts.clear();
+    m_msgs.titles.clear();
+    win.model.His_File = win.dir.filePath("missing/His.txt");
+    lw->history().History_Write(QStringLiteral("NAK"), 0, 0);
+    QVERIFY(m_msgs.texts.isEmpty());   // not inside the job
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(m_msgs.texts.size(), 1);
+    QVERIFY(m_msgs.texts.at(0).startsWith(LoadResString(952) + QLatin1Char('\n')));
+    QCOMPARE(m_msgs.titles, QStringList{LoadResString(1)});
 }
 
 // Built, shown with its dialogs opened, and destroyed: no warning, and no window left

@@ -6,15 +6,16 @@
 #include "core/Model.h"
 #include "core/ValueText.h"
 #include "core/WriteStyle.h"
-#include "mainwindow/Logger.h"
+#include "line/Logger.h"
 #include "mainwindow/MainDisp.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/FileFaults.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QCheckBox>
 #include <QComboBox>

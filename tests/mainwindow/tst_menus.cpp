@@ -10,17 +10,18 @@
 #include "dialogs/SubDisp_History.h"
 #include "dialogs/SubDisp_SaveLoad.h"
 #include "dialogs/prnselect.h"
+#include "line/LineWork.h"
 #include "link/STDComm.h"
-#include "mainwindow/LineWork.h"
 #include "mainwindow/MainDisp.h"
-#include "platform/Beep.h"
-#include "platform/Clock.h"
-#include "platform/Messages.h"
-#include "platform/Settings.h"
 #include "platform/AppIdentity.h"
+#include "platform/Clock.h"
+#include "platform/Settings.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/FileFaults.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QAction>
 #include <QColor>

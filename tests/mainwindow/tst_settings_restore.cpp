@@ -4,11 +4,12 @@
 #include "mainwindow/MainDisp.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/FileFaults.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QAction>
 #include <QCheckBox>

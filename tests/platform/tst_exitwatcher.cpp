@@ -1,7 +1,7 @@
 // The end signals and the session's quit as Qt signals of the event loop: the process
 // survives them, nothing is reported before start() or from inside the handler, an
 // ignored signal stays ignored, and the handlers found before are put back.
-#include "platform/ExitWatcher.h"
+#include "platform/ui/ExitWatcher.h"
 
 #include <QSignalSpy>
 #include <QSocketNotifier>

@@ -1,4 +1,5 @@
-#include "platform/Messages.h"
+#include "platform/ui/Messages.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -2,7 +2,7 @@
 
 #include "controls/chart/ChartWidgets.h"
 #include "controls/chart/Varkel_ChartCtl.h"
-#include "mainwindow/LineWork.h"
+#include "line/LineWork.h"
 #include "mainwindow/MainDisp.h"
 
 #include <QCheckBox>

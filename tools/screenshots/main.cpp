@@ -9,9 +9,10 @@
 #include "mainwindow/MainDisp.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/ui/Messages.h"
 #include "resources/StringTable.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

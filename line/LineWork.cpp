@@ -1,4 +1,4 @@
-#include "mainwindow/LineWork.h"
+#include "line/LineWork.h"
 
 #include "core/Model.h"
 #include "link/STDComm.h"
@@ -41,10 +41,12 @@ LineWork::LineWork(Model &model, STDComm &comm, platform::Settings &settings, pl
     connect(&m_line, &LineExchange::panel4Changed, this, &LineWork::panel4Changed);
     connect(&m_line, &LineExchange::communicationErrorVisible, this, &LineWork::communicationErrorVisible);
     connect(&m_line, &LineExchange::keyOperation, this, [this] {
+        emit beepRequested();
         emit keyOperationTextVisible(true);
         m_timer3.start();
     });
     connect(&m_history, &AlarmHistory::historyLineAdded, this, &LineWork::historyLineAdded);
+    connect(&m_history, &AlarmHistory::historyFileFailed, this, &LineWork::historyFileFailed);
     connect(&m_poll, &PollStep::chartMaxCh, this, &LineWork::chartMaxCh);
     connect(&m_scan, &StartupScan::openingProgress, this, &LineWork::openingProgress);
     connect(&m_portSetup, &PortSetup::portDialogRequested, this, &LineWork::portDialogRequested);

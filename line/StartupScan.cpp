@@ -1,10 +1,10 @@
-#include "mainwindow/StartupScan.h"
+#include "line/StartupScan.h"
 
 #include "core/ItemTable.h"
 #include "core/Model.h"
+#include "line/LineExchange.h"
+#include "line/PollStep.h"
 #include "link/STDComm.h"
-#include "mainwindow/LineExchange.h"
-#include "mainwindow/PollStep.h"
 #include "platform/Settings.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"

@@ -30,7 +30,7 @@ public:
     QString exchange(int ch, const QString &cmdType, const QString &item, const QString &data, int tries);
 
     // The reply classes every job shares. keyOperationCase: a NAK with error code "5"
-    // shows the key-operation text and beeps instead of a history line.
+    // emits keyOperation (the text and a beep) instead of a history line.
     Reply judge(const QString &reply, int ch, bool keyOperationCase);
     // The same for the reply to a read: a positive reply whose data is not one field of
     // exactly four hexadecimal digits is judged like a garbled one, so nothing is stored.

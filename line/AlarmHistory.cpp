@@ -1,10 +1,9 @@
-#include "mainwindow/AlarmHistory.h"
+#include "line/AlarmHistory.h"
 
 #include "core/ChannelName.h"
 #include "core/Model.h"
 #include "core/WriteStyle.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
@@ -134,10 +133,7 @@ void AlarmHistory::History_Write(const QString &kind, int ch, int state)
     m_fileFailing = !w.ok;
     if (w.ok || wasFailing)
         return;
-    // Shown after the job that wrote the event, so the line keeps being polled while the
-    // box waits for the operator.
-    platform::showLater(w.refused ? LoadResString(str::HistoryFileRefused)
-                                  : LoadResString(str::HistoryWriteFailed) + QLatin1Char('\n') +
-                                        QDir::toNativeSeparators(m_model.His_File) + QLatin1Char('\n') + w.reason,
-                        LoadResString(str::ProgramName));
+    emit historyFileFailed(w.refused ? LoadResString(str::HistoryFileRefused)
+                                     : LoadResString(str::HistoryWriteFailed) + QLatin1Char('\n') +
+                                           QDir::toNativeSeparators(m_model.His_File) + QLatin1Char('\n') + w.reason);
 }

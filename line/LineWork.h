@@ -7,12 +7,12 @@
 // One job per tick, and jobs never nest: a tick that arrives while a job runs (through a
 // message box's event loop) does nothing. With nothing to do (no channel present, the
 // communication dialog open, the port gone) the timer slows down instead of spinning.
-#include "mainwindow/AlarmHistory.h"
-#include "mainwindow/LineExchange.h"
-#include "mainwindow/PollStep.h"
-#include "mainwindow/PortSetup.h"
-#include "mainwindow/StartupScan.h"
-#include "mainwindow/TransferJobs.h"
+#include "line/AlarmHistory.h"
+#include "line/LineExchange.h"
+#include "line/PollStep.h"
+#include "line/PortSetup.h"
+#include "line/StartupScan.h"
+#include "line/TransferJobs.h"
 
 #include <QObject>
 #include <QString>
@@ -82,12 +82,14 @@ signals:
     void panel4Changed(const QString &text);              // status panel 4: string 454 or ""
     void communicationErrorVisible(bool visible);        // the "Communication error" text
     void keyOperationTextVisible(bool visible);           // the key-operation text, 2 s
+    void beepRequested();                                 // a key operation refused a write
     void openingProgress(int value);                      // opening window's bar, 0..95
     void startupScanDone();                               // unload the opening window, show the main one
     void chartAutoRun();                                  // the chart was running at the last exit
     void loggingRestoreRequested(bool logStart);          // "log_start" is 1: restore logging
     void historyLineAdded(int row, const QString &date, const QString &time, const QString &channel,
                           const QString &message);
+    void historyFileFailed(const QString &text);          // show after the job, titled string 1
     void refreshRequested();                              // after each poll step: SelectDispItem
     void chartMaxCh(int count);                           // after each poll step (95)
     void portDialogRequested();                           // show SubDisp_comm (modeless)

@@ -1,4 +1,4 @@
-#include "platform/ExitWatcher.h"
+#include "platform/ui/ExitWatcher.h"
 
 #include <QCoreApplication>
 #include <QEvent>

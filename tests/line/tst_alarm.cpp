@@ -1,9 +1,8 @@
 // Alarm check and alarm history: events from status-word changes, the exact file lines,
 // the 100-row table, and how a failing history file is reported.
 #include "core/Model.h"
-#include "mainwindow/AlarmHistory.h"
+#include "line/AlarmHistory.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
@@ -37,12 +36,7 @@ class TstAlarm : public QObject {
     };
 
 private slots:
-    void initTestCase()
-    {
-        setLanguage(Language::English);
-        platform::setMessages(&m_messages);
-    }
-    void init() { m_messages = platform::ScriptedMessages(); }
+    void initTestCase() { setLanguage(Language::English); }
 
     void statusChanges_data()
     {
@@ -149,8 +143,8 @@ private slots:
     }
 
     // A file that cannot be written is reported once per run of failures, not per event,
-    // after the job that wrote the event, with the system's reason unless it was refused;
-    // every event still reaches the table.
+    // with the system's reason unless it was refused; every event still reaches the table.
+    // The window shows the report once the job has returned (tst_construction).
     void failingFileReportedOncePerStreak_data()
     {
         QTest::addColumn<QString>("bad");      // relative to the fixture's folder, or absolute
@@ -164,6 +158,7 @@ private slots:
         QFETCH(QString, bad);
         QFETCH(bool, refused);
         Fixture f;
+        QSignalSpy failed(&f.history, &AlarmHistory::historyFileFailed);
         f.settings.save("Chname01", "x");
         QVERIFY(f.settings.sync());
         const QString good = f.model.His_File;
@@ -171,19 +166,17 @@ private slots:
         f.model.His_File = badFile;
         for (int i = 0; i < 5; ++i)
             f.history.History_Write("NAK", 0, 0);
-        QCOMPARE(m_messages.texts, QStringList());   // not inside the job
-        QCoreApplication::processEvents();
-        QCOMPARE(m_messages.texts.size(), 1);
+        QCOMPARE(failed.size(), 1);
+        const QString text = failed.at(0).at(0).toString();
         if (refused) {
-            QCOMPARE(m_messages.texts.at(0), LoadResString(str::HistoryFileRefused));
+            QCOMPARE(text, LoadResString(str::HistoryFileRefused));
         } else {
-            const QStringList parts = m_messages.texts.at(0).split('\n');
+            const QStringList parts = text.split('\n');
             QCOMPARE(parts.size(), 3);
             QCOMPARE(parts.at(0), LoadResString(str::HistoryWriteFailed));
             QCOMPARE(parts.at(1), QDir::toNativeSeparators(badFile));
             QVERIFY(!parts.at(2).isEmpty());
         }
-        QCOMPARE(m_messages.titles, QStringList{LoadResString(str::ProgramName)});
         QCOMPARE(f.model.His_Row, 6);
         QVERIFY(f.history.fileFailing());
 
@@ -195,8 +188,7 @@ private slots:
         f.model.His_File = badFile;
         f.history.History_Write("NAK", 0, 0);
         f.history.History_Write("NAK", 0, 0);
-        QCoreApplication::processEvents();
-        QCOMPARE(m_messages.texts.size(), 2);
+        QCOMPARE(failed.size(), 2);
     }
 
     // A name that a spreadsheet would run as a formula is guarded in the file; the table
@@ -231,10 +223,7 @@ private slots:
         QVERIFY(f.file().startsWith("\"QTR-100 Alarm history\""));
         QVERIFY(f.file().endsWith("\"3:5:7 PM\",\"Ch02\",\"Alarm 1 was turned on.\"\r\n"));
     }
-
-private:
-    platform::ScriptedMessages m_messages;
 };
 
-QTEST_MAIN(TstAlarm)
+QTEST_GUILESS_MAIN(TstAlarm)
 #include "tst_alarm.moc"

@@ -25,7 +25,7 @@ public:
 
     // Records one event (kind code, channel, state -1 = on, else off) in His_Data, the
     // viewer and the history file. A file that cannot be written is reported once per run
-    // of failures, with the system's reason, after the running job.
+    // of failures, with the system's reason (historyFileFailed).
     void History_Write(const QString &kind, int ch, int state);
 
     // Texts of an event as they are written.
@@ -42,6 +42,9 @@ signals:
     // A new event in row 1..100 of the table; the viewer writes it and blanks row + 1.
     void historyLineAdded(int row, const QString &date, const QString &time, const QString &channel,
                           const QString &message);
+    // The history file could not be written: the message for the operator. The window
+    // shows it after the running job, so the line keeps being polled while it stands.
+    void historyFileFailed(const QString &text);
 
 private:
     QString channelName(int ch) const;

@@ -4,7 +4,7 @@
 #include "tst_line_fixture.h"
 
 #include "core/ItemTable.h"
-#include "mainwindow/LineExchange.h"
+#include "line/LineExchange.h"
 
 #include <QElapsedTimer>
 
@@ -287,5 +287,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstTransfer)
+QTEST_GUILESS_MAIN(TstTransfer)
 #include "tst_transfer.moc"

@@ -1,4 +1,4 @@
-#include "platform/WindowPrint.h"
+#include "platform/ui/WindowPrint.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "mainwindow/Logger.h"
+#include "line/Logger.h"
 
 #include "core/ChannelName.h"
 #include "core/LogSchedule.h"

@@ -3,11 +3,9 @@
 // model, a settings store and a clock in a temporary folder, and the LineWork under test.
 // Ticks are run by hand (Timer4_Timer) unless a test starts the scheduler with communicate().
 #include "core/Model.h"
+#include "line/LineWork.h"
 #include "link/STDComm.h"
-#include "mainwindow/LineWork.h"
-#include "platform/Beep.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
 #include "resources/StringTable.h"
 #include "tests/support/SimProcess.h"
@@ -68,24 +66,16 @@ struct Rig {
     STDCommPtr comm = createSTDComm();
     SimProcess sim;
     std::unique_ptr<LineWork> work;
-    platform::ScriptedMessages messages;
-    int beeps = 0;
+    int beeps = 0;   // beeps the line work asked the window for
 
     explicit Rig(QStringList simArgs = {}) : sim(simArgs << QStringLiteral("--still"))
     {
         setLanguage(Language::English);
-        platform::setMessages(&messages);
-        platform::setBeepHook([this] { ++beeps; });
         model.Time_Count = 1;   // 100 ms
         model.His_File = dir.filePath("His_2024_3_7_9_5.txt");
         comm->setEventsCheck(true);   // as the run loop sets it: exchanges block
         work = std::make_unique<LineWork>(model, *comm, settings, clock);
-    }
-    ~Rig()
-    {
-        work.reset();
-        platform::setBeepHook({});
-        platform::setMessages(nullptr);
+        QObject::connect(work.get(), &LineWork::beepRequested, [this] { ++beeps; });
     }
 
     // Starts the simulator, points COM1 at it and opens the port with the stored

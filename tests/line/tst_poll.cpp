@@ -284,5 +284,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstPoll)
+QTEST_GUILESS_MAIN(TstPoll)
 #include "tst_poll.moc"

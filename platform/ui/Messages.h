@@ -1,6 +1,6 @@
 #pragma once
 // One way to ask the operator something. The program installs the Qt implementation;
-// tests install a scripted one that records the texts and returns planned answers.
+// tests install a scripted one (tests/support) that records the texts and returns planned answers.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,16 +24,6 @@ public:
 class QtMessages : public MessageService {
 public:
     MsgAnswer show(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon) override;
-};
-
-// Records every message; answers from a queue, else the first button's positive answer
-// (Ok / Yes / Retry).
-class ScriptedMessages : public MessageService {
-public:
-    MsgAnswer show(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon) override;
-    QStringList texts;
-    QStringList titles;
-    QList<MsgAnswer> answers;
 };
 
 // The installed service (QtMessages until another is installed). The pointer is not owned.

@@ -1,8 +1,8 @@
-#include "mainwindow/PollStep.h"
+#include "line/PollStep.h"
 
 #include "core/Model.h"
-#include "mainwindow/AlarmHistory.h"
-#include "mainwindow/LineExchange.h"
+#include "line/AlarmHistory.h"
+#include "line/LineExchange.h"
 
 PollStep::PollStep(Model &model, LineExchange &line, AlarmHistory &history, QObject *parent)
     : QObject(parent), m_model(model), m_line(line), m_history(history)

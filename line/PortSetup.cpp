@@ -1,4 +1,4 @@
-#include "mainwindow/PortSetup.h"
+#include "line/PortSetup.h"
 
 #include "core/Model.h"
 #include "link/STDComm.h"

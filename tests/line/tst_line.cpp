@@ -275,5 +275,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstLine)
+QTEST_GUILESS_MAIN(TstLine)
 #include "tst_line.moc"

@@ -1,4 +1,4 @@
-#include "platform/Messages.h"
+#include "platform/ui/Messages.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -42,20 +42,6 @@ MsgAnswer QtMessages::show(const QString &text, const QString &title, MsgButtons
     case QMessageBox::Retry: return MsgAnswer::Retry;
     case QMessageBox::Cancel: return MsgAnswer::Cancel;
     default: return buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
-    }
-}
-
-MsgAnswer ScriptedMessages::show(const QString &text, const QString &title, MsgButtons buttons, MsgIcon)
-{
-    texts << text;
-    titles << title;
-    if (!answers.isEmpty())
-        return answers.takeFirst();
-    switch (buttons) {
-    case MsgButtons::YesNo:
-    case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
-    case MsgButtons::RetryCancel: return MsgAnswer::Retry;
-    default: return MsgAnswer::Ok;
     }
 }
 

@@ -185,5 +185,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstScan)
+QTEST_GUILESS_MAIN(TstScan)
 #include "tst_scan.moc"

@@ -1,12 +1,12 @@
-#include "mainwindow/TransferJobs.h"
+#include "line/TransferJobs.h"
 
 #include "core/ItemTable.h"
 #include "core/Model.h"
+#include "line/LineExchange.h"
+#include "line/PollStep.h"
+#include "line/PortSetup.h"
+#include "line/StartupScan.h"
 #include "link/STDComm.h"
-#include "mainwindow/LineExchange.h"
-#include "mainwindow/PollStep.h"
-#include "mainwindow/PortSetup.h"
-#include "mainwindow/StartupScan.h"
 
 TransferJobs::TransferJobs(Model &model, LineExchange &line, PollStep &poll, StartupScan &scan, QObject *parent)
     : QObject(parent), m_model(model), m_line(line), m_poll(poll), m_scan(scan)

@@ -1,9 +1,8 @@
-#include "mainwindow/LineExchange.h"
+#include "line/LineExchange.h"
 
 #include "core/Model.h"
+#include "line/AlarmHistory.h"
 #include "link/STDComm.h"
-#include "mainwindow/AlarmHistory.h"
-#include "platform/Beep.h"
 
 #include <cctype>
 
@@ -42,7 +41,6 @@ LineExchange::Reply LineExchange::judge(const QString &reply, int ch, bool keyOp
     if (first == QChar(NAK)) {
         setPanel1(QStringLiteral("NG"));
         if (keyOperationCase && reply.size() >= 3 && reply.at(2) == QLatin1Char('5')) {
-            platform::beep();
             emit keyOperation();
             return Reply::KeyOperation;
         }
