@@ -8,6 +8,8 @@
 #include "core/Model.h"
 #include "core/ValueText.h"
 #include "link/STDComm.h"
+#include "mainwindow/pages/LoggingPage.h"
+#include "mainwindow/pages/PageWidgets.h"
 #include "platform/PropertyStore.h"
 #include "platform/Settings.h"
 #include "resources/StringIds.h"
@@ -32,85 +34,16 @@
 
 #include <algorithm>
 
+using pagewidgets::fixValueSize;
+using pagewidgets::makeLabel;
+using pagewidgets::makeLamp;
+using pagewidgets::makeValue;
+using pagewidgets::NumberText;
+using pagewidgets::rangeTexts;
+using pagewidgets::TenthsText;
+using pagewidgets::valueTexts;
+
 namespace {
-
-QLabel *makeLabel(QWidget *parent, const QString &text = QString())
-{
-    auto *l = new QLabel(text, parent);
-    return l;
-}
-
-// A lamp or status label: a small framed label whose background carries the state colour.
-QLabel *makeLamp(QWidget *parent, const QString &text = QString())
-{
-    auto *l = new QLabel(text, parent);
-    l->setFrameShape(QFrame::Box);
-    l->setAlignment(Qt::AlignCenter);
-    l->setAutoFillBackground(true);
-    l->setMinimumSize(22, 18);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    l->setPalette(p);
-    return l;
-}
-
-// A value box: sunken label that shows a number or a selection text.
-QLabel *makeValue(QWidget *parent)
-{
-    auto *l = new QLabel(parent);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(70);
-    return l;
-}
-
-// The widest number a value box shows: a raw 16-bit value with a decimal point.
-const QString NumberText = QStringLiteral("-32768.0");
-// The widest number of an item shown in tenths.
-const QString TenthsText = QStringLiteral("-3276.8");
-
-// A value box whose size does not follow its text: a new value then repaints the box
-// alone instead of laying the whole window out again, which matters because the display
-// refresh rewrites these after every exchange. It is sized for the widest of the texts it
-// can show.
-void fixValueSize(QLabel *l, const QStringList &texts)
-{
-    l->ensurePolished();
-    const QFontMetrics fm(l->font());
-    QSize text(0, fm.height());
-    for (const QString &t : texts)
-        text = text.expandedTo(fm.size(0, t));
-    const int frame = 2 * (l->frameWidth() + l->margin());
-    l->setFixedSize(text.width() + fm.averageCharWidth() + frame,
-                    std::max(l->sizeHint().height(), text.height() + frame + 2));
-}
-
-// Every input range text a channel can show: each sensor range, and each linear signal
-// with the widest limits.
-QStringList rangeTexts()
-{
-    auto m = std::make_unique<Model>();
-    auto &para = m->Para_data[0];
-    para[29] = para[30] = -32768;
-    para[66] = 1;
-    QStringList texts;
-    for (int type = 0; type <= 35; ++type) {
-        para[54] = qint16(type);
-        texts << MakeRange(*m, 0);
-    }
-    return texts;
-}
-
-// What a value box of item can show: its selection texts, the input ranges, or a number
-// (the unit, free text, gets the room of a number).
-QStringList valueTexts(int item)
-{
-    if (item == 54)
-        return rangeTexts();
-    const QStringList choices = choiceTexts(item);
-    return choices.isEmpty() ? QStringList{NumberText} : choices;
-}
 
 QString S(int id)
 {
@@ -119,10 +52,12 @@ QString S(int id)
 
 } // namespace
 
-MainDisp::MainDisp(Model &model, platform::Settings &settings, platform::Clock &clock, QWidget *parent)
-    : QMainWindow(parent), m_model(model), m_settings(settings), m_clock(clock)
+MainDisp::MainDisp(Model &model, platform::Settings &settings, platform::Clock &clock, MainDispServices services,
+                   QWidget *parent)
+    : QMainWindow(parent), m_model(model), m_settings(settings), m_clock(clock), m_services(std::move(services))
 {
     setObjectName(QStringLiteral("MainDisp"));
+    m_services.fillDefaults(this);
     SSTab2 = new QTabWidget(this);
     SSTab2->setObjectName(QStringLiteral("SSTab2"));
 
@@ -145,13 +80,12 @@ MainDisp::MainDisp(Model &model, platform::Settings &settings, platform::Clock &
     buildOneChannelPage();
     buildSettingPage();
     buildChartPage();
-    buildLoggingPage();
+    m_logging = new LoggingPage(m_model, m_settings, m_clock, m_services);
+    SSTab2->addTab(m_logging, QString());
     buildAllChannelsPage();
     buildMenus();
     buildStatusBar();
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(200);
     Timer3 = new QTimer(this);
     Timer3->setInterval(2000);
 
@@ -687,58 +621,6 @@ void MainDisp::buildChartPage()
     SSTab2->addTab(page, QString());
 }
 
-void MainDisp::buildLoggingPage()
-{
-    auto *page = new QWidget;
-    auto *v = new QVBoxLayout(page);
-    Label10 = makeLabel(page);
-    Label57 = makeLabel(page);
-    v->addWidget(Label10);
-    v->addWidget(Label57);
-    auto *buttons = new QHBoxLayout;
-    Command1[0] = new QPushButton(page);
-    Command1[1] = new QPushButton(page);
-    buttons->addWidget(Command1[0]);
-    buttons->addWidget(Command1[1]);
-    buttons->addStretch();
-    v->addLayout(buttons);
-
-    Frame_logging = new QGroupBox(page);
-    auto *fv = new QVBoxLayout(Frame_logging);
-    auto *timeRow = new QHBoxLayout;
-    Label61[1] = makeLabel(Frame_logging);
-    Logging_time = new QComboBox(Frame_logging);
-    timeRow->addWidget(Label61[1]);
-    timeRow->addWidget(Logging_time);
-    timeRow->addStretch();
-    fv->addLayout(timeRow);
-    auto *checks = new QWidget;
-    auto *cg = new QGridLayout(checks);
-    cg->setVerticalSpacing(0);
-    for (int ch = 0; ch < 95; ++ch) {
-        log_Check1[ch] = new QCheckBox(checks);
-        cg->addWidget(log_Check1[ch], ch % 20, ch / 20);
-    }
-    auto *scroll = new QScrollArea(Frame_logging);
-    scroll->setWidget(checks);
-    scroll->setWidgetResizable(true);
-    fv->addWidget(scroll, 1);
-    // The file's path gets the frame's whole width under its caption: paths are long.
-    Label1[80] = makeLabel(Frame_logging);
-    fv->addWidget(Label1[80]);
-    auto *fileRow = new QHBoxLayout;
-    Savename_text = makeValue(Frame_logging);
-    Savename_text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Command1[2] = new QPushButton(Frame_logging);
-    fileRow->addWidget(Savename_text, 1);
-    fileRow->addWidget(Command1[2]);
-    fv->addLayout(fileRow);
-    Check1 = new QCheckBox(Frame_logging);
-    fv->addWidget(Check1);
-    v->addWidget(Frame_logging, 1);
-    SSTab2->addTab(page, QString());
-}
-
 void MainDisp::buildAllChannelsPage()
 {
     auto *page = new QWidget;
@@ -982,24 +864,8 @@ void MainDisp::Form_Load()
     for (int r = 0; r < 20; ++r)
         Command_OUT[r]->setText(S(str::ControlOutOffButton));
 
-    {
-        const QSignalBlocker block(Logging_time);
-        for (int id = str::LogIntervalFirst; id <= str::LogIntervalLast; ++id)
-            Logging_time->addItem(S(id));
-        Logging_time->setCurrentIndex(0);
-    }
-    Label10->setText(S(str::LogConditions));
-    Label57->setText(S(str::LogCheckedChannels));
-    Label61[1]->setText(S(str::LoggingTime));
-    Label1[80]->setText(S(str::LogFileName));
-    Check1->setText(S(str::LogContinue));
-
     setPanelText(2, S(str::LoggingStandby));
     setPanelText(3, S(str::ChartStandby));
-
-    Command1[0]->setText(S(str::LogStart));
-    Command1[1]->setText(S(str::LogStop));
-    Command1[2]->setText(S(str::Browse));
 
     for (int i = 0; i <= 53; ++i)
         if (Cmd_change2[i])
@@ -1041,13 +907,13 @@ void MainDisp::CHname_read()
         for (int ch = 0; ch < 95; ++ch) {
             const QString name = channelName(ch);
             names << name;
-            log_Check1[ch]->setText(name);
             if (BarGr1[ch]) {
                 BarGr1[ch]->setToolTip(name);
                 BarGr1[ch]->setNrPM(quint8(ch + 1));
             }
         }
         tb3_CHName->addItems(names);
+        m_logging->setChannelNames(names);
         emit channelNamesRead(names);
     }
 

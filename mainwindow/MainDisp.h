@@ -1,8 +1,10 @@
 #pragma once
-// The main window. Control names follow the operators' manual and the controllers'
-// vocabulary; control arrays are fixed-size arrays indexed as the manual numbers them,
-// with nullptr where an index has no control. The code is split into files by concern:
-// MainDisp.cpp (construction and captions), further MainDisp_*.cpp files for the rest.
+// The main window: a shell over its tab pages (mainwindow/pages/), with the menus, the
+// status bar, the dialogs, the settings restore and save, and the wiring to the line
+// work. Control names follow the operators' manual and the controllers' vocabulary;
+// control arrays are fixed-size arrays indexed as the manual numbers them, with nullptr
+// where an index has no control. The code is split into files by concern: MainDisp.cpp
+// (construction and captions), further MainDisp_*.cpp files for the rest.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -11,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "line/Logger.h"
+#include "mainwindow/MainDispServices.h"
 
 class QAction;
 class QCheckBox;
@@ -30,6 +32,7 @@ class QTimer;
 class QWidget;
 
 class BarGr;
+class LoggingPage;
 class MV_BerGraph;
 class Varkel_ChartCtl;
 class STDComm;
@@ -37,7 +40,6 @@ class LineWork;
 class SubDisp_Alarm;
 class SubDisp_History;
 class SubDisp_About;
-class prnselect;
 class QUrl;
 struct Model;
 class Setting2_Disp;
@@ -59,12 +61,19 @@ class Clock;
 class MainDisp : public QMainWindow {
     Q_OBJECT
 public:
-    MainDisp(Model &model, platform::Settings &settings, platform::Clock &clock, QWidget *parent = nullptr);
+    // Services left empty are the platform's own.
+    MainDisp(Model &model, platform::Settings &settings, platform::Clock &clock, MainDispServices services = {},
+             QWidget *parent = nullptr);
     ~MainDisp() override;
 
     Model &model() { return m_model; }
     platform::Settings &settings() { return m_settings; }
     platform::Clock &clock() { return m_clock; }
+    // The window's outside services; a test may replace one while the window runs.
+    MainDispServices &services() { return m_services; }
+
+    // The tab pages.
+    LoggingPage *loggingPage() const { return m_logging; }
 
     // The program's one link object (null when the library could not create it).
     STDComm *QTR100Com = nullptr;
@@ -143,7 +152,7 @@ public:
     std::array<QLabel *, 17> Label_oth{}, Label_othval{};
     QGroupBox *Frame_Cool = nullptr;
     std::array<QLabel *, 5> Label_cool{}, Label_coolval{};
-    std::array<QLabel *, 81> Label1{};     // 0..13 on the one-channel page, 80 on the logging page
+    std::array<QLabel *, 14> Label1{};     // 0..13 on the one-channel page
     // Items whose texts the value labels of the information pages show, by label index
     // (Label_A1val to Label_A4val, Label_HBval, Label_LPval, Label_othval, Label_coolval;
     // 0 where alarms 2 to 4 have no label 5).
@@ -167,16 +176,6 @@ public:
     // ---- Chart display (page 3) ----
     Varkel_ChartCtl *Varkel_ChartCtl1 = nullptr;
 
-    // ---- Logging display (page 4) ----
-    QLabel *Label10 = nullptr, *Label57 = nullptr;
-    std::array<QPushButton *, 3> Command1{};
-    QGroupBox *Frame_logging = nullptr;
-    QComboBox *Logging_time = nullptr;
-    std::array<QCheckBox *, 95> log_Check1{};
-    QCheckBox *Check1 = nullptr;
-    std::array<QLabel *, 2> Label61{};
-    QLabel *Savename_text = nullptr;
-
     // ---- All channels (page 5) ----
     QLabel *Label2 = nullptr;
     std::array<QPushButton *, 54> Cmd_change2{};
@@ -188,7 +187,7 @@ public:
     QStatusBar *StatusBar1 = nullptr;
     std::array<QLabel *, 5> StatusPanel{};   // 1..4
     QLabel *Text_readmsg2 = nullptr, *Text_readmsg3 = nullptr;
-    QTimer *Timer1 = nullptr, *Timer3 = nullptr;
+    QTimer *Timer3 = nullptr;
 
     // ---- Menus ----
     QMenu *mnuFile = nullptr, *mnuSetting = nullptr, *mnuUser = nullptr, *numhelp = nullptr;
@@ -213,11 +212,6 @@ public:
     // one-channel display for channel ch; does nothing for a channel outside 0..94.
     void Disp_SStab1(int tab, int ch);
 
-    // Display helpers shared by every page; each changes the widget only when the new
-    // state differs, since the refresh runs after every exchange.
-    static void setBackColor(QWidget *w, qint32 bgr);   // lamp / status label fill
-    static void setLabelText(QLabel *l, const QString &text);
-    static void setShown(QWidget *w, bool shown);
     // raw / 10^decimals (0..4) as the bar graphs take it: the float that the value's
     // display text with that many decimals reads back as.
     static float scaledValue(int raw, int decimals);
@@ -236,26 +230,14 @@ public:
     // The desktop session asks for the data: the same save without asking; the program
     // goes on (the session's end, if it comes, follows as endWithoutQuestion).
     void commitData();
-    // Alarm colour swatches 0..4 (alarms 1..4, combined alarms) of the colour dialog, as
-    // the restore sets them and the exit save stores them. Without the hooks (no dialog
-    // yet) they are the model's Alm1color..Alm_other.
+    // Alarm colour swatches 0..4 (alarms 1..4, combined alarms) as the restore sets them
+    // and the exit save stores them: the colours in use (the model's Alm1color ..
+    // Alm_other), shown in the colour dialog when it exists.
     qint32 alarmSwatch(int k) const;
     void setAlarmSwatch(int k, qint32 colour);
-    std::function<qint32(int k)> alarmSwatchHook;
-    std::function<void(int k, qint32 colour)> setAlarmSwatchHook;
-    // The communication dialog's port and speed texts, set by the restore.
-    std::function<void(const QString &port, const QString &speed)> setCommPortTexts;
-
-    // ---- Logging (MainDisp_logging.cpp) ----
-    void Command1_Click(int Index);   // 0 Start, 1 Stop, 2 Browse
-    void Check1_Click();
-    void Timer1_Timer();
-    // The scheduler's start-up step: boxes of absent channels unticked and disabled; with
-    // logStart, the file name from the store, one poll per ticked box, then Start.
-    void loggingRestore(bool logStart);
-    // The logging file dialog: the chosen path, or a null string when cancelled.
-    std::function<QString(const QString &initialDir, const QString &fileName)> logFileDialog;
-    Logger &logger() { return *m_logger; }
+    // The communication dialog's port and speed texts, set by the restore; the first
+    // touch creates the dialog hidden.
+    void setCommPortTexts(const QString &port, const QString &speed);
 
     // ---- Operator commands and data clear (MainDisp_commands.cpp) ----
     // Item choice of the setting display: Sel_item, Frame_main's caption and which kind of
@@ -307,9 +289,6 @@ public:
     // The menu's setting data dialogs (one channel, all channels).
     void mnuSave_CH_Click();
     void mnuSave_ALL_Click();
-    // File dialog of the page's Save and Load and of both setting data dialogs: the chosen
-    // path, empty for Cancel. Tests replace it.
-    std::function<QString(QWidget *parent, bool save, const QString &startFolder)> setdataFileChooser;
     // The dialogs while they exist (nullptr otherwise).
     Setting2_Disp *setting2Disp() const;
     Select2_Disp *select2Disp() const;
@@ -348,12 +327,6 @@ public:
     // when the copy could not be written.
     static QString helpName();
     static QUrl helpFileUrl(const QString &name, QString *reason = nullptr);
-    // Platform services of the menus; tests replace them.
-    std::function<QStringList()> printerNames;          // installed printers, platform order
-    std::function<QString()> defaultPrinterName;        // empty when none is the default
-    std::function<void(prnselect &)> runPrinterDialog;  // modal run (exec)
-    std::function<QString()> choosePdfFile;             // no printer: the PDF file, empty = cancel
-    std::function<bool(const QUrl &)> openHelp;         // open the help document
 
 signals:
     // Opening window: progress of the start-up scan (0..95), and its end.
@@ -374,7 +347,6 @@ private:
     void buildOneChannelPage();
     void buildSettingPage();
     void buildChartPage();
-    void buildLoggingPage();
     void buildAllChannelsPage();
     void buildMenus();
     void buildStatusBar();
@@ -410,7 +382,6 @@ private:
     void openSetting4_Disp(const RangeResult &range);
     void openSetting3_Disp(const QString &nowText);
     void openSubDisp_comm();
-    void setCommTexts(const QString &port, const QString &speed);
 
     struct DialogSet;
     struct DialogSetDeleter {
@@ -421,12 +392,8 @@ private:
     template <class D>
     D *wakeOnAccept(D *d);
     void connectSettingsAndLogging();
-    bool CommonDialog1_Show();
-    // Start: channels, file name and question (shown after the running job when later),
-    // then beginLogging.
-    void startLogging(bool later);
-    void beginLogging(const QList<int> &channels, bool later);
-    void reportLogFailure(Logger::Result r, bool later);
+    // The logging restore's poll: one poll step and a refresh.
+    void loggingPoll();
     // Steps 1 to 5 of Form_Unload; false when the store could not be written.
     bool exitSave();
     // The same where nobody is asked: a failure goes to the error output.
@@ -440,11 +407,10 @@ private:
     Model &m_model;
     platform::Settings &m_settings;
     platform::Clock &m_clock;
+    MainDispServices m_services;
     LineWork *m_line = nullptr;
+    LoggingPage *m_logging = nullptr;
 
-    std::unique_ptr<Logger> m_logger;
-    QString m_logDialogFileName;      // the file dialog's last confirmed name
-    bool m_restoring = false;         // regRead is running
     bool m_unloading = false;         // the exit question is open
     bool m_ended = false;             // the program has ended: nothing more runs
     bool m_endPending = false;        // ending without the question, after the running job

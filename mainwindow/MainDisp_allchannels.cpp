@@ -113,7 +113,6 @@ void MainDisp::AllChannelsSetDeleter::operator()(AllChannelsSet *d) const
 void MainDisp::connectAllChannelsPage()
 {
     m_allch.reset(new AllChannelsSet(this));
-    setdataFileChooser = setdataFileDialog;
 
     for (int i = 0; i <= 53; ++i) {
         if (!hasBatchButton(i))
@@ -134,7 +133,7 @@ void MainDisp::connectAllChannelsPage()
 
 QString MainDisp::chooseSetdataFile(QWidget *parent, bool save, const QString &startFolder)
 {
-    return setdataFileChooser ? setdataFileChooser(parent, save, startFolder) : QString();
+    return m_services.setdataFileChooser ? m_services.setdataFileChooser(parent, save, startFolder) : QString();
 }
 
 void MainDisp::wholeChannelJobPosted()

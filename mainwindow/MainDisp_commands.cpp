@@ -98,7 +98,6 @@ void MainDisp::connectCommands()
     connect(Varkel_ChartCtl1, &Varkel_ChartCtl::yLimitDialogRequested, this,
             [this](const QString &nowText) { openSetting3_Disp(nowText); });
     connect(this, &MainDisp::portDialogRequested, this, [this] { openSubDisp_comm(); });
-    setCommPortTexts = [this](const QString &port, const QString &speed) { setCommTexts(port, speed); };
 }
 
 void MainDisp::Select_Command_Click()

@@ -154,7 +154,7 @@ void MainDisp::openSubDisp_comm()
     d.comm.show();
 }
 
-void MainDisp::setCommTexts(const QString &port, const QString &speed)
+void MainDisp::setCommPortTexts(const QString &port, const QString &speed)
 {
     // The settings restore's first touch creates the dialog hidden; its load takes the
     // stored time-out choice.

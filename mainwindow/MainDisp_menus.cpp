@@ -24,10 +24,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
@@ -72,18 +70,6 @@ void MainDisp::connectMenus()
     m_menus.reset(new MenuSet(this));
     m_menus->previousTab = SSTab2->currentIndex();
 
-    printerNames = [] { return platform::installedPrinterNames(); };
-    defaultPrinterName = [] { return platform::defaultPrinterName(); };
-    runPrinterDialog = [](prnselect &d) { d.exec(); };
-    choosePdfFile = [this] {
-        QFileDialog dlg(this, LoadResString(str::ProgramName), platform::programFolder(),
-                        QStringLiteral("PDF (*.pdf)"));
-        dlg.setAcceptMode(QFileDialog::AcceptSave);
-        dlg.setDefaultSuffix(QStringLiteral("pdf"));
-        return dlg.exec() == QDialog::Accepted ? dlg.selectedFiles().value(0) : QString();
-    };
-    openHelp = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
-
     for (int i = 1; i <= 14; ++i)
         connect(mnuTime1[size_t(i)], &QAction::triggered, this, [this, i] { mnuTime1_Click(i); });
     connect(mnuFilePrint, &QAction::triggered, this, [this] { mnuFilePrint_Click(); });
@@ -111,15 +97,6 @@ void MainDisp::connectMenus()
         SSTab2_Click(previous);
     });
     connect(tb3_CHName, &QComboBox::currentIndexChanged, this, [this] { tb3_CHName_Click(); });
-
-    // The alarm colours kept at exit are the confirmed ones (the colours in use), never a
-    // working copy in the open colour window that its OK has not confirmed.
-    alarmSwatchHook = [this](int k) { return SubDisp_Alarm::colourInUse(m_model, k); };
-    setAlarmSwatchHook = [this](int k, qint32 colour) {
-        SubDisp_Alarm::colourInUse(m_model, k) = colour;
-        if (SubDisp_Alarm *d = m_menus->alarm.existing())
-            d->setSwatch(k, colour);
-    };
 }
 
 // ---- Reply time-out -------------------------------------------------------------------
@@ -151,16 +128,16 @@ QString MainDisp::currentPrinter() const
 {
     if (!m_menus->printer.isEmpty())
         return m_menus->printer;
-    const QString def = defaultPrinterName ? defaultPrinterName() : QString();
+    const QString def = m_services.defaultPrinterName ? m_services.defaultPrinterName() : QString();
     if (!def.isEmpty())
         return def;
     // Without a default the first installed printer prints.
-    return printerNames ? printerNames().value(0) : QString();
+    return m_services.printerNames ? m_services.printerNames().value(0) : QString();
 }
 
 void MainDisp::mnupsel_Click()
 {
-    const QStringList printers = printerNames ? printerNames() : QStringList();
+    const QStringList printers = m_services.printerNames ? m_services.printerNames() : QStringList();
     // Nothing to choose from: the dialog could only come back again and again.
     if (printers.isEmpty()) {
         platform::messages().show(LoadResString(str::NoPrinter), LoadResString(str::ProgramName),
@@ -169,8 +146,8 @@ void MainDisp::mnupsel_Click()
     }
     while (!m_ended) {
         std::unique_ptr<prnselect> dlg(new prnselect(m_model, printers, currentPrinter(), this));
-        if (runPrinterDialog)
-            runPrinterDialog(*dlg);
+        if (m_services.runPrinterDialog)
+            m_services.runPrinterDialog(*dlg);
         const int index = m_model.Prn_Index;
         if (m_ended || index == -2)
             return;
@@ -191,12 +168,12 @@ void MainDisp::mnuFilePrint_Click()
 {
     // The picture first: a file dialog must not become the active window.
     const QImage picture = platform::activeWindowToPicture(this);
-    const QStringList printers = printerNames ? printerNames() : QStringList();
+    const QStringList printers = m_services.printerNames ? m_services.printerNames() : QStringList();
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(LoadResString(str::ProgramName));
     if (printers.isEmpty()) {
         // No printer installed: the page goes into a PDF file of the operator's choice.
-        const QString file = choosePdfFile ? choosePdfFile() : QString();
+        const QString file = m_services.choosePdfFile ? m_services.choosePdfFile() : QString();
         if (file.isEmpty())
             return;
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -234,6 +211,20 @@ SubDisp_History *MainDisp::existingHistoryDialog() const
 SubDisp_About *MainDisp::existingAboutDialog() const
 {
     return m_menus->about.existing();
+}
+
+// The alarm colours kept at exit are the confirmed ones (the colours in use), never a
+// working copy in the open colour window that its OK has not confirmed.
+qint32 MainDisp::alarmSwatch(int k) const
+{
+    return SubDisp_Alarm::colourInUse(m_model, k);
+}
+
+void MainDisp::setAlarmSwatch(int k, qint32 colour)
+{
+    SubDisp_Alarm::colourInUse(m_model, k) = colour;
+    if (SubDisp_Alarm *d = m_menus->alarm.existing())
+        d->setSwatch(k, colour);
 }
 
 void MainDisp::mnuColor_Click()
@@ -299,7 +290,7 @@ void MainDisp::numhelp2_Click()
 {
     QString reason;
     const QUrl url = helpFileUrl(helpName(), &reason);
-    if (url.isEmpty() || !openHelp || !openHelp(url)) {
+    if (url.isEmpty() || !m_services.openHelp || !m_services.openHelp(url)) {
         QString text = LoadResString(str::HelpFailed);
         if (!reason.isEmpty())
             text += QLatin1Char('\n') + reason;

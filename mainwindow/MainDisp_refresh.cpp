@@ -11,22 +11,24 @@
 #include "controls/bargraph/BarGr.h"
 #include "controls/chart/Varkel_ChartCtl.h"
 #include "controls/mvbar/MV_BerGraph.h"
-#include "core/BgrColour.h"
 #include "core/Model.h"
 #include "core/RangeRules.h"
 #include "core/ValueText.h"
+#include "mainwindow/pages/PageWidgets.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
-#include <QColor>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+
+using pagewidgets::setBackColor;
+using pagewidgets::setLabelText;
+using pagewidgets::setShown;
 
 namespace {
 
@@ -76,40 +78,6 @@ float MainDisp::scaledValue(int raw, int decimals)
     if (decimals <= 0 || decimals > 4)
         return float(raw);
     return float(raw) / pow10[decimals];
-}
-
-// ---- helpers --------------------------------------------------------------------------
-
-void MainDisp::setBackColor(QWidget *w, qint32 bgr)
-{
-    Q_ASSERT(w);
-    if (!w)
-        return;
-    const QColor c = colourFromBgr(bgr);
-    if (w->palette().color(QPalette::Window) == c && w->autoFillBackground())
-        return;
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-void MainDisp::setLabelText(QLabel *l, const QString &text)
-{
-    Q_ASSERT(l);
-    if (l && l->text() != text)
-        l->setText(text);
-}
-
-void MainDisp::setShown(QWidget *w, bool shown)
-{
-    Q_ASSERT(w);
-    if (!w)
-        return;
-    // A child not yet shown explicitly counts as hidden until its parent shows it, so
-    // an explicit state is always set once, whatever isHidden() says.
-    if (w->isHidden() == shown || !w->testAttribute(Qt::WA_WState_ExplicitShowHide))
-        w->setVisible(shown);
 }
 
 QString MainDisp::MakeRange(int ch) const

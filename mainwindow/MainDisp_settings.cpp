@@ -12,6 +12,8 @@
 #include "dialogs/SettingsSave.h"
 #include "line/LineWork.h"
 #include "link/STDComm.h"
+#include "mainwindow/pages/LoggingPage.h"
+#include "mainwindow/pages/StoredChoices.h"
 #include "platform/Settings.h"
 #include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
@@ -40,11 +42,6 @@ QString key(const char *k)
     return QString::fromLatin1(k);
 }
 
-QString logNameKey(int ch)
-{
-    return QStringLiteral("LogName ") + QString::number(ch);
-}
-
 QString unitKey(int ch)
 {
     return QStringLiteral("UNIT") + channelNumber3(ch);
@@ -65,35 +62,7 @@ QString logSettingDataKey(int n)
     return QStringLiteral("LogSetting_data ") + QString::number(n);
 }
 
-// The stored number, or def when it is absent, not a whole decimal number, or outside
-// lo..hi.
-qint64 readNumber(const platform::Settings &s, const QString &k, qint64 def, qint64 lo, qint64 hi)
-{
-    bool ok = false;
-    const qint64 v = s.get(k, QString::number(def)).trimmed().toLongLong(&ok, 10);
-    return ok && v >= lo && v <= hi ? v : def;
-}
-
-int readTick(const platform::Settings &s, const QString &k)
-{
-    return int(readNumber(s, k, 0, 0, 1));
-}
-
-void setTick(QCheckBox *box, int tick)
-{
-    if (box)
-        box->setChecked(tick == 1);
-}
-
-QString tickText(const QCheckBox *box)
-{
-    return box && box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-int listIndex(const QComboBox *box)
-{
-    return box ? qMax(0, box->currentIndex()) : 0;
-}
+using stored::readNumber;
 
 // Leaves every event loop that runs (the run loop, a message box, a wait), and makes any
 // later one return at once. Before the run loop has started there is none to leave.
@@ -107,28 +76,20 @@ void leaveEventLoops(int code)
 
 void MainDisp::regRead()
 {
-    m_restoring = true;
     platform::Settings &s = m_settings;
 
     // 1. The communication dialog's port and speed texts.
-    const QString port = s.get(key("Port"), key("COM1"));
-    const QString speed = s.get(key("Speed"), key("9600"));
-    if (setCommPortTexts)
-        setCommPortTexts(port, speed);
+    setCommPortTexts(s.get(key("Port"), key("COM1")), s.get(key("Speed"), key("9600")));
 
     // 2. Pages of the one-channel display's tabs and of the main tabs.
     SSTab1->setCurrentIndex(int(readNumber(s, key("SSTab1"), 0, 0, SSTab1->count() - 1)));
     SSTab2->setCurrentIndex(int(readNumber(s, key("SSTab2"), 0, 0, SSTab2->count() - 1)));
 
-    // 3. Logging interval.
-    Logging_time->setCurrentIndex(int(readNumber(s, key("Logtim"), 0, 0, Logging_time->count() - 1)));
+    // 3 to 5. Logging interval, continue to save data, logged channels.
+    m_logging->restore(s);
 
-    // 4. Continue to save data.
-    setTick(Check1, readTick(s, key("Check1")));
-
-    // 5. Logged channels, units and decimal places.
+    // 5. Units and decimal places.
     for (int ch = 0; ch < ChCount; ++ch) {
-        setTick(log_Check1[size_t(ch)], readTick(s, logNameKey(ch)));
         m_model.Unit_str[size_t(ch)] = s.get(unitKey(ch), key("%"));
         m_model.Dp_data[size_t(ch)] = qint16(readNumber(s, dpKey(ch), 0, 0, 3));
         m_model.Para_data[size_t(ch)][66] = m_model.Dp_data[size_t(ch)];
@@ -138,7 +99,7 @@ void MainDisp::regRead()
     for (int n = 0; n <= 53; ++n) {
         if (!hasBatchButton(n))
             continue;
-        setTick(Option_Check[size_t(n)], readTick(s, logSettingKey(n)));
+        stored::restoreTick(Option_Check[size_t(n)], s, logSettingKey(n));
         m_model.Batch_data[size_t(n + 10)] = qint16(readNumber(s, logSettingDataKey(n), 0, -32768, 32767));
     }
 
@@ -158,55 +119,20 @@ void MainDisp::regRead()
     CHname_read();
 
     // 10. The one-channel display's channel.
-    tb3_CHName->setCurrentIndex(int(readNumber(s, key("tab3name"), 0, 0, qMax(0, tb3_CHName->count() - 1))));
-
-    m_restoring = false;
-}
-
-qint32 MainDisp::alarmSwatch(int k) const
-{
-    if (alarmSwatchHook)
-        return alarmSwatchHook(k);
-    switch (k) {
-    case 0: return m_model.Alm1color;
-    case 1: return m_model.Alm2color;
-    case 2: return m_model.Alm3color;
-    case 3: return m_model.Alm4color;
-    case 4: return m_model.Alm_other;
-    default: return DefaultColour;
-    }
-}
-
-void MainDisp::setAlarmSwatch(int k, qint32 colour)
-{
-    if (setAlarmSwatchHook) {
-        setAlarmSwatchHook(k, colour);
-        return;
-    }
-    switch (k) {
-    case 0: m_model.Alm1color = colour; break;
-    case 1: m_model.Alm2color = colour; break;
-    case 2: m_model.Alm3color = colour; break;
-    case 3: m_model.Alm4color = colour; break;
-    case 4: m_model.Alm_other = colour; break;
-    default: break;
-    }
+    stored::restoreIndex(tb3_CHName, s, key("tab3name"));
 }
 
 bool MainDisp::exitSave()
 {
     platform::Settings &s = m_settings;
 
-    // 1. Logging choices and pages.
-    s.save(key("Logtim"), QString::number(listIndex(Logging_time)));
+    // 1. Logging choices and pages (the store keeps no order of keys).
+    m_logging->save(s);
     s.save(key("SSTab1"), QString::number(SSTab1->currentIndex()));
     s.save(key("SSTab2"), QString::number(SSTab2->currentIndex()));
-    s.save(key("Log_Filename"), Savename_text->text());
-    s.save(key("Check1"), tickText(Check1));
 
-    // 2. Logged channels, units and decimal places.
+    // 2. Units and decimal places.
     for (int ch = 0; ch < ChCount; ++ch) {
-        s.save(logNameKey(ch), tickText(log_Check1[size_t(ch)]));
         s.save(unitKey(ch), m_model.Unit_str[size_t(ch)]);
         s.save(dpKey(ch), QString::number(m_model.Dp_data[size_t(ch)]));
     }
@@ -215,7 +141,7 @@ bool MainDisp::exitSave()
     for (int n = 0; n <= 53; ++n) {
         if (!hasBatchButton(n))
             continue;
-        s.save(logSettingKey(n), tickText(Option_Check[size_t(n)]));
+        stored::saveTick(s, logSettingKey(n), Option_Check[size_t(n)]);
         s.save(logSettingDataKey(n), QString::number(m_model.Batch_data[size_t(n + 10)]));
     }
 
@@ -309,7 +235,7 @@ void MainDisp::endProgram(int code)
     // and a running chart stay marked as running, so both resume at the next start.
     m_ended = true;
     m_exitCode = code;
-    Timer1->stop();
+    m_logging->programEnded();
     if (m_line) {
         connect(m_line, &LineWork::lineClosed, this, &MainDisp::releaseLink, Qt::UniqueConnection);
         m_line->shutdown();
@@ -343,10 +269,15 @@ void MainDisp::mnuEnd_Click()
 
 void MainDisp::connectSettingsAndLogging()
 {
-    m_logger = std::make_unique<Logger>(m_model, m_settings, m_clock);
     connect(mnuEnd, &QAction::triggered, this, &MainDisp::mnuEnd_Click);
-    for (int i = 0; i < 3; ++i)
-        connect(Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-    connect(Check1, &QCheckBox::toggled, this, &MainDisp::Check1_Click);
-    connect(Timer1, &QTimer::timeout, this, &MainDisp::Timer1_Timer);
+    connect(m_logging, &LoggingPage::statusText, this, [this](const QString &t) { setPanelText(2, t); });
+    connect(m_logging, &LoggingPage::pollRequested, this, &MainDisp::loggingPoll);
+}
+
+void MainDisp::loggingPoll()
+{
+    if (m_ended || !m_line || m_line->End_flag())
+        return;
+    m_line->Data_poll();
+    SelectDispItem();
 }

@@ -6,7 +6,7 @@
 #include "core/Model.h"
 #include "line/LineWork.h"
 #include "link/STDComm.h"
-#include "line/LineWork.h"
+#include "mainwindow/pages/LoggingPage.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
@@ -83,5 +83,5 @@ void MainDisp::connectLineWork()
             [](const QString &text) { platform::showLater(text, LoadResString(str::ProgramName)); });
     connect(lw, &LineWork::timeoutChoiceApplied, this, &MainDisp::setTimeoutChecks);
     lw->setCopyBox([this](int item) { return copyBoxValue(item); });
-    connect(lw, &LineWork::loggingRestoreRequested, this, &MainDisp::loggingRestore);
+    connect(lw, &LineWork::loggingRestoreRequested, m_logging, &LoggingPage::loggingRestore);
 }

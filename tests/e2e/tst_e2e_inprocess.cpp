@@ -10,6 +10,7 @@
 #include "line/LineWork.h"
 #include "link/STDComm.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/LoggingPage.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -385,8 +386,8 @@ void tst_E2eInProcess::exitPath()
     w.mnuTime1[4]->trigger();
     QCOMPARE(p.model.Time_Count, qint16(4));
     QCOMPARE(w.QTR100Com->TimeOut(), 400);
-    w.Logging_time->setCurrentIndex(3);
-    w.log_Check1[2]->setChecked(true);
+    w.loggingPage()->Logging_time->setCurrentIndex(3);
+    w.loggingPage()->log_Check1[2]->setChecked(true);
 
     // What went out so far is all on record: a sentinel read behind it through the link.
     const QString sentinel = frame(0, QStringLiteral(" "), QStringLiteral("00A0"));

@@ -100,7 +100,7 @@ struct Kit {
         platform::setBeepHook([this] { ++beeps; });
         w = std::make_unique<MainDisp>(m, settings, clock);
         msgs.page = w->Label2;
-        w->setdataFileChooser = [this](QWidget *, bool save, const QString &folder) {
+        w->services().setdataFileChooser = [this](QWidget *, bool save, const QString &folder) {
             ++chooserCalls;
             chooserSave = save;
             chooserFolder = folder;

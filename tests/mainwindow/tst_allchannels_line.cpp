@@ -262,7 +262,7 @@ private slots:
         const auto chooser = [&](QWidget *, bool, const QString &) { return path; };
         one.chooseFile = chooser;
         all.chooseFile = chooser;
-        w.setdataFileChooser = chooser;
+        w.services().setdataFileChooser = chooser;
 
         // What was saved, as blocks in channel order.
         std::vector<setdata::Block> saved;

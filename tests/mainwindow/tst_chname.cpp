@@ -8,6 +8,7 @@
 #include "line/AlarmHistory.h"
 #include "line/Logger.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/LoggingPage.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -95,11 +96,11 @@ void tst_Chname::defaultsEverywhere()
     QCOMPARE(w.tb3_CHName->count(), 95);
     for (int ch = 0; ch < 95; ++ch) {
         QCOMPARE(w.tb3_CHName->itemText(ch), defaultName(ch));
-        QCOMPARE(w.log_Check1[size_t(ch)]->text(), defaultName(ch));
+        QCOMPARE(w.loggingPage()->log_Check1[size_t(ch)]->text(), defaultName(ch));
         QCOMPARE(w.BarGr1[size_t(ch)]->toolTip(), defaultName(ch));
         QCOMPARE(int(w.BarGr1[size_t(ch)]->nrPM()), ch + 1);
     }
-    QCOMPARE(w.log_Check1[0]->text(), QStringLiteral("Ch01"));
+    QCOMPARE(w.loggingPage()->log_Check1[0]->text(), QStringLiteral("Ch01"));
     QCOMPARE(int(w.BarGr1[94]->nrPM()), 95);
     QCOMPARE(w.BarGr1[94]->toolTip(), QStringLiteral("Ch95"));
     for (int i = 0; i < 20; ++i) {
@@ -117,7 +118,7 @@ void tst_Chname::storedNameOfChannel3()
     w.TabStrip1->setCurrentIndex(0);
     w.CHname_read();
     QCOMPARE(w.tb3_CHName->itemText(2), QStringLiteral("Oven 3"));
-    QCOMPARE(w.log_Check1[2]->text(), QStringLiteral("Oven 3"));
+    QCOMPARE(w.loggingPage()->log_Check1[2]->text(), QStringLiteral("Oven 3"));
     QCOMPARE(w.BarGr1[2]->toolTip(), QStringLiteral("Oven 3"));
     QCOMPARE(int(w.BarGr1[2]->nrPM()), 3);
     QCOMPARE(w.Frame_All[2]->title(), QStringLiteral("Oven 3"));
@@ -243,11 +244,11 @@ void tst_Chname::readAfreshEveryCall()
     w.Option1[0]->setChecked(true);
     win.name(0, QStringLiteral("Zone A"));
     w.CHname_read();
-    QCOMPARE(w.log_Check1[0]->text(), QStringLiteral("Zone A"));
+    QCOMPARE(w.loggingPage()->log_Check1[0]->text(), QStringLiteral("Zone A"));
     win.settings.remove(QStringLiteral("Chname01"));
     w.CHname_read();
     QCOMPARE(w.tb3_CHName->itemText(0), QStringLiteral("Ch01"));
-    QCOMPARE(w.log_Check1[0]->text(), QStringLiteral("Ch01"));
+    QCOMPARE(w.loggingPage()->log_Check1[0]->text(), QStringLiteral("Ch01"));
     QCOMPARE(w.BarGr1[0]->toolTip(), QStringLiteral("Ch01"));
     QCOMPARE(w.Frame_All[0]->title(), QStringLiteral("Ch01"));
     QCOMPARE(w.label_setdata[0]->text(), QStringLiteral("Ch01"));
@@ -265,7 +266,7 @@ void tst_Chname::storedTextShownAsIs()
     win.name(5, japanese);
     w.CHname_read();
     QCOMPARE(w.tb3_CHName->itemText(4), odd);
-    QCOMPARE(w.log_Check1[4]->text(), odd);
+    QCOMPARE(w.loggingPage()->log_Check1[4]->text(), odd);
     QCOMPARE(w.Frame_All[4]->title(), odd);
     QCOMPARE(w.label_setdata[5]->text(), japanese);
     QCOMPARE(w.BarGr1[5]->toolTip(), japanese);

@@ -6,6 +6,7 @@
 #include "line/LineWork.h"
 #include "link/STDComm.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/LoggingPage.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -157,20 +158,20 @@ QList<Caption> captionTable()
     for (int i : {0, 1, 4, 5, 6, 8, 9, 10, 13})
         indexed("Label1", i, [i](const MainDisp &w) { return w.Label1[size_t(i)]->text(); }, 374);
     indexed("Label1", 3, [](const MainDisp &w) { return w.Label1[3]->text(); }, 371);
-    indexed("Label1", 80, [](const MainDisp &w) { return w.Label1[80]->text(); }, 553);
+    indexed("Label1", 80, [](const MainDisp &w) { return w.loggingPage()->fileNameCaption->text(); }, 553);
 
     for (int r = 0; r < 20; ++r)
         indexed("Command_OUT", r, [r](const MainDisp &w) { return w.Command_OUT[size_t(r)]->text(); }, 313);
 
-    label("Label10", &MainDisp::Label10, 550);
-    label("Label57", &MainDisp::Label57, 551);
-    indexed("Label61", 1, [](const MainDisp &w) { return w.Label61[1]->text(); }, 552);
-    add("Check1", [](const MainDisp &w) { return w.Check1->text(); }, 554);
+    add("Label10", [](const MainDisp &w) { return w.loggingPage()->Label10->text(); }, 550);
+    add("Label57", [](const MainDisp &w) { return w.loggingPage()->Label57->text(); }, 551);
+    indexed("Label61", 1, [](const MainDisp &w) { return w.loggingPage()->intervalCaption->text(); }, 552);
+    add("Check1", [](const MainDisp &w) { return w.loggingPage()->Check1->text(); }, 554);
     indexed("StatusBar1 panel", 2, [](const MainDisp &w) { return w.panelText(2); }, 18);
     indexed("StatusBar1 panel", 3, [](const MainDisp &w) { return w.panelText(3); }, 20);
     const int c1[] = {330, 331, 334};
     for (int i = 0; i < 3; ++i)
-        indexed("Command1", i, [i](const MainDisp &w) { return w.Command1[size_t(i)]->text(); }, c1[i]);
+        indexed("Command1", i, [i](const MainDisp &w) { return w.loggingPage()->Command1[size_t(i)]->text(); }, c1[i]);
     // All-channels buttons: a few spelled out, the rest by the item table's names.
     const std::pair<int, int> named[] = {{0, 101}, {13, 114}, {48, 133}, {49, 134}, {50, 148}, {51, 149}, {52, 115}};
     for (const auto &[i, id] : named)
@@ -261,9 +262,9 @@ void tst_Construction::englishTextsAsQuoted()
     QCOMPARE(w.Option1[4]->text(), QStringLiteral("81 to 95"));
     QCOMPARE(w.Option2[1]->text(), QStringLiteral("Bargraph 1 to 40"));
     QCOMPARE(w.Label_notConnect->text(), QStringLiteral("This channel is not connected to the control unit."));
-    QCOMPARE(w.Label10->text(), QStringLiteral("Data logging conditions "));
-    QCOMPARE(w.Label1[80]->text(), QStringLiteral("File name for saving data logging. "));
-    QCOMPARE(w.Check1->text(), QStringLiteral("Continue to save data "));
+    QCOMPARE(w.loggingPage()->Label10->text(), QStringLiteral("Data logging conditions "));
+    QCOMPARE(w.loggingPage()->fileNameCaption->text(), QStringLiteral("File name for saving data logging. "));
+    QCOMPARE(w.loggingPage()->Check1->text(), QStringLiteral("Continue to save data "));
     QCOMPARE(w.Cmd_change2[13]->text(), QStringLiteral("Heater burnout 1 alarm setting"));
     QCOMPARE(w.Cmd_change2[52]->text(), QStringLiteral("Heater burnout 2 alarm setting"));
     QCOMPARE(w.Text_readmsg3->text(),
@@ -297,12 +298,12 @@ void tst_Construction::loggingIntervals()
     QFETCH(int, language);
     Window win{Language(language)};
     MainDisp &w = *win.w;
-    QCOMPARE(w.Logging_time->count(), 8);
+    QCOMPARE(w.loggingPage()->Logging_time->count(), 8);
     for (int i = 0; i < 8; ++i)
-        QCOMPARE(w.Logging_time->itemText(i), LoadResString(783 + i));
-    QCOMPARE(w.Logging_time->currentIndex(), 0);
+        QCOMPARE(w.loggingPage()->Logging_time->itemText(i), LoadResString(783 + i));
+    QCOMPARE(w.loggingPage()->Logging_time->currentIndex(), 0);
     if (Language(language) == Language::English)
-        QCOMPARE(w.Logging_time->itemText(7), QStringLiteral("1 h"));
+        QCOMPARE(w.loggingPage()->Logging_time->itemText(7), QStringLiteral("1 h"));
 }
 
 void tst_Construction::timeoutMenuKeepsLayoutCaptions()
@@ -340,10 +341,9 @@ void tst_Construction::unitLabelsSetOrKept()
     Window en(Language::English);
     Window ja(Language::Japanese);
     const QString sec = LoadResString(374), min = LoadResString(371);   // Japanese now
-    for (int i = 0; i < 81; ++i) {
-        const bool exists = i <= 13 || i == 80;
-        QCOMPARE(bool(en.w->Label1[size_t(i)]), exists);
-    }
+    for (int i = 0; i <= 13; ++i)
+        QVERIFY(en.w->Label1[size_t(i)]);
+    QVERIFY(en.w->loggingPage()->fileNameCaption);   // Label1(80)
     for (int i : {2, 7, 11, 12}) {
         const QString kept = ja.w->Label1[size_t(i)]->text();
         QCOMPARE(kept, en.w->Label1[size_t(i)]->text());
@@ -391,7 +391,7 @@ void tst_Construction::hiddenAndIdle()
     Window win;
     MainDisp &w = *win.w;
     QVERIFY(!w.isVisible());
-    QVERIFY(!w.Timer1->isActive());
+    QVERIFY(!w.loggingPage()->Timer1->isActive());
     QVERIFY(!w.Timer3->isActive());
     QVERIFY(!w.lineWork());
     QVERIFY(w.panelText(1).isEmpty());

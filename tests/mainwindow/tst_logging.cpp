@@ -8,6 +8,7 @@
 #include "core/WriteStyle.h"
 #include "line/Logger.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/LoggingPage.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -91,7 +92,7 @@ struct Rig {
         }
         settings = std::make_unique<platform::Settings>();
         w = std::make_unique<MainDisp>(model, *settings, clock);
-        w->logFileDialog = [this](const QString &initDir, const QString &name) {
+        w->services().logFileDialog = [this](const QString &initDir, const QString &name) {
             dialogDirs << initDir;
             dialogNames << name;
             return dialogAnswers.isEmpty() ? QString() : dialogAnswers.takeFirst();
@@ -107,20 +108,20 @@ struct Rig {
     void tick(std::initializer_list<int> chans)
     {
         for (int ch : chans)
-            w->log_Check1[size_t(ch)]->setChecked(true);
+            w->loggingPage()->log_Check1[size_t(ch)]->setChecked(true);
     }
     // The sampler every 200 ms of simulated time until (and including) t.
     void runUntil(const QDateTime &t)
     {
         while (clock.now() < t) {
             clock.advanceMSecs(200);
-            w->Timer1_Timer();
+            w->loggingPage()->Timer1_Timer();
         }
     }
     void checkAt(const QDateTime &t)
     {
         clock.set(t);
-        w->Timer1_Timer();
+        w->loggingPage()->Timer1_Timer();
     }
     QByteArray bytes(const QString &file) const
     {
@@ -264,9 +265,9 @@ void tst_Logging::timeAndDateForms()
     Rig r;
     r.clock.set(QDateTime(kNoon.date(), QTime(8, 6, 53)));
     r.tick({0});
-    r.w->Check1->setChecked(true);
-    r.w->Savename_text->setText(r.path("forms.csv"));
-    r.w->Command1_Click(0);
+    r.w->loggingPage()->Check1->setChecked(true);
+    r.w->loggingPage()->Savename_text->setText(r.path("forms.csv"));
+    r.w->loggingPage()->Command1_Click(0);
     const QList<QByteArray> l = r.lines(r.path("forms.csv"));
     QCOMPARE(l.size(), 3);
     QCOMPARE(fields(l[2]).mid(0, 2), (QStringList{date, time}));
@@ -287,11 +288,11 @@ void tst_Logging::startRefusedWithoutChannel()
         r.model.Ch_noreply[4] = 1;
         r.tick({4});
     }
-    r.w->Check1->setChecked(true);
-    r.w->Command1_Click(0);
+    r.w->loggingPage()->Check1->setChecked(true);
+    r.w->loggingPage()->Command1_Click(0);
     QCOMPARE(m_msgs.texts, QStringList{LoadResString(str::NoLogChannel)});
-    QVERIFY(r.w->Savename_text->text().isEmpty());
-    QVERIFY(!r.w->Timer1->isActive());
+    QVERIFY(r.w->loggingPage()->Savename_text->text().isEmpty());
+    QVERIFY(!r.w->loggingPage()->Timer1->isActive());
     QCOMPARE(r.w->panelText(2), LoadResString(str::LoggingStandby));
     QVERIFY(!r.settings->contains(S("log_start")));
 }
@@ -304,12 +305,12 @@ void tst_Logging::startWithGeneratedName()
     r.model.Para_data[2][54] = 30;   // linear input, two decimals
     r.model.Para_data[2][66] = 2;
     r.model.Pv_data[2] = -1234;
-    r.w->Check1->setChecked(true);
-    r.w->Command1_Click(0);
+    r.w->loggingPage()->Check1->setChecked(true);
+    r.w->loggingPage()->Command1_Click(0);
 
     const QString file = LogFile_name(r.clock);
     QVERIFY(file.endsWith(S("/Logging/2026_3_7_12_0_0.csv")));
-    QCOMPARE(r.w->Savename_text->text(), file);
+    QCOMPARE(r.w->loggingPage()->Savename_text->text(), file);
     const QString date = writestyle::dateText(kNoon);
     const QByteArray expected = "\"Process variable data\"\r\n"
                                 "\"Date  : \",\"Time  :\",\"Ch01\",\"Ch03\",\r\n"
@@ -319,10 +320,10 @@ void tst_Logging::startWithGeneratedName()
     QCOMPARE(m_msgs.texts, QStringList());
     QCOMPARE(r.settings->get(S("log_start")), S("1"));
     QCOMPARE(r.w->panelText(2), LoadResString(str::Logging));
-    QVERIFY(!r.w->Command1[0]->isEnabled());
-    QVERIFY(!r.w->Frame_logging->isEnabled());
-    QVERIFY(r.w->Timer1->isActive());
-    QCOMPARE(r.w->Timer1->interval(), 200);
+    QVERIFY(!r.w->loggingPage()->Command1[0]->isEnabled());
+    QVERIFY(!r.w->loggingPage()->Frame_logging->isEnabled());
+    QVERIFY(r.w->loggingPage()->Timer1->isActive());
+    QCOMPARE(r.w->loggingPage()->Timer1->interval(), 200);
     QCOMPARE(r.model.Log_next, (std::array<int, 3>{12, 0, 10}));
 }
 
@@ -330,9 +331,9 @@ void tst_Logging::runWritesOneLinePerInterval()
 {
     Rig r;
     r.tick({0});
-    r.w->Check1->setChecked(true);
-    r.w->Command1_Click(0);
-    const QString file = r.w->Savename_text->text();
+    r.w->loggingPage()->Check1->setChecked(true);
+    r.w->loggingPage()->Command1_Click(0);
+    const QString file = r.w->loggingPage()->Savename_text->text();
     r.runUntil(kNoon.addSecs(35));
     QCOMPARE(r.timesOf(file), (QStringList{hms(12, 0, 0), hms(12, 0, 10), hms(12, 0, 20), hms(12, 0, 30)}));
     QCOMPARE(r.model.Log_next, (std::array<int, 3>{12, 0, 40}));
@@ -346,35 +347,35 @@ void tst_Logging::runWritesOneLinePerInterval()
     // A longer interval: 1 min.
     Rig m;
     m.tick({1});
-    m.w->Logging_time->setCurrentIndex(2);
-    m.w->Check1->setChecked(true);
-    m.w->Command1_Click(0);
+    m.w->loggingPage()->Logging_time->setCurrentIndex(2);
+    m.w->loggingPage()->Check1->setChecked(true);
+    m.w->loggingPage()->Command1_Click(0);
     m.runUntil(kNoon.addSecs(150));
-    QCOMPARE(m.timesOf(m.w->Savename_text->text()), (QStringList{hms(12, 0, 0), hms(12, 1, 0), hms(12, 2, 0)}));
+    QCOMPARE(m.timesOf(m.w->loggingPage()->Savename_text->text()), (QStringList{hms(12, 0, 0), hms(12, 1, 0), hms(12, 2, 0)}));
 }
 
 void tst_Logging::stopThenStartAppendsNewHeader()
 {
     Rig r;
     r.tick({0});
-    r.w->Check1->setChecked(true);
-    r.w->Command1_Click(0);
-    const QString file = r.w->Savename_text->text();
+    r.w->loggingPage()->Check1->setChecked(true);
+    r.w->loggingPage()->Command1_Click(0);
+    const QString file = r.w->loggingPage()->Savename_text->text();
     r.runUntil(kNoon.addSecs(10));
-    r.w->Command1_Click(1);
-    QVERIFY(!r.w->Timer1->isActive());
+    r.w->loggingPage()->Command1_Click(1);
+    QVERIFY(!r.w->loggingPage()->Timer1->isActive());
     QCOMPARE(r.settings->get(S("log_start")), S("0"));
     QCOMPARE(r.w->panelText(2), LoadResString(str::LoggingStandby));
-    QVERIFY(r.w->Command1[0]->isEnabled());
-    QVERIFY(r.w->Frame_logging->isEnabled());
-    r.w->Timer1_Timer();
+    QVERIFY(r.w->loggingPage()->Command1[0]->isEnabled());
+    QVERIFY(r.w->loggingPage()->Frame_logging->isEnabled());
+    r.w->loggingPage()->Timer1_Timer();
     r.clock.advanceSecs(30);
-    r.w->Timer1_Timer();   // stopped: nothing more
+    r.w->loggingPage()->Timer1_Timer();   // stopped: nothing more
     QCOMPARE(r.lines(file).size(), 4);
-    r.w->Command1_Click(1);   // a second Stop does nothing
+    r.w->loggingPage()->Command1_Click(1);   // a second Stop does nothing
     QCOMPARE(r.settings->get(S("log_start")), S("0"));
 
-    r.w->Command1_Click(0);
+    r.w->loggingPage()->Command1_Click(0);
     const QList<QByteArray> l = r.lines(file);
     QCOMPARE(l.size(), 7);
     QCOMPARE(l[4], QByteArray("\"Process variable data\""));
@@ -392,34 +393,34 @@ void tst_Logging::overwriteQuestion()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("earlier run\r\n");
     }
-    r.w->Savename_text->setText(old);
+    r.w->loggingPage()->Savename_text->setText(old);
 
     // No, then the dialog cancelled: the declined file stays as it was, nothing starts.
     m_msgs.answers << platform::MsgAnswer::No;
-    r.w->Command1_Click(0);
+    r.w->loggingPage()->Command1_Click(0);
     QCOMPARE(m_msgs.texts,
              (QStringList{LoadResString(str::AskOverwriteIndicatedFile), LoadResString(str::DesignateNewFile)}));
     QCOMPARE(r.dialogDirs.size(), 1);
     QCOMPARE(r.bytes(old), QByteArray("earlier run\r\n"));
-    QVERIFY(!r.w->Timer1->isActive());
+    QVERIFY(!r.w->loggingPage()->Timer1->isActive());
     QVERIFY(!r.settings->contains(S("log_start")));
 
     // No, then another file chosen: that one is written.
     m_msgs.texts.clear();
-    r.w->Savename_text->setText(old);
+    r.w->loggingPage()->Savename_text->setText(old);
     m_msgs.answers << platform::MsgAnswer::No;
     r.dialogAnswers << r.path("other.csv");
-    r.w->Command1_Click(0);
-    QCOMPARE(r.w->Savename_text->text(), r.path("other.csv"));
+    r.w->loggingPage()->Command1_Click(0);
+    QCOMPARE(r.w->loggingPage()->Savename_text->text(), r.path("other.csv"));
     QCOMPARE(r.lines(r.path("other.csv")).size(), 3);
     QCOMPARE(r.bytes(old), QByteArray("earlier run\r\n"));
-    r.w->Command1_Click(1);
+    r.w->loggingPage()->Command1_Click(1);
 
     // Yes: the named file is emptied and gets the new header.
     m_msgs.texts.clear();
-    r.w->Savename_text->setText(old);
+    r.w->loggingPage()->Savename_text->setText(old);
     m_msgs.answers << platform::MsgAnswer::Yes;
-    r.w->Command1_Click(0);
+    r.w->loggingPage()->Command1_Click(0);
     QCOMPARE(m_msgs.texts, QStringList{LoadResString(str::AskOverwriteIndicatedFile)});
     const QList<QByteArray> l = r.lines(old);
     QCOMPARE(l.size(), 3);
@@ -431,26 +432,26 @@ void tst_Logging::emptyNameAsksForOne()
     Rig r;
     r.tick({3});
     r.dialogAnswers << r.path("typed");
-    r.w->Command1_Click(0);
+    r.w->loggingPage()->Command1_Click(0);
     QCOMPARE(m_msgs.texts, QStringList{LoadResString(str::DesignateNewFile)});
     // The dialog's default extension.
-    QCOMPARE(r.w->Savename_text->text(), r.path("typed.csv"));
+    QCOMPARE(r.w->loggingPage()->Savename_text->text(), r.path("typed.csv"));
     QCOMPARE(r.lines(r.path("typed.csv")).size(), 3);
-    QVERIFY(r.w->Timer1->isActive());
+    QVERIFY(r.w->loggingPage()->Timer1->isActive());
 }
 
 void tst_Logging::browse()
 {
     Rig r;
     r.dialogAnswers << r.path("a.csv");
-    r.w->Command1_Click(2);
+    r.w->loggingPage()->Command1_Click(2);
     QCOMPARE(r.dialogDirs, QStringList{platform::programFolder() + S("/Logging")});
-    QCOMPARE(r.w->Savename_text->text(), r.path("a.csv"));
+    QCOMPARE(r.w->loggingPage()->Savename_text->text(), r.path("a.csv"));
     // Cancelled: the name the dialog holds from its last use.
-    r.w->Savename_text->setText(S("/elsewhere/b.csv"));
-    r.w->Command1_Click(2);
+    r.w->loggingPage()->Savename_text->setText(S("/elsewhere/b.csv"));
+    r.w->loggingPage()->Command1_Click(2);
     QCOMPARE(r.dialogNames.constLast(), r.path("a.csv"));
-    QCOMPARE(r.w->Savename_text->text(), r.path("a.csv"));
+    QCOMPARE(r.w->loggingPage()->Savename_text->text(), r.path("a.csv"));
     QVERIFY(!QFile::exists(r.path("a.csv")));   // choosing writes nothing
     QCOMPARE(m_msgs.texts, QStringList());
 }
@@ -459,9 +460,9 @@ void tst_Logging::lateCheckStillWritesTheLine()
 {
     Rig r;
     r.tick({0});
-    r.w->Check1->setChecked(true);
-    r.w->Command1_Click(0);
-    const QString file = r.w->Savename_text->text();
+    r.w->loggingPage()->Check1->setChecked(true);
+    r.w->loggingPage()->Command1_Click(0);
+    const QString file = r.w->loggingPage()->Savename_text->text();
     r.checkAt(kNoon.addMSecs(9800));
     // The line is busy from 12:00:09.8 to 12:00:13.4: the 12:00:10 line comes late.
     r.checkAt(kNoon.addMSecs(13400));
@@ -490,13 +491,13 @@ void tst_Logging::heldLoopLeavesAGap()
     QFETCH(QStringList, times);
     Rig r;
     r.tick({0});
-    r.w->Check1->setChecked(true);
-    r.w->Command1_Click(0);
-    const QString file = r.w->Savename_text->text();
+    r.w->loggingPage()->Check1->setChecked(true);
+    r.w->loggingPage()->Command1_Click(0);
+    const QString file = r.w->loggingPage()->Savename_text->text();
     r.checkAt(kNoon.addMSecs(heldMs));
     r.runUntil(kNoon.addSecs(40));
     QCOMPARE(r.timesOf(file), times);
-    QCOMPARE(r.w->logger().linesWritten(), qint64(times.size()));
+    QCOMPARE(r.w->loggingPage()->logger().linesWritten(), qint64(times.size()));
 }
 
 // A channel that no reply has given a PV since the start gets an empty field, as a lost
@@ -507,9 +508,9 @@ void tst_Logging::unreadChannelLogsEmpty()
     r.model.Pv_read[7] = false;
     r.model.Pv_data[7] = 0;
     r.tick({0, 7});
-    r.w->Check1->setChecked(true);
-    r.w->Command1_Click(0);
-    const QString file = r.w->Savename_text->text();
+    r.w->loggingPage()->Check1->setChecked(true);
+    r.w->loggingPage()->Command1_Click(0);
+    const QString file = r.w->loggingPage()->Savename_text->text();
     QCOMPARE(fields(r.lines(file).at(2)).mid(2), (QStringList{DataToText(r.model, 0, 0), QString()}));
     r.model.Pv_data[7] = 207;
     r.model.Pv_read[7] = true;
@@ -521,13 +522,13 @@ void tst_Logging::clockSetBackOrForward()
 {
     Rig r;
     r.tick({0});
-    r.w->Check1->setChecked(true);
-    r.w->Command1_Click(0);
-    const QString file = r.w->Savename_text->text();
+    r.w->loggingPage()->Check1->setChecked(true);
+    r.w->loggingPage()->Command1_Click(0);
+    const QString file = r.w->loggingPage()->Savename_text->text();
     r.runUntil(kNoon.addSecs(10));
     // Set back an hour: logging goes on one interval later, not in an hour.
     r.clock.set(kNoon.addSecs(-3600));
-    r.w->Timer1_Timer();
+    r.w->loggingPage()->Timer1_Timer();
     QCOMPARE(r.timesOf(file).size(), 2);
     r.runUntil(kNoon.addSecs(-3600 + 10));
     QCOMPARE(r.timesOf(file).constLast(), hms(11, 0, 10));
@@ -545,10 +546,10 @@ void tst_Logging::midnight()
     Rig r;
     r.clock.set(QDateTime(QDate(2026, 3, 7), QTime(23, 59, 55)));
     r.tick({0});
-    r.w->Check1->setChecked(true);
-    r.w->Command1_Click(0);
+    r.w->loggingPage()->Check1->setChecked(true);
+    r.w->loggingPage()->Command1_Click(0);
     QCOMPARE(r.model.Log_next, (std::array<int, 3>{0, 0, 5}));
-    const QString file = r.w->Savename_text->text();
+    const QString file = r.w->loggingPage()->Savename_text->text();
     r.runUntil(QDateTime(QDate(2026, 3, 8), QTime(0, 0, 5)));
     const QStringList last = fields(r.lines(file).constLast());
     QCOMPARE(last.at(0), writestyle::dateText(QDateTime(QDate(2026, 3, 8), QTime(0, 0, 5))));
@@ -571,10 +572,10 @@ void tst_Logging::failedStartShowsNoLogging()
     Rig r;
     r.settings->save(S("log_start"), S("0"));
     r.tick({0});
-    r.w->Check1->setChecked(true);
-    r.w->Savename_text->setText(file);
+    r.w->loggingPage()->Check1->setChecked(true);
+    r.w->loggingPage()->Savename_text->setText(file);
     r.clock.set(kNoon.addSecs(3));
-    r.w->Command1_Click(0);
+    r.w->loggingPage()->Command1_Click(0);
     // The operator's own Start: said at once, with the system's reason unless refused.
     QCOMPARE(m_msgs.texts.size(), 1);
     if (refused)
@@ -584,9 +585,9 @@ void tst_Logging::failedStartShowsNoLogging()
     QCOMPARE(m_msgs.titles, QStringList{LoadResString(str::ProgramName)});
     QCOMPARE(r.w->panelText(2), LoadResString(str::LoggingStandby));
     QCOMPARE(r.settings->get(S("log_start")), S("0"));
-    QVERIFY(!r.w->Timer1->isActive());
-    QVERIFY(r.w->Command1[0]->isEnabled());
-    QVERIFY(r.w->Frame_logging->isEnabled());
+    QVERIFY(!r.w->loggingPage()->Timer1->isActive());
+    QVERIFY(r.w->loggingPage()->Command1[0]->isEnabled());
+    QVERIFY(r.w->loggingPage()->Frame_logging->isEnabled());
     QCOMPARE(r.model.Log_next, (std::array<int, 3>{12, 0, 13}));
 }
 
@@ -595,9 +596,9 @@ void tst_Logging::columnsFixedAtStart()
     Rig r;
     r.model.Ch_noreply[1] = 1;
     r.tick({0, 1, 2});
-    r.w->Check1->setChecked(true);
-    r.w->Command1_Click(0);
-    const QString file = r.w->Savename_text->text();
+    r.w->loggingPage()->Check1->setChecked(true);
+    r.w->loggingPage()->Command1_Click(0);
+    const QString file = r.w->loggingPage()->Savename_text->text();
     // A data clear's rescan later: Ch03 stops answering, Ch02 answers again.
     r.model.Ch_noreply[1] = 0;
     r.model.Ch_noreply[2] = 1;
@@ -642,9 +643,9 @@ void tst_Logging::namesCannotBreakTheLine()
     Rig r;
     r.settings->save(S("Chname02"), name);
     r.tick({1});
-    r.w->Check1->setChecked(true);
-    r.w->Command1_Click(0);
-    const QList<QByteArray> l = r.lines(r.w->Savename_text->text());
+    r.w->loggingPage()->Check1->setChecked(true);
+    r.w->loggingPage()->Command1_Click(0);
+    const QList<QByteArray> l = r.lines(r.w->loggingPage()->Savename_text->text());
     QCOMPARE(l.size(), 3);
     QCOMPARE(l[1], QByteArray("\"Date  : \",\"Time  :\",") + item);
     QCOMPARE(fields(l[1]).size(), 3);
@@ -652,7 +653,7 @@ void tst_Logging::namesCannotBreakTheLine()
     QCOMPARE(fields(l[2]).size(), 3);
     // On screen the name stays as typed.
     r.w->CHname_read();
-    QCOMPARE(r.w->log_Check1[1]->text(), name);
+    QCOMPARE(r.w->loggingPage()->log_Check1[1]->text(), name);
 }
 
 // A Start in a new file over an old one ("continue" not ticked) whose new lines cannot be
@@ -689,7 +690,7 @@ void tst_Logging::newFileFailureKeepsOldFile()
 
     Rig r;
     r.tick({0, 1, 2});
-    r.w->Savename_text->setText(file);
+    r.w->loggingPage()->Savename_text->setText(file);
     m_msgs.answers << platform::MsgAnswer::Yes;   // overwrite the named file
     {
         std::unique_ptr<FileSizeLimit> limit;
@@ -697,7 +698,7 @@ void tst_Logging::newFileFailureKeepsOldFile()
             QVERIFY(fs->fill());
         else
             limit = std::make_unique<FileSizeLimit>(old.size() + 20);
-        r.w->Command1_Click(0);
+        r.w->loggingPage()->Command1_Click(0);
     }
     QCOMPARE(m_msgs.texts.size(), 2);
     QCOMPARE(m_msgs.texts.at(0), LoadResString(516));
@@ -706,7 +707,7 @@ void tst_Logging::newFileFailureKeepsOldFile()
     QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     left.removeOne(S("filler"));
     QCOMPARE(left, QStringList{S("plant.csv")});
-    QVERIFY(!r.w->Timer1->isActive());
+    QVERIFY(!r.w->loggingPage()->Timer1->isActive());
     QCOMPARE(r.w->panelText(2), LoadResString(18));
     QVERIFY(!r.settings->contains(S("log_start")));
 }
@@ -718,9 +719,9 @@ void tst_Logging::refusedFileDuringRunGoesOn()
     const QString link = r.path("log.csv");
     QVERIFY(QFile::link(target, link));
     r.tick({0});
-    r.w->Check1->setChecked(true);
-    r.w->Savename_text->setText(link);
-    r.w->Command1_Click(0);
+    r.w->loggingPage()->Check1->setChecked(true);
+    r.w->loggingPage()->Savename_text->setText(link);
+    r.w->loggingPage()->Command1_Click(0);
     QCOMPARE(r.lines(target).size(), 3);
 
     // Another program holds the file: the due line fails with one message, shown after
@@ -737,7 +738,7 @@ void tst_Logging::refusedFileDuringRunGoesOn()
             texts << t;
             titles << title;
             r->clock.advanceSecs(15);
-            r->w->Timer1_Timer();
+            r->w->loggingPage()->Timer1_Timer();
             return platform::MsgAnswer::Ok;
         }
     } nested;
@@ -752,7 +753,7 @@ void tst_Logging::refusedFileDuringRunGoesOn()
     platform::setMessages(&m_msgs);
     QCOMPARE(nested.texts, QStringList{LoadResString(str::LogFileRefused)});
     QCOMPARE(nested.titles, QStringList{LoadResString(str::ProgramName)});
-    QVERIFY(r.w->Timer1->isActive());
+    QVERIFY(r.w->loggingPage()->Timer1->isActive());
     QCOMPARE(r.w->panelText(2), failingPanel());
     QCOMPARE(r.lines(target).size(), 3);
 
@@ -784,9 +785,9 @@ void tst_Logging::vanishedFolderDuringRun()
     QVERIFY(QDir().mkpath(folder));
     const QString file = folder + S("/log.csv");
     r.tick({0});
-    r.w->Check1->setChecked(true);
-    r.w->Savename_text->setText(file);
-    r.w->Command1_Click(0);
+    r.w->loggingPage()->Check1->setChecked(true);
+    r.w->loggingPage()->Savename_text->setText(file);
+    r.w->loggingPage()->Command1_Click(0);
     QCOMPARE(r.lines(file).size(), 3);
 
     QVERIFY(QDir(folder).removeRecursively());
@@ -797,7 +798,7 @@ void tst_Logging::vanishedFolderDuringRun()
     QVERIFY2(isWriteFailure(m_msgs.texts.at(0), file), qPrintable(m_msgs.texts.at(0)));
     QCOMPARE(m_msgs.titles, QStringList{LoadResString(str::ProgramName)});
     QCOMPARE(r.w->panelText(2), failingPanel());
-    QVERIFY(r.w->Timer1->isActive());
+    QVERIFY(r.w->loggingPage()->Timer1->isActive());
 
     QVERIFY(QDir().mkpath(folder));
     r.runUntil(r.clock.now().addSecs(10));
@@ -822,10 +823,10 @@ void tst_Logging::fullDisk()
     Rig r;
     const QString file = mountPoint.filePath(S("log.csv"));
     r.tick({0, 1, 2});
-    r.w->Check1->setChecked(true);
-    r.w->Savename_text->setText(file);
-    r.w->Command1_Click(0);
-    QVERIFY(r.w->Timer1->isActive());
+    r.w->loggingPage()->Check1->setChecked(true);
+    r.w->loggingPage()->Savename_text->setText(file);
+    r.w->loggingPage()->Command1_Click(0);
+    QVERIFY(r.w->loggingPage()->Timer1->isActive());
 
     // Everything else takes the rest of the room.
     const QString filler = mountPoint.filePath(S("filler"));
@@ -870,34 +871,34 @@ void tst_Logging::restoreAtStartup()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("\"Process variable data\"\r\n");
     }
-    r.w->Check1->setChecked(true);
+    r.w->loggingPage()->Check1->setChecked(true);
     r.settings->save(S("log_start"), S("1"));
     r.settings->save(S("Log_Filename"), file);
     r.tick({0, 5});
     r.model.Ch_noreply[5] = 1;   // did not answer this start's scan
-    r.w->loggingRestore(true);
+    r.w->loggingPage()->loggingRestore(true);
 
-    QCOMPARE(r.w->Savename_text->text(), file);
-    QVERIFY(!r.w->log_Check1[5]->isChecked());
+    QCOMPARE(r.w->loggingPage()->Savename_text->text(), file);
+    QVERIFY(!r.w->loggingPage()->log_Check1[5]->isChecked());
     // The running logging disables the whole frame; the boxes themselves:
-    QVERIFY(!r.w->log_Check1[5]->isEnabledTo(r.w->Frame_logging));
-    QVERIFY(r.w->log_Check1[0]->isEnabledTo(r.w->Frame_logging));
+    QVERIFY(!r.w->loggingPage()->log_Check1[5]->isEnabledTo(r.w->loggingPage()->Frame_logging));
+    QVERIFY(r.w->loggingPage()->log_Check1[0]->isEnabledTo(r.w->loggingPage()->Frame_logging));
     QCOMPARE(m_msgs.texts, QStringList());
     const QList<QByteArray> l = r.lines(file);
     QCOMPARE(l.size(), 4);   // the earlier content kept, a new header and line appended
     QCOMPARE(fields(l[2]),
              (QStringList{LoadResString(str::LogDateColumn), LoadResString(str::LogTimeColumn), S("Ch01")}));
-    QVERIFY(r.w->Timer1->isActive());
+    QVERIFY(r.w->loggingPage()->Timer1->isActive());
 
     // Not running at the last exit: only the boxes.
     Rig idle;
     idle.tick({7});
     idle.model.Ch_noreply[7] = 1;
-    idle.w->loggingRestore(false);
-    QVERIFY(!idle.w->log_Check1[7]->isChecked());
-    QVERIFY(!idle.w->log_Check1[7]->isEnabled());
-    QVERIFY(!idle.w->Timer1->isActive());
-    QVERIFY(idle.w->Savename_text->text().isEmpty());
+    idle.w->loggingPage()->loggingRestore(false);
+    QVERIFY(!idle.w->loggingPage()->log_Check1[7]->isChecked());
+    QVERIFY(!idle.w->loggingPage()->log_Check1[7]->isEnabled());
+    QVERIFY(!idle.w->loggingPage()->Timer1->isActive());
+    QVERIFY(idle.w->loggingPage()->Savename_text->text().isEmpty());
     QCOMPARE(m_msgs.texts, QStringList());
 }
 
@@ -914,19 +915,19 @@ void tst_Logging::restoreWithoutStoredName()
     Rig r;
     r.settings->save(S("log_start"), S("1"));
     r.settings->save(S("Check1"), continueFile ? S("1") : S("0"));
-    r.w->Check1->setChecked(continueFile);
+    r.w->loggingPage()->Check1->setChecked(continueFile);
     r.settings->remove(S("Log_Filename"));
     r.tick({0});
-    r.w->loggingRestore(true);
+    r.w->loggingPage()->loggingRestore(true);
     const QString expected = continueFile ? LogFile_name(r.clock) : S("0");
-    QCOMPARE(r.w->Savename_text->text(), expected);
+    QCOMPARE(r.w->loggingPage()->Savename_text->text(), expected);
     const QString written = continueFile ? expected : platform::programFolder() + S("/0");
     // The restore runs inside the scheduler's job: its question comes after it.
     QCOMPARE(m_msgs.texts, QStringList());
-    QCOMPARE(r.w->Timer1->isActive(), continueFile);
+    QCOMPARE(r.w->loggingPage()->Timer1->isActive(), continueFile);
     QCoreApplication::processEvents();
     QCOMPARE(m_msgs.texts, continueFile ? QStringList() : QStringList{LoadResString(str::AskOverwriteIndicatedFile)});
-    QVERIFY(r.w->Timer1->isActive());
+    QVERIFY(r.w->loggingPage()->Timer1->isActive());
     QCOMPARE(r.lines(written).size(), 3);
     QVERIFY(!QFile::exists(QDir::current().filePath(S("0"))) || QDir::currentPath() == platform::programFolder());
     QFile::remove(written);
@@ -967,22 +968,22 @@ void tst_Logging::restoreCannotOpenSaysSo()
     Rig r;
     r.settings->save(S("log_start"), S("1"));
     r.settings->save(S("Check1"), S("1"));
-    r.w->Check1->setChecked(true);
+    r.w->loggingPage()->Check1->setChecked(true);
     if (stored.isEmpty())
         r.settings->remove(S("Log_Filename"));
     else
         r.settings->save(S("Log_Filename"), stored);
     r.tick({0});
-    r.w->loggingRestore(true);
+    r.w->loggingPage()->loggingRestore(true);
     QCOMPARE(m_msgs.texts, QStringList());
     QCoreApplication::processEvents();
     QCOMPARE(m_msgs.texts.size(), 1);
     if (message == 555)
         QCOMPARE(m_msgs.texts.at(0), LoadResString(str::LogFileRefused));
     else
-        QVERIFY2(isWriteFailure(m_msgs.texts.at(0), r.w->Savename_text->text()), qPrintable(m_msgs.texts.at(0)));
+        QVERIFY2(isWriteFailure(m_msgs.texts.at(0), r.w->loggingPage()->Savename_text->text()), qPrintable(m_msgs.texts.at(0)));
     QCOMPARE(m_msgs.titles, QStringList{LoadResString(str::ProgramName)});
-    QVERIFY(!r.w->Timer1->isActive());
+    QVERIFY(!r.w->loggingPage()->Timer1->isActive());
     QCOMPARE(r.w->panelText(2), LoadResString(str::LoggingStandby));
     QCOMPARE(r.settings->get(S("log_start")), S("1"));
 }
@@ -994,7 +995,7 @@ void tst_Logging::restoreWithoutChannelSaysSoLater()
     r.settings->save(S("log_start"), S("1"));
     r.tick({3});
     r.model.Ch_noreply[3] = 1;
-    r.w->loggingRestore(true);
+    r.w->loggingPage()->loggingRestore(true);
     QCOMPARE(m_msgs.texts, QStringList());
     QCoreApplication::processEvents();
     QCOMPARE(m_msgs.texts, QStringList{LoadResString(str::NoLogChannel)});
@@ -1006,10 +1007,10 @@ void tst_Logging::restoreAnswerAfterWindowGone()
 {
     auto r = std::make_unique<Rig>();
     r->settings->save(S("log_start"), S("1"));
-    r->w->Savename_text->setText(r->path("x.csv"));
+    r->w->loggingPage()->Savename_text->setText(r->path("x.csv"));
     r->settings->save(S("Log_Filename"), r->path("x.csv"));
     r->tick({0});
-    r->w->loggingRestore(true);
+    r->w->loggingPage()->loggingRestore(true);
     r.reset();
     QCoreApplication::processEvents();
     QCOMPARE(m_msgs.texts, QStringList{LoadResString(str::AskOverwriteIndicatedFile)});

@@ -67,10 +67,10 @@ struct Kit {
         w->Option1[0]->setChecked(true);
         w->Option2[0]->setChecked(true);
         w->CHname_read();
-        w->printerNames = [] { return QStringList(); };
-        w->defaultPrinterName = [] { return QString(); };
-        w->choosePdfFile = [] { return QString(); };
-        w->openHelp = [](const QUrl &) { return true; };
+        w->services().printerNames = [] { return QStringList(); };
+        w->services().defaultPrinterName = [] { return QString(); };
+        w->services().choosePdfFile = [] { return QString(); };
+        w->services().openHelp = [](const QUrl &) { return true; };
         msgs.texts.clear();
         msgs.titles.clear();
     }
@@ -280,7 +280,7 @@ void TestMenus::help()
     setLanguage(Language(language));
     const auto restore = qScopeGuard([] { setLanguage(Language::English); });
     QList<QUrl> opened;
-    k.w->openHelp = [&](const QUrl &u) {
+    k.w->services().openHelp = [&](const QUrl &u) {
         opened << u;
         return true;
     };
@@ -300,7 +300,7 @@ void TestMenus::help()
     QCOMPARE(opened.at(1), opened.at(0));
 
     // Nothing to show it with: the operator is told.
-    k.w->openHelp = [](const QUrl &) { return false; };
+    k.w->services().openHelp = [](const QUrl &) { return false; };
     k.w->numhelp2->trigger();
     QCOMPARE(k.msgs.texts.size(), 1);
     QCOMPARE(k.msgs.texts.at(0), LoadResString(str::HelpFailed));
@@ -312,7 +312,7 @@ void TestMenus::helpCopyWithoutRoom()
 {
     Kit k;
     QList<QUrl> opened;
-    k.w->openHelp = [&](const QUrl &u) {
+    k.w->services().openHelp = [&](const QUrl &u) {
         opened << u;
         return true;
     };
@@ -372,11 +372,11 @@ void TestMenus::printerSelection()
     QFETCH(QString, current);
     QFETCH(QList<int>, messages);
     Kit k;
-    k.w->printerNames = [&] { return printers; };
-    k.w->defaultPrinterName = [&] { return defaultName; };
+    k.w->services().printerNames = [&] { return printers; };
+    k.w->services().defaultPrinterName = [&] { return defaultName; };
     int shown = 0;
     QStringList editTexts;
-    k.w->runPrinterDialog = [&](prnselect &d) {
+    k.w->services().runPrinterDialog = [&](prnselect &d) {
         QVERIFY(d.isModal());
         editTexts << d.prnName->currentText();
         const QString step = steps.value(shown++, QStringLiteral("cancel"));
@@ -418,7 +418,7 @@ void TestMenus::printToPdfWithoutPrinter()
     QVERIFY(w.width() > w.height());
     int asked = 0;
     QString target;
-    w.choosePdfFile = [&] {
+    w.services().choosePdfFile = [&] {
         ++asked;
         return target;
     };

@@ -11,6 +11,7 @@
 #include "core/Model.h"
 #include "core/ValueText.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/LoggingPage.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -446,7 +447,7 @@ void tst_PageWalk::walk()
     visit(QStringLiteral("logging"), [&] {
         w.SSTab2->setCurrentIndex(4);
         // The default file in a typical home folder (the test's own folders are longer).
-        w.Savename_text->setText(QStringLiteral("/home/operator/.local/share/VARKEL MERIDOX/KDV-QTR01M_R102/Logging/") +
+        w.loggingPage()->Savename_text->setText(QStringLiteral("/home/operator/.local/share/VARKEL MERIDOX/KDV-QTR01M_R102/Logging/") +
                                  QFileInfo(LogFile_name(clock)).fileName());
     }, QStringLiteral("logging"));
     visit(QStringLiteral("all channels"), [&] { w.SSTab2->setCurrentIndex(5); }, QStringLiteral("all-channels"));

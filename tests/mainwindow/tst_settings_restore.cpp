@@ -1,7 +1,10 @@
 // The main window's settings between runs: the restore at start-up, the save at exit and
 // the exit question, through the per-user store of the test (XDG_CONFIG_HOME isolated).
 #include "core/Model.h"
+#include "dialogs/SubDisp_Alarm.h"
+#include "dialogs/SubDisp_comm.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/LoggingPage.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -74,7 +77,7 @@ private slots:
     void saveThenRestoreRoundTrip();
     void savedKeyNames();
     void logFileNameKeyIgnoresCase();
-    void alarmSwatchesThroughDialogHooks();
+    void alarmSwatchesFollowTheRestore();
     void exitNoKeepsWindowAndValues();
     void exitSaveFailureSaysWhy();
     void exitYesReleasesLink();
@@ -96,25 +99,26 @@ void tst_SettingsRestore::firstStartDefaults()
 {
     Window t;
     MainDisp &w = *t.w;
-    QString port, speed;
-    w.setCommPortTexts = [&](const QString &p, const QString &s) { port = p, speed = s; };
     w.regRead();
+    QVERIFY(w.subDispComm());
+    const QString port = w.subDispComm()->Combo_Port->currentText();
+    const QString speed = w.subDispComm()->Combo_Rate->currentText();
 
     QCOMPARE(port, S("COM1"));
     QCOMPARE(speed, S("9600"));
     QCOMPARE(t.model.Time_Count, qint16(2));
     QCOMPARE(w.SSTab1->currentIndex(), 0);
     QCOMPARE(w.SSTab2->currentIndex(), 0);
-    QCOMPARE(w.Logging_time->currentIndex(), 0);
-    QVERIFY(!w.Check1->isChecked());
+    QCOMPARE(w.loggingPage()->Logging_time->currentIndex(), 0);
+    QVERIFY(!w.loggingPage()->Check1->isChecked());
     for (int ch = 0; ch < ChCount; ++ch) {
-        QVERIFY(!w.log_Check1[size_t(ch)]->isChecked());
+        QVERIFY(!w.loggingPage()->log_Check1[size_t(ch)]->isChecked());
         QCOMPARE(t.model.Unit_str[size_t(ch)], S("%"));
         QCOMPARE(t.model.Dp_data[size_t(ch)], qint16(0));
         QCOMPARE(t.model.Para_data[size_t(ch)][66], qint16(0));
     }
-    QCOMPARE(w.log_Check1[0]->text(), S("Ch01"));
-    QCOMPARE(w.log_Check1[94]->text(), S("Ch95"));
+    QCOMPARE(w.loggingPage()->log_Check1[0]->text(), S("Ch01"));
+    QCOMPARE(w.loggingPage()->log_Check1[94]->text(), S("Ch95"));
     for (int n : kBatch) {
         QVERIFY(!w.Option_Check[size_t(n)]->isChecked());
         QCOMPARE(t.model.Batch_data[size_t(n + 10)], qint16(0));
@@ -136,19 +140,20 @@ void tst_SettingsRestore::restoresStoredValues()
               {"Alm3color", "0"}, {"Alm4color", "16777215"}, {"Alm_other", "4210752"},
               {"Time_Count", "14"}, {"tab3name", "94"}, {"Chname95", "Oven 95"}});
     MainDisp &w = *t.w;
-    QString port, speed;
-    w.setCommPortTexts = [&](const QString &p, const QString &s) { port = p, speed = s; };
     w.regRead();
+    QVERIFY(w.subDispComm());
+    const QString port = w.subDispComm()->Combo_Port->currentText();
+    const QString speed = w.subDispComm()->Combo_Rate->currentText();
 
     QCOMPARE(port, S("COM2"));
     QCOMPARE(speed, S("19200"));
     QCOMPARE(w.SSTab1->currentIndex(), 1);
     QCOMPARE(w.SSTab2->currentIndex(), 4);
-    QCOMPARE(w.Logging_time->currentIndex(), 7);
-    QVERIFY(w.Check1->isChecked());
-    QVERIFY(w.log_Check1[0]->isChecked());
-    QVERIFY(w.log_Check1[94]->isChecked());
-    QVERIFY(!w.log_Check1[1]->isChecked());
+    QCOMPARE(w.loggingPage()->Logging_time->currentIndex(), 7);
+    QVERIFY(w.loggingPage()->Check1->isChecked());
+    QVERIFY(w.loggingPage()->log_Check1[0]->isChecked());
+    QVERIFY(w.loggingPage()->log_Check1[94]->isChecked());
+    QVERIFY(!w.loggingPage()->log_Check1[1]->isChecked());
     QCOMPARE(t.model.Unit_str[0], S("℃"));
     QCOMPARE(t.model.Unit_str[94], QString());   // an empty stored text is a value
     QCOMPARE(t.model.Dp_data[0], qint16(3));
@@ -201,7 +206,7 @@ void tst_SettingsRestore::restoreKeepsStoredLogFileName()
     // the stored name, must not replace that name with the still empty label.
     Window t({{"Check1", "1"}, {"Log_Filename", "/data/run1.csv"}});
     t.w->regRead();
-    QVERIFY(t.w->Check1->isChecked());
+    QVERIFY(t.w->loggingPage()->Check1->isChecked());
     QCOMPARE(t.settings->get(S("Log_Filename")), S("/data/run1.csv"));
 }
 
@@ -243,11 +248,11 @@ void tst_SettingsRestore::badValueFallsBackToDefault()
     else if (key == S("SSTab1"))
         QCOMPARE(w.SSTab1->currentIndex(), 0);
     else if (key == S("Logtim"))
-        QCOMPARE(w.Logging_time->currentIndex(), 0);
+        QCOMPARE(w.loggingPage()->Logging_time->currentIndex(), 0);
     else if (key == S("Check1"))
-        QVERIFY(!w.Check1->isChecked());
+        QVERIFY(!w.loggingPage()->Check1->isChecked());
     else if (key == S("LogName 3"))
-        QVERIFY(!w.log_Check1[3]->isChecked());
+        QVERIFY(!w.loggingPage()->log_Check1[3]->isChecked());
     else if (key == S("Decimalpoint004")) {
         QCOMPARE(t.model.Dp_data[3], qint16(0));
         QCOMPARE(t.model.Para_data[3][66], qint16(0));
@@ -271,8 +276,8 @@ void tst_SettingsRestore::badValueFallsBackToDefault()
     if (key != S("SSTab1"))
         QCOMPARE(w.SSTab1->currentIndex(), 1);
     if (key != S("Logtim"))
-        QCOMPARE(w.Logging_time->currentIndex(), 3);
-    QVERIFY(w.log_Check1[2]->isChecked());
+        QCOMPARE(w.loggingPage()->Logging_time->currentIndex(), 3);
+    QVERIFY(w.loggingPage()->log_Check1[2]->isChecked());
     QCOMPARE(t.model.Alm3color, 123);
     if (key != S("Time_Count"))
         QCOMPARE(t.model.Time_Count, qint16(5));
@@ -289,11 +294,11 @@ void tst_SettingsRestore::saveThenRestoreRoundTrip()
         w.regRead();
         w.SSTab1->setCurrentIndex(1);
         w.SSTab2->setCurrentIndex(5);
-        w.Logging_time->setCurrentIndex(6);
-        w.Savename_text->setText(S("/var/log/plant/zone 1.csv"));
-        w.Check1->setChecked(true);
-        w.log_Check1[0]->setChecked(true);
-        w.log_Check1[47]->setChecked(true);
+        w.loggingPage()->Logging_time->setCurrentIndex(6);
+        w.loggingPage()->Savename_text->setText(S("/var/log/plant/zone 1.csv"));
+        w.loggingPage()->Check1->setChecked(true);
+        w.loggingPage()->log_Check1[0]->setChecked(true);
+        w.loggingPage()->log_Check1[47]->setChecked(true);
         for (int ch = 0; ch < ChCount; ++ch) {
             t.model.Unit_str[size_t(ch)] = ch == 10 ? S("kPa") : S("%");
             t.model.Dp_data[size_t(ch)] = qint16(ch % 4);
@@ -314,10 +319,10 @@ void tst_SettingsRestore::saveThenRestoreRoundTrip()
     w.regRead();
     QCOMPARE(w.SSTab1->currentIndex(), 1);
     QCOMPARE(w.SSTab2->currentIndex(), 5);
-    QCOMPARE(w.Logging_time->currentIndex(), 6);
-    QVERIFY(w.Check1->isChecked());
+    QCOMPARE(w.loggingPage()->Logging_time->currentIndex(), 6);
+    QVERIFY(w.loggingPage()->Check1->isChecked());
     for (int ch = 0; ch < ChCount; ++ch) {
-        QCOMPARE(w.log_Check1[size_t(ch)]->isChecked(), ch == 0 || ch == 47);
+        QCOMPARE(w.loggingPage()->log_Check1[size_t(ch)]->isChecked(), ch == 0 || ch == 47);
         QCOMPARE(back.model.Unit_str[size_t(ch)], ch == 10 ? S("kPa") : S("%"));
         QCOMPARE(back.model.Dp_data[size_t(ch)], qint16(ch % 4));
         QCOMPARE(back.model.Para_data[size_t(ch)][66], qint16(ch % 4));
@@ -339,7 +344,7 @@ void tst_SettingsRestore::savedKeyNames()
     Window t;
     MainDisp &w = *t.w;
     w.regRead();
-    w.log_Check1[0]->setChecked(true);
+    w.loggingPage()->log_Check1[0]->setChecked(true);
     t.model.Dp_data[94] = 3;
     t.model.Unit_str[94] = S("mm");
     t.settings->remove(S("tab3name"));   // the channel box's handler stores it, the exit does not
@@ -380,8 +385,8 @@ void tst_SettingsRestore::logFileNameKeyIgnoresCase()
     Window t;
     MainDisp &w = *t.w;
     w.regRead();
-    w.Savename_text->setText(S("/data/a.csv"));
-    w.Check1->setChecked(true);   // the operator's tick stores "log_Filename"
+    w.loggingPage()->Savename_text->setText(S("/data/a.csv"));
+    w.loggingPage()->Check1->setChecked(true);   // the operator's tick stores "log_Filename"
     QCOMPARE(t.settings->get(S("Log_Filename")), S("/data/a.csv"));
     QVERIFY(t.settings->sync());
     {
@@ -390,7 +395,7 @@ void tst_SettingsRestore::logFileNameKeyIgnoresCase()
         QCOMPARE(reopened.get(S("LOG_FILENAME")), S("/data/a.csv"));
     }
     // The exit save writes the same value, not a second one.
-    w.Savename_text->setText(S("/data/b.csv"));
+    w.loggingPage()->Savename_text->setText(S("/data/b.csv"));
     m_msgs.answers << platform::MsgAnswer::No;
     int cancel = 0;
     w.Form_Unload(cancel);
@@ -402,26 +407,25 @@ void tst_SettingsRestore::logFileNameKeyIgnoresCase()
     QCOMPARE(text.count("log_filename="), 1);
 }
 
-void tst_SettingsRestore::alarmSwatchesThroughDialogHooks()
+void tst_SettingsRestore::alarmSwatchesFollowTheRestore()
 {
     Window t({{"Alm1color", "1"}, {"Alm2color", "2"}, {"Alm3color", "3"}, {"Alm4color", "4"}, {"Alm_other", "5"}});
     MainDisp &w = *t.w;
-    std::array<qint32, 5> swatch{-9, -9, -9, -9, -9};
-    w.setAlarmSwatchHook = [&](int k, qint32 c) { swatch[size_t(k)] = c + 100; };   // the dialog may adjust
-    w.alarmSwatchHook = [&](int k) { return swatch[size_t(k)]; };
+    SubDisp_Alarm *d = w.alarmDialog();   // open before the restore: its swatches follow
     w.regRead();
-    QCOMPARE(swatch, (std::array<qint32, 5>{101, 102, 103, 104, 105}));
-    // The colours follow the swatches.
-    QCOMPARE(t.model.Alm1color, 101);
-    QCOMPARE(t.model.Alm_other, 105);
+    QCOMPARE(t.model.Alm1color, 1);
+    QCOMPARE(t.model.Alm_other, 5);
+    for (int k = 0; k < SubDisp_Alarm::Swatches; ++k)
+        QCOMPARE(d->swatch(k), qint32(k + 1));
 
-    // An unconfirmed swatch is stored at exit as it stands.
-    swatch[2] = 0x00FF00;
+    // A swatch changed in the window without its OK is not kept at exit: the colours in
+    // use are.
+    d->setSwatch(2, 0x00FF00);
     m_msgs.answers << platform::MsgAnswer::No;
     int cancel = 0;
     w.Form_Unload(cancel);
-    QCOMPARE(t.settings->get(S("Alm3color")), QString::number(0x00FF00));
-    QCOMPARE(t.settings->get(S("Alm1color")), S("101"));
+    QCOMPARE(t.settings->get(S("Alm3color")), S("3"));
+    QCOMPARE(t.settings->get(S("Alm1color")), S("1"));
 }
 
 void tst_SettingsRestore::exitNoKeepsWindowAndValues()
@@ -429,7 +433,7 @@ void tst_SettingsRestore::exitNoKeepsWindowAndValues()
     Window t;
     MainDisp &w = *t.w;
     w.regRead();
-    w.Logging_time->setCurrentIndex(2);
+    w.loggingPage()->Logging_time->setCurrentIndex(2);
     m_msgs.answers << platform::MsgAnswer::No;
     int cancel = 0;
     w.Form_Unload(cancel);
@@ -447,7 +451,7 @@ void tst_SettingsRestore::exitSaveFailureSaysWhy()
     Window t;
     MainDisp &w = *t.w;
     w.regRead();
-    w.Logging_time->setCurrentIndex(3);
+    w.loggingPage()->Logging_time->setCurrentIndex(3);
     m_msgs.answers << platform::MsgAnswer::Ok << platform::MsgAnswer::No;
     int cancel = 0;
     {
@@ -470,12 +474,12 @@ void tst_SettingsRestore::exitYesReleasesLink()
     Window t(Stored{{"log_start", "1"}});
     MainDisp &w = *t.w;
     w.regRead();
-    w.Timer1->start();   // logging running
+    w.loggingPage()->Timer1->start();   // logging running
     m_msgs.answers << platform::MsgAnswer::Yes;
     w.mnuEnd->trigger();
     QCOMPARE(m_msgs.texts, QStringList{LoadResString(str::AskCloseProgram)});
     QVERIFY(w.QTR100Com == nullptr);
-    QVERIFY(!w.Timer1->isActive());
+    QVERIFY(!w.loggingPage()->Timer1->isActive());
     // Logging stays marked as running, so it resumes at the next start.
     QCOMPARE(t.settings->get(S("log_start")), S("1"));
     // Once ended, nothing is asked again and no log line is written.

@@ -4,6 +4,7 @@
 #include "controls/chart/Varkel_ChartCtl.h"
 #include "line/LineWork.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/LoggingPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -141,7 +142,7 @@ void ScreenshotRun::buildSteps()
     add([this, &w] {
         page(4);
         for (int ch = 0; ch < 4; ++ch)
-            w.log_Check1[size_t(ch)]->click();
+            w.loggingPage()->log_Check1[size_t(ch)]->click();
     });
     grab(QStringLiteral("logging"));
     // All channels: a few items of the data set ticked.

@@ -1,17 +1,16 @@
-// The logging page: Start, Stop and Browse, the continue box, the sampler and the restore
-// of logging at start-up. The file and its schedule are the Logger's.
-//
 // A Start counts only when its header and first line are in the file: before that
 // nothing says "Logging" and the store keeps its "log_start".
 //
 // A file that cannot be written is always said: at once for the operator's Start, after
 // the running job or tick for the start-up restore and the sampler (a job never waits
 // for the operator), once per run of failures, and on status panel 2 while it lasts.
-#include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/LoggingPage.h"
 
 #include "core/LogSchedule.h"
 #include "core/Model.h"
-#include "line/LineWork.h"
+#include "mainwindow/MainDispServices.h"
+#include "mainwindow/pages/PageWidgets.h"
+#include "mainwindow/pages/StoredChoices.h"
 #include "platform/AppIdentity.h"
 #include "platform/Settings.h"
 #include "platform/ui/Messages.h"
@@ -21,15 +20,25 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
+#include <QVBoxLayout>
+
+using pagewidgets::makeLabel;
 
 namespace {
+
+QString logNameKey(int ch)
+{
+    return QStringLiteral("LogName ") + QString::number(ch);
+}
 
 // A logging message: shown at once, or after the running job or tick (later).
 void say(bool later, const QString &text, platform::MsgButtons buttons = platform::MsgButtons::Ok,
@@ -54,22 +63,128 @@ void scheduleNext(Logger &logger, QComboBox *list)
 
 } // namespace
 
-bool MainDisp::CommonDialog1_Show()
+LoggingPage::LoggingPage(Model &model, platform::Settings &settings, platform::Clock &clock,
+                         const MainDispServices &services, QWidget *parent)
+    : QWidget(parent), m_model(model), m_settings(settings), m_clock(clock), m_services(services),
+      m_logger(std::make_unique<Logger>(model, settings, clock))
+{
+    buildControls();
+    setCaptions();
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(200);
+
+    for (int i = 0; i < 3; ++i)
+        connect(Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    connect(Check1, &QCheckBox::toggled, this, &LoggingPage::Check1_Click);
+    connect(Timer1, &QTimer::timeout, this, &LoggingPage::Timer1_Timer);
+}
+
+LoggingPage::~LoggingPage() = default;
+
+void LoggingPage::buildControls()
+{
+    auto *v = new QVBoxLayout(this);
+    Label10 = makeLabel(this);
+    Label57 = makeLabel(this);
+    v->addWidget(Label10);
+    v->addWidget(Label57);
+    auto *buttons = new QHBoxLayout;
+    Command1[0] = new QPushButton(this);
+    Command1[1] = new QPushButton(this);
+    buttons->addWidget(Command1[0]);
+    buttons->addWidget(Command1[1]);
+    buttons->addStretch();
+    v->addLayout(buttons);
+
+    Frame_logging = new QGroupBox(this);
+    auto *fv = new QVBoxLayout(Frame_logging);
+    auto *timeRow = new QHBoxLayout;
+    intervalCaption = makeLabel(Frame_logging);
+    Logging_time = new QComboBox(Frame_logging);
+    timeRow->addWidget(intervalCaption);
+    timeRow->addWidget(Logging_time);
+    timeRow->addStretch();
+    fv->addLayout(timeRow);
+    auto *checks = new QWidget;
+    auto *cg = new QGridLayout(checks);
+    cg->setVerticalSpacing(0);
+    for (int ch = 0; ch < ChCount; ++ch) {
+        log_Check1[size_t(ch)] = new QCheckBox(checks);
+        cg->addWidget(log_Check1[size_t(ch)], ch % 20, ch / 20);
+    }
+    auto *scroll = new QScrollArea(Frame_logging);
+    scroll->setWidget(checks);
+    scroll->setWidgetResizable(true);
+    fv->addWidget(scroll, 1);
+    // The file's path gets the frame's whole width under its caption: paths are long.
+    fileNameCaption = makeLabel(Frame_logging);
+    fv->addWidget(fileNameCaption);
+    auto *fileRow = new QHBoxLayout;
+    Savename_text = pagewidgets::makeValue(Frame_logging);
+    Savename_text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Command1[2] = new QPushButton(Frame_logging);
+    fileRow->addWidget(Savename_text, 1);
+    fileRow->addWidget(Command1[2]);
+    fv->addLayout(fileRow);
+    Check1 = new QCheckBox(Frame_logging);
+    fv->addWidget(Check1);
+    v->addWidget(Frame_logging, 1);
+}
+
+void LoggingPage::setCaptions()
+{
+    // The intervals in the order of the logging schedule's choices; no handler runs.
+    {
+        const QSignalBlocker block(Logging_time);
+        for (int id = str::LogIntervalFirst; id <= str::LogIntervalLast; ++id)
+            Logging_time->addItem(LoadResString(id));
+        Logging_time->setCurrentIndex(0);
+    }
+    Label10->setText(LoadResString(str::LogConditions));
+    Label57->setText(LoadResString(str::LogCheckedChannels));
+    intervalCaption->setText(LoadResString(str::LoggingTime));
+    fileNameCaption->setText(LoadResString(str::LogFileName));
+    Check1->setText(LoadResString(str::LogContinue));
+    Command1[0]->setText(LoadResString(str::LogStart));
+    Command1[1]->setText(LoadResString(str::LogStop));
+    Command1[2]->setText(LoadResString(str::Browse));
+}
+
+void LoggingPage::setChannelNames(const QStringList &names)
+{
+    for (int ch = 0; ch < ChCount && ch < names.size(); ++ch)
+        log_Check1[size_t(ch)]->setText(names.at(ch));
+}
+
+void LoggingPage::restore(platform::Settings &s)
+{
+    m_restoring = true;
+    stored::restoreIndex(Logging_time, s, QStringLiteral("Logtim"));
+    stored::restoreTick(Check1, s, QStringLiteral("Check1"));
+    for (int ch = 0; ch < ChCount; ++ch)
+        stored::restoreTick(log_Check1[size_t(ch)], s, logNameKey(ch));
+    m_restoring = false;
+}
+
+void LoggingPage::save(platform::Settings &s) const
+{
+    stored::saveIndex(s, QStringLiteral("Logtim"), Logging_time);
+    s.save(QStringLiteral("Log_Filename"), Savename_text->text());
+    stored::saveTick(s, QStringLiteral("Check1"), Check1);
+    for (int ch = 0; ch < ChCount; ++ch)
+        stored::saveTick(s, logNameKey(ch), log_Check1[size_t(ch)]);
+}
+
+void LoggingPage::programEnded()
+{
+    m_ended = true;
+    Timer1->stop();
+}
+
+bool LoggingPage::CommonDialog1_Show()
 {
     const QString initDir = platform::programFolder() + QStringLiteral("/Logging");
-    QString chosen;
-    if (logFileDialog) {
-        chosen = logFileDialog(initDir, m_logDialogFileName);
-    } else {
-        QFileDialog dlg(this, QString(), initDir, QStringLiteral("*.csv"));
-        dlg.setAcceptMode(QFileDialog::AcceptOpen);
-        dlg.setFileMode(QFileDialog::AnyFile);
-        dlg.setDefaultSuffix(QStringLiteral("csv"));
-        if (!m_logDialogFileName.isEmpty())
-            dlg.selectFile(m_logDialogFileName);
-        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
-            chosen = dlg.selectedFiles().constFirst();
-    }
+    QString chosen = m_services.logFileDialog ? m_services.logFileDialog(initDir, m_logDialogFileName) : QString();
     const bool accepted = !chosen.isEmpty();
     if (accepted) {
         if (QFileInfo(chosen).suffix().isEmpty())
@@ -81,7 +196,7 @@ bool MainDisp::CommonDialog1_Show()
     return accepted;
 }
 
-void MainDisp::Command1_Click(int Index)
+void LoggingPage::Command1_Click(int Index)
 {
     if (m_ended)
         return;
@@ -95,7 +210,7 @@ void MainDisp::Command1_Click(int Index)
         Timer1->stop();
         m_logger->end();
         m_settings.save(QStringLiteral("log_start"), QStringLiteral("0"));
-        setPanelText(2, LoadResString(str::LoggingStandby));
+        emit statusText(LoadResString(str::LoggingStandby));
         Command1[0]->setEnabled(true);
         Frame_logging->setEnabled(true);
         break;
@@ -107,7 +222,7 @@ void MainDisp::Command1_Click(int Index)
     }
 }
 
-void MainDisp::startLogging(bool later)
+void LoggingPage::startLogging(bool later)
 {
     QList<int> channels;
     for (int ch = 0; ch < ChCount; ++ch)
@@ -118,8 +233,8 @@ void MainDisp::startLogging(bool later)
         return;
     }
 
-    // The answers may come after this window has gone (a message shown later).
-    const QPointer<MainDisp> self(this);
+    // The answers may come after this page has gone (a message shown later).
+    const QPointer<LoggingPage> self(this);
     auto begin = [self, channels, later] {
         if (self && !self->m_ended)
             self->beginLogging(channels, later);
@@ -154,7 +269,7 @@ void MainDisp::startLogging(bool later)
     begin();
 }
 
-void MainDisp::beginLogging(const QList<int> &channels, bool later)
+void LoggingPage::beginLogging(const QList<int> &channels, bool later)
 {
     if (Timer1->isActive())
         return;
@@ -165,13 +280,13 @@ void MainDisp::beginLogging(const QList<int> &channels, bool later)
         return;
     }
     m_settings.save(QStringLiteral("log_start"), QStringLiteral("1"));
-    setPanelText(2, LoadResString(str::Logging));
+    emit statusText(LoadResString(str::Logging));
     Command1[0]->setEnabled(false);
     Frame_logging->setEnabled(false);
     Timer1->start();
 }
 
-void MainDisp::reportLogFailure(Logger::Result r, bool later)
+void LoggingPage::reportLogFailure(Logger::Result r, bool later)
 {
     if (r == Logger::Result::AccessDenied) {
         say(later, LoadResString(str::LogFileRefused));
@@ -182,7 +297,7 @@ void MainDisp::reportLogFailure(Logger::Result r, bool later)
                    m_logger->failureReason());
 }
 
-void MainDisp::Check1_Click()
+void LoggingPage::Check1_Click()
 {
     const bool ticked = Check1->isChecked();
     m_settings.save(QStringLiteral("Check1"), ticked ? QStringLiteral("1") : QStringLiteral("0"));
@@ -192,7 +307,7 @@ void MainDisp::Check1_Click()
         m_settings.save(QStringLiteral("log_Filename"), Savename_text->text());
 }
 
-void MainDisp::Timer1_Timer()
+void LoggingPage::Timer1_Timer()
 {
     if (m_ended || !Timer1->isActive())
         return;
@@ -202,17 +317,17 @@ void MainDisp::Timer1_Timer()
         return;
     if (r == Logger::Result::Ok) {
         if (wasFailing)
-            setPanelText(2, LoadResString(str::Logging));
+            emit statusText(LoadResString(str::Logging));
         return;
     }
     // The next line is due one interval after the failure; logging goes on.
     scheduleNext(*m_logger, Logging_time);
-    setPanelText(2, LoadResString(str::LogFailing));
+    emit statusText(LoadResString(str::LogFailing));
     if (!wasFailing)
         reportLogFailure(r, true);
 }
 
-void MainDisp::loggingRestore(bool logStart)
+void LoggingPage::loggingRestore(bool logStart)
 {
     if (logStart) {
         bool ok = false;
@@ -238,14 +353,9 @@ void MainDisp::loggingRestore(bool logStart)
         return;
 
     // Fresh values for the first line: one poll step per ticked box.
-    for (int ch = 0; ch < ChCount; ++ch) {
-        if (!log_Check1[size_t(ch)]->isChecked())
-            continue;
-        if (m_ended || !m_line || m_line->End_flag())
-            break;
-        m_line->Data_poll();
-        SelectDispItem();
-    }
+    for (int ch = 0; ch < ChCount && !m_ended; ++ch)
+        if (log_Check1[size_t(ch)]->isChecked())
+            emit pollRequested();
     // Inside the scheduler's job: what Start has to say comes after it.
     if (!m_ended)
         startLogging(true);
