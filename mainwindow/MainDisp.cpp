@@ -40,7 +40,6 @@ using pagewidgets::makeLabel;
 using pagewidgets::makeLamp;
 using pagewidgets::makeValue;
 using pagewidgets::NumberText;
-using pagewidgets::rangeTexts;
 using pagewidgets::TenthsText;
 using pagewidgets::valueTexts;
 
