@@ -6,6 +6,7 @@
 #include "line/AlarmHistory.h"
 #include "link/STDComm.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/SettingPage.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -109,7 +110,7 @@ void ProgramEntry::start()
     });
     step([&] {
         if (m_main)
-            m_main->Option1[0]->setChecked(true);
+            m_main->settingPage()->Option1[0]->setChecked(true);
     });
     step([&] {
         if (m_main)

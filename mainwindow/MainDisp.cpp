@@ -9,6 +9,7 @@
 #include "core/ValueText.h"
 #include "link/STDComm.h"
 #include "mainwindow/pages/LoggingPage.h"
+#include "mainwindow/pages/SettingPage.h"
 #include "mainwindow/pages/PageWidgets.h"
 #include "platform/PropertyStore.h"
 #include "platform/Settings.h"
@@ -39,7 +40,6 @@ using pagewidgets::makeLabel;
 using pagewidgets::makeLamp;
 using pagewidgets::makeValue;
 using pagewidgets::NumberText;
-using pagewidgets::rangeTexts;
 using pagewidgets::TenthsText;
 using pagewidgets::valueTexts;
 
@@ -78,7 +78,9 @@ MainDisp::MainDisp(Model &model, platform::Settings &settings, platform::Clock &
 
     buildMainPage();
     buildOneChannelPage();
-    buildSettingPage();
+    m_setting = new SettingPage(m_model, m_settings,
+                                [this](int ch, int item, qint16 value) { return postSingleWrite(ch, item, value); });
+    SSTab2->addTab(m_setting, QString());
     buildChartPage();
     m_logging = new LoggingPage(m_model, m_settings, m_clock, m_services);
     SSTab2->addTab(m_logging, QString());
@@ -89,7 +91,6 @@ MainDisp::MainDisp(Model &model, platform::Settings &settings, platform::Clock &
     Timer3 = new QTimer(this);
     Timer3->setInterval(2000);
 
-    // Before the load: its choice of the first list entry runs the item-choice handler.
     connectCommands();
     Form_Load();
     connectAllChannelsPage();
@@ -500,114 +501,6 @@ void MainDisp::buildOneChannelPage()
     SSTab2->addTab(page, QString());
 }
 
-void MainDisp::buildSettingPage()
-{
-    auto *page = new QWidget;
-    auto *v = new QVBoxLayout(page);
-    auto *top = new QHBoxLayout;
-    Frame7 = new QGroupBox(page);
-    auto *h7 = new QHBoxLayout(Frame7);
-    for (int i = 0; i < 5; ++i) {
-        Option1[i] = new QRadioButton(Frame7);
-        h7->addWidget(Option1[i]);
-    }
-    top->addWidget(Frame7);
-    Select_Command = new QComboBox(page);
-    Select_Command->setMinimumContentsLength(36);
-    top->addWidget(Select_Command, 1);
-    v->addLayout(top);
-
-    Frame_main = new QGroupBox(page);
-    auto *mg = new QGridLayout(Frame_main);
-    mg->setVerticalSpacing(2);
-    // The selection column shows any selection item's text, an input range, or why the
-    // row cannot be set.
-    QStringList selectionTexts = rangeTexts();
-    for (int item = 10; item <= 66; ++item)
-        selectionTexts << choiceTexts(item);
-    for (int id : {str::UnsettableNoAlarmAction, str::UnsettableNoHb, str::UnsettableNoLp, str::UnsettableNoHeatCool,
-                   str::UnsettableInput, str::UnsettableAt, str::NotConnected, str::UnsettableNoAlarm2, str::Unsettable,
-                   str::UnsettableNoAlarm3, str::UnsettableNoAlarm4})
-        selectionTexts << S(id);
-    // Two halves (rows 0..9 and 10..19); each half has three alternative frames:
-    // numeric rows, selection rows and on/off rows.
-    for (int half = 0; half < 2; ++half) {
-        auto &subs = half == 0 ? Frame_sub1 : Frame_sub2;
-        auto *names = new QWidget(Frame_main);
-        auto *ng = new QVBoxLayout(names);
-        ng->setContentsMargins(0, 0, 0, 0);
-        ng->setSpacing(2);
-        for (int k = 0; k < 3; ++k) {
-            subs[k] = new QWidget(Frame_main);
-            auto *sg = new QGridLayout(subs[k]);
-            sg->setContentsMargins(0, 0, 0, 0);
-            sg->setVerticalSpacing(2);
-        }
-        for (int r = 0; r < 10; ++r) {
-            const int row = half * 10 + r;
-            label_setdata[row] = makeLabel(names);
-            ng->addWidget(label_setdata[row]);
-
-            auto *g0 = static_cast<QGridLayout *>(subs[0]->layout());
-            Setdata_Para[row] = makeValue(subs[0]);
-            fixValueSize(Setdata_Para[row], {NumberText});
-            settin_inf[row] = makeLabel(subs[0]);
-            Command_change[row] = new QPushButton(QStringLiteral("..."), subs[0]);
-            g0->addWidget(Setdata_Para[row], r, 0);
-            g0->addWidget(settin_inf[row], r, 1);
-            g0->addWidget(Command_change[row], r, 2);
-
-            auto *g1 = static_cast<QGridLayout *>(subs[1]->layout());
-            Select_comand[row] = makeValue(subs[1]);
-            Select_comand[row]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            fixValueSize(Select_comand[row], selectionTexts);
-            Command_change2[row] = new QPushButton(QStringLiteral("..."), subs[1]);
-            g1->addWidget(Select_comand[row], r, 0);
-            g1->addWidget(Command_change2[row], r, 1);
-
-            auto *g2 = static_cast<QGridLayout *>(subs[2]->layout());
-            Shape_AT[row] = makeLamp(subs[2], QStringLiteral("AT"));
-            Command_AT[row] = new QPushButton(QStringLiteral("AT ON/OFF"), subs[2]);
-            Shape_OUT[row] = makeLamp(subs[2], QStringLiteral("OUT"));
-            Command_OUT[row] = new QPushButton(subs[2]);
-            g2->addWidget(Shape_AT[row], r, 0);
-            g2->addWidget(Command_AT[row], r, 1);
-            g2->addWidget(Shape_OUT[row], r, 2);
-            g2->addWidget(Command_OUT[row], r, 3);
-
-            // Every row has one height in all columns, and a hidden part keeps its place,
-            // so names and values stay level whatever the rows show.
-            for (QWidget *w : {static_cast<QWidget *>(label_setdata[row]), static_cast<QWidget *>(Setdata_Para[row]),
-                               static_cast<QWidget *>(settin_inf[row]), static_cast<QWidget *>(Command_change[row]),
-                               static_cast<QWidget *>(Select_comand[row]), static_cast<QWidget *>(Command_change2[row]),
-                               static_cast<QWidget *>(Shape_AT[row]), static_cast<QWidget *>(Command_AT[row]),
-                               static_cast<QWidget *>(Shape_OUT[row]), static_cast<QWidget *>(Command_OUT[row])}) {
-                w->setFixedHeight(26);
-                QSizePolicy sp = w->sizePolicy();
-                sp.setRetainSizeWhenHidden(true);
-                w->setSizePolicy(sp);
-            }
-            Shape_AT[row]->setFixedWidth(40);
-            Shape_OUT[row]->setFixedWidth(40);
-        }
-        ng->addStretch();
-        // Spare width goes after the change button, which stays beside its value.
-        static_cast<QGridLayout *>(subs[0]->layout())->setColumnStretch(3, 1);
-        static_cast<QGridLayout *>(subs[1]->layout())->setColumnStretch(2, 1);
-        static_cast<QGridLayout *>(subs[2]->layout())->setColumnStretch(4, 1);
-        for (int k = 0; k < 3; ++k)
-            static_cast<QGridLayout *>(subs[k]->layout())->setRowStretch(10, 1);
-        // The three frames share one place; the item choice shows the one of its kind.
-        mg->addWidget(names, 0, half * 2);
-        for (int k = 0; k < 3; ++k) {
-            mg->addWidget(subs[k], 0, half * 2 + 1);
-            subs[k]->setVisible(k == 0);
-        }
-    }
-    v->addWidget(Frame_main, 1);
-    SSTab2->addTab(page, QString());
-}
-
 void MainDisp::buildChartPage()
 {
     auto *page = new QWidget;
@@ -751,18 +644,6 @@ void MainDisp::Form_Load()
     mnuTime->setTitle(S(str::MenuTimeOut));
     mnuClear->setText(S(str::MenuDataClear));
 
-    // Setting display's item list: entry L is string ItemNameFirst + L. Selecting entry 0 runs the
-    // item-choice handler, which makes the set value the edited item.
-    {
-        const QSignalBlocker block(Select_Command);
-        for (int id = str::ItemNameFirst; id <= str::ItemNameLast; ++id)
-            Select_Command->addItem(S(id));
-        Select_Command->setCurrentIndex(-1);
-    }
-    connect(Select_Command, &QComboBox::currentIndexChanged, this, &MainDisp::selectCommandChanged);
-    Select_Command->setCurrentIndex(0);
-    m_model.Sel_item = 10;
-
     SSTab2->setTabText(0, S(str::MainDisplay));
     SSTab2->setTabText(1, S(str::OneChannelDisplay));
     SSTab2->setTabText(2, S(str::SettingDisplay));
@@ -770,9 +651,6 @@ void MainDisp::Form_Load()
     SSTab2->setTabText(4, S(str::LoggingDisplay));
     SSTab2->setTabText(5, S(str::AllChannels));
 
-    Frame7->setTitle(S(str::ChannelSelection));
-    for (int i = 0; i < 5; ++i)
-        Option1[i]->setText(S(str::GroupChoiceFirst + i));
     Frame6->setTitle(S(str::DisplaySelection));
     for (int i = 0; i < 4; ++i)
         Option2[i]->setText(S(str::DisplayChoiceFirst + i));
@@ -861,9 +739,6 @@ void MainDisp::Form_Load()
     }
     Label1[13]->setText(S(str::Sec));
 
-    for (int r = 0; r < 20; ++r)
-        Command_OUT[r]->setText(S(str::ControlOutOffButton));
-
     setPanelText(2, S(str::LoggingStandby));
     setPanelText(3, S(str::ChartStandby));
 
@@ -886,14 +761,6 @@ QString MainDisp::channelName(int ch) const
 int MainDisp::listBase() const
 {
     return TabStrip1->currentIndex() * 20;
-}
-
-int MainDisp::settingBase() const
-{
-    for (int i = 0; i < 5; ++i)
-        if (Option1[i]->isChecked())
-            return i * 20;
-    return -1;
 }
 
 void MainDisp::CHname_read()
@@ -922,12 +789,8 @@ void MainDisp::CHname_read()
     for (int i = 0; i < frames; ++i)
         Frame_All[i]->setTitle(channelName(base + i));
 
-    const int sb = settingBase();
-    if (sb >= 0)
-        base = sb;
-    const int rows = base == 80 ? 15 : 20;
-    for (int i = 0; i < rows; ++i)
-        label_setdata[i]->setText(channelName(base + i));
+    const int sb = m_setting->settingBase();
+    m_setting->nameRows(sb >= 0 ? sb : base);
 
     const QSignalBlocker block(tb3_CHName);
     tb3_CHName->setCurrentIndex(sel);

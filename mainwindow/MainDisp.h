@@ -33,6 +33,7 @@ class QWidget;
 
 class BarGr;
 class LoggingPage;
+class SettingPage;
 class MV_BerGraph;
 class Varkel_ChartCtl;
 class STDComm;
@@ -74,6 +75,7 @@ public:
 
     // The tab pages.
     LoggingPage *loggingPage() const { return m_logging; }
+    SettingPage *settingPage() const { return m_setting; }
 
     // The program's one link object (null when the library could not create it).
     STDComm *QTR100Com = nullptr;
@@ -99,8 +101,6 @@ public:
 
     // Base channel of the 20-channel list's selected tab (0, 20, 40, 60, 80).
     int listBase() const;
-    // Base channel of the setting page's selected group, or -1 when none is selected.
-    int settingBase() const;
 
     // ---- Layout: main display (page 0) ----
     QTabWidget *SSTab2 = nullptr;
@@ -162,16 +162,6 @@ public:
     static constexpr int LpItems[2] = {24, 25};
     static constexpr int OtherItems[17] = {26, 12, 14, 15, 16, 57, 29, 30, 27, 31, 34, 66, 18, 50, 56, 63, 65};
     static constexpr int CoolItems[5] = {35, 13, 17, 38, 28};
-
-    // ---- Setting display (page 2) ----
-    QGroupBox *Frame7 = nullptr;
-    std::array<QRadioButton *, 5> Option1{};
-    QComboBox *Select_Command = nullptr;
-    QGroupBox *Frame_main = nullptr;
-    std::array<QLabel *, 20> label_setdata{};
-    std::array<QWidget *, 3> Frame_sub1{}, Frame_sub2{};
-    std::array<QPushButton *, 20> Command_change{}, Command_change2{}, Command_AT{}, Command_OUT{};
-    std::array<QLabel *, 20> Setdata_Para{}, settin_inf{}, Select_comand{}, Shape_AT{}, Shape_OUT{};
 
     // ---- Chart display (page 3) ----
     Varkel_ChartCtl *Varkel_ChartCtl1 = nullptr;
@@ -240,14 +230,6 @@ public:
     void setCommPortTexts(const QString &port, const QString &speed);
 
     // ---- Operator commands and data clear (MainDisp_commands.cpp) ----
-    // Item choice of the setting display: Sel_item, Frame_main's caption and which kind of
-    // rows (numeric, selection, on/off) shows. The tab switch runs it too.
-    void Select_Command_Click();
-    // Row buttons of the setting display; Index is the row 0..19 of the chosen group.
-    void Command_change_Click(int Index);
-    void Command_change2_Click(int Index);
-    void Command_AT_Click(int Index);
-    void Command_OUT_Click(int Index);
     // Buttons of the one-channel display, for the channel chosen in tb3_CHName.
     void Command_1channe_sv_Click();
     void Cmd_Alm_Click(int Index);   // 0 alarm release, 1 alarm reset
@@ -303,7 +285,6 @@ public:
     void numhyst_Click();             // the viewer refilled from His_Data, then shown
     void numhelp2_Click();
     void numabout_Click();
-    void Option1_Click(int Index);    // channel group of the setting display
     void Option2_Click(int Index);    // 20-channel list or one of the bar graph groups
     void TabStrip1_Click();           // page of the 20-channel list
     void SSTab2_Click(int PreviousTab);
@@ -334,8 +315,6 @@ signals:
     void openingDone();
     // The port test failed: the communication conditions dialog is to be shown.
     void portDialogRequested();
-    // Raised when the setting display's item choice changes (entry index of Select_Command).
-    void selectCommandChanged(int entry);
     // The 95 names just read, in channel order, for the dialogs that list channels.
     void channelNamesRead(const QStringList &names);
 
@@ -345,7 +324,6 @@ protected:
 private:
     void buildMainPage();
     void buildOneChannelPage();
-    void buildSettingPage();
     void buildChartPage();
     void buildAllChannelsPage();
     void buildMenus();
@@ -375,8 +353,6 @@ private:
     // Stores value as item of channel ch and posts its single write; a refused post puts
     // the old value back and says so.
     bool postSingleWrite(int ch, int item, qint16 value);
-    // Channel of a setting-display row, or -1 (no group chosen, or past the last channel).
-    int rowChannel(int Index) const;
     void openSetting_Disp(const QString &nowText);
     void openSelect_Disp();
     void openSetting4_Disp(const RangeResult &range);
@@ -410,6 +386,7 @@ private:
     MainDispServices m_services;
     LineWork *m_line = nullptr;
     LoggingPage *m_logging = nullptr;
+    SettingPage *m_setting = nullptr;
 
     bool m_unloading = false;         // the exit question is open
     bool m_ended = false;             // the program has ended: nothing more runs
@@ -433,7 +410,6 @@ private:
     void refreshList20();
     void refreshBarGroup(int first, int last);
     void refreshOneChannel();
-    void refreshSettingPage();
     void refreshAllChannels();
     void feedChart();
 };

@@ -10,6 +10,7 @@
 #include "dialogs/SubDisp_History.h"
 #include "dialogs/prnselect.h"
 #include "line/PortSetup.h"
+#include "mainwindow/pages/SettingPage.h"
 #include "link/STDComm.h"
 #include "platform/AppIdentity.h"
 #include "platform/Settings.h"
@@ -80,11 +81,6 @@ void MainDisp::connectMenus()
     connect(numabout, &QAction::triggered, this, [this] { numabout_Click(); });
 
     // An option button's click is its becoming set; the one it unsets runs nothing.
-    for (int i = 0; i < 5; ++i)
-        connect(Option1[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                Option1_Click(i);
-        });
     for (int i = 0; i < 4; ++i)
         connect(Option2[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
@@ -301,18 +297,6 @@ void MainDisp::numhelp2_Click()
 
 // ---- Page switches --------------------------------------------------------------------
 
-void MainDisp::Option1_Click(int /*Index*/)
-{
-    int b = 0;
-    for (int i = 0; i < 5; ++i)
-        if (Option1[size_t(i)]->isChecked())
-            b = i * 20;
-    // Group 81 to 95 names 15 rows; the refresh hides the other five.
-    const int rows = Option1[4]->isChecked() ? 15 : 20;
-    for (int i = 0; i < rows; ++i)
-        label_setdata[size_t(i)]->setText(channelName(b + i));
-}
-
 void MainDisp::Option2_Click(int /*Index*/)
 {
     int mode = -1;
@@ -357,7 +341,7 @@ void MainDisp::TabStrip1_Click()
 
 void MainDisp::SSTab2_Click(int /*PreviousTab*/)
 {
-    Select_Command_Click();
+    m_setting->Select_Command_Click();
 }
 
 void MainDisp::tb3_CHName_Click()

@@ -15,6 +15,7 @@
 #include "core/RangeRules.h"
 #include "core/ValueText.h"
 #include "mainwindow/pages/PageWidgets.h"
+#include "mainwindow/pages/SettingPage.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
@@ -42,17 +43,6 @@ constexpr qint32 Blue = 0xFF0000;
 
 // Pages of SSTab2.
 constexpr int PageMain = 0, PageOneChannel = 1, PageSetting = 2, PageAllChannels = 5;
-
-// Items of the setting page shown in the selection column.
-bool isSelectionItem(int item)
-{
-    switch (item) {
-    case 26: case 35: case 39: case 40: case 50: case 51: case 52: case 53: case 54: case 55:
-    case 58: case 59: case 60: case 61: case 63: case 64: case 65: case 66:
-        return true;
-    }
-    return false;
-}
 
 // Unit text of a channel's values: the temperature scale of a sensor input, else the
 // channel's own unit text.
@@ -104,7 +94,7 @@ void MainDisp::SelectDispItem()
         refreshOneChannel();
         break;
     case PageSetting:
-        refreshSettingPage();
+        m_setting->refresh();
         break;
     case PageAllChannels:
         refreshAllChannels();
@@ -425,174 +415,6 @@ void MainDisp::Disp_SStab1(int tab, int ch)
         if (coolOnOff)
             text(Label_coolval[3], CoolItems[3]);
         text(Label_coolval[4], CoolItems[4]);
-    }
-}
-
-void MainDisp::refreshSettingPage()
-{
-    const int base = settingBase();
-    if (base < 0)   // no channel group chosen yet
-        return;
-    const int item = m_model.Sel_item;
-    if (item < 10 || item > 66)   // the item list only offers settings
-        return;
-    Disp_base = qint16(base);
-    const Model &m = m_model;
-    const bool selection = isSelectionItem(item);
-
-    for (int i = 0; i < 20; ++i) {
-        Disp_i = qint16(i);
-        const int ch = base + i;
-        if (ch > 94) {
-            // Rows beyond the last channel stand for nothing.
-            for (QWidget *w : {static_cast<QWidget *>(label_setdata[i]), static_cast<QWidget *>(Select_comand[i]),
-                               static_cast<QWidget *>(Command_change2[i]), static_cast<QWidget *>(Shape_AT[i]),
-                               static_cast<QWidget *>(Command_AT[i]), static_cast<QWidget *>(Setdata_Para[i]),
-                               static_cast<QWidget *>(Command_change[i]), static_cast<QWidget *>(settin_inf[i]),
-                               static_cast<QWidget *>(Command_OUT[i]), static_cast<QWidget *>(Shape_OUT[i])})
-                setShown(w, false);
-            continue;
-        }
-        const auto &para = m.Para_data[size_t(ch)];
-        const int opt = m.Opt_data[size_t(ch)];
-
-        // Work out the row's final state first, then touch each control once.
-        const QString value = DataToText(m, item, ch);
-        QString selText = selection ? value : Select_comand[i]->text();
-        bool infKeep = false;   // items 11 and 49 leave the information text as it is
-        QString inf;
-        bool atShown = true, outShown = !Command_OUT[i]->isHidden();
-        bool atTouched = false, outTouched = false;
-
-        auto both = [&](int id) {
-            inf = LoadResString(id);
-            selText = inf;
-        };
-        // Alarm n's own items: not fitted (except alarm 1, which has no option bit), or
-        // fitted with no alarm action.
-        auto alarmRule = [&](int optBit, int notFittedId, int typeItem) {
-            if (optBit && !(opt & optBit))
-                both(notFittedId);
-            else if (para[size_t(typeItem)] == 0)
-                both(str::UnsettableNoAlarmAction);
-        };
-
-        switch (item) {
-        case 34:
-            if (para[12] != 0)
-                both(str::Unsettable);
-            break;
-        case 18:
-            if (para[12] != 0)
-                both(str::Unsettable);
-            else
-                selText.clear();
-            break;
-        case 19: case 41: case 45: case 51: case 52:
-            alarmRule(0, 0, 39);
-            break;
-        case 40:
-            if (!(opt & Opt_bits::Alarm2))
-                both(str::UnsettableNoAlarm2);
-            break;
-        case 20: case 42: case 46: case 53:
-            alarmRule(Opt_bits::Alarm2, str::UnsettableNoAlarm2, 40);
-            break;
-        case 58:
-            if (!(opt & Opt_bits::Alarm3))
-                both(str::UnsettableNoAlarm3);
-            break;
-        case 21: case 43: case 47: case 60:
-            alarmRule(Opt_bits::Alarm3, str::UnsettableNoAlarm3, 58);
-            break;
-        case 59:
-            if (!(opt & Opt_bits::Alarm4))
-                both(str::UnsettableNoAlarm4);
-            break;
-        case 22: case 44: case 48: case 61:
-            alarmRule(Opt_bits::Alarm4, str::UnsettableNoAlarm4, 59);
-            break;
-        case 23:
-            if (!(opt & Opt_bits::HB1))
-                inf = LoadResString(str::UnsettableNoHb);
-            break;
-        case 62:
-            if (!(opt & Opt_bits::HB2))
-                inf = LoadResString(str::UnsettableNoHb);
-            break;
-        case 24: case 25:
-            if (!(opt & Opt_bits::LoopBreak))
-                inf = LoadResString(str::UnsettableNoLp);
-            break;
-        case 13: case 17: case 28: case 35: case 36: case 37: case 38:
-            if (!(opt & Opt_bits::HeatCool))
-                both(str::UnsettableNoHeatCool);
-            break;
-        case 65: case 66:
-            if (para[54] < 30)
-                both(str::UnsettableInput);
-            break;
-        case 11:
-            // AT column: no auto-tuning under ON/OFF control.
-            infKeep = true;
-            outShown = false;
-            outTouched = true;
-            atShown = para[12] != 0;
-            atTouched = true;
-            break;
-        case 49:
-            infKeep = true;
-            atShown = false;
-            atTouched = true;
-            outShown = true;
-            outTouched = true;
-            break;
-        default:
-            break;
-        }
-        if (infKeep)
-            inf = settin_inf[i]->text();
-
-        if (para[11] == 1)   // auto-tuning runs: nothing can be set
-            both(str::UnsettableAt);
-        const bool connected = m.Model_data[size_t(ch)] != 0;
-        if (!connected) {
-            both(str::NotConnected);
-            atShown = outShown = false;
-            atTouched = outTouched = true;
-        }
-
-        // Apply. With the last group (base 80) rows 0 to 14 are not re-shown: only rows
-        // 15 to 19 were ever hidden, and only by that group.
-        const bool showRow = base != 80;
-        if (showRow) {
-            setShown(label_setdata[i], true);
-            setShown(Setdata_Para[i], true);
-            setShown(settin_inf[i], true);
-            setShown(Select_comand[i], true);
-        }
-        if (!selection)
-            setLabelText(Setdata_Para[i], value);
-        setLabelText(Select_comand[i], selText);
-        setLabelText(settin_inf[i], inf);
-        const bool changeable = inf.isEmpty();
-        setShown(Command_change[i], changeable);
-        setShown(Command_change2[i], changeable);
-
-        // Every row starts with its AT button and lamp shown; the items that use the
-        // column and an absent channel decide otherwise.
-        if (atTouched || showRow) {
-            setShown(Command_AT[i], atTouched ? atShown : true);
-            setShown(Shape_AT[i], atTouched ? atShown : true);
-        }
-        if (outTouched) {
-            setShown(Command_OUT[i], outShown);
-            setShown(Shape_OUT[i], outShown);
-        }
-        if (item == 11)
-            setBackColor(Shape_AT[i], para[11] == 1 ? Yellow : White);
-        else if (item == 49)
-            setBackColor(Shape_OUT[i], para[49] != 0 ? Green : White);
     }
 }
 

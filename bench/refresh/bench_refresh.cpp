@@ -7,6 +7,7 @@
 // Runs on Qt's offscreen screen with a settings store in a temporary folder.
 #include "core/Model.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/SettingPage.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "platform/ui/Messages.h"
@@ -102,7 +103,7 @@ int main(int argc, char **argv)
     w.show();
     settle(100);
     w.CHname_read();
-    w.Option1[0]->setChecked(true);
+    w.settingPage()->Option1[0]->setChecked(true);
 
     auto view = [](int option2) {
         return [option2](MainDisp &m) {

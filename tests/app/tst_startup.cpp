@@ -8,6 +8,7 @@
 #include "core/WriteStyle.h"
 #include "line/AlarmHistory.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/SettingPage.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -327,7 +328,7 @@ void tst_Startup::startStepsInOrder()
     QCOMPARE(entry.model().Sel_item, 10);
     QCOMPARE(entry.model().His_Row, 1);
     QCOMPARE(entry.model().Port_wait, false);
-    QVERIFY(main->Option1[0]->isChecked());
+    QVERIFY(main->settingPage()->Option1[0]->isChecked());
     QVERIFY(main->Option2[0]->isChecked());
     QCOMPARE(entry.model().His_File, programFolder() + "/History/His_2024_3_7_9_5.txt");
     QCOMPARE(readAll(entry.model().His_File), expectedHeader(start));
@@ -340,7 +341,7 @@ void tst_Startup::startStepsInOrder()
     // regRead: names in the lists; system_init: both chart files.
     QCOMPARE(main->tb3_CHName->count(), 95);
     QCOMPARE(main->tb3_CHName->itemText(2), QStringLiteral("Oven 3"));
-    QCOMPARE(main->label_setdata[2]->text(), QStringLiteral("Oven 3"));
+    QCOMPARE(main->settingPage()->label_setdata[2]->text(), QStringLiteral("Oven 3"));
     QVERIFY(QFileInfo::exists(programFolder() + "/PVCHART1.DAT"));
     QVERIFY(QFileInfo::exists(programFolder() + "/SVCHART2.DAT"));
 

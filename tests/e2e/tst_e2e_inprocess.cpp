@@ -11,6 +11,7 @@
 #include "link/STDComm.h"
 #include "mainwindow/MainDisp.h"
 #include "mainwindow/pages/LoggingPage.h"
+#include "mainwindow/pages/SettingPage.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -121,7 +122,7 @@ struct Program {
         settings.save(QStringLiteral("Time_Count"), QStringLiteral("1"));
         model.Sel_item = 10;
         main = std::make_unique<MainDisp>(model, settings, clock);
-        main->Option1[0]->setChecked(true);
+        main->settingPage()->Option1[0]->setChecked(true);
         main->Option2[0]->setChecked(true);
         model.His_Row = 1;
         model.Port_wait = false;
@@ -185,12 +186,12 @@ void tst_E2eInProcess::entryDialogWriteReachesController()
     MainDisp &w = *p.main;
     QVERIFY(w.isVisible());
     w.SSTab2->setCurrentIndex(2);            // setting display
-    w.Select_Command->setCurrentIndex(0);    // SV
+    w.settingPage()->Select_Command->setCurrentIndex(0);    // SV
     QCOMPARE(p.model.Sel_item, 10);
     // The set value as the scan read it.
-    QVERIFY(p.runUntil([&] { return w.Setdata_Para[size_t(row)]->text() == QLatin1String("200"); }, 5000));
+    QVERIFY(p.runUntil([&] { return w.settingPage()->Setdata_Para[size_t(row)]->text() == QLatin1String("200"); }, 5000));
 
-    w.Command_change[size_t(row)]->click();
+    w.settingPage()->Command_change[size_t(row)]->click();
     Setting_Disp *d = w.settingDisp();
     QVERIFY(d);
     p.sim.clearLog();
@@ -209,7 +210,7 @@ void tst_E2eInProcess::entryDialogWriteReachesController()
     QCOMPARE(rx.count(write), 1);
     QCOMPARE(rx.indexOf(readBack), rx.indexOf(write) + 1);
     QCOMPARE(p.held(row, QStringLiteral("0001")), data);
-    QVERIFY(p.runUntil([&] { return w.Setdata_Para[size_t(row)]->text() == shown; }, 5000));
+    QVERIFY(p.runUntil([&] { return w.settingPage()->Setdata_Para[size_t(row)]->text() == shown; }, 5000));
     QCOMPARE(w.panelText(1), QStringLiteral("OK"));
     QVERIFY(p.messages.texts.isEmpty());
 }
@@ -226,7 +227,7 @@ void tst_E2eInProcess::autoTuningEndRereads()
     constexpr int Row = 3;   // channel 4
 
     p.sim.clearLog();
-    w.Command_AT[Row]->click();
+    w.settingPage()->Command_AT[Row]->click();
     QVERIFY(p.runUntil([&] { return p.sim.received().contains(frame(Row, QStringLiteral("P"), QStringLiteral("0003"), QStringLiteral("0001"))); }, 5000));
     QVERIFY(p.runUntil([&] { return p.model.At_run[Row]; }, 5000));
     // Auto-tuning runs for two seconds at the controller; then the re-read (its first item

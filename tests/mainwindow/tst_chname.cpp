@@ -9,6 +9,7 @@
 #include "line/Logger.h"
 #include "mainwindow/MainDisp.h"
 #include "mainwindow/pages/LoggingPage.h"
+#include "mainwindow/pages/SettingPage.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -45,7 +46,7 @@ struct Window {
     {
         for (int i = 0; i < 20; ++i) {
             w->Frame_All[size_t(i)]->setTitle(QStringLiteral("mark"));
-            w->label_setdata[size_t(i)]->setText(QStringLiteral("mark"));
+            w->settingPage()->label_setdata[size_t(i)]->setText(QStringLiteral("mark"));
         }
     }
     QTemporaryDir dir;
@@ -91,7 +92,7 @@ void tst_Chname::defaultsEverywhere()
 {
     Window win;
     MainDisp &w = *win.w;
-    w.Option1[0]->setChecked(true);
+    w.settingPage()->Option1[0]->setChecked(true);
     w.CHname_read();
     QCOMPARE(w.tb3_CHName->count(), 95);
     for (int ch = 0; ch < 95; ++ch) {
@@ -105,7 +106,7 @@ void tst_Chname::defaultsEverywhere()
     QCOMPARE(w.BarGr1[94]->toolTip(), QStringLiteral("Ch95"));
     for (int i = 0; i < 20; ++i) {
         QCOMPARE(w.Frame_All[size_t(i)]->title(), defaultName(i));
-        QCOMPARE(w.label_setdata[size_t(i)]->text(), defaultName(i));
+        QCOMPARE(w.settingPage()->label_setdata[size_t(i)]->text(), defaultName(i));
     }
 }
 
@@ -114,7 +115,7 @@ void tst_Chname::storedNameOfChannel3()
     Window win;
     MainDisp &w = *win.w;
     win.name(2, QStringLiteral("Oven 3"));
-    w.Option1[0]->setChecked(true);
+    w.settingPage()->Option1[0]->setChecked(true);
     w.TabStrip1->setCurrentIndex(0);
     w.CHname_read();
     QCOMPARE(w.tb3_CHName->itemText(2), QStringLiteral("Oven 3"));
@@ -122,7 +123,7 @@ void tst_Chname::storedNameOfChannel3()
     QCOMPARE(w.BarGr1[2]->toolTip(), QStringLiteral("Oven 3"));
     QCOMPARE(int(w.BarGr1[2]->nrPM()), 3);
     QCOMPARE(w.Frame_All[2]->title(), QStringLiteral("Oven 3"));
-    QCOMPARE(w.label_setdata[2]->text(), QStringLiteral("Oven 3"));
+    QCOMPARE(w.settingPage()->label_setdata[2]->text(), QStringLiteral("Oven 3"));
     // Its neighbours keep their defaults.
     QCOMPARE(w.tb3_CHName->itemText(1), QStringLiteral("Ch02"));
     QCOMPARE(w.tb3_CHName->itemText(3), QStringLiteral("Ch04"));
@@ -205,16 +206,16 @@ void tst_Chname::settingLabelsFollowTheGroup()
     MainDisp &w = *win.w;
     for (int ch = 0; ch < 95; ++ch)
         win.name(ch, QStringLiteral("N%1").arg(ch + 1));
-    for (QRadioButton *o : w.Option1)
+    for (QRadioButton *o : w.settingPage()->Option1)
         QVERIFY(!o->isChecked());
     if (option >= 0)
-        w.Option1[size_t(option)]->setChecked(true);
+        w.settingPage()->Option1[size_t(option)]->setChecked(true);
     w.TabStrip1->setCurrentIndex(tab);
     win.markFramesAndLabels();
     w.CHname_read();
     for (int i = 0; i < 20; ++i) {
         const QString expected = i < labels ? QStringLiteral("N%1").arg(base + i + 1) : QStringLiteral("mark");
-        QCOMPARE(w.label_setdata[size_t(i)]->text(), expected);
+        QCOMPARE(w.settingPage()->label_setdata[size_t(i)]->text(), expected);
     }
 }
 
@@ -241,7 +242,7 @@ void tst_Chname::readAfreshEveryCall()
 {
     Window win;
     MainDisp &w = *win.w;
-    w.Option1[0]->setChecked(true);
+    w.settingPage()->Option1[0]->setChecked(true);
     win.name(0, QStringLiteral("Zone A"));
     w.CHname_read();
     QCOMPARE(w.loggingPage()->log_Check1[0]->text(), QStringLiteral("Zone A"));
@@ -251,7 +252,7 @@ void tst_Chname::readAfreshEveryCall()
     QCOMPARE(w.loggingPage()->log_Check1[0]->text(), QStringLiteral("Ch01"));
     QCOMPARE(w.BarGr1[0]->toolTip(), QStringLiteral("Ch01"));
     QCOMPARE(w.Frame_All[0]->title(), QStringLiteral("Ch01"));
-    QCOMPARE(w.label_setdata[0]->text(), QStringLiteral("Ch01"));
+    QCOMPARE(w.settingPage()->label_setdata[0]->text(), QStringLiteral("Ch01"));
 }
 
 // The store's text is shown unchanged, even a long one or one with a quote.
@@ -259,7 +260,7 @@ void tst_Chname::storedTextShownAsIs()
 {
     Window win;
     MainDisp &w = *win.w;
-    w.Option1[0]->setChecked(true);
+    w.settingPage()->Option1[0]->setChecked(true);
     const QString odd = QStringLiteral("A \"long\" name, 2 lines");
     const QString japanese = QStringLiteral("炉１");
     win.name(4, odd);
@@ -268,7 +269,7 @@ void tst_Chname::storedTextShownAsIs()
     QCOMPARE(w.tb3_CHName->itemText(4), odd);
     QCOMPARE(w.loggingPage()->log_Check1[4]->text(), odd);
     QCOMPARE(w.Frame_All[4]->title(), odd);
-    QCOMPARE(w.label_setdata[5]->text(), japanese);
+    QCOMPARE(w.settingPage()->label_setdata[5]->text(), japanese);
     QCOMPARE(w.BarGr1[5]->toolTip(), japanese);
 }
 

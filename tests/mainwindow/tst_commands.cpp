@@ -12,6 +12,7 @@
 #include "dialogs/SubDisp_Chname.h"
 #include "dialogs/SubDisp_comm.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/SettingPage.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "platform/ui/Beep.h"
@@ -78,17 +79,17 @@ struct Kit {
     }
 
     // Channel group of the setting display (0 "1 to 20" .. 4 "81 to 95").
-    void group(int g) { w->Option1[size_t(g)]->setChecked(true); }
+    void group(int g) { w->settingPage()->Option1[size_t(g)]->setChecked(true); }
     // Channel of the one-channel display.
     void oneChannel(int ch) { w->tb3_CHName->setCurrentIndex(ch); }
 
     void click(Button b, int row)
     {
         switch (b) {
-        case RowChange: QTest::mouseClick(w->Command_change[size_t(row)], Qt::LeftButton); break;
-        case RowChange2: QTest::mouseClick(w->Command_change2[size_t(row)], Qt::LeftButton); break;
-        case RowOut: QTest::mouseClick(w->Command_OUT[size_t(row)], Qt::LeftButton); break;
-        case RowAt: QTest::mouseClick(w->Command_AT[size_t(row)], Qt::LeftButton); break;
+        case RowChange: QTest::mouseClick(w->settingPage()->Command_change[size_t(row)], Qt::LeftButton); break;
+        case RowChange2: QTest::mouseClick(w->settingPage()->Command_change2[size_t(row)], Qt::LeftButton); break;
+        case RowOut: QTest::mouseClick(w->settingPage()->Command_OUT[size_t(row)], Qt::LeftButton); break;
+        case RowAt: QTest::mouseClick(w->settingPage()->Command_AT[size_t(row)], Qt::LeftButton); break;
         case OneSv: QTest::mouseClick(w->Command_1channe_sv, Qt::LeftButton); break;
         case OneOut: QTest::mouseClick(w->tb3_OUTOFF, Qt::LeftButton); break;
         case OneAt: QTest::mouseClick(w->Cmd_AT, Qt::LeftButton); break;
@@ -106,8 +107,8 @@ int shownKind(const MainDisp &w)
 {
     int kind = -1;
     for (int k = 0; k < 3; ++k) {
-        const bool a = !w.Frame_sub1[size_t(k)]->isHidden();
-        const bool b = !w.Frame_sub2[size_t(k)]->isHidden();
+        const bool a = !w.settingPage()->Frame_sub1[size_t(k)]->isHidden();
+        const bool b = !w.settingPage()->Frame_sub2[size_t(k)]->isHidden();
         if (a != b)
             return -1;
         if (a) {
@@ -156,8 +157,8 @@ void tst_Commands::afterConstruction()
 {
     Kit k;
     QCOMPARE(k.m.Sel_item, 10);
-    QCOMPARE(k.w->Select_Command->currentIndex(), 0);
-    QCOMPARE(k.w->Frame_main->title(), LoadResString(101));
+    QCOMPARE(k.w->settingPage()->Select_Command->currentIndex(), 0);
+    QCOMPARE(k.w->settingPage()->Frame_main->title(), LoadResString(101));
     QCOMPARE(shownKind(*k.w), 0);
 }
 
@@ -185,10 +186,10 @@ void tst_Commands::itemChoice()
     QFETCH(int, kind);
     Kit k;
     // Start from an entry of another kind so every case changes the frames.
-    k.w->Select_Command->setCurrentIndex(kind == 2 ? 0 : 42);
-    k.w->Select_Command->setCurrentIndex(entry);
+    k.w->settingPage()->Select_Command->setCurrentIndex(kind == 2 ? 0 : 42);
+    k.w->settingPage()->Select_Command->setCurrentIndex(entry);
     QCOMPARE(k.m.Sel_item, item);
-    QCOMPARE(k.w->Frame_main->title(), LoadResString(101 + entry));
+    QCOMPARE(k.w->settingPage()->Frame_main->title(), LoadResString(101 + entry));
     QCOMPARE(shownKind(*k.w), kind);
     QCOMPARE(k.beeps, 0);
 }
@@ -196,10 +197,10 @@ void tst_Commands::itemChoice()
 void tst_Commands::itemChoiceCoversEverySettingOnce()
 {
     Kit k;
-    QCOMPARE(k.w->Select_Command->count(), 56);
+    QCOMPARE(k.w->settingPage()->Select_Command->count(), 56);
     QSet<int> seen;
     for (int entry = 55; entry >= 0; --entry) {
-        k.w->Select_Command->setCurrentIndex(entry);
+        k.w->settingPage()->Select_Command->setCurrentIndex(entry);
         QVERIFY2(!seen.contains(k.m.Sel_item), qPrintable(QString::number(k.m.Sel_item)));
         seen.insert(k.m.Sel_item);
     }
@@ -213,11 +214,11 @@ void tst_Commands::itemChoiceCoversEverySettingOnce()
 void tst_Commands::itemChoiceWithoutEntryKeepsItem()
 {
     Kit k;
-    k.w->Select_Command->setCurrentIndex(14);
+    k.w->settingPage()->Select_Command->setCurrentIndex(14);
     k.m.Sel_item = 49;   // a button of the one-channel display wrote item 49
-    k.w->Select_Command->setCurrentIndex(-1);
+    k.w->settingPage()->Select_Command->setCurrentIndex(-1);
     QCOMPARE(k.m.Sel_item, 49);
-    QCOMPARE(k.w->Frame_main->title(), LoadResString(115));
+    QCOMPARE(k.w->settingPage()->Frame_main->title(), LoadResString(115));
     QCOMPARE(shownKind(*k.w), 2);   // the rows still follow the item in use
 }
 
@@ -273,9 +274,9 @@ void tst_Commands::guards()
     k.group(1);
     k.oneChannel(Ch);
     if (b == RowChange)
-        k.w->Select_Command->setCurrentIndex(0);   // SV: numeric rows
+        k.w->settingPage()->Select_Command->setCurrentIndex(0);   // SV: numeric rows
     if (b == RowChange2)
-        k.w->Select_Command->setCurrentIndex(30);  // alarm 1 type: selection rows
+        k.w->settingPage()->Select_Command->setCurrentIndex(30);  // alarm 1 type: selection rows
     k.m.Para_data[Ch][11] = qint16(at);
     k.m.Para_data[Ch][49] = qint16(out);
     k.m.Para_data[Ch][39] = 3;
@@ -336,7 +337,7 @@ void tst_Commands::toggle()
     Kit k;
     k.group(0);
     k.m.Para_data[2][11] = qint16(before);
-    k.w->Command_AT_Click(2);
+    k.w->settingPage()->Command_AT_Click(2);
     QCOMPARE(int(k.m.Para_data[2][11]), after);
     QCOMPARE(int(k.m.Write_value), after);
 }
@@ -391,10 +392,10 @@ void tst_Commands::rowsPastTheLastChannel()
     k.group(4);   // "81 to 95": rows 15..19 stand for no channel
     k.m.EditCh = 3;
     for (int row = 15; row < 20; ++row) {
-        k.w->Command_change_Click(row);
-        k.w->Command_change2_Click(row);
-        k.w->Command_OUT_Click(row);
-        k.w->Command_AT_Click(row);
+        k.w->settingPage()->Command_change_Click(row);
+        k.w->settingPage()->Command_change2_Click(row);
+        k.w->settingPage()->Command_OUT_Click(row);
+        k.w->settingPage()->Command_AT_Click(row);
     }
     QCOMPARE(k.beeps, 20);
     QCOMPARE(k.m.EditCh, 3);
@@ -408,10 +409,10 @@ void tst_Commands::postsQueueInOrder()
     k.group(0);
     k.oneChannel(5);
     k.m.Para_data[5][49] = 1;
-    k.w->Command_OUT_Click(0);   // channel 0, output 0 -> 1
-    k.w->Command_AT_Click(1);    // channel 1, AT 0 -> 1
+    k.w->settingPage()->Command_OUT_Click(0);   // channel 0, output 0 -> 1
+    k.w->settingPage()->Command_AT_Click(1);    // channel 1, AT 0 -> 1
     k.w->Cmd_Alm_Click(1);       // channel 5, alarm reset
-    k.w->Command_OUT_Click(0);   // channel 0 again, 1 -> 0: its own request, not a merge
+    k.w->settingPage()->Command_OUT_Click(0);   // channel 0 again, 1 -> 0: its own request, not a merge
     QCOMPARE(k.m.Com_state, int(Com_sendOne));
     QCOMPARE(k.m.Write_ch, 0);
     QCOMPARE(k.m.Write_item, 49);
@@ -429,7 +430,7 @@ void tst_Commands::postNeverReplacesWholeChannelJob()
     k.group(0);
     k.m.Write_busy = true;
     QVERIFY(k.m.post(ComRequest(Com_sendAll, 7)));
-    k.w->Command_AT_Click(3);
+    k.w->settingPage()->Command_AT_Click(3);
     QCOMPARE(k.m.Com_state, int(Com_sendAll));
     QCOMPARE(k.m.Write_ch, 7);
     QCOMPARE(int(k.m.Pending.size()), 1);
@@ -452,7 +453,7 @@ void tst_Commands::refusedPostKeepsValue()
     k.m.Para_data[2][49] = 1;
     k.m.Para_data[2][11] = 0;
     k.m.Sel_item = 10;
-    k.w->Command_OUT_Click(2);
+    k.w->settingPage()->Command_OUT_Click(2);
     k.w->Cmd_AT_Click();
     QCOMPARE(k.m.Pending.size(), Model::PendingCap);
     QCOMPARE(int(k.m.Para_data[2][49]), 1);
@@ -467,16 +468,16 @@ void tst_Commands::numericDialogKeepsItsTarget()
 {
     Kit k;
     k.group(0);
-    k.w->Select_Command->setCurrentIndex(0);   // SV
+    k.w->settingPage()->Select_Command->setCurrentIndex(0);   // SV
     k.m.Para_data[2][29] = 1370;   // SV lies between the scaling limits
     k.m.Para_data[2][30] = -200;
     k.m.Para_data[2][10] = 100;
-    k.w->Command_change_Click(2);
+    k.w->settingPage()->Command_change_Click(2);
     Setting_Disp *d = k.w->settingDisp();
     QVERIFY(d);
-    QCOMPARE(d->Now_data->text(), k.w->Setdata_Para[2]->text());
+    QCOMPARE(d->Now_data->text(), k.w->settingPage()->Setdata_Para[2]->text());
 
-    k.w->Command_AT_Click(5);   // EditCh 5, Sel_item 11, write posted
+    k.w->settingPage()->Command_AT_Click(5);   // EditCh 5, Sel_item 11, write posted
     QCOMPARE(k.m.EditCh, 5);
     QCOMPARE(k.m.Sel_item, 11);
 
@@ -504,20 +505,20 @@ void tst_Commands::optionDialogReTargeted()
 {
     Kit k;
     k.group(3);
-    k.w->Select_Command->setCurrentIndex(49);   // input type
+    k.w->settingPage()->Select_Command->setCurrentIndex(49);   // input type
     k.m.Para_data[61][54] = 4;
     k.m.Para_data[64][54] = 31;
-    k.w->Command_change2_Click(1);
+    k.w->settingPage()->Command_change2_Click(1);
     Select_Disp *d = k.w->selectDisp();
     QVERIFY(d && d->isVisible());
     QVERIFY(d->Option_sensor[4]->isChecked());
-    k.w->Command_change2_Click(4);
+    k.w->settingPage()->Command_change2_Click(4);
     QCOMPARE(k.w->selectDisp(), d);   // the same window, shown again for the new row
     QCOMPARE(d->targetCh(), 64);
     QVERIFY(d->Option_sensor[31]->isChecked());
     QVERIFY(!d->Select_sensor->isHidden());
 
-    k.w->Select_Command->setCurrentIndex(0);   // the operator picks another item meanwhile
+    k.w->settingPage()->Select_Command->setCurrentIndex(0);   // the operator picks another item meanwhile
     d->Option_sensor[33]->setChecked(true);
     d->Command1_Click();
     QVERIFY(!k.w->selectDisp());
@@ -539,7 +540,7 @@ void tst_Commands::barGraphOpensScalingEntry()
     bar->setMax(500);
     bar->setMin(0);
     bar->resize(bar->sizeHint());
-    k.w->Select_Command->setCurrentIndex(3);
+    k.w->settingPage()->Select_Command->setCurrentIndex(3);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->partRect(BarGr::Part::MaxText).center());
     Setting_Disp *d = k.w->setting4Disp();
     QVERIFY(d && d->isVisible());

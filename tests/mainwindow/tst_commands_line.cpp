@@ -7,6 +7,7 @@
 #include "line/LineWork.h"
 #include "link/STDComm.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/SettingPage.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "platform/ui/Beep.h"
@@ -65,7 +66,7 @@ struct LineKit {
         m.His_File = dir.filePath(QStringLiteral("His_2024_5_2_8_0.txt"));
         w = std::make_unique<MainDisp>(m, settings, clock);
         w->CHname_read();
-        w->Option1[0]->setChecked(true);
+        w->settingPage()->Option1[0]->setChecked(true);
     }
     ~LineKit()
     {
@@ -195,9 +196,9 @@ void tst_CommandsLine::buttonWrite()
     k.w->tb3_CHName->setCurrentIndex(ch);
 
     if (button == QLatin1String("Command_OUT"))
-        k.w->Command_OUT_Click(ch);
+        k.w->settingPage()->Command_OUT_Click(ch);
     else if (button == QLatin1String("Command_AT"))
-        k.w->Command_AT_Click(ch);
+        k.w->settingPage()->Command_AT_Click(ch);
     else if (button == QLatin1String("tb3_OUTOFF"))
         k.w->tb3_OUTOFF_Click();
     else
@@ -243,11 +244,11 @@ void tst_CommandsLine::dialogWrite()
     constexpr int Ch = 1;
     k.m.Para_data[Ch][29] = 1370;   // SV between the scaling limits
     k.m.Para_data[Ch][30] = -200;
-    k.w->Select_Command->setCurrentIndex(0);   // SV
-    k.w->Command_change_Click(Ch);
+    k.w->settingPage()->Select_Command->setCurrentIndex(0);   // SV
+    k.w->settingPage()->Command_change_Click(Ch);
     Setting_Disp *d = k.w->settingDisp();
     QVERIFY(d);
-    k.w->Command_AT_Click(0);   // the edit block moves on; the dialog keeps its target
+    k.w->settingPage()->Command_AT_Click(0);   // the edit block moves on; the dialog keeps its target
     k.tick();                   // the AT write and its read-back
     k.sim.clearLog();
 
@@ -272,9 +273,9 @@ void tst_CommandsLine::queuedWritesAllSent()
     QVERIFY(k.open({0, 1, 2}));
     k.sim.command(QStringLiteral("set 1 item 0037 1"));
     k.m.Para_data[0][49] = 1;
-    k.w->Command_OUT_Click(0);   // 1 -> 0
-    k.w->Command_AT_Click(2);    // 0 -> 1
-    k.w->Command_OUT_Click(0);   // 0 -> 1 again, its own request
+    k.w->settingPage()->Command_OUT_Click(0);   // 1 -> 0
+    k.w->settingPage()->Command_AT_Click(2);    // 0 -> 1
+    k.w->settingPage()->Command_OUT_Click(0);   // 0 -> 1 again, its own request
     k.tick(3);
     const QStringList expected{
         writeFrame(0, QStringLiteral("0037"), QStringLiteral("0000")), readFrame(0, QStringLiteral("0037")),

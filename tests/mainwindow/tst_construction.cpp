@@ -7,6 +7,7 @@
 #include "link/STDComm.h"
 #include "mainwindow/MainDisp.h"
 #include "mainwindow/pages/LoggingPage.h"
+#include "mainwindow/pages/SettingPage.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -100,9 +101,9 @@ QList<Caption> captionTable()
     const int tabIds[] = {300, 301, 302, 303, 304, 560};
     for (int p = 0; p < 6; ++p)
         indexed("SSTab2 tab", p, [p](const MainDisp &w) { return w.SSTab2->tabText(p); }, tabIds[p]);
-    frame("Frame7", &MainDisp::Frame7, 51);
+    add("Frame7", [](const MainDisp &w) { return w.settingPage()->Frame7->title(); }, 51);
     for (int i = 0; i < 5; ++i)
-        indexed("Option1", i, [i](const MainDisp &w) { return w.Option1[size_t(i)]->text(); }, 27 + i);
+        indexed("Option1", i, [i](const MainDisp &w) { return w.settingPage()->Option1[size_t(i)]->text(); }, 27 + i);
     frame("Frame6", &MainDisp::Frame6, 52);
     for (int i = 0; i < 4; ++i)
         indexed("Option2", i, [i](const MainDisp &w) { return w.Option2[size_t(i)]->text(); }, 23 + i);
@@ -161,7 +162,7 @@ QList<Caption> captionTable()
     indexed("Label1", 80, [](const MainDisp &w) { return w.loggingPage()->fileNameCaption->text(); }, 553);
 
     for (int r = 0; r < 20; ++r)
-        indexed("Command_OUT", r, [r](const MainDisp &w) { return w.Command_OUT[size_t(r)]->text(); }, 313);
+        indexed("Command_OUT", r, [r](const MainDisp &w) { return w.settingPage()->Command_OUT[size_t(r)]->text(); }, 313);
 
     add("Label10", [](const MainDisp &w) { return w.loggingPage()->Label10->text(); }, 550);
     add("Label57", [](const MainDisp &w) { return w.loggingPage()->Label57->text(); }, 551);
@@ -259,7 +260,7 @@ void tst_Construction::englishTextsAsQuoted()
     QCOMPARE(w.mnuSave->title(), QStringLiteral("Setting value Save/Load(&G)"));
     QCOMPARE(w.mnuClear->text(), QStringLiteral("Data clear(&L)"));
     QCOMPARE(w.SSTab2->tabText(5), QStringLiteral("All channels"));
-    QCOMPARE(w.Option1[4]->text(), QStringLiteral("81 to 95"));
+    QCOMPARE(w.settingPage()->Option1[4]->text(), QStringLiteral("81 to 95"));
     QCOMPARE(w.Option2[1]->text(), QStringLiteral("Bargraph 1 to 40"));
     QCOMPARE(w.Label_notConnect->text(), QStringLiteral("This channel is not connected to the control unit."));
     QCOMPARE(w.loggingPage()->Label10->text(), QStringLiteral("Data logging conditions "));
@@ -269,8 +270,8 @@ void tst_Construction::englishTextsAsQuoted()
     QCOMPARE(w.Cmd_change2[52]->text(), QStringLiteral("Heater burnout 2 alarm setting"));
     QCOMPARE(w.Text_readmsg3->text(),
              QStringLiteral("The controller is being operated with key. Setting value cannot be changed."));
-    QCOMPARE(w.Select_Command->itemText(0), QStringLiteral("Main setting value"));
-    QCOMPARE(w.Select_Command->itemText(55), QStringLiteral("Decimal point place selection"));
+    QCOMPARE(w.settingPage()->Select_Command->itemText(0), QStringLiteral("Main setting value"));
+    QCOMPARE(w.settingPage()->Select_Command->itemText(55), QStringLiteral("Decimal point place selection"));
 }
 
 // 56 entries, the first chosen, and its handler ran inside the load: the set value is the
@@ -280,13 +281,13 @@ void tst_Construction::itemList()
     QFETCH(int, language);
     Window win{Language(language)};
     MainDisp &w = *win.w;
-    QCOMPARE(w.Select_Command->count(), 56);
+    QCOMPARE(w.settingPage()->Select_Command->count(), 56);
     for (int l = 0; l < 56; ++l)
-        QCOMPARE(w.Select_Command->itemText(l), LoadResString(l + 101));
-    QCOMPARE(w.Select_Command->currentIndex(), 0);
+        QCOMPARE(w.settingPage()->Select_Command->itemText(l), LoadResString(l + 101));
+    QCOMPARE(w.settingPage()->Select_Command->currentIndex(), 0);
     QCOMPARE(win.model.Sel_item, 10);
-    QCOMPARE(w.Frame_main->title(), LoadResString(101));
-    for (auto *subs : {&w.Frame_sub1, &w.Frame_sub2}) {
+    QCOMPARE(w.settingPage()->Frame_main->title(), LoadResString(101));
+    for (auto *subs : {&w.settingPage()->Frame_sub1, &w.settingPage()->Frame_sub2}) {
         QVERIFY(!(*subs)[0]->isHidden());
         QVERIFY((*subs)[1]->isHidden());
         QVERIFY((*subs)[2]->isHidden());

@@ -12,6 +12,7 @@
 #include "core/ValueText.h"
 #include "mainwindow/MainDisp.h"
 #include "mainwindow/pages/LoggingPage.h"
+#include "mainwindow/pages/SettingPage.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -386,7 +387,7 @@ void tst_PageWalk::walk()
     m_seen.clear();
     w.CHname_read();
     // As the program entry does before the restore.
-    w.Option1[0]->setChecked(true);
+    w.settingPage()->Option1[0]->setChecked(true);
     w.Option2[0]->setChecked(true);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -415,11 +416,11 @@ void tst_PageWalk::walk()
 
     // Setting display: every item for every channel group.
     for (int group = 0; group < 5; ++group)
-        for (int entry = 0; entry < w.Select_Command->count(); ++entry)
+        for (int entry = 0; entry < w.settingPage()->Select_Command->count(); ++entry)
             visit(QStringLiteral("setting, group %1, entry %2").arg(group + 1).arg(entry), [&] {
                 w.SSTab2->setCurrentIndex(2);
-                w.Option1[size_t(group)]->setChecked(true);
-                w.Select_Command->setCurrentIndex(entry);
+                w.settingPage()->Option1[size_t(group)]->setChecked(true);
+                w.settingPage()->Select_Command->setCurrentIndex(entry);
             }, group == 0 && entry % 10 == 0 ? QStringLiteral("setting-%1").arg(entry) : QString());
 
     // Chart: the plot with each page of the value board, then each page of the selection

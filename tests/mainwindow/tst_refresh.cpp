@@ -8,6 +8,7 @@
 #include "core/Model.h"
 #include "core/ValueText.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/SettingPage.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "platform/ui/Messages.h"
@@ -216,7 +217,7 @@ void tst_Refresh::showListTab(int tab)
 void tst_Refresh::showSettingGroup(int group)
 {
     showPage(2);
-    m_w->Option1[size_t(group)]->setChecked(true);
+    m_w->settingPage()->Option1[size_t(group)]->setChecked(true);
 }
 
 // ---- 20-channel list --------------------------------------------------------------------
@@ -888,44 +889,44 @@ void tst_Refresh::settingPage()
     m_model->Sel_item = 10;
     put(*m_model, {.ch = c.ch});
     w.SelectDispItem();
-    w.settin_inf[r]->setText(QStringLiteral("earlier"));
-    w.Select_comand[r]->setText(QStringLiteral("earlier"));
+    w.settingPage()->settin_inf[r]->setText(QStringLiteral("earlier"));
+    w.settingPage()->Select_comand[r]->setText(QStringLiteral("earlier"));
     put(*m_model, c);
     m_model->Sel_item = item;
     w.SelectDispItem();
 
     const QString value = DataToText(*m_model, item, c.ch);
     const QString inf = infId > 0 ? LoadResString(infId) : infId == -2 ? QStringLiteral("earlier") : QString();
-    QCOMPARE(w.settin_inf[r]->text(), inf);
+    QCOMPARE(w.settingPage()->settin_inf[r]->text(), inf);
     const QString sel = selId > 0    ? LoadResString(selId)
                         : selId == 0 ? value
                         : selId == -1 ? QString()
                                       : QStringLiteral("earlier");
-    QCOMPARE(w.Select_comand[r]->text(), sel);
+    QCOMPARE(w.settingPage()->Select_comand[r]->text(), sel);
     if (selId == 0 && item != 54)
         QVERIFY(!value.isEmpty());
 
     const bool selection = QList<int>{26, 35, 39, 40, 50, 51, 52, 53, 54, 55, 58, 59, 60, 61, 63, 64, 65, 66}
                                .contains(item);
     if (!selection)
-        QCOMPARE(w.Setdata_Para[r]->text(), value);
-    QCOMPARE(w.Command_change[r]->isHidden(), !inf.isEmpty());
-    QCOMPARE(w.Command_change2[r]->isHidden(), !inf.isEmpty());
-    QVERIFY(!w.label_setdata[r]->isHidden());
+        QCOMPARE(w.settingPage()->Setdata_Para[r]->text(), value);
+    QCOMPARE(w.settingPage()->Command_change[r]->isHidden(), !inf.isEmpty());
+    QCOMPARE(w.settingPage()->Command_change2[r]->isHidden(), !inf.isEmpty());
+    QVERIFY(!w.settingPage()->label_setdata[r]->isHidden());
     if (at >= 0) {
-        QCOMPARE(w.Command_AT[r]->isHidden(), at == 0);
-        QCOMPARE(w.Shape_AT[r]->isHidden(), at == 0);
+        QCOMPARE(w.settingPage()->Command_AT[r]->isHidden(), at == 0);
+        QCOMPARE(w.settingPage()->Shape_AT[r]->isHidden(), at == 0);
         if (at == 1)
-            QCOMPARE(fill(w.Shape_AT[r]), bgr(lamp));
+            QCOMPARE(fill(w.settingPage()->Shape_AT[r]), bgr(lamp));
     }
     if (out >= 0) {
-        QCOMPARE(w.Command_OUT[r]->isHidden(), out == 0);
-        QCOMPARE(w.Shape_OUT[r]->isHidden(), out == 0);
+        QCOMPARE(w.settingPage()->Command_OUT[r]->isHidden(), out == 0);
+        QCOMPARE(w.settingPage()->Shape_OUT[r]->isHidden(), out == 0);
         if (out == 1)
-            QCOMPARE(fill(w.Shape_OUT[r]), bgr(lamp));
+            QCOMPARE(fill(w.settingPage()->Shape_OUT[r]), bgr(lamp));
     }
     // The other rows of the group follow their own channels: none is connected.
-    QCOMPARE(w.settin_inf[r + 1]->text(), LoadResString(228));
+    QCOMPARE(w.settingPage()->settin_inf[r + 1]->text(), LoadResString(228));
 }
 
 void tst_Refresh::settingPageLastGroup()
@@ -939,24 +940,24 @@ void tst_Refresh::settingPageLastGroup()
     showSettingGroup(4);
     w.SelectDispItem();
     for (size_t i = 0; i < 20; ++i) {
-        const QWidget *row[] = {w.label_setdata[i], w.Select_comand[i], w.Command_change2[i], w.Shape_AT[i],
-                                w.Command_AT[i], w.Setdata_Para[i], w.Command_change[i], w.settin_inf[i],
-                                w.Command_OUT[i], w.Shape_OUT[i]};
+        const QWidget *row[] = {w.settingPage()->label_setdata[i], w.settingPage()->Select_comand[i], w.settingPage()->Command_change2[i], w.settingPage()->Shape_AT[i],
+                                w.settingPage()->Command_AT[i], w.settingPage()->Setdata_Para[i], w.settingPage()->Command_change[i], w.settingPage()->settin_inf[i],
+                                w.settingPage()->Command_OUT[i], w.settingPage()->Shape_OUT[i]};
         if (i >= 15) {
             for (const QWidget *x : row)
                 QVERIFY2(x->isHidden(), qPrintable(x->objectName() + QString::number(i)));
         } else {
-            QCOMPARE(w.Setdata_Para[i]->text(), DataToText(*m_model, 10, 80 + int(i)));
-            QVERIFY(!w.Command_change[i]->isHidden());
+            QCOMPARE(w.settingPage()->Setdata_Para[i]->text(), DataToText(*m_model, 10, 80 + int(i)));
+            QVERIFY(!w.settingPage()->Command_change[i]->isHidden());
         }
     }
     // Back to a full group: every row is there again.
     showSettingGroup(3);
     w.SelectDispItem();
     for (size_t i = 15; i < 20; ++i) {
-        QVERIFY(!w.label_setdata[i]->isHidden());
-        QVERIFY(!w.Setdata_Para[i]->isHidden());
-        QCOMPARE(w.Setdata_Para[i]->text(), DataToText(*m_model, 10, 60 + int(i)));
+        QVERIFY(!w.settingPage()->label_setdata[i]->isHidden());
+        QVERIFY(!w.settingPage()->Setdata_Para[i]->isHidden());
+        QCOMPARE(w.settingPage()->Setdata_Para[i]->text(), DataToText(*m_model, 10, 60 + int(i)));
     }
 }
 
@@ -1213,16 +1214,16 @@ void tst_Refresh::screenshots()
         // The item choice shows the column of its kind: numbers, selections, on/off.
         const int kind = item == 11 || item == 49 ? 2 : item == 40 ? 1 : 0;
         for (int k = 0; k < 3; ++k) {
-            m_w->Frame_sub1[size_t(k)]->setVisible(k == kind);
-            m_w->Frame_sub2[size_t(k)]->setVisible(k == kind);
+            m_w->settingPage()->Frame_sub1[size_t(k)]->setVisible(k == kind);
+            m_w->settingPage()->Frame_sub2[size_t(k)]->setVisible(k == kind);
         }
         shoot(QStringLiteral("setting-item-%1").arg(item));
     }
     showSettingGroup(4);
     m.Sel_item = 10;
     for (int k = 0; k < 3; ++k) {
-        m_w->Frame_sub1[size_t(k)]->setVisible(k == 0);
-        m_w->Frame_sub2[size_t(k)]->setVisible(k == 0);
+        m_w->settingPage()->Frame_sub1[size_t(k)]->setVisible(k == 0);
+        m_w->settingPage()->Frame_sub2[size_t(k)]->setVisible(k == 0);
     }
     shoot(QStringLiteral("setting-81-95"));
     showPage(5);

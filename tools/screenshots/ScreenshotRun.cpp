@@ -5,6 +5,7 @@
 #include "line/LineWork.h"
 #include "mainwindow/MainDisp.h"
 #include "mainwindow/pages/LoggingPage.h"
+#include "mainwindow/pages/SettingPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -111,7 +112,7 @@ void ScreenshotRun::buildSteps()
     // Setting display, channels 1 to 20.
     add([&w, this] {
         page(2);
-        w.Option1[0]->setChecked(true);
+        w.settingPage()->Option1[0]->setChecked(true);
     });
     grab(QStringLiteral("setting"));
 

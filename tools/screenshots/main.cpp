@@ -7,6 +7,7 @@
 
 #include "core/Model.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/SettingPage.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -125,7 +126,7 @@ int main(int argc, char *argv[])
         // The start-up's order: the main window loaded hidden with its first choices, the
         // program folder with this run's history file, settings and chart files read.
         auto window = std::make_unique<MainDisp>(model, settings, clock);
-        window->Option1[0]->setChecked(true);
+        window->settingPage()->Option1[0]->setChecked(true);
         window->Option2[0]->setChecked(true);
         model.His_Row = 1;
         model.Port_wait = false;

@@ -1,0 +1,557 @@
+// Buttons never talk to the line: a write is left in the model's request block and the
+// scheduler serves it on its next tick; an entry is typed in a dialog whose OK posts the
+// write itself.
+//
+// The refresh runs after every exchange, so each control is written only when its
+// state really changes, and each row's final state is worked out before it is touched.
+#include "mainwindow/pages/SettingPage.h"
+
+#include "core/ChannelName.h"
+#include "core/Model.h"
+#include "core/ValueText.h"
+#include "mainwindow/pages/PageWidgets.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/Messages.h"
+#include "resources/StringIds.h"
+#include "resources/StringTable.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
+
+using pagewidgets::fixValueSize;
+using pagewidgets::makeLabel;
+using pagewidgets::makeLamp;
+using pagewidgets::makeValue;
+using pagewidgets::NumberText;
+using pagewidgets::rangeTexts;
+using pagewidgets::setBackColor;
+using pagewidgets::setLabelText;
+using pagewidgets::setShown;
+
+namespace {
+
+// Display colours, 0x00BBGGRR.
+constexpr qint32 White = 0xFFFFFF;
+constexpr qint32 Green = 0x00C000;
+constexpr qint32 Yellow = 0x00FFFF;
+
+QString S(int id)
+{
+    return LoadResString(id);
+}
+
+// Item index of an entry of the item list, -1 for no entry.
+// The list follows the operators' manual: heater burnout 2 after heater burnout 1,
+// alarm 3 and 4 types after alarm 2 type, alarm 3 and 4 HOLD after alarm 2 HOLD.
+int itemOfEntry(int L)
+{
+    if (L >= 0 && L <= 13)
+        return L + 10;
+    if (L == 14)
+        return 62;
+    if (L >= 15 && L <= 31)
+        return L + 9;
+    if (L == 32 || L == 33)
+        return L + 26;
+    if (L >= 34 && L <= 46)
+        return L + 7;
+    if (L == 47 || L == 48)
+        return L + 13;
+    if (L >= 49 && L <= 52)
+        return L + 5;
+    if (L == 53)
+        return 63;
+    if (L == 54 || L == 55)
+        return L + 11;
+    return -1;
+}
+
+// Kind of row an item shows: 0 numeric, 1 selection, 2 on/off.
+enum RowKind { Numeric = 0, Selection = 1, OnOff = 2 };
+
+RowKind rowKindOf(int item)
+{
+    switch (item) {
+    case 11: case 49:
+        return OnOff;
+    case 26: case 35: case 39: case 40:
+    case 50: case 51: case 52: case 53: case 54: case 55:
+    case 58: case 59: case 60: case 61:
+    case 63: case 64: case 65: case 66:
+        return Selection;
+    default:
+        return Numeric;
+    }
+}
+
+qint16 toggled(qint16 v)
+{
+    return v == 1 ? qint16(0) : qint16(1);
+}
+
+// What one row shows, worked out before any control is touched.
+struct RowState {
+    QString value;                  // the item's value text
+    QString selText;                // the selection column
+    QString inf;                    // why the row cannot be set; empty when it can
+    std::optional<bool> at, out;    // the AT and OUT columns, where the item or channel decides
+
+    // The row cannot be set: the reason in the information and the selection column.
+    void unsettable(int id)
+    {
+        inf = S(id);
+        selText = inf;
+    }
+};
+
+using Para = std::array<qint16, ItemCount>;
+
+// Alarm n's own items: not fitted (except alarm 1, which has no option bit), or fitted
+// with no alarm action.
+void alarmRule(RowState &r, const Para &para, int opt, int optBit, int notFittedId, int typeItem)
+{
+    if (optBit && !(opt & optBit))
+        r.unsettable(notFittedId);
+    else if (para[size_t(typeItem)] == 0)
+        r.unsettable(str::UnsettableNoAlarmAction);
+}
+
+// The alarm items' rules; false for any other item.
+bool alarmItemRule(RowState &r, int item, const Para &para, int opt)
+{
+    switch (item) {
+    case 19: case 41: case 45: case 51: case 52:
+        alarmRule(r, para, opt, 0, 0, 39);
+        return true;
+    case 40:
+        if (!(opt & Opt_bits::Alarm2))
+            r.unsettable(str::UnsettableNoAlarm2);
+        return true;
+    case 20: case 42: case 46: case 53:
+        alarmRule(r, para, opt, Opt_bits::Alarm2, str::UnsettableNoAlarm2, 40);
+        return true;
+    case 58:
+        if (!(opt & Opt_bits::Alarm3))
+            r.unsettable(str::UnsettableNoAlarm3);
+        return true;
+    case 21: case 43: case 47: case 60:
+        alarmRule(r, para, opt, Opt_bits::Alarm3, str::UnsettableNoAlarm3, 58);
+        return true;
+    case 59:
+        if (!(opt & Opt_bits::Alarm4))
+            r.unsettable(str::UnsettableNoAlarm4);
+        return true;
+    case 22: case 44: case 48: case 61:
+        alarmRule(r, para, opt, Opt_bits::Alarm4, str::UnsettableNoAlarm4, 59);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The other items' rules: the channel's options and control mode.
+void itemRule(RowState &r, int item, const Para &para, int opt)
+{
+    if (alarmItemRule(r, item, para, opt))
+        return;
+    switch (item) {
+    case 34:
+        if (para[12] != 0)
+            r.unsettable(str::Unsettable);
+        break;
+    case 18:
+        if (para[12] != 0)
+            r.unsettable(str::Unsettable);
+        else
+            r.selText.clear();
+        break;
+    case 23:
+        if (!(opt & Opt_bits::HB1))
+            r.inf = S(str::UnsettableNoHb);
+        break;
+    case 62:
+        if (!(opt & Opt_bits::HB2))
+            r.inf = S(str::UnsettableNoHb);
+        break;
+    case 24: case 25:
+        if (!(opt & Opt_bits::LoopBreak))
+            r.inf = S(str::UnsettableNoLp);
+        break;
+    case 13: case 17: case 28: case 35: case 36: case 37: case 38:
+        if (!(opt & Opt_bits::HeatCool))
+            r.unsettable(str::UnsettableNoHeatCool);
+        break;
+    case 65: case 66:
+        if (para[54] < 30)
+            r.unsettable(str::UnsettableInput);
+        break;
+    default:
+        break;
+    }
+}
+
+// The row of channel ch for item; shownSel and shownInf are what the row shows now.
+RowState rowState(const Model &m, int ch, int item, const QString &shownSel, const QString &shownInf)
+{
+    const Para &para = m.Para_data[size_t(ch)];
+    RowState r;
+    r.value = DataToText(m, item, ch);
+    r.selText = rowKindOf(item) == Selection ? r.value : shownSel;
+    if (item == 11) {
+        // AT column: no auto-tuning under ON/OFF control. The information stays.
+        r.inf = shownInf;
+        r.out = false;
+        r.at = para[12] != 0;
+    } else if (item == 49) {
+        r.inf = shownInf;
+        r.at = false;
+        r.out = true;
+    } else {
+        itemRule(r, item, para, m.Opt_data[size_t(ch)]);
+    }
+    if (para[11] == 1)   // auto-tuning runs: nothing can be set
+        r.unsettable(str::UnsettableAt);
+    if (m.Model_data[size_t(ch)] == 0) {
+        r.unsettable(str::NotConnected);
+        r.at = r.out = false;
+    }
+    return r;
+}
+
+} // namespace
+
+SettingPage::SettingPage(Model &model, const platform::Settings &settings, SingleWrite postSingleWrite,
+                         QWidget *parent)
+    : QWidget(parent), m_model(model), m_settings(settings), m_postSingleWrite(std::move(postSingleWrite))
+{
+    buildControls();
+    setCaptions();
+
+    // An option button's click is its becoming set; the one it unsets runs nothing.
+    for (int i = 0; i < 5; ++i)
+        connect(Option1[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                Option1_Click(i);
+        });
+    for (int i = 0; i < 20; ++i) {
+        connect(Command_change[size_t(i)], &QPushButton::clicked, this, [this, i] { Command_change_Click(i); });
+        connect(Command_change2[size_t(i)], &QPushButton::clicked, this, [this, i] { Command_change2_Click(i); });
+        connect(Command_AT[size_t(i)], &QPushButton::clicked, this, [this, i] { Command_AT_Click(i); });
+        connect(Command_OUT[size_t(i)], &QPushButton::clicked, this, [this, i] { Command_OUT_Click(i); });
+    }
+    // Choosing the first entry runs the item choice, which makes the set value the
+    // edited item.
+    connect(Select_Command, &QComboBox::currentIndexChanged, this, [this] { Select_Command_Click(); });
+    Select_Command->setCurrentIndex(0);
+    m_model.Sel_item = 10;
+}
+
+void SettingPage::buildControls()
+{
+    auto *v = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    Frame7 = new QGroupBox(this);
+    auto *h7 = new QHBoxLayout(Frame7);
+    for (int i = 0; i < 5; ++i) {
+        Option1[size_t(i)] = new QRadioButton(Frame7);
+        h7->addWidget(Option1[size_t(i)]);
+    }
+    top->addWidget(Frame7);
+    Select_Command = new QComboBox(this);
+    Select_Command->setMinimumContentsLength(36);
+    top->addWidget(Select_Command, 1);
+    v->addLayout(top);
+
+    Frame_main = new QGroupBox(this);
+    auto *mg = new QGridLayout(Frame_main);
+    mg->setVerticalSpacing(2);
+    // The selection column shows any selection item's text, an input range, or why the
+    // row cannot be set.
+    QStringList selectionTexts = rangeTexts();
+    for (int item = 10; item <= 66; ++item)
+        selectionTexts << choiceTexts(item);
+    for (int id : {str::UnsettableNoAlarmAction, str::UnsettableNoHb, str::UnsettableNoLp, str::UnsettableNoHeatCool,
+                   str::UnsettableInput, str::UnsettableAt, str::NotConnected, str::UnsettableNoAlarm2, str::Unsettable,
+                   str::UnsettableNoAlarm3, str::UnsettableNoAlarm4})
+        selectionTexts << S(id);
+    // Two halves (rows 0..9 and 10..19); each half has three alternative frames:
+    // numeric rows, selection rows and on/off rows.
+    for (int half = 0; half < 2; ++half)
+        buildHalf(mg, half, selectionTexts);
+    v->addWidget(Frame_main, 1);
+}
+
+void SettingPage::buildHalf(QGridLayout *frame, int half, const QStringList &selectionTexts)
+{
+    auto &subs = half == 0 ? Frame_sub1 : Frame_sub2;
+    auto *names = new QWidget(Frame_main);
+    auto *ng = new QVBoxLayout(names);
+    ng->setContentsMargins(0, 0, 0, 0);
+    ng->setSpacing(2);
+    for (int k = 0; k < 3; ++k) {
+        subs[size_t(k)] = new QWidget(Frame_main);
+        auto *sg = new QGridLayout(subs[size_t(k)]);
+        sg->setContentsMargins(0, 0, 0, 0);
+        sg->setVerticalSpacing(2);
+    }
+    for (int r = 0; r < 10; ++r)
+        buildRow(ng, half * 10 + r, selectionTexts);
+    ng->addStretch();
+    // Spare width goes after the change button, which stays beside its value.
+    static_cast<QGridLayout *>(subs[0]->layout())->setColumnStretch(3, 1);
+    static_cast<QGridLayout *>(subs[1]->layout())->setColumnStretch(2, 1);
+    static_cast<QGridLayout *>(subs[2]->layout())->setColumnStretch(4, 1);
+    for (int k = 0; k < 3; ++k)
+        static_cast<QGridLayout *>(subs[size_t(k)]->layout())->setRowStretch(10, 1);
+    // The three frames share one place; the item choice shows the one of its kind.
+    frame->addWidget(names, 0, half * 2);
+    for (int k = 0; k < 3; ++k) {
+        frame->addWidget(subs[size_t(k)], 0, half * 2 + 1);
+        subs[size_t(k)]->setVisible(k == 0);
+    }
+}
+
+void SettingPage::buildRow(QVBoxLayout *names, int row, const QStringList &selectionTexts)
+{
+    const auto &subs = row < 10 ? Frame_sub1 : Frame_sub2;
+    const int r = row % 10;
+    const size_t i = size_t(row);
+    label_setdata[i] = makeLabel(names->parentWidget());
+    names->addWidget(label_setdata[i]);
+
+    auto *g0 = static_cast<QGridLayout *>(subs[0]->layout());
+    Setdata_Para[i] = makeValue(subs[0]);
+    fixValueSize(Setdata_Para[i], {NumberText});
+    settin_inf[i] = makeLabel(subs[0]);
+    Command_change[i] = new QPushButton(QStringLiteral("..."), subs[0]);
+    g0->addWidget(Setdata_Para[i], r, 0);
+    g0->addWidget(settin_inf[i], r, 1);
+    g0->addWidget(Command_change[i], r, 2);
+
+    auto *g1 = static_cast<QGridLayout *>(subs[1]->layout());
+    Select_comand[i] = makeValue(subs[1]);
+    Select_comand[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    fixValueSize(Select_comand[i], selectionTexts);
+    Command_change2[i] = new QPushButton(QStringLiteral("..."), subs[1]);
+    g1->addWidget(Select_comand[i], r, 0);
+    g1->addWidget(Command_change2[i], r, 1);
+
+    auto *g2 = static_cast<QGridLayout *>(subs[2]->layout());
+    Shape_AT[i] = makeLamp(subs[2], QStringLiteral("AT"));
+    Command_AT[i] = new QPushButton(QStringLiteral("AT ON/OFF"), subs[2]);
+    Shape_OUT[i] = makeLamp(subs[2], QStringLiteral("OUT"));
+    Command_OUT[i] = new QPushButton(subs[2]);
+    g2->addWidget(Shape_AT[i], r, 0);
+    g2->addWidget(Command_AT[i], r, 1);
+    g2->addWidget(Shape_OUT[i], r, 2);
+    g2->addWidget(Command_OUT[i], r, 3);
+
+    // Every row has one height in all columns, and a hidden part keeps its place, so
+    // names and values stay level whatever the rows show.
+    for (QWidget *w : rowWidgets(row)) {
+        w->setFixedHeight(26);
+        QSizePolicy sp = w->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(sp);
+    }
+    Shape_AT[i]->setFixedWidth(40);
+    Shape_OUT[i]->setFixedWidth(40);
+}
+
+void SettingPage::setCaptions()
+{
+    Frame7->setTitle(S(str::ChannelSelection));
+    for (int i = 0; i < 5; ++i)
+        Option1[size_t(i)]->setText(S(str::GroupChoiceFirst + i));
+    // Entry L of the item list is string ItemNameFirst + L; nothing is chosen yet.
+    {
+        const QSignalBlocker block(Select_Command);
+        for (int id = str::ItemNameFirst; id <= str::ItemNameLast; ++id)
+            Select_Command->addItem(S(id));
+        Select_Command->setCurrentIndex(-1);
+    }
+    for (QPushButton *b : Command_OUT)
+        b->setText(S(str::ControlOutOffButton));
+}
+
+std::array<QWidget *, 10> SettingPage::rowWidgets(int i) const
+{
+    const size_t r = size_t(i);
+    return {label_setdata[r], Select_comand[r], Command_change2[r], Shape_AT[r], Command_AT[r],
+            Setdata_Para[r],  Command_change[r], settin_inf[r],     Command_OUT[r], Shape_OUT[r]};
+}
+
+int SettingPage::settingBase() const
+{
+    for (int i = 0; i < 5; ++i)
+        if (Option1[size_t(i)]->isChecked())
+            return i * 20;
+    return -1;
+}
+
+void SettingPage::nameRows(int base)
+{
+    // Group 81 to 95 names 15 rows; the refresh hides the other five.
+    const int rows = base == 80 ? 15 : 20;
+    for (int i = 0; i < rows; ++i)
+        label_setdata[size_t(i)]->setText(chname::stored(m_settings, base + i));
+}
+
+// ---- Handlers -------------------------------------------------------------------------
+
+void SettingPage::Option1_Click(int /*Index*/)
+{
+    nameRows(std::max(settingBase(), 0));
+}
+
+void SettingPage::Select_Command_Click()
+{
+    const int L = Select_Command->currentIndex();
+    const int item = itemOfEntry(L);
+    if (item >= 0) {
+        m_model.Sel_item = item;
+        Frame_main->setTitle(S(str::ItemNameFirst + L));
+    }
+    const int kind = rowKindOf(m_model.Sel_item);
+    // Hide first, so the two kinds never stand on the same spot at once.
+    for (int k = 0; k < 3; ++k) {
+        if (k != kind) {
+            Frame_sub1[size_t(k)]->hide();
+            Frame_sub2[size_t(k)]->hide();
+        }
+    }
+    Frame_sub1[size_t(kind)]->show();
+    Frame_sub2[size_t(kind)]->show();
+}
+
+int SettingPage::rowChannel(int Index) const
+{
+    const int base = settingBase();
+    if (base < 0 || Index < 0 || Index > 19)
+        return -1;
+    const int ch = base + Index;
+    return ch < ChCount ? ch : -1;
+}
+
+void SettingPage::Command_change_Click(int Index)
+{
+    platform::beep();
+    const int ch = rowChannel(Index);
+    if (ch < 0)
+        return;
+    m_model.EditCh = ch;
+    if (m_model.Para_data[size_t(ch)][11] == 1)
+        return;   // auto-tuning owns the channel's settings
+    emit settingDialogRequested(Setdata_Para[size_t(Index)]->text());
+}
+
+void SettingPage::Command_change2_Click(int Index)
+{
+    platform::beep();
+    const int ch = rowChannel(Index);
+    if (ch < 0)
+        return;
+    m_model.EditCh = ch;
+    for (int c = 0; c < ChCount; ++c) {
+        if (m_model.Para_data[size_t(c)][11] == 1) {
+            platform::messages().show(S(str::UnsettableAt), S(str::ProgramName), platform::MsgButtons::Ok,
+                                      platform::MsgIcon::None);
+            return;
+        }
+    }
+    emit selectDialogRequested();
+}
+
+void SettingPage::Command_OUT_Click(int Index)
+{
+    platform::beep();
+    const int ch = rowChannel(Index);
+    if (ch < 0)
+        return;
+    m_model.EditCh = ch;
+    const auto &P = m_model.Para_data[size_t(ch)];
+    if (P[11] == 1)
+        return;
+    m_postSingleWrite(ch, 49, toggled(P[49]));
+}
+
+void SettingPage::Command_AT_Click(int Index)
+{
+    platform::beep();
+    const int ch = rowChannel(Index);
+    if (ch < 0)
+        return;
+    m_model.EditCh = ch;
+    m_postSingleWrite(ch, 11, toggled(m_model.Para_data[size_t(ch)][11]));
+}
+
+// ---- Refresh --------------------------------------------------------------------------
+
+void SettingPage::refresh()
+{
+    const int base = settingBase();
+    if (base < 0)   // no channel group chosen yet
+        return;
+    const int item = m_model.Sel_item;
+    if (item < 10 || item > 66)   // the item list only offers settings
+        return;
+    // With the last group (base 80) rows 0 to 14 are not re-shown: only rows 15 to 19
+    // were ever hidden, and only by that group.
+    for (int i = 0; i < 20; ++i) {
+        const int ch = base + i;
+        if (ch > 94)
+            hideRow(i);
+        else
+            refreshRow(i, ch, item, base != 80);
+    }
+}
+
+void SettingPage::hideRow(int i)
+{
+    for (QWidget *w : rowWidgets(i))
+        setShown(w, false);
+}
+
+void SettingPage::refreshRow(int i, int ch, int item, bool reshow)
+{
+    const size_t r = size_t(i);
+    const RowState s = rowState(m_model, ch, item, Select_comand[r]->text(), settin_inf[r]->text());
+    if (reshow) {
+        setShown(label_setdata[r], true);
+        setShown(Setdata_Para[r], true);
+        setShown(settin_inf[r], true);
+        setShown(Select_comand[r], true);
+    }
+    if (rowKindOf(item) != Selection)
+        setLabelText(Setdata_Para[r], s.value);
+    setLabelText(Select_comand[r], s.selText);
+    setLabelText(settin_inf[r], s.inf);
+    const bool changeable = s.inf.isEmpty();
+    setShown(Command_change[r], changeable);
+    setShown(Command_change2[r], changeable);
+
+    // Every row starts with its AT button and lamp shown; the items that use the column
+    // and an absent channel decide otherwise.
+    if (s.at || reshow) {
+        setShown(Command_AT[r], s.at.value_or(true));
+        setShown(Shape_AT[r], s.at.value_or(true));
+    }
+    if (s.out) {
+        setShown(Command_OUT[r], *s.out);
+        setShown(Shape_OUT[r], *s.out);
+    }
+    const auto &para = m_model.Para_data[size_t(ch)];
+    if (item == 11)
+        setBackColor(Shape_AT[r], para[11] == 1 ? Yellow : White);
+    else if (item == 49)
+        setBackColor(Shape_OUT[r], para[49] != 0 ? Green : White);
+}
