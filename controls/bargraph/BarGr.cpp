@@ -1,5 +1,6 @@
 #include "controls/bargraph/BarGr.h"
 
+#include "core/LeadingNumber.h"
 #include "core/Model.h"
 #include "platform/PropertyStore.h"
 #include "platform/ui/Beep.h"
@@ -197,41 +198,6 @@ QString BarGr::valueText(float v, int decimals)
     if (s.startsWith(QLatin1Char('-')) && leadingNumber(s) == 0)
         s.remove(0, 1);
     return s;
-}
-
-double BarGr::leadingNumber(const QString &text)
-{
-    // Blanks are skipped anywhere; the number ends at the first other character.
-    QByteArray num;
-    bool digits = false, point = false, exp = false, expDigits = false;
-    for (QChar ch : text) {
-        if (ch == QLatin1Char(' ') || ch == QLatin1Char('\t') || ch == QLatin1Char('\n'))
-            continue;
-        const char c = ch.toLatin1();
-        if (c >= '0' && c <= '9') {
-            num.append(c);
-            (exp ? expDigits : digits) = true;
-        } else if ((c == '-' || c == '+') && (num.isEmpty() || (exp && num.endsWith('e')))) {
-            num.append(c);
-        } else if (c == '.' && !point && !exp) {
-            num.append(c);
-            point = true;
-        } else if ((c == 'e' || c == 'E' || c == 'd' || c == 'D') && digits && !exp) {
-            num.append('e');
-            exp = true;
-        } else {
-            break;
-        }
-    }
-    if (!digits)
-        return 0;
-    if (exp && !expDigits) {
-        while (!num.isEmpty() && (num.endsWith('e') || num.endsWith('-') || num.endsWith('+')))
-            num.chop(1);
-    }
-    bool ok = false;
-    const double v = num.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
 }
 
 void BarGr::Redraw()

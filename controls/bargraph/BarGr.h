@@ -116,7 +116,6 @@ public:
     // Text rules, shared with the tests.
     static QString limitText(float v, int decimals);
     static QString valueText(float v, int decimals);
-    static double leadingNumber(const QString &text);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -12,10 +12,6 @@ constexpr int ScaleH = 3800;       // plot area scale height
 constexpr int BottomAxisY = 3792;  // bottom axis line; values below the range sit on it
 constexpr int RightAxisX = 8992;
 
-// The leading decimal number of a text, blanks skipped anywhere ("  12.5", "1 2" = 12,
-// "-3e2"); a text without one gives 0. Never infinite or NaN.
-double leadingNumber(QStringView text);
-
 // Nearest whole number, halves to the even neighbour (400.5 -> 400, 401.5 -> 402),
 // limited to the type's range instead of overflowing.
 qint64 roundHalfEven(double v);

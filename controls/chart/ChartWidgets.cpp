@@ -1,6 +1,7 @@
 #include "controls/chart/ChartWidgets.h"
 
 #include "controls/chart/ChartMath.h"
+#include "core/LeadingNumber.h"
 
 #include <QEvent>
 #include <QMouseEvent>

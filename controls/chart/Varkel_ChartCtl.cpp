@@ -4,6 +4,7 @@
 #include "controls/chart/ChartWidgets.h"
 #include "controls/chart/PlotCanvas.h"
 #include "core/ChannelName.h"
+#include "core/LeadingNumber.h"
 #include "core/Model.h"
 #include "platform/PropertyStore.h"
 #include "platform/Settings.h"

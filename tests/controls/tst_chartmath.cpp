@@ -1,4 +1,4 @@
-// Numbers read from captions and value texts, and where a trace's point and segment land.
+// The chart's rounding and number texts, and where a trace's point and segment land.
 #include "controls/chart/ChartMath.h"
 
 #include <QtTest>
@@ -8,8 +8,6 @@ using namespace chart;
 class tst_ChartMath : public QObject {
     Q_OBJECT
 private slots:
-    void leadingNumber_data();
-    void leadingNumber();
     void rounding_data();
     void rounding();
     void numberText_data();
@@ -18,38 +16,6 @@ private slots:
     void point();
     void zeroSpanIsFinite();
 };
-
-void tst_ChartMath::leadingNumber_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<double>("value");
-    QTest::newRow("plain") << "400" << 400.0;
-    QTest::newRow("decimal") << "25.3" << 25.3;
-    QTest::newRow("negative") << "-12.5" << -12.5;
-    QTest::newRow("leading blanks") << "   7" << 7.0;
-    QTest::newRow("blank inside") << "1 2" << 12.0;
-    QTest::newRow("blank after sign") << "- 5" << -5.0;
-    QTest::newRow("trailing text") << "123abc" << 123.0;
-    QTest::newRow("two points") << "1.2.3" << 1.2;
-    QTest::newRow("point first") << ".5" << 0.5;
-    QTest::newRow("trailing point") << "5." << 5.0;
-    QTest::newRow("exponent") << "1e3" << 1000.0;
-    QTest::newRow("exponent D") << "2D2" << 200.0;
-    QTest::newRow("exponent without digits") << "3e" << 3.0;
-    QTest::newRow("empty") << "" << 0.0;
-    QTest::newRow("no number") << "xxxxx" << 0.0;
-    QTest::newRow("dashes") << "----" << 0.0;
-    QTest::newRow("leading zeros") << "0400" << 400.0;
-    QTest::newRow("plus") << "+8" << 8.0;
-    QTest::newRow("full-width digits are not numbers") << QString::fromUtf8("１２") << 0.0;
-}
-
-void tst_ChartMath::leadingNumber()
-{
-    QFETCH(QString, text);
-    QFETCH(double, value);
-    QCOMPARE(chart::leadingNumber(text), value);
-}
 
 void tst_ChartMath::rounding_data()
 {
