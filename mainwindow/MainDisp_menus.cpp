@@ -81,12 +81,6 @@ void MainDisp::connectMenus()
     connect(numabout, &QAction::triggered, this, [this] { numabout_Click(); });
 
     // An option button's click is its becoming set; the one it unsets runs nothing.
-    for (int i = 0; i < 4; ++i)
-        connect(Option2[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                Option2_Click(i);
-        });
-    connect(TabStrip1, &QTabBar::currentChanged, this, [this] { TabStrip1_Click(); });
     connect(SSTab2, &QTabWidget::currentChanged, this, [this](int index) {
         const int previous = m_menus->previousTab;
         m_menus->previousTab = index;
@@ -296,48 +290,6 @@ void MainDisp::numhelp2_Click()
 }
 
 // ---- Page switches --------------------------------------------------------------------
-
-void MainDisp::Option2_Click(int /*Index*/)
-{
-    int mode = -1;
-    for (int i = 0; i < 4; ++i)
-        if (Option2[size_t(i)]->isChecked())
-            mode = i;
-    if (mode < 0)
-        return;
-    if (mode == 0) {
-        List20->setVisible(true);
-        TabStrip1->setVisible(true);
-        const int b = listBase();
-        if (b >= 0) {
-            const int rows = b == 80 ? 15 : 20;
-            for (int i = 0; i < rows; ++i)
-                Frame_All[size_t(i)]->setVisible(m_model.Ch_noreply[size_t(b + i)] != 1);
-        }
-        Frame3->setVisible(false);
-        Frame4->setVisible(false);
-        Frame5->setVisible(false);
-        return;
-    }
-    TabStrip1->setVisible(false);
-    for (QGroupBox *f : Frame_All)
-        f->setVisible(false);
-    // The list's place goes to the bar graphs.
-    List20->setVisible(false);
-    Frame3->setVisible(mode == 1);
-    Frame4->setVisible(mode == 2);
-    Frame5->setVisible(mode == 3);
-}
-
-void MainDisp::TabStrip1_Click()
-{
-    const int b = listBase();
-    if (b < 0)
-        return;
-    const int rows = b == 80 ? 15 : 20;
-    for (int i = 0; i < rows; ++i)
-        Frame_All[size_t(i)]->setTitle(channelName(b + i));
-}
 
 void MainDisp::SSTab2_Click(int /*PreviousTab*/)
 {
