@@ -1,6 +1,6 @@
 // The menu bar's items and the switches of the display pages: time-out, printer and
-// print, alarm colours, alarm history, help and version; channel groups, display modes,
-// the 20-channel list's tabs, the main tabs and the one-channel display's channel.
+// print, alarm colours, alarm history, help and version; the main tabs and the
+// one-channel display's channel.
 #include "mainwindow/MainDisp.h"
 
 #include "core/Model.h"
@@ -80,7 +80,6 @@ void MainDisp::connectMenus()
     connect(numhelp2, &QAction::triggered, this, [this] { numhelp2_Click(); });
     connect(numabout, &QAction::triggered, this, [this] { numabout_Click(); });
 
-    // An option button's click is its becoming set; the one it unsets runs nothing.
     connect(SSTab2, &QTabWidget::currentChanged, this, [this](int index) {
         const int previous = m_menus->previousTab;
         m_menus->previousTab = index;
