@@ -24,14 +24,11 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QPushButton;
-class QRadioButton;
 class QStatusBar;
-class QTabBar;
 class QTabWidget;
 class QTimer;
 class QWidget;
 
-class BarGr;
 class ListPage;
 class LoggingPage;
 class SettingPage;

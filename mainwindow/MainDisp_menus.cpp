@@ -28,12 +28,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QPrinter>
-#include <QRadioButton>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QUrl>
 

@@ -23,8 +23,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QTabBar>
 #include <QTabWidget>
 
 using pagewidgets::setBackColor;
