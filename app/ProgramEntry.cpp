@@ -6,6 +6,7 @@
 #include "line/AlarmHistory.h"
 #include "link/STDComm.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/ListPage.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
@@ -114,7 +115,7 @@ void ProgramEntry::start()
     });
     step([&] {
         if (m_main)
-            m_main->Option2[0]->setChecked(true);
+            m_main->listPage()->Option2[0]->setChecked(true);
     });
     model.His_Row = 1;
     model.Port_wait = false;

@@ -1,6 +1,5 @@
 #include "mainwindow/MainDisp.h"
 
-#include "controls/bargraph/BarGr.h"
 #include "controls/chart/Varkel_ChartCtl.h"
 #include "controls/mvbar/MV_BerGraph.h"
 #include "core/ChannelName.h"
@@ -8,6 +7,7 @@
 #include "core/Model.h"
 #include "core/ValueText.h"
 #include "link/STDComm.h"
+#include "mainwindow/pages/ListPage.h"
 #include "mainwindow/pages/LoggingPage.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "mainwindow/pages/PageWidgets.h"
@@ -25,10 +25,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollArea>
 #include <QStatusBar>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -76,7 +74,8 @@ MainDisp::MainDisp(Model &model, platform::Settings &settings, platform::Clock &
     cl->addWidget(SSTab2, 1);
     setCentralWidget(central);
 
-    buildMainPage();
+    m_list = new ListPage(m_model, m_settings);
+    SSTab2->addTab(m_list, QString());
     buildOneChannelPage();
     m_setting = new SettingPage(m_model, m_settings,
                                 [this](int ch, int item, qint16 value) { return postSingleWrite(ch, item, value); });
@@ -113,86 +112,6 @@ void MainDisp::closeEvent(QCloseEvent *event)
         event->ignore();
     else
         event->accept();
-}
-
-void MainDisp::buildMainPage()
-{
-    auto *page = new QWidget;
-    auto *v = new QVBoxLayout(page);
-
-    Frame6 = new QGroupBox(page);
-    auto *h6 = new QHBoxLayout(Frame6);
-    for (int i = 0; i < 4; ++i) {
-        Option2[i] = new QRadioButton(Frame6);
-        h6->addWidget(Option2[i]);
-    }
-    h6->addStretch();
-    v->addWidget(Frame6);
-
-    // 20-channel list
-    List20 = new QWidget(page);
-    auto *lv = new QVBoxLayout(List20);
-    lv->setContentsMargins(0, 0, 0, 0);
-    TabStrip1 = new QTabBar(List20);
-    for (const char *t : {"1 to 20", "21 to 40", "41 to 60", "61 to 80", "81 to 95"})
-        TabStrip1->addTab(QString::fromLatin1(t));
-    lv->addWidget(TabStrip1);
-    auto *grid = new QGridLayout;
-    grid->setSpacing(4);
-    for (int i = 0; i < 20; ++i) {
-        auto *f = new QGroupBox(List20);
-        Frame_All[i] = f;
-        auto *g = new QGridLayout(f);
-        g->setContentsMargins(4, 2, 4, 2);
-        g->setSpacing(2);
-        Label_PV[i] = makeLabel(f, QStringLiteral("PV"));
-        Label_SV[i] = makeLabel(f, QStringLiteral("SV"));
-        DispPv[i] = makeValue(f);
-        DispSv[i] = makeValue(f);
-        fixValueSize(DispPv[i], {NumberText});
-        fixValueSize(DispSv[i], {NumberText});
-        Label_Unit[i] = makeLabel(f);
-        Label_A1[i] = makeLamp(f, QStringLiteral("A1"));
-        Label_A2[i] = makeLamp(f, QStringLiteral("A2"));
-        Label_A3[i] = makeLamp(f, QStringLiteral("A3"));
-        Label_A4[i] = makeLamp(f, QStringLiteral("A4"));
-        Label_HB[i] = makeLamp(f, QStringLiteral("HB"));
-        Label_LP[i] = makeLamp(f, QStringLiteral("LP"));
-        Label_SB[i] = makeLamp(f, QStringLiteral("SB"));
-        Label_at[i] = makeLamp(f, QStringLiteral("AT"));
-        g->addWidget(Label_PV[i], 0, 0);
-        g->addWidget(DispPv[i], 0, 1, 1, 3);
-        g->addWidget(Label_Unit[i], 0, 4, 1, 2);
-        g->addWidget(Label_SV[i], 1, 0);
-        g->addWidget(DispSv[i], 1, 1, 1, 3);
-        QLabel *lamps[] = {Label_A1[i], Label_A2[i], Label_A3[i], Label_A4[i],
-                           Label_HB[i], Label_LP[i], Label_SB[i], Label_at[i]};
-        for (int k = 0; k < 8; ++k)
-            g->addWidget(lamps[k], 2, k);
-        grid->addWidget(f, i % 5, i / 5);
-    }
-    lv->addLayout(grid);
-    v->addWidget(List20, 1);
-
-    // Bar graphs of the three channel groups
-    auto makeBarFrame = [&](int first, int last) {
-        auto *f = new QGroupBox(page);
-        auto *g = new QGridLayout(f);
-        g->setSpacing(2);
-        for (int ch = first; ch <= last; ++ch) {
-            BarGr1[ch] = new BarGr(m_model, f);
-            const int k = ch - first;
-            g->addWidget(BarGr1[ch], k / 20, k % 20);
-        }
-        f->hide();
-        v->addWidget(f, 1);
-        return f;
-    };
-    Frame3 = makeBarFrame(0, 39);
-    Frame4 = makeBarFrame(40, 79);
-    Frame5 = makeBarFrame(80, 94);
-
-    SSTab2->addTab(page, QString());
 }
 
 void MainDisp::buildOneChannelPage()
@@ -651,10 +570,6 @@ void MainDisp::Form_Load()
     SSTab2->setTabText(4, S(str::LoggingDisplay));
     SSTab2->setTabText(5, S(str::AllChannels));
 
-    Frame6->setTitle(S(str::DisplaySelection));
-    for (int i = 0; i < 4; ++i)
-        Option2[i]->setText(S(str::DisplayChoiceFirst + i));
-
     Label15->setText(S(str::ChannelNameSelection));
     Frame1->setTitle(S(str::ControlInformation));
     Label12->setText(S(str::Overscale));
@@ -758,11 +673,6 @@ QString MainDisp::channelName(int ch) const
     return chname::stored(m_settings, ch);
 }
 
-int MainDisp::listBase() const
-{
-    return TabStrip1->currentIndex() * 20;
-}
-
 void MainDisp::CHname_read()
 {
     const int sel = tb3_CHName->currentIndex();
@@ -774,21 +684,14 @@ void MainDisp::CHname_read()
         for (int ch = 0; ch < 95; ++ch) {
             const QString name = channelName(ch);
             names << name;
-            if (BarGr1[ch]) {
-                BarGr1[ch]->setToolTip(name);
-                BarGr1[ch]->setNrPM(quint8(ch + 1));
-            }
         }
+        m_list->setChannelNames(names);
         tb3_CHName->addItems(names);
         m_logging->setChannelNames(names);
         emit channelNamesRead(names);
     }
 
-    int base = listBase();
-    const int frames = base == 80 ? 15 : 20;
-    for (int i = 0; i < frames; ++i)
-        Frame_All[i]->setTitle(channelName(base + i));
-
+    const int base = m_list->listBase();
     const int sb = m_setting->settingBase();
     m_setting->nameRows(sb >= 0 ? sb : base);
 

@@ -24,14 +24,12 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QPushButton;
-class QRadioButton;
 class QStatusBar;
-class QTabBar;
 class QTabWidget;
 class QTimer;
 class QWidget;
 
-class BarGr;
+class ListPage;
 class LoggingPage;
 class SettingPage;
 class MV_BerGraph;
@@ -74,6 +72,7 @@ public:
     MainDispServices &services() { return m_services; }
 
     // The tab pages.
+    ListPage *listPage() const { return m_list; }
     LoggingPage *loggingPage() const { return m_logging; }
     SettingPage *settingPage() const { return m_setting; }
 
@@ -99,20 +98,8 @@ public:
     // Name of a channel as stored ("Chname" + two digits), default "Ch" + two digits.
     QString channelName(int ch) const;
 
-    // Base channel of the 20-channel list's selected tab (0, 20, 40, 60, 80).
-    int listBase() const;
-
-    // ---- Layout: main display (page 0) ----
+    // ---- Layout ----
     QTabWidget *SSTab2 = nullptr;
-    QGroupBox *Frame6 = nullptr;
-    std::array<QRadioButton *, 4> Option2{};
-    QWidget *List20 = nullptr;   // the 20-channel list (tab strip and rows)
-    QTabBar *TabStrip1 = nullptr;
-    std::array<QGroupBox *, 20> Frame_All{};
-    std::array<QLabel *, 20> Label_PV{}, Label_SV{}, DispPv{}, DispSv{}, Label_Unit{}, Label_A1{}, Label_A2{},
-        Label_A3{}, Label_A4{}, Label_HB{}, Label_LP{}, Label_SB{}, Label_at{};
-    QGroupBox *Frame3 = nullptr, *Frame4 = nullptr, *Frame5 = nullptr;
-    std::array<BarGr *, 95> BarGr1{};
 
     // ---- One-channel display (page 1) ----
     QComboBox *tb3_CHName = nullptr;
@@ -202,10 +189,6 @@ public:
     // one-channel display for channel ch; does nothing for a channel outside 0..94.
     void Disp_SStab1(int tab, int ch);
 
-    // raw / 10^decimals (0..4) as the bar graphs take it: the float that the value's
-    // display text with that many decimals reads back as.
-    static float scaledValue(int raw, int decimals);
-
     // ---- Settings restore and save, shut-down (MainDisp_settings.cpp) ----
     // The window's unload (close box and mnuEnd): saves the window's settings, then asks
     // string 17; Yes closes the port, releases the link object and ends the program, No
@@ -285,8 +268,6 @@ public:
     void numhyst_Click();             // the viewer refilled from His_Data, then shown
     void numhelp2_Click();
     void numabout_Click();
-    void Option2_Click(int Index);    // 20-channel list or one of the bar graph groups
-    void TabStrip1_Click();           // page of the 20-channel list
     void SSTab2_Click(int PreviousTab);
     void tb3_CHName_Click();          // stores the one-channel display's channel
     // Check mark of the time-out choice only (the port set-up applies its time-out).
@@ -322,7 +303,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildMainPage();
     void buildOneChannelPage();
     void buildChartPage();
     void buildAllChannelsPage();
@@ -385,6 +365,7 @@ private:
     platform::Clock &m_clock;
     MainDispServices m_services;
     LineWork *m_line = nullptr;
+    ListPage *m_list = nullptr;
     LoggingPage *m_logging = nullptr;
     SettingPage *m_setting = nullptr;
 
@@ -394,21 +375,8 @@ private:
     int m_exitCode = 0;
     bool m_linkMessageOpen = false;   // the link's message is open
 
-    // Refresh working values (the page base or shown channel, and the row index).
+    // Refresh working value (the shown channel).
     qint16 Disp_base = 0;
-    qint16 Disp_i = 0;
-    // What the refresh last gave each bar graph, so an unchanged channel costs nothing.
-    struct BarFeed {
-        bool limits = false;   // hi/lo/n below were set
-        quint8 n = 0;
-        qint16 hi = 0, lo = 0;
-        bool value = false;    // m/v below were set
-        quint8 m = 0;
-        float v = 0;
-    };
-    std::array<BarFeed, 95> m_barFeed{};
-    void refreshList20();
-    void refreshBarGroup(int first, int last);
     void refreshOneChannel();
     void refreshAllChannels();
     void feedChart();

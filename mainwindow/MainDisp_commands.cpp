@@ -6,11 +6,11 @@
 // an entry is typed in a dialog whose OK posts the write itself.
 #include "mainwindow/MainDisp.h"
 
-#include "controls/bargraph/BarGr.h"
 #include "controls/chart/Varkel_ChartCtl.h"
 #include "core/Model.h"
 #include "core/ValueText.h"
 #include "line/LineWork.h"
+#include "mainwindow/pages/ListPage.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/Messages.h"
@@ -45,10 +45,8 @@ void MainDisp::connectCommands()
     connect(mnuCHname, &QAction::triggered, this, [this] { mnuCHname_Click(); });
 
     // Dialogs that the display controls and the line work ask for.
-    for (BarGr *bar : BarGr1)
-        if (bar)
-            connect(bar, &BarGr::limitDialogRequested, this,
-                    [this](int, const RangeResult &range) { openSetting4_Disp(range); });
+    connect(m_list, &ListPage::limitDialogRequested, this,
+            [this](const RangeResult &range) { openSetting4_Disp(range); });
     connect(Varkel_ChartCtl1, &Varkel_ChartCtl::yLimitDialogRequested, this,
             [this](const QString &nowText) { openSetting3_Disp(nowText); });
     connect(this, &MainDisp::portDialogRequested, this, [this] { openSubDisp_comm(); });

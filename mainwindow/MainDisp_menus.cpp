@@ -1,6 +1,6 @@
 // The menu bar's items and the switches of the display pages: time-out, printer and
-// print, alarm colours, alarm history, help and version; channel groups, display modes,
-// the 20-channel list's tabs, the main tabs and the one-channel display's channel.
+// print, alarm colours, alarm history, help and version; the main tabs and the
+// one-channel display's channel.
 #include "mainwindow/MainDisp.h"
 
 #include "core/Model.h"
@@ -28,12 +28,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QPrinter>
-#include <QRadioButton>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QUrl>
 
@@ -80,13 +77,6 @@ void MainDisp::connectMenus()
     connect(numhelp2, &QAction::triggered, this, [this] { numhelp2_Click(); });
     connect(numabout, &QAction::triggered, this, [this] { numabout_Click(); });
 
-    // An option button's click is its becoming set; the one it unsets runs nothing.
-    for (int i = 0; i < 4; ++i)
-        connect(Option2[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                Option2_Click(i);
-        });
-    connect(TabStrip1, &QTabBar::currentChanged, this, [this] { TabStrip1_Click(); });
     connect(SSTab2, &QTabWidget::currentChanged, this, [this](int index) {
         const int previous = m_menus->previousTab;
         m_menus->previousTab = index;
@@ -296,48 +286,6 @@ void MainDisp::numhelp2_Click()
 }
 
 // ---- Page switches --------------------------------------------------------------------
-
-void MainDisp::Option2_Click(int /*Index*/)
-{
-    int mode = -1;
-    for (int i = 0; i < 4; ++i)
-        if (Option2[size_t(i)]->isChecked())
-            mode = i;
-    if (mode < 0)
-        return;
-    if (mode == 0) {
-        List20->setVisible(true);
-        TabStrip1->setVisible(true);
-        const int b = listBase();
-        if (b >= 0) {
-            const int rows = b == 80 ? 15 : 20;
-            for (int i = 0; i < rows; ++i)
-                Frame_All[size_t(i)]->setVisible(m_model.Ch_noreply[size_t(b + i)] != 1);
-        }
-        Frame3->setVisible(false);
-        Frame4->setVisible(false);
-        Frame5->setVisible(false);
-        return;
-    }
-    TabStrip1->setVisible(false);
-    for (QGroupBox *f : Frame_All)
-        f->setVisible(false);
-    // The list's place goes to the bar graphs.
-    List20->setVisible(false);
-    Frame3->setVisible(mode == 1);
-    Frame4->setVisible(mode == 2);
-    Frame5->setVisible(mode == 3);
-}
-
-void MainDisp::TabStrip1_Click()
-{
-    const int b = listBase();
-    if (b < 0)
-        return;
-    const int rows = b == 80 ? 15 : 20;
-    for (int i = 0; i < rows; ++i)
-        Frame_All[size_t(i)]->setTitle(channelName(b + i));
-}
 
 void MainDisp::SSTab2_Click(int /*PreviousTab*/)
 {

@@ -7,6 +7,7 @@
 // Runs on Qt's offscreen screen with a settings store in a temporary folder.
 #include "core/Model.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/ListPage.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -108,11 +109,11 @@ int main(int argc, char **argv)
     auto view = [](int option2) {
         return [option2](MainDisp &m) {
             m.SSTab2->setCurrentIndex(0);
-            m.Option2[size_t(option2)]->setChecked(true);
-            m.List20->setVisible(option2 == 0);
-            m.Frame3->setVisible(option2 == 1);
-            m.Frame4->setVisible(option2 == 2);
-            m.Frame5->setVisible(option2 == 3);
+            m.listPage()->Option2[size_t(option2)]->setChecked(true);
+            m.listPage()->List20->setVisible(option2 == 0);
+            m.listPage()->Frame3->setVisible(option2 == 1);
+            m.listPage()->Frame4->setVisible(option2 == 2);
+            m.listPage()->Frame5->setVisible(option2 == 3);
         };
     };
     const Page pages[] = {

@@ -8,6 +8,8 @@
 class QLabel;
 class QWidget;
 
+struct Model;
+
 namespace pagewidgets {
 
 // A caption.
@@ -31,6 +33,10 @@ void fixValueSize(QLabel *l, const QStringList &texts);
 QStringList rangeTexts();
 // What a value box of item can show: its selection texts, the input ranges, or a number.
 QStringList valueTexts(int item);
+
+// Unit text of a channel's values: the temperature scale of a sensor input, else the
+// channel's own unit text.
+QString unitText(const Model &m, int ch);
 
 // The refresh runs after every exchange: each setter changes the widget only when the
 // new state differs.

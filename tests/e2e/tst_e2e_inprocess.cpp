@@ -10,6 +10,7 @@
 #include "line/LineWork.h"
 #include "link/STDComm.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/ListPage.h"
 #include "mainwindow/pages/LoggingPage.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "platform/AppIdentity.h"
@@ -123,7 +124,7 @@ struct Program {
         model.Sel_item = 10;
         main = std::make_unique<MainDisp>(model, settings, clock);
         main->settingPage()->Option1[0]->setChecked(true);
-        main->Option2[0]->setChecked(true);
+        main->listPage()->Option2[0]->setChecked(true);
         model.His_Row = 1;
         model.Port_wait = false;
         prepareProgramFolder(model, clock);

@@ -8,6 +8,7 @@
 #include "line/AlarmHistory.h"
 #include "line/Logger.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/ListPage.h"
 #include "mainwindow/pages/LoggingPage.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "platform/AppIdentity.h"
@@ -45,7 +46,7 @@ struct Window {
     void markFramesAndLabels()
     {
         for (int i = 0; i < 20; ++i) {
-            w->Frame_All[size_t(i)]->setTitle(QStringLiteral("mark"));
+            w->listPage()->Frame_All[size_t(i)]->setTitle(QStringLiteral("mark"));
             w->settingPage()->label_setdata[size_t(i)]->setText(QStringLiteral("mark"));
         }
     }
@@ -98,14 +99,14 @@ void tst_Chname::defaultsEverywhere()
     for (int ch = 0; ch < 95; ++ch) {
         QCOMPARE(w.tb3_CHName->itemText(ch), defaultName(ch));
         QCOMPARE(w.loggingPage()->log_Check1[size_t(ch)]->text(), defaultName(ch));
-        QCOMPARE(w.BarGr1[size_t(ch)]->toolTip(), defaultName(ch));
-        QCOMPARE(int(w.BarGr1[size_t(ch)]->nrPM()), ch + 1);
+        QCOMPARE(w.listPage()->BarGr1[size_t(ch)]->toolTip(), defaultName(ch));
+        QCOMPARE(int(w.listPage()->BarGr1[size_t(ch)]->nrPM()), ch + 1);
     }
     QCOMPARE(w.loggingPage()->log_Check1[0]->text(), QStringLiteral("Ch01"));
-    QCOMPARE(int(w.BarGr1[94]->nrPM()), 95);
-    QCOMPARE(w.BarGr1[94]->toolTip(), QStringLiteral("Ch95"));
+    QCOMPARE(int(w.listPage()->BarGr1[94]->nrPM()), 95);
+    QCOMPARE(w.listPage()->BarGr1[94]->toolTip(), QStringLiteral("Ch95"));
     for (int i = 0; i < 20; ++i) {
-        QCOMPARE(w.Frame_All[size_t(i)]->title(), defaultName(i));
+        QCOMPARE(w.listPage()->Frame_All[size_t(i)]->title(), defaultName(i));
         QCOMPARE(w.settingPage()->label_setdata[size_t(i)]->text(), defaultName(i));
     }
 }
@@ -116,18 +117,18 @@ void tst_Chname::storedNameOfChannel3()
     MainDisp &w = *win.w;
     win.name(2, QStringLiteral("Oven 3"));
     w.settingPage()->Option1[0]->setChecked(true);
-    w.TabStrip1->setCurrentIndex(0);
+    w.listPage()->TabStrip1->setCurrentIndex(0);
     w.CHname_read();
     QCOMPARE(w.tb3_CHName->itemText(2), QStringLiteral("Oven 3"));
     QCOMPARE(w.loggingPage()->log_Check1[2]->text(), QStringLiteral("Oven 3"));
-    QCOMPARE(w.BarGr1[2]->toolTip(), QStringLiteral("Oven 3"));
-    QCOMPARE(int(w.BarGr1[2]->nrPM()), 3);
-    QCOMPARE(w.Frame_All[2]->title(), QStringLiteral("Oven 3"));
+    QCOMPARE(w.listPage()->BarGr1[2]->toolTip(), QStringLiteral("Oven 3"));
+    QCOMPARE(int(w.listPage()->BarGr1[2]->nrPM()), 3);
+    QCOMPARE(w.listPage()->Frame_All[2]->title(), QStringLiteral("Oven 3"));
     QCOMPARE(w.settingPage()->label_setdata[2]->text(), QStringLiteral("Oven 3"));
     // Its neighbours keep their defaults.
     QCOMPARE(w.tb3_CHName->itemText(1), QStringLiteral("Ch02"));
     QCOMPARE(w.tb3_CHName->itemText(3), QStringLiteral("Ch04"));
-    QCOMPARE(w.Frame_All[3]->title(), QStringLiteral("Ch04"));
+    QCOMPARE(w.listPage()->Frame_All[3]->title(), QStringLiteral("Ch04"));
 }
 
 void tst_Chname::saveLoadListsFollow()
@@ -173,12 +174,12 @@ void tst_Chname::framesFollowTheListTab()
     MainDisp &w = *win.w;
     for (int ch = 0; ch < 95; ++ch)
         win.name(ch, QStringLiteral("N%1").arg(ch + 1));
-    w.TabStrip1->setCurrentIndex(tab);
+    w.listPage()->TabStrip1->setCurrentIndex(tab);
     win.markFramesAndLabels();
     w.CHname_read();
     for (int i = 0; i < 20; ++i) {
         const QString expected = i < frames ? QStringLiteral("N%1").arg(base + i + 1) : QStringLiteral("mark");
-        QCOMPARE(w.Frame_All[size_t(i)]->title(), expected);
+        QCOMPARE(w.listPage()->Frame_All[size_t(i)]->title(), expected);
     }
 }
 
@@ -210,7 +211,7 @@ void tst_Chname::settingLabelsFollowTheGroup()
         QVERIFY(!o->isChecked());
     if (option >= 0)
         w.settingPage()->Option1[size_t(option)]->setChecked(true);
-    w.TabStrip1->setCurrentIndex(tab);
+    w.listPage()->TabStrip1->setCurrentIndex(tab);
     win.markFramesAndLabels();
     w.CHname_read();
     for (int i = 0; i < 20; ++i) {
@@ -250,8 +251,8 @@ void tst_Chname::readAfreshEveryCall()
     w.CHname_read();
     QCOMPARE(w.tb3_CHName->itemText(0), QStringLiteral("Ch01"));
     QCOMPARE(w.loggingPage()->log_Check1[0]->text(), QStringLiteral("Ch01"));
-    QCOMPARE(w.BarGr1[0]->toolTip(), QStringLiteral("Ch01"));
-    QCOMPARE(w.Frame_All[0]->title(), QStringLiteral("Ch01"));
+    QCOMPARE(w.listPage()->BarGr1[0]->toolTip(), QStringLiteral("Ch01"));
+    QCOMPARE(w.listPage()->Frame_All[0]->title(), QStringLiteral("Ch01"));
     QCOMPARE(w.settingPage()->label_setdata[0]->text(), QStringLiteral("Ch01"));
 }
 
@@ -268,9 +269,9 @@ void tst_Chname::storedTextShownAsIs()
     w.CHname_read();
     QCOMPARE(w.tb3_CHName->itemText(4), odd);
     QCOMPARE(w.loggingPage()->log_Check1[4]->text(), odd);
-    QCOMPARE(w.Frame_All[4]->title(), odd);
+    QCOMPARE(w.listPage()->Frame_All[4]->title(), odd);
     QCOMPARE(w.settingPage()->label_setdata[5]->text(), japanese);
-    QCOMPARE(w.BarGr1[5]->toolTip(), japanese);
+    QCOMPARE(w.listPage()->BarGr1[5]->toolTip(), japanese);
 }
 
 void tst_Chname::namesCannotBreakFileLines_data()

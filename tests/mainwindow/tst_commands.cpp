@@ -12,6 +12,7 @@
 #include "dialogs/SubDisp_Chname.h"
 #include "dialogs/SubDisp_comm.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/ListPage.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -533,7 +534,7 @@ void tst_Commands::barGraphOpensScalingEntry()
 {
     Kit k;
     constexpr int Ch = 12;
-    BarGr *bar = k.w->BarGr1[Ch];
+    BarGr *bar = k.w->listPage()->BarGr1[Ch];
     k.m.Para_data[Ch][54] = 30;   // linear input
     k.m.Para_data[Ch][29] = 500;
     k.m.Para_data[Ch][30] = 0;

@@ -6,6 +6,7 @@
 #include "line/LineWork.h"
 #include "link/STDComm.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/ListPage.h"
 #include "mainwindow/pages/LoggingPage.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "platform/AppIdentity.h"
@@ -104,9 +105,9 @@ QList<Caption> captionTable()
     add("Frame7", [](const MainDisp &w) { return w.settingPage()->Frame7->title(); }, 51);
     for (int i = 0; i < 5; ++i)
         indexed("Option1", i, [i](const MainDisp &w) { return w.settingPage()->Option1[size_t(i)]->text(); }, 27 + i);
-    frame("Frame6", &MainDisp::Frame6, 52);
+    add("Frame6", [](const MainDisp &w) { return w.listPage()->Frame6->title(); }, 52);
     for (int i = 0; i < 4; ++i)
-        indexed("Option2", i, [i](const MainDisp &w) { return w.Option2[size_t(i)]->text(); }, 23 + i);
+        indexed("Option2", i, [i](const MainDisp &w) { return w.listPage()->Option2[size_t(i)]->text(); }, 23 + i);
 
     label("Label15", &MainDisp::Label15, 305);
     frame("Frame1", &MainDisp::Frame1, 306);
@@ -261,7 +262,7 @@ void tst_Construction::englishTextsAsQuoted()
     QCOMPARE(w.mnuClear->text(), QStringLiteral("Data clear(&L)"));
     QCOMPARE(w.SSTab2->tabText(5), QStringLiteral("All channels"));
     QCOMPARE(w.settingPage()->Option1[4]->text(), QStringLiteral("81 to 95"));
-    QCOMPARE(w.Option2[1]->text(), QStringLiteral("Bargraph 1 to 40"));
+    QCOMPARE(w.listPage()->Option2[1]->text(), QStringLiteral("Bargraph 1 to 40"));
     QCOMPARE(w.Label_notConnect->text(), QStringLiteral("This channel is not connected to the control unit."));
     QCOMPARE(w.loggingPage()->Label10->text(), QStringLiteral("Data logging conditions "));
     QCOMPARE(w.loggingPage()->fileNameCaption->text(), QStringLiteral("File name for saving data logging. "));

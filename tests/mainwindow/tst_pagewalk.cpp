@@ -11,6 +11,7 @@
 #include "core/Model.h"
 #include "core/ValueText.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/ListPage.h"
 #include "mainwindow/pages/LoggingPage.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "platform/AppIdentity.h"
@@ -388,7 +389,7 @@ void tst_PageWalk::walk()
     w.CHname_read();
     // As the program entry does before the restore.
     w.settingPage()->Option1[0]->setChecked(true);
-    w.Option2[0]->setChecked(true);
+    w.listPage()->Option2[0]->setChecked(true);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     // Painting changes no size; without it the walk takes seconds rather than a minute.
@@ -398,11 +399,11 @@ void tst_PageWalk::walk()
     for (int tab = 0; tab < 5; ++tab)
         visit(QStringLiteral("list tab %1").arg(tab + 1), [&] {
             w.SSTab2->setCurrentIndex(0);
-            w.Option2[0]->setChecked(true);
-            w.TabStrip1->setCurrentIndex(tab);
+            w.listPage()->Option2[0]->setChecked(true);
+            w.listPage()->TabStrip1->setCurrentIndex(tab);
         }, tab == 0 ? QStringLiteral("main-list") : QString());
     for (int g = 1; g <= 3; ++g)
-        visit(QStringLiteral("bar graphs %1").arg(g), [&] { w.Option2[size_t(g)]->setChecked(true); },
+        visit(QStringLiteral("bar graphs %1").arg(g), [&] { w.listPage()->Option2[size_t(g)]->setChecked(true); },
               g == 1 ? QStringLiteral("bar-graphs") : QString());
 
     // One channel: every channel on both information tabs.

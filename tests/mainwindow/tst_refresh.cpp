@@ -8,6 +8,7 @@
 #include "core/Model.h"
 #include "core/ValueText.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/ListPage.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -200,18 +201,18 @@ void tst_Refresh::showPage(int page)
 void tst_Refresh::showView(int option2)
 {
     showPage(0);
-    m_w->Option2[size_t(option2)]->setChecked(true);
+    m_w->listPage()->Option2[size_t(option2)]->setChecked(true);
     // The page switch belongs to the menus; make the chosen view the one on screen.
-    m_w->List20->setVisible(option2 == 0);
-    m_w->Frame3->setVisible(option2 == 1);
-    m_w->Frame4->setVisible(option2 == 2);
-    m_w->Frame5->setVisible(option2 == 3);
+    m_w->listPage()->List20->setVisible(option2 == 0);
+    m_w->listPage()->Frame3->setVisible(option2 == 1);
+    m_w->listPage()->Frame4->setVisible(option2 == 2);
+    m_w->listPage()->Frame5->setVisible(option2 == 3);
 }
 
 void tst_Refresh::showListTab(int tab)
 {
     showView(0);
-    m_w->TabStrip1->setCurrentIndex(tab);
+    m_w->listPage()->TabStrip1->setCurrentIndex(tab);
 }
 
 void tst_Refresh::showSettingGroup(int group)
@@ -256,19 +257,19 @@ void tst_Refresh::list20()
     showListTab(c.ch / 20);
     m_w->SelectDispItem();
     const size_t row = size_t(c.ch % 20);
-    QVERIFY(!m_w->Frame_All[row]->isHidden());
-    QCOMPARE(m_w->DispPv[row]->text(), pv);
-    QCOMPARE(m_w->DispSv[row]->text(), sv);
-    QCOMPARE(m_w->Label_Unit[row]->text(), unit);
-    QVERIFY(m_w->Frame_All[size_t(other % 20)]->isHidden());
+    QVERIFY(!m_w->listPage()->Frame_All[row]->isHidden());
+    QCOMPARE(m_w->listPage()->DispPv[row]->text(), pv);
+    QCOMPARE(m_w->listPage()->DispSv[row]->text(), sv);
+    QCOMPARE(m_w->listPage()->Label_Unit[row]->text(), unit);
+    QVERIFY(m_w->listPage()->Frame_All[size_t(other % 20)]->isHidden());
 
     // Losing the channel hides its row; finding it again shows it with its values.
     m_model->Model_data[size_t(c.ch)] = 0;
     m_w->SelectDispItem();
-    QVERIFY(m_w->Frame_All[row]->isHidden());
+    QVERIFY(m_w->listPage()->Frame_All[row]->isHidden());
     m_model->Model_data[size_t(c.ch)] = 3;
     m_w->SelectDispItem();
-    QVERIFY(m_w->Frame_All[row]->isVisible());
+    QVERIFY(m_w->listPage()->Frame_All[row]->isVisible());
 }
 
 void tst_Refresh::list20Lamps_data()
@@ -309,8 +310,9 @@ void tst_Refresh::list20Lamps()
     m_w->SelectDispItem();
 
     const size_t r = 7;
-    QLabel *lamps[] = {m_w->Label_at[r], m_w->Label_A1[r], m_w->Label_A2[r], m_w->Label_A3[r],
-                             m_w->Label_A4[r], m_w->Label_HB[r], m_w->Label_LP[r], m_w->Label_SB[r]};
+    const ListPage &p = *m_w->listPage();
+    QLabel *lamps[] = {p.Label_at[r], p.Label_A1[r], p.Label_A2[r], p.Label_A3[r],
+                       p.Label_A4[r], p.Label_HB[r], p.Label_LP[r], p.Label_SB[r]};
     for (int k = 0; k < 8; ++k) {
         QCOMPARE(fill(lamps[k]), bgr(colors[k]));
         // The colour reaches the screen: a pixel inside the frame, clear of the text.
@@ -327,16 +329,16 @@ void tst_Refresh::list20FifthTab()
     m_w->SelectDispItem();
     for (size_t i = 0; i < 20; ++i) {
         if (i < 15) {
-            QVERIFY2(!m_w->Frame_All[i]->isHidden(), qPrintable(QString::number(i)));
-            QCOMPARE(m_w->DispPv[i]->text(), QString::number((80 + int(i)) * 10));
+            QVERIFY2(!m_w->listPage()->Frame_All[i]->isHidden(), qPrintable(QString::number(i)));
+            QCOMPARE(m_w->listPage()->DispPv[i]->text(), QString::number((80 + int(i)) * 10));
         } else {
-            QVERIFY2(m_w->Frame_All[i]->isHidden(), qPrintable(QString::number(i)));
+            QVERIFY2(m_w->listPage()->Frame_All[i]->isHidden(), qPrintable(QString::number(i)));
         }
     }
     // A channel that missed a later scan but answered the first one still shows.
     m_model->Ch_noreply[80] = 1;
     m_w->SelectDispItem();
-    QVERIFY(!m_w->Frame_All[0]->isHidden());
+    QVERIFY(!m_w->listPage()->Frame_All[0]->isHidden());
 }
 
 // ---- bar graphs -------------------------------------------------------------------------
@@ -393,9 +395,9 @@ void tst_Refresh::bars()
     showView(group);
     m_w->SelectDispItem();
 
-    BarGr *bar = m_w->BarGr1[size_t(c.ch)];
+    BarGr *bar = m_w->listPage()->BarGr1[size_t(c.ch)];
     QVERIFY(!bar->isHidden());
-    QVERIFY(m_w->BarGr1[size_t(absent)]->isHidden());
+    QVERIFY(m_w->listPage()->BarGr1[size_t(absent)]->isHidden());
     QCOMPARE(int(bar->numDecimals()), decimals);
     QCOMPARE(bar->max(), max);
     QCOMPARE(bar->min(), min);
@@ -408,16 +410,16 @@ void tst_Refresh::bars()
     // A new PV moves only the value; a new limit moves the scale and redraws the value.
     m_model->Pv_data[size_t(c.ch)] = qint16(c.pv + 1);
     m_w->SelectDispItem();
-    QCOMPARE(bar->value(), MainDisp::scaledValue(c.pv + 1, decimals));
+    QCOMPARE(bar->value(), ListPage::scaledValue(c.pv + 1, decimals));
     m_model->Para_data[size_t(c.ch)][29] = qint16(m_model->Para_data[size_t(c.ch)][29] * 2);
     m_w->SelectDispItem();
     QCOMPARE(bar->max(), max * 2);
     // Bars of other groups are not touched.
     const int elsewhere = group == 1 ? 50 : 5;
     put(*m_model, {.ch = elsewhere, .model = 0});
-    const bool before = m_w->BarGr1[size_t(elsewhere)]->isHidden();
+    const bool before = m_w->listPage()->BarGr1[size_t(elsewhere)]->isHidden();
     m_w->SelectDispItem();
-    QCOMPARE(m_w->BarGr1[size_t(elsewhere)]->isHidden(), before);
+    QCOMPARE(m_w->listPage()->BarGr1[size_t(elsewhere)]->isHidden(), before);
 }
 
 void tst_Refresh::barsKeepScaleOnBadDecimalPlace()
@@ -425,7 +427,7 @@ void tst_Refresh::barsKeepScaleOnBadDecimalPlace()
     put(*m_model, {.ch = 12, .type = 32, .dp = 2, .pv = 1234, .para = {{29, 10000}, {30, 0}}});
     showView(1);
     m_w->SelectDispItem();
-    BarGr *bar = m_w->BarGr1[12];
+    BarGr *bar = m_w->listPage()->BarGr1[12];
     QCOMPARE(int(bar->numDecimals()), 2);
 
     // A decimal place outside 0..3 leaves decimals and limits; the value follows the
@@ -455,7 +457,7 @@ void tst_Refresh::scaledValueMatchesItsText()
         for (int raw = -32768; raw <= 32767; ++raw) {
             const QByteArray text = decimalText(raw, d);
             const float want = std::strtof(text.constData(), nullptr);
-            const float got = MainDisp::scaledValue(raw, d);
+            const float got = ListPage::scaledValue(raw, d);
             if (got != want)
                 QFAIL(qPrintable(QStringLiteral("%1 decimals %2: %3").arg(raw).arg(d).arg(QString::fromLatin1(text))));
         }
@@ -1157,7 +1159,7 @@ void tst_Refresh::newValueRepaintsOnlyItsBox()
     qApp->removeEventFilter(&counter);
     QVERIFY2(counter.count == 0, qPrintable(counter.seen.join(QStringLiteral(", "))));
     if (page == 0)
-        QCOMPARE(m_w->DispPv[4]->text(), QStringLiteral("3276.7"));
+        QCOMPARE(m_w->listPage()->DispPv[4]->text(), QStringLiteral("3276.7"));
     else
         QCOMPARE(m_w->Text_PV->text(), QStringLiteral("3276.7"));
 }

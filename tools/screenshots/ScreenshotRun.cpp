@@ -4,6 +4,7 @@
 #include "controls/chart/Varkel_ChartCtl.h"
 #include "line/LineWork.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/ListPage.h"
 #include "mainwindow/pages/LoggingPage.h"
 #include "mainwindow/pages/SettingPage.h"
 
@@ -92,12 +93,12 @@ void ScreenshotRun::buildSteps()
     // Main display: the 20-channel list, then the bar graphs of channels 1 to 40.
     add([&w, this] {
         page(0);
-        w.Option2[0]->setChecked(true);
+        w.listPage()->Option2[0]->setChecked(true);
     });
     grab(QStringLiteral("main-list"));
-    add([&w] { w.Option2[1]->setChecked(true); });
+    add([&w] { w.listPage()->Option2[1]->setChecked(true); });
     grab(QStringLiteral("bar-graphs"));
-    add([&w] { w.Option2[0]->setChecked(true); }, 0);
+    add([&w] { w.listPage()->Option2[0]->setChecked(true); }, 0);
 
     // One channel: channel 2 carries an alarm.
     add([&w, this] {
