@@ -31,6 +31,7 @@ class QTabWidget;
 class QTimer;
 class QWidget;
 
+class AllChannelsPage;
 class BarGr;
 class LoggingPage;
 class SettingPage;
@@ -76,6 +77,7 @@ public:
     // The tab pages.
     LoggingPage *loggingPage() const { return m_logging; }
     SettingPage *settingPage() const { return m_setting; }
+    AllChannelsPage *allChannelsPage() const { return m_allChannels; }
 
     // The program's one link object (null when the library could not create it).
     STDComm *QTR100Com = nullptr;
@@ -166,13 +168,6 @@ public:
     // ---- Chart display (page 3) ----
     Varkel_ChartCtl *Varkel_ChartCtl1 = nullptr;
 
-    // ---- All channels (page 5) ----
-    QLabel *Label2 = nullptr;
-    std::array<QPushButton *, 54> Cmd_change2{};
-    std::array<QCheckBox *, 54> Option_Check{};
-    std::array<QLabel *, 54> Setdata_Para2{};
-    std::array<QPushButton *, 3> Command2{};
-
     // ---- Window-wide ----
     QStatusBar *StatusBar1 = nullptr;
     std::array<QLabel *, 5> StatusPanel{};   // 1..4
@@ -187,9 +182,6 @@ public:
     std::array<QAction *, 15> mnuTime1{};   // 1..14
     QAction *mnuSave_CH = nullptr, *mnuSave_ALL = nullptr, *numhyst = nullptr;
     QAction *numhelp2 = nullptr, *numabout = nullptr;
-
-    // The all-channels page has a button for item index + 10 except items 11, 18 and 54.
-    static bool hasBatchButton(int i) { return i >= 0 && i <= 53 && i != 1 && i != 8 && i != 44; }
 
     // ---- Display refresh (MainDisp_refresh.cpp) ----
     // After every poll step: the shown page from the model, then the PV and SV texts of
@@ -258,20 +250,12 @@ public:
     // not again while it stands.
     void linkMessage(const QString &text);
 
-    // ---- All-channels data set page, setting data dialogs (MainDisp_allchannels.cpp) ----
-    // Tick box of item Index + 10: its button and value label follow the tick.
-    void Option_Check_Click(int Index);
-    // Item button: edits Batch_data(Index + 10) in Setting2_Disp or Select2_Disp.
-    void Cmd_change2_Click(int Index);
-    void Command2_Click(int Index);   // 0 Save, 1 Load, 2 Transmit
-    // 1 when the copy box of item (10..63) is ticked; what the ticked-items job sends.
-    int copyBoxValue(int item) const;
-    // True while the Transmit posts its channels (the page's three buttons are off).
-    bool transmitRunning() const;
+    // ---- Setting data dialogs (MainDisp_setdata.cpp) ----
     // The menu's setting data dialogs (one channel, all channels).
     void mnuSave_CH_Click();
     void mnuSave_ALL_Click();
-    // The dialogs while they exist (nullptr otherwise).
+    // The dialogs while they exist (nullptr otherwise); the all-channels page asks for
+    // the entry dialogs.
     Setting2_Disp *setting2Disp() const;
     Select2_Disp *select2Disp() const;
     SubDisp_SaveLoad *subDispSaveLoad() const;
@@ -325,16 +309,12 @@ private:
     void buildMainPage();
     void buildOneChannelPage();
     void buildChartPage();
-    void buildAllChannelsPage();
     void buildMenus();
     void buildStatusBar();
     void Form_Load();
 
     void connectLineWork();
     void connectAllChannelsPage();
-    void allChannelsSave();
-    void allChannelsLoad();
-    void allChannelsTransmit();
     QString chooseSetdataFile(QWidget *parent, bool save, const QString &startFolder);
     // A whole-channel write was posted: status panel 4 says so and the scheduler wakes.
     void wholeChannelJobPosted();
@@ -387,6 +367,7 @@ private:
     LineWork *m_line = nullptr;
     LoggingPage *m_logging = nullptr;
     SettingPage *m_setting = nullptr;
+    AllChannelsPage *m_allChannels = nullptr;
 
     bool m_unloading = false;         // the exit question is open
     bool m_ended = false;             // the program has ended: nothing more runs
@@ -410,6 +391,5 @@ private:
     void refreshList20();
     void refreshBarGroup(int first, int last);
     void refreshOneChannel();
-    void refreshAllChannels();
     void feedChart();
 };

@@ -14,6 +14,7 @@
 #include "core/Model.h"
 #include "core/RangeRules.h"
 #include "core/ValueText.h"
+#include "mainwindow/pages/AllChannelsPage.h"
 #include "mainwindow/pages/PageWidgets.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "resources/StringIds.h"
@@ -97,7 +98,7 @@ void MainDisp::SelectDispItem()
         m_setting->refresh();
         break;
     case PageAllChannels:
-        refreshAllChannels();
+        m_allChannels->refresh();
         break;
     default:   // chart and logging pages: nothing to refresh
         break;
@@ -415,17 +416,6 @@ void MainDisp::Disp_SStab1(int tab, int ch)
         if (coolOnOff)
             text(Label_coolval[3], CoolItems[3]);
         text(Label_coolval[4], CoolItems[4]);
-    }
-}
-
-void MainDisp::refreshAllChannels()
-{
-    const Model &m = m_model;
-    for (int k = 10; k <= 63; ++k) {
-        QLabel *l = Setdata_Para2[size_t(k - 10)];
-        if (!hasBatchButton(k - 10))   // items 11, 18 and 54 have no label here
-            continue;
-        setLabelText(l, BatchToText(m, k));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/Model.h"
 #include "line/LineWork.h"
 #include "link/STDComm.h"
+#include "mainwindow/pages/AllChannelsPage.h"
 #include "mainwindow/pages/LoggingPage.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/Messages.h"
@@ -82,6 +83,6 @@ void MainDisp::connectLineWork()
     connect(lw, &LineWork::historyFileFailed, this,
             [](const QString &text) { platform::showLater(text, LoadResString(str::ProgramName)); });
     connect(lw, &LineWork::timeoutChoiceApplied, this, &MainDisp::setTimeoutChecks);
-    lw->setCopyBox([this](int item) { return copyBoxValue(item); });
+    lw->setCopyBox([this](int item) { return m_allChannels->copyBoxValue(item); });
     connect(lw, &LineWork::loggingRestoreRequested, m_logging, &LoggingPage::loggingRestore);
 }

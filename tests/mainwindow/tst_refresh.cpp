@@ -8,6 +8,7 @@
 #include "core/Model.h"
 #include "core/ValueText.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/AllChannelsPage.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -977,7 +978,7 @@ void tst_Refresh::allChannels()
     m_w->SelectDispItem();
     int labels = 0;
     for (int k = 10; k <= 63; ++k) {
-        QLabel *l = m_w->Setdata_Para2[size_t(k - 10)];
+        QLabel *l = m_w->allChannelsPage()->Setdata_Para2[size_t(k - 10)];
         QCOMPARE(l != nullptr, k != 11 && k != 18 && k != 54);
         if (!l)
             continue;
@@ -985,10 +986,10 @@ void tst_Refresh::allChannels()
         QCOMPARE(l->text(), BatchToText(m, k));
     }
     QCOMPARE(labels, 51);
-    QCOMPARE(m_w->Setdata_Para2[0]->text(), QStringLiteral("-1234"));        // raw, never scaled
-    QCOMPARE(m_w->Setdata_Para2[39]->text(), LoadResString(318));            // item 49
-    QCOMPARE(m_w->Setdata_Para2[40]->text(), QString());                     // item 50 = 2
-    QCOMPARE(m_w->Setdata_Para2[29]->text(), LoadResString(202));            // alarm type 7
+    QCOMPARE(m_w->allChannelsPage()->Setdata_Para2[0]->text(), QStringLiteral("-1234"));        // raw, never scaled
+    QCOMPARE(m_w->allChannelsPage()->Setdata_Para2[39]->text(), LoadResString(318));            // item 49
+    QCOMPARE(m_w->allChannelsPage()->Setdata_Para2[40]->text(), QString());                     // item 50 = 2
+    QCOMPARE(m_w->allChannelsPage()->Setdata_Para2[29]->text(), LoadResString(202));            // alarm type 7
 }
 
 void tst_Refresh::chartFeed_data()

@@ -4,6 +4,7 @@
 #include "controls/chart/Varkel_ChartCtl.h"
 #include "line/LineWork.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/AllChannelsPage.h"
 #include "mainwindow/pages/LoggingPage.h"
 #include "mainwindow/pages/SettingPage.h"
 
@@ -150,7 +151,7 @@ void ScreenshotRun::buildSteps()
     add([this, &w] {
         page(5);
         for (int i : {0, 7, 10, 30})
-            w.Option_Check[size_t(i)]->click();
+            w.allChannelsPage()->Option_Check[size_t(i)]->click();
     });
     grab(QStringLiteral("all-channels"));
 
