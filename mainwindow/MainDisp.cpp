@@ -9,10 +9,10 @@
 #include "core/ValueText.h"
 #include "link/STDComm.h"
 #include "mainwindow/pages/AllChannelsPage.h"
+#include "mainwindow/pages/ChartPage.h"
 #include "mainwindow/pages/LoggingPage.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "mainwindow/pages/PageWidgets.h"
-#include "platform/PropertyStore.h"
 #include "platform/Settings.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
@@ -81,7 +81,10 @@ MainDisp::MainDisp(Model &model, platform::Settings &settings, platform::Clock &
     m_setting = new SettingPage(m_model, m_settings,
                                 [this](int ch, int item, qint16 value) { return postSingleWrite(ch, item, value); });
     SSTab2->addTab(m_setting, QString());
-    buildChartPage();
+    m_chart = new ChartPage(m_model, m_settings);
+    connect(m_chart->Varkel_ChartCtl1, &Varkel_ChartCtl::statusText, this,
+            [this](const QString &t) { setPanelText(3, t); });
+    SSTab2->addTab(m_chart, QString());
     m_logging = new LoggingPage(m_model, m_settings, m_clock, m_services);
     SSTab2->addTab(m_logging, QString());
     m_allChannels = new AllChannelsPage(m_model, m_settings, m_services);
@@ -499,19 +502,6 @@ void MainDisp::buildOneChannelPage()
     // Keeps the channel choice at the top while the frames are hidden.
     v->addStretch(0);
 
-    SSTab2->addTab(page, QString());
-}
-
-void MainDisp::buildChartPage()
-{
-    auto *page = new QWidget;
-    auto *v = new QVBoxLayout(page);
-    v->setContentsMargins(0, 0, 0, 0);
-    Varkel_ChartCtl1 = new Varkel_ChartCtl(m_model, m_settings, page);
-    // The window keeps none of the chart's stored properties: it starts from their defaults.
-    Varkel_ChartCtl1->ReadProperties(platform::PropertyStore(), nullptr);
-    connect(Varkel_ChartCtl1, &Varkel_ChartCtl::statusText, this, [this](const QString &t) { setPanelText(3, t); });
-    v->addWidget(Varkel_ChartCtl1);
     SSTab2->addTab(page, QString());
 }
 

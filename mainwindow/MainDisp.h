@@ -33,10 +33,10 @@ class QWidget;
 
 class AllChannelsPage;
 class BarGr;
+class ChartPage;
 class LoggingPage;
 class SettingPage;
 class MV_BerGraph;
-class Varkel_ChartCtl;
 class STDComm;
 class LineWork;
 class SubDisp_Alarm;
@@ -78,6 +78,7 @@ public:
     LoggingPage *loggingPage() const { return m_logging; }
     SettingPage *settingPage() const { return m_setting; }
     AllChannelsPage *allChannelsPage() const { return m_allChannels; }
+    ChartPage *chartPage() const { return m_chart; }
 
     // The program's one link object (null when the library could not create it).
     STDComm *QTR100Com = nullptr;
@@ -164,9 +165,6 @@ public:
     static constexpr int LpItems[2] = {24, 25};
     static constexpr int OtherItems[17] = {26, 12, 14, 15, 16, 57, 29, 30, 27, 31, 34, 66, 18, 50, 56, 63, 65};
     static constexpr int CoolItems[5] = {35, 13, 17, 38, 28};
-
-    // ---- Chart display (page 3) ----
-    Varkel_ChartCtl *Varkel_ChartCtl1 = nullptr;
 
     // ---- Window-wide ----
     QStatusBar *StatusBar1 = nullptr;
@@ -308,7 +306,6 @@ protected:
 private:
     void buildMainPage();
     void buildOneChannelPage();
-    void buildChartPage();
     void buildMenus();
     void buildStatusBar();
     void Form_Load();
@@ -368,6 +365,7 @@ private:
     LoggingPage *m_logging = nullptr;
     SettingPage *m_setting = nullptr;
     AllChannelsPage *m_allChannels = nullptr;
+    ChartPage *m_chart = nullptr;
 
     bool m_unloading = false;         // the exit question is open
     bool m_ended = false;             // the program has ended: nothing more runs
@@ -391,5 +389,4 @@ private:
     void refreshList20();
     void refreshBarGroup(int first, int last);
     void refreshOneChannel();
-    void feedChart();
 };

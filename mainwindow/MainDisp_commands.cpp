@@ -11,6 +11,7 @@
 #include "core/Model.h"
 #include "core/ValueText.h"
 #include "line/LineWork.h"
+#include "mainwindow/pages/ChartPage.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/Messages.h"
@@ -49,7 +50,7 @@ void MainDisp::connectCommands()
         if (bar)
             connect(bar, &BarGr::limitDialogRequested, this,
                     [this](int, const RangeResult &range) { openSetting4_Disp(range); });
-    connect(Varkel_ChartCtl1, &Varkel_ChartCtl::yLimitDialogRequested, this,
+    connect(m_chart->Varkel_ChartCtl1, &Varkel_ChartCtl::yLimitDialogRequested, this,
             [this](const QString &nowText) { openSetting3_Disp(nowText); });
     connect(this, &MainDisp::portDialogRequested, this, [this] { openSubDisp_comm(); });
 }

@@ -9,12 +9,12 @@
 #include "mainwindow/MainDisp.h"
 
 #include "controls/bargraph/BarGr.h"
-#include "controls/chart/Varkel_ChartCtl.h"
 #include "controls/mvbar/MV_BerGraph.h"
 #include "core/Model.h"
 #include "core/RangeRules.h"
 #include "core/ValueText.h"
 #include "mainwindow/pages/AllChannelsPage.h"
+#include "mainwindow/pages/ChartPage.h"
 #include "mainwindow/pages/PageWidgets.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "resources/StringIds.h"
@@ -103,7 +103,7 @@ void MainDisp::SelectDispItem()
     default:   // chart and logging pages: nothing to refresh
         break;
     }
-    feedChart();
+    m_chart->feed();
 }
 
 void MainDisp::refreshList20()
@@ -416,15 +416,5 @@ void MainDisp::Disp_SStab1(int tab, int ch)
         if (coolOnOff)
             text(Label_coolval[3], CoolItems[3]);
         text(Label_coolval[4], CoolItems[4]);
-    }
-}
-
-void MainDisp::feedChart()
-{
-    // Every channel, present or not: the chart plots and boards only these texts.
-    const Model &m = m_model;
-    for (int ch = 0; ch < ChCount; ++ch) {
-        Varkel_ChartCtl1->setPvCaption(ch, DataToText(m, 0, ch));
-        Varkel_ChartCtl1->setSvCaption(ch, DataToText(m, 10, ch));
     }
 }

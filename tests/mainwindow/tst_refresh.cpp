@@ -9,6 +9,7 @@
 #include "core/ValueText.h"
 #include "mainwindow/MainDisp.h"
 #include "mainwindow/pages/AllChannelsPage.h"
+#include "mainwindow/pages/ChartPage.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -1009,12 +1010,12 @@ void tst_Refresh::chartFeed()
     showPage(page);
     m_w->SelectDispItem();
     for (int ch = 0; ch < 95; ++ch) {
-        QCOMPARE(m_w->Varkel_ChartCtl1->pvCaption(ch), DataToText(m, 0, ch));
-        QCOMPARE(m_w->Varkel_ChartCtl1->svCaption(ch), DataToText(m, 10, ch));
+        QCOMPARE(m_w->chartPage()->Varkel_ChartCtl1->pvCaption(ch), DataToText(m, 0, ch));
+        QCOMPARE(m_w->chartPage()->Varkel_ChartCtl1->svCaption(ch), DataToText(m, 10, ch));
     }
-    QCOMPARE(m_w->Varkel_ChartCtl1->pvCaption(0), QStringLiteral("123.4"));
-    QCOMPARE(m_w->Varkel_ChartCtl1->svCaption(47), QStringLiteral("2.50"));
-    QCOMPARE(m_w->Varkel_ChartCtl1->pvCaption(94), QStringLiteral("77"));
+    QCOMPARE(m_w->chartPage()->Varkel_ChartCtl1->pvCaption(0), QStringLiteral("123.4"));
+    QCOMPARE(m_w->chartPage()->Varkel_ChartCtl1->svCaption(47), QStringLiteral("2.50"));
+    QCOMPARE(m_w->chartPage()->Varkel_ChartCtl1->pvCaption(94), QStringLiteral("77"));
 }
 
 // ---- cost of an unchanged refresh -------------------------------------------------------
@@ -1096,7 +1097,7 @@ void tst_Refresh::unchangedModelCostsNoWidgetWork()
     m_w->SelectDispItem();
 
     // Let the page switch and the first fill settle: layouts take a few passes.
-    WorkCounter counter(m_w.get(), m_w->Varkel_ChartCtl1);
+    WorkCounter counter(m_w.get(), m_w->chartPage()->Varkel_ChartCtl1);
     qApp->installEventFilter(&counter);
     for (int k = 0; k < 50; ++k) {
         counter.count = 0;
@@ -1136,7 +1137,7 @@ void tst_Refresh::newValueRepaintsOnlyItsBox()
     }
     m_w->SelectDispItem();
 
-    WorkCounter counter(m_w.get(), m_w->Varkel_ChartCtl1, true);
+    WorkCounter counter(m_w.get(), m_w->chartPage()->Varkel_ChartCtl1, true);
     qApp->installEventFilter(&counter);
     for (int k = 0; k < 50; ++k) {   // the page switch settles first
         counter.count = 0;

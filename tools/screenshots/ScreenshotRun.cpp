@@ -5,6 +5,7 @@
 #include "line/LineWork.h"
 #include "mainwindow/MainDisp.h"
 #include "mainwindow/pages/AllChannelsPage.h"
+#include "mainwindow/pages/ChartPage.h"
 #include "mainwindow/pages/LoggingPage.h"
 #include "mainwindow/pages/SettingPage.h"
 
@@ -84,7 +85,7 @@ void ScreenshotRun::page(int index)
 void ScreenshotRun::buildSteps()
 {
     MainDisp &w = m_main;
-    Varkel_ChartCtl *chart = w.Varkel_ChartCtl1;
+    Varkel_ChartCtl *chart = w.chartPage()->Varkel_ChartCtl1;
     auto add = [this](std::function<void()> action, int waitAfterMs = SettleMs) {
         m_steps.push_back({std::move(action), waitAfterMs});
     };
