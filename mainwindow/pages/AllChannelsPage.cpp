@@ -169,7 +169,8 @@ QString AllChannelsPage::channelName(int ch) const
 
 QString AllChannelsPage::chooseSetdataFile(bool save, const QString &startFolder)
 {
-    return m_services.setdataFileChooser ? m_services.setdataFileChooser(this, save, startFolder) : QString();
+    // The dialog opens over the window, not over the page.
+    return m_services.setdataFileChooser ? m_services.setdataFileChooser(window(), save, startFolder) : QString();
 }
 
 int AllChannelsPage::copyBoxValue(int item) const
