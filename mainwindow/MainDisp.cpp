@@ -7,16 +7,16 @@
 #include "core/Model.h"
 #include "core/ValueText.h"
 #include "link/STDComm.h"
+#include "mainwindow/pages/AllChannelsPage.h"
+#include "mainwindow/pages/ChartPage.h"
 #include "mainwindow/pages/ListPage.h"
 #include "mainwindow/pages/LoggingPage.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "mainwindow/pages/PageWidgets.h"
-#include "platform/PropertyStore.h"
 #include "platform/Settings.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -80,10 +80,14 @@ MainDisp::MainDisp(Model &model, platform::Settings &settings, platform::Clock &
     m_setting = new SettingPage(m_model, m_settings,
                                 [this](int ch, int item, qint16 value) { return postSingleWrite(ch, item, value); });
     SSTab2->addTab(m_setting, QString());
-    buildChartPage();
+    m_chart = new ChartPage(m_model, m_settings);
+    connect(m_chart->Varkel_ChartCtl1, &Varkel_ChartCtl::statusText, this,
+            [this](const QString &t) { setPanelText(3, t); });
+    SSTab2->addTab(m_chart, QString());
     m_logging = new LoggingPage(m_model, m_settings, m_clock, m_services);
     SSTab2->addTab(m_logging, QString());
-    buildAllChannelsPage();
+    m_allChannels = new AllChannelsPage(m_model, m_settings, m_services);
+    SSTab2->addTab(m_allChannels, QString());
     buildMenus();
     buildStatusBar();
 
@@ -420,61 +424,6 @@ void MainDisp::buildOneChannelPage()
     SSTab2->addTab(page, QString());
 }
 
-void MainDisp::buildChartPage()
-{
-    auto *page = new QWidget;
-    auto *v = new QVBoxLayout(page);
-    v->setContentsMargins(0, 0, 0, 0);
-    Varkel_ChartCtl1 = new Varkel_ChartCtl(m_model, m_settings, page);
-    // The window keeps none of the chart's stored properties: it starts from their defaults.
-    Varkel_ChartCtl1->ReadProperties(platform::PropertyStore(), nullptr);
-    connect(Varkel_ChartCtl1, &Varkel_ChartCtl::statusText, this, [this](const QString &t) { setPanelText(3, t); });
-    v->addWidget(Varkel_ChartCtl1);
-    SSTab2->addTab(page, QString());
-}
-
-void MainDisp::buildAllChannelsPage()
-{
-    auto *page = new QWidget;
-    auto *v = new QVBoxLayout(page);
-    Label2 = makeLabel(page);
-    v->addWidget(Label2);
-    auto *items = new QWidget;
-    auto *g = new QGridLayout(items);
-    g->setVerticalSpacing(1);
-    int slot = 0;
-    for (int i = 0; i <= 53; ++i) {
-        if (!hasBatchButton(i))
-            continue;
-        Option_Check[i] = new QCheckBox(items);
-        Cmd_change2[i] = new QPushButton(items);
-        Cmd_change2[i]->setStyleSheet(QStringLiteral("text-align: left; padding: 1px 4px;"));
-        Setdata_Para2[i] = makeValue(items);
-        fixValueSize(Setdata_Para2[i], valueTexts(i + 10));
-        const int col = (slot / 26) * 3;
-        const int row = slot % 26;
-        g->addWidget(Option_Check[i], row, col);
-        g->addWidget(Cmd_change2[i], row, col + 1);
-        g->addWidget(Setdata_Para2[i], row, col + 2, Qt::AlignRight);
-        ++slot;
-    }
-    // Spare width goes to the value columns, not to the tick boxes.
-    g->setColumnStretch(2, 1);
-    g->setColumnStretch(5, 1);
-    auto *scroll = new QScrollArea(page);
-    scroll->setWidget(items);
-    scroll->setWidgetResizable(true);
-    v->addWidget(scroll, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (int i = 0; i < 3; ++i) {
-        Command2[i] = new QPushButton(page);
-        buttons->addWidget(Command2[i]);
-    }
-    v->addLayout(buttons);
-    SSTab2->addTab(page, QString());
-}
-
 void MainDisp::buildMenus()
 {
     QMenuBar *bar = menuBar();
@@ -656,13 +605,6 @@ void MainDisp::Form_Load()
 
     setPanelText(2, S(str::LoggingStandby));
     setPanelText(3, S(str::ChartStandby));
-
-    for (int i = 0; i <= 53; ++i)
-        if (Cmd_change2[i])
-            Cmd_change2[i]->setText(S(itemInfo(i + 10)->nameId));
-    Command2[0]->setText(S(str::SaveButton));
-    Command2[1]->setText(S(str::LoadButton));
-    Command2[2]->setText(S(str::TransmitButton));
 
     Text_readmsg2->setText(S(str::CommunicationError));
     Text_readmsg3->setText(S(str::KeyOperation));

@@ -29,11 +29,12 @@ class QTabWidget;
 class QTimer;
 class QWidget;
 
+class AllChannelsPage;
+class ChartPage;
 class ListPage;
 class LoggingPage;
 class SettingPage;
 class MV_BerGraph;
-class Varkel_ChartCtl;
 class STDComm;
 class LineWork;
 class SubDisp_Alarm;
@@ -75,6 +76,8 @@ public:
     ListPage *listPage() const { return m_list; }
     LoggingPage *loggingPage() const { return m_logging; }
     SettingPage *settingPage() const { return m_setting; }
+    AllChannelsPage *allChannelsPage() const { return m_allChannels; }
+    ChartPage *chartPage() const { return m_chart; }
 
     // The program's one link object (null when the library could not create it).
     STDComm *QTR100Com = nullptr;
@@ -150,16 +153,6 @@ public:
     static constexpr int OtherItems[17] = {26, 12, 14, 15, 16, 57, 29, 30, 27, 31, 34, 66, 18, 50, 56, 63, 65};
     static constexpr int CoolItems[5] = {35, 13, 17, 38, 28};
 
-    // ---- Chart display (page 3) ----
-    Varkel_ChartCtl *Varkel_ChartCtl1 = nullptr;
-
-    // ---- All channels (page 5) ----
-    QLabel *Label2 = nullptr;
-    std::array<QPushButton *, 54> Cmd_change2{};
-    std::array<QCheckBox *, 54> Option_Check{};
-    std::array<QLabel *, 54> Setdata_Para2{};
-    std::array<QPushButton *, 3> Command2{};
-
     // ---- Window-wide ----
     QStatusBar *StatusBar1 = nullptr;
     std::array<QLabel *, 5> StatusPanel{};   // 1..4
@@ -174,9 +167,6 @@ public:
     std::array<QAction *, 15> mnuTime1{};   // 1..14
     QAction *mnuSave_CH = nullptr, *mnuSave_ALL = nullptr, *numhyst = nullptr;
     QAction *numhelp2 = nullptr, *numabout = nullptr;
-
-    // The all-channels page has a button for item index + 10 except items 11, 18 and 54.
-    static bool hasBatchButton(int i) { return i >= 0 && i <= 53 && i != 1 && i != 8 && i != 44; }
 
     // ---- Display refresh (MainDisp_refresh.cpp) ----
     // After every poll step: the shown page from the model, then the PV and SV texts of
@@ -241,20 +231,12 @@ public:
     // not again while it stands.
     void linkMessage(const QString &text);
 
-    // ---- All-channels data set page, setting data dialogs (MainDisp_allchannels.cpp) ----
-    // Tick box of item Index + 10: its button and value label follow the tick.
-    void Option_Check_Click(int Index);
-    // Item button: edits Batch_data(Index + 10) in Setting2_Disp or Select2_Disp.
-    void Cmd_change2_Click(int Index);
-    void Command2_Click(int Index);   // 0 Save, 1 Load, 2 Transmit
-    // 1 when the copy box of item (10..63) is ticked; what the ticked-items job sends.
-    int copyBoxValue(int item) const;
-    // True while the Transmit posts its channels (the page's three buttons are off).
-    bool transmitRunning() const;
+    // ---- Setting data dialogs (MainDisp_setdata.cpp) ----
     // The menu's setting data dialogs (one channel, all channels).
     void mnuSave_CH_Click();
     void mnuSave_ALL_Click();
-    // The dialogs while they exist (nullptr otherwise).
+    // The dialogs while they exist (nullptr otherwise); the all-channels page asks for
+    // the entry dialogs.
     Setting2_Disp *setting2Disp() const;
     Select2_Disp *select2Disp() const;
     SubDisp_SaveLoad *subDispSaveLoad() const;
@@ -304,17 +286,12 @@ protected:
 
 private:
     void buildOneChannelPage();
-    void buildChartPage();
-    void buildAllChannelsPage();
     void buildMenus();
     void buildStatusBar();
     void Form_Load();
 
     void connectLineWork();
     void connectAllChannelsPage();
-    void allChannelsSave();
-    void allChannelsLoad();
-    void allChannelsTransmit();
     QString chooseSetdataFile(QWidget *parent, bool save, const QString &startFolder);
     // A whole-channel write was posted: status panel 4 says so and the scheduler wakes.
     void wholeChannelJobPosted();
@@ -368,6 +345,8 @@ private:
     ListPage *m_list = nullptr;
     LoggingPage *m_logging = nullptr;
     SettingPage *m_setting = nullptr;
+    AllChannelsPage *m_allChannels = nullptr;
+    ChartPage *m_chart = nullptr;
 
     bool m_unloading = false;         // the exit question is open
     bool m_ended = false;             // the program has ended: nothing more runs
@@ -378,6 +357,4 @@ private:
     // Refresh working value (the shown channel).
     qint16 Disp_base = 0;
     void refreshOneChannel();
-    void refreshAllChannels();
-    void feedChart();
 };

@@ -10,6 +10,7 @@
 #include "core/Model.h"
 #include "core/ValueText.h"
 #include "line/LineWork.h"
+#include "mainwindow/pages/ChartPage.h"
 #include "mainwindow/pages/ListPage.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "platform/ui/Beep.h"
@@ -47,7 +48,7 @@ void MainDisp::connectCommands()
     // Dialogs that the display controls and the line work ask for.
     connect(m_list, &ListPage::limitDialogRequested, this,
             [this](const RangeResult &range) { openSetting4_Disp(range); });
-    connect(Varkel_ChartCtl1, &Varkel_ChartCtl::yLimitDialogRequested, this,
+    connect(m_chart->Varkel_ChartCtl1, &Varkel_ChartCtl::yLimitDialogRequested, this,
             [this](const QString &nowText) { openSetting3_Disp(nowText); });
     connect(this, &MainDisp::portDialogRequested, this, [this] { openSubDisp_comm(); });
 }

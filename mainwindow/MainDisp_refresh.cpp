@@ -8,11 +8,12 @@
 
 #include "mainwindow/MainDisp.h"
 
-#include "controls/chart/Varkel_ChartCtl.h"
 #include "controls/mvbar/MV_BerGraph.h"
 #include "core/Model.h"
 #include "core/RangeRules.h"
 #include "core/ValueText.h"
+#include "mainwindow/pages/AllChannelsPage.h"
+#include "mainwindow/pages/ChartPage.h"
 #include "mainwindow/pages/ListPage.h"
 #include "mainwindow/pages/PageWidgets.h"
 #include "mainwindow/pages/SettingPage.h"
@@ -64,12 +65,12 @@ void MainDisp::SelectDispItem()
         m_setting->refresh();
         break;
     case PageAllChannels:
-        refreshAllChannels();
+        m_allChannels->refresh();
         break;
     default:   // chart and logging pages: nothing to refresh
         break;
     }
-    feedChart();
+    m_chart->feed();
 }
 
 void MainDisp::refreshOneChannel()
@@ -294,26 +295,5 @@ void MainDisp::Disp_SStab1(int tab, int ch)
         if (coolOnOff)
             text(Label_coolval[3], CoolItems[3]);
         text(Label_coolval[4], CoolItems[4]);
-    }
-}
-
-void MainDisp::refreshAllChannels()
-{
-    const Model &m = m_model;
-    for (int k = 10; k <= 63; ++k) {
-        QLabel *l = Setdata_Para2[size_t(k - 10)];
-        if (!hasBatchButton(k - 10))   // items 11, 18 and 54 have no label here
-            continue;
-        setLabelText(l, BatchToText(m, k));
-    }
-}
-
-void MainDisp::feedChart()
-{
-    // Every channel, present or not: the chart plots and boards only these texts.
-    const Model &m = m_model;
-    for (int ch = 0; ch < ChCount; ++ch) {
-        Varkel_ChartCtl1->setPvCaption(ch, DataToText(m, 0, ch));
-        Varkel_ChartCtl1->setSvCaption(ch, DataToText(m, 10, ch));
     }
 }

@@ -12,6 +12,7 @@
 #include "dialogs/SettingsSave.h"
 #include "line/LineWork.h"
 #include "link/STDComm.h"
+#include "mainwindow/pages/AllChannelsPage.h"
 #include "mainwindow/pages/LoggingPage.h"
 #include "mainwindow/pages/StoredChoices.h"
 #include "platform/Settings.h"
@@ -21,7 +22,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -50,16 +50,6 @@ QString unitKey(int ch)
 QString dpKey(int ch)
 {
     return QStringLiteral("Decimalpoint") + channelNumber3(ch);
-}
-
-QString logSettingKey(int n)
-{
-    return QStringLiteral("LogSetting ") + QString::number(n);
-}
-
-QString logSettingDataKey(int n)
-{
-    return QStringLiteral("LogSetting_data ") + QString::number(n);
 }
 
 using stored::readNumber;
@@ -96,12 +86,7 @@ void MainDisp::regRead()
     }
 
     // 6. The all-channels data set and its copy ticks.
-    for (int n = 0; n <= 53; ++n) {
-        if (!hasBatchButton(n))
-            continue;
-        stored::restoreTick(Option_Check[size_t(n)], s, logSettingKey(n));
-        m_model.Batch_data[size_t(n + 10)] = qint16(readNumber(s, logSettingDataKey(n), 0, -32768, 32767));
-    }
+    m_allChannels->restore(s);
 
     // 7. Alarm colours: the swatches from the store, then the colours from the swatches.
     for (int k = 0; k < 5; ++k)
@@ -138,12 +123,7 @@ bool MainDisp::exitSave()
     }
 
     // 3. The all-channels data set and its copy ticks.
-    for (int n = 0; n <= 53; ++n) {
-        if (!hasBatchButton(n))
-            continue;
-        stored::saveTick(s, logSettingKey(n), Option_Check[size_t(n)]);
-        s.save(logSettingDataKey(n), QString::number(m_model.Batch_data[size_t(n + 10)]));
-    }
+    m_allChannels->save(s);
 
     // 4. Alarm colours as the swatches stand.
     for (int k = 0; k < 5; ++k)

@@ -1,11 +1,12 @@
 // Start-up of the main window after its load: settings restore, chart files, run loop.
 #include "mainwindow/MainDisp.h"
 
-#include "controls/chart/ChartFiles.h"
 #include "controls/chart/Varkel_ChartCtl.h"
 #include "core/Model.h"
 #include "line/LineWork.h"
 #include "link/STDComm.h"
+#include "mainwindow/pages/AllChannelsPage.h"
+#include "mainwindow/pages/ChartPage.h"
 #include "mainwindow/pages/LoggingPage.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/Messages.h"
@@ -18,7 +19,7 @@
 
 void MainDisp::system_init()
 {
-    chart::chart_system_init(m_model, *Varkel_ChartCtl1);
+    m_chart->systemInit();
 }
 
 LineWork *MainDisp::createLineWork()
@@ -74,14 +75,15 @@ void MainDisp::connectLineWork()
         emit openingDone();
         show();
     });
-    connect(lw, &LineWork::chartAutoRun, Varkel_ChartCtl1, &Varkel_ChartCtl::auto_run);
+    connect(lw, &LineWork::chartAutoRun, m_chart->Varkel_ChartCtl1, &Varkel_ChartCtl::auto_run);
     connect(lw, &LineWork::refreshRequested, this, &MainDisp::SelectDispItem);
-    connect(lw, &LineWork::chartMaxCh, Varkel_ChartCtl1, [this](int n) { Varkel_ChartCtl1->setChartMaxCh(qint16(n)); });
+    connect(lw, &LineWork::chartMaxCh, m_chart->Varkel_ChartCtl1,
+            [this](int n) { m_chart->Varkel_ChartCtl1->setChartMaxCh(qint16(n)); });
     connect(lw, &LineWork::portDialogRequested, this, &MainDisp::portDialogRequested);
     connect(lw, &LineWork::historyLineAdded, this, &MainDisp::writeHistoryGrid);
     connect(lw, &LineWork::historyFileFailed, this,
             [](const QString &text) { platform::showLater(text, LoadResString(str::ProgramName)); });
     connect(lw, &LineWork::timeoutChoiceApplied, this, &MainDisp::setTimeoutChecks);
-    lw->setCopyBox([this](int item) { return copyBoxValue(item); });
+    lw->setCopyBox([this](int item) { return m_allChannels->copyBoxValue(item); });
     connect(lw, &LineWork::loggingRestoreRequested, m_logging, &LoggingPage::loggingRestore);
 }

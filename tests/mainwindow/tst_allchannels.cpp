@@ -9,6 +9,7 @@
 #include "dialogs/SubDisp_AllSaveLoad.h"
 #include "dialogs/SubDisp_SaveLoad.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/AllChannelsPage.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "platform/ui/Beep.h"
@@ -99,7 +100,7 @@ struct Kit {
         platform::setMessages(&msgs);
         platform::setBeepHook([this] { ++beeps; });
         w = std::make_unique<MainDisp>(m, settings, clock);
-        msgs.page = w->Label2;
+        msgs.page = w->allChannelsPage()->Label2;
         w->services().setdataFileChooser = [this](QWidget *, bool save, const QString &folder) {
             ++chooserCalls;
             chooserSave = save;
@@ -124,7 +125,7 @@ struct Kit {
             m.Opt_data[size_t(ch)] = qint16(opt);
         }
     }
-    void tick(int item, bool on = true) { w->Option_Check[size_t(item - 10)]->setChecked(on); }
+    void tick(int item, bool on = true) { w->allChannelsPage()->Option_Check[size_t(item - 10)]->setChecked(on); }
     QList<int> ids(std::initializer_list<int> known) const
     {
         QList<int> out;
@@ -162,21 +163,21 @@ private slots:
     {
         Kit k;
         for (int i = 0; i <= 53; ++i) {
-            if (!MainDisp::hasBatchButton(i))
+            if (!AllChannelsPage::hasBatchButton(i))
                 continue;
-            QVERIFY(!k.w->Cmd_change2[size_t(i)]->isEnabled());
-            QVERIFY(!k.w->Setdata_Para2[size_t(i)]->isEnabled());
+            QVERIFY(!k.w->allChannelsPage()->Cmd_change2[size_t(i)]->isEnabled());
+            QVERIFY(!k.w->allChannelsPage()->Setdata_Para2[size_t(i)]->isEnabled());
         }
         k.tick(26);
-        QVERIFY(k.w->Cmd_change2[16]->isEnabled());
-        QVERIFY(k.w->Setdata_Para2[16]->isEnabled());
-        QCOMPARE(k.w->copyBoxValue(26), 1);
-        QCOMPARE(k.w->copyBoxValue(27), 0);
+        QVERIFY(k.w->allChannelsPage()->Cmd_change2[16]->isEnabled());
+        QVERIFY(k.w->allChannelsPage()->Setdata_Para2[16]->isEnabled());
+        QCOMPARE(k.w->allChannelsPage()->copyBoxValue(26), 1);
+        QCOMPARE(k.w->allChannelsPage()->copyBoxValue(27), 0);
         k.tick(26, false);
-        QVERIFY(!k.w->Cmd_change2[16]->isEnabled());
-        QCOMPARE(k.w->copyBoxValue(26), 0);
+        QVERIFY(!k.w->allChannelsPage()->Cmd_change2[16]->isEnabled());
+        QCOMPARE(k.w->allChannelsPage()->copyBoxValue(26), 0);
         for (int item : {9, 11, 18, 54, 64, 65, 66, -1})
-            QCOMPARE(k.w->copyBoxValue(item), 0);
+            QCOMPARE(k.w->allChannelsPage()->copyBoxValue(item), 0);
         QCOMPARE(k.m.Batch_data[26], qint16(0));   // ticks never change the set
     }
 
@@ -200,8 +201,8 @@ private slots:
         Kit k;
         k.m.Batch_data[size_t(item)] = qint16(batch);
         k.tick(item);
-        k.w->Setdata_Para2[size_t(item - 10)]->setText(QStringLiteral("shown %1").arg(batch));
-        QTest::mouseClick(k.w->Cmd_change2[size_t(item - 10)], Qt::LeftButton);
+        k.w->allChannelsPage()->Setdata_Para2[size_t(item - 10)]->setText(QStringLiteral("shown %1").arg(batch));
+        QTest::mouseClick(k.w->allChannelsPage()->Cmd_change2[size_t(item - 10)], Qt::LeftButton);
         QCOMPARE(k.beeps, 1);
         QCOMPARE(k.m.Sel_item, item);
         QVERIFY(k.msgs.texts.isEmpty());
@@ -230,7 +231,7 @@ private slots:
     {
         Kit k;
         k.tick(14);
-        k.w->Cmd_change2_Click(4);
+        k.w->allChannelsPage()->Cmd_change2_Click(4);
         Setting2_Disp *d = k.w->setting2Disp();
         QVERIFY(d);
         d->Ten_key_Click(4);
@@ -250,8 +251,8 @@ private slots:
         k.m.Para_data[90][11] = 1;
         k.tick(10);
         k.tick(39);
-        QTest::mouseClick(k.w->Cmd_change2[0], Qt::LeftButton);
-        QTest::mouseClick(k.w->Cmd_change2[29], Qt::LeftButton);
+        QTest::mouseClick(k.w->allChannelsPage()->Cmd_change2[0], Qt::LeftButton);
+        QTest::mouseClick(k.w->allChannelsPage()->Cmd_change2[29], Qt::LeftButton);
         QCOMPARE(k.beeps, 2);
         QCOMPARE(k.msgs.texts, QStringList(2, LoadResString(str::UnsettableAt) + QStringLiteral(" Dryer")));
         QCOMPARE(k.m.Sel_item, 39);
@@ -265,7 +266,7 @@ private slots:
         for (int item = 10; item <= 63; ++item)
             k.m.Batch_data[size_t(item)] = qint16(item * -37);
         k.chosen = k.dir.filePath("set.dat");
-        QTest::mouseClick(k.w->Command2[0], Qt::LeftButton);
+        QTest::mouseClick(k.w->allChannelsPage()->Command2[0], Qt::LeftButton);
         QCOMPARE(k.beeps, 1);
         QVERIFY(k.chooserSave);
         QVERIFY(k.chooserFolder.endsWith(QStringLiteral("/Setdata")));
@@ -278,14 +279,14 @@ private slots:
         // Existing file, No: "Designate a new file name." and the file stays.
         k.m.Batch_data[10] = 1;
         k.msgs.answers = {platform::MsgAnswer::No};
-        k.w->Command2_Click(0);
+        k.w->allChannelsPage()->Command2_Click(0);
         QCOMPARE(k.ids({507, 508}), QList<int>({507, 508}));
         QCOMPARE(readAll(k.chosen), expected);
 
         // Cancel writes nothing.
         k.msgs.texts.clear();
         k.chosen.clear();
-        k.w->Command2_Click(0);
+        k.w->allChannelsPage()->Command2_Click(0);
         QVERIFY(k.msgs.texts.isEmpty());
     }
 
@@ -320,7 +321,7 @@ private slots:
         const QString path = k.dir.filePath("in.dat");
         writeRaw(path, bytes);
         k.chosen = path;
-        QTest::mouseClick(k.w->Command2[1], Qt::LeftButton);
+        QTest::mouseClick(k.w->allChannelsPage()->Command2[1], Qt::LeftButton);
         QCOMPARE(k.beeps, 1);
         QVERIFY(!k.chooserSave);
         QCOMPARE(k.msgs.texts.value(0), LoadResString(str::AskReplaceAllDisplay));
@@ -337,7 +338,7 @@ private slots:
         }
         QCOMPARE(k.m.Batch_data[9], qint16(9));
         QCOMPARE(k.m.Com_state, int(Com_poll));
-        QCOMPARE(k.w->copyBoxValue(12), 1);
+        QCOMPARE(k.w->allChannelsPage()->copyBoxValue(12), 1);
     }
 
     void loadTheSetNo()
@@ -345,7 +346,7 @@ private slots:
         Kit k;
         k.msgs.answers = {platform::MsgAnswer::No};
         k.chosen = k.dir.filePath("in.dat");
-        k.w->Command2_Click(1);
+        k.w->allChannelsPage()->Command2_Click(1);
         QCOMPARE(k.chooserCalls, 0);
     }
 
@@ -356,7 +357,7 @@ private slots:
         k.tick(10);
         k.m.Batch_data[10] = 77;
         k.msgs.answers = {platform::MsgAnswer::No};
-        k.w->Command2_Click(2);
+        k.w->allChannelsPage()->Command2_Click(2);
         QCOMPARE(k.m.Para_data[0][10], qint16(0));
         QCOMPARE(k.m.Com_state, int(Com_poll));
         QCOMPARE(k.beeps, 0);   // the Transmit does not beep
@@ -364,10 +365,10 @@ private slots:
         Kit none;
         none.tick(10);
         none.m.Batch_data[10] = 77;
-        none.w->Command2_Click(2);
+        none.w->allChannelsPage()->Command2_Click(2);
         QCOMPARE(none.ids({534}), QList<int>{534});
         QCOMPARE(none.m.Com_state, int(Com_poll));
-        QVERIFY(none.w->Label2->text().isEmpty());
+        QVERIFY(none.w->allChannelsPage()->Label2->text().isEmpty());
         for (int ch = 0; ch < 95; ++ch)
             QCOMPARE(none.m.Para_data[size_t(ch)][10], qint16(0));
     }
@@ -381,10 +382,10 @@ private slots:
         k.m.Stat_data[1] = 0x800;   // absent: not looked at
         k.tick(10);
         k.m.Batch_data[10] = 500;
-        k.w->Command2_Click(2);
+        k.w->allChannelsPage()->Command2_Click(2);
         QCOMPARE(k.ids({534, 503}), QList<int>({534, 503}));
         QCOMPARE(k.msgs.label2.value(1), LoadResString(str::UnsettableAt) + QStringLiteral(" Press"));
-        QVERIFY(k.w->Label2->text().isEmpty());
+        QVERIFY(k.w->allChannelsPage()->Label2->text().isEmpty());
         for (int ch : {2, 5, 9, 40})
             QCOMPARE(k.m.Para_data[size_t(ch)][10], qint16(0));
         QCOMPARE(k.m.Com_state, int(Com_poll));
@@ -432,7 +433,7 @@ private slots:
         k.m.Batch_data[size_t(item)] = 321;
         k.m.Batch_data[12] = 99;   // not ticked: never copied
         k.tick(item);
-        k.w->Command2_Click(2);
+        k.w->allChannelsPage()->Command2_Click(2);
         for (int ch : {4, 60})
             QCOMPARE(k.m.Para_data[size_t(ch)][size_t(item)], qint16(copied ? 321 : -7));
         QCOMPARE(k.m.Para_data[61][size_t(item)], qint16(-7));   // absent
@@ -448,19 +449,19 @@ private slots:
         QList<bool> buttonsOffWhileServed;
         QStringList panel4;
         sched.onJob = [&](int) {
-            buttonsOffWhileServed << !k.w->Command2[0]->isEnabled();
+            buttonsOffWhileServed << !k.w->allChannelsPage()->Command2[0]->isEnabled();
             panel4 << k.w->panelText(4);
         };
-        k.w->Command2_Click(2);   // nothing ticked: the jobs still run
+        k.w->allChannelsPage()->Command2_Click(2);   // nothing ticked: the jobs still run
         QTRY_COMPARE(sched.served.size(), 4);
         const QList<QPair<int, int>> expected{{Com_sendSel, 0}, {Com_sendSel, 3}, {Com_sendSel, 50}, {Com_sendSel, 94}};
         QCOMPARE(sched.served, expected);
         QVERIFY(buttonsOffWhileServed.count(true) >= 3);   // the last job may run after the loop
         QCOMPARE(panel4.value(0), LoadResString(str::DataChanging));
-        QVERIFY(!k.w->transmitRunning());
-        for (QPushButton *b : k.w->Command2)
+        QVERIFY(!k.w->allChannelsPage()->transmitRunning());
+        for (QPushButton *b : k.w->allChannelsPage()->Command2)
             QVERIFY(b->isEnabled());
-        QVERIFY(k.w->Label2->text().isEmpty());
+        QVERIFY(k.w->allChannelsPage()->Label2->text().isEmpty());
     }
 
     // A channel that starts auto-tuning during the send loop is skipped with the message;
@@ -476,13 +477,13 @@ private slots:
         };
         k.tick(10);
         k.m.Batch_data[10] = 42;
-        k.w->Command2_Click(2);
+        k.w->allChannelsPage()->Command2_Click(2);
         QTRY_COMPARE(sched.served.size(), 2);
         QCOMPARE(sched.served.at(0).second, 1);
         QCOMPARE(sched.served.at(1).second, 3);
         QCOMPARE(k.ids({534, 503}), QList<int>({534, 503}));
         QCOMPARE(k.msgs.label2.value(1), LoadResString(str::UnsettableAt) + QStringLiteral(" Ch03"));
-        QVERIFY(k.w->Label2->text().isEmpty());
+        QVERIFY(k.w->allChannelsPage()->Label2->text().isEmpty());
         QCOMPARE(k.m.Para_data[2][10], qint16(42));   // copied before, kept
     }
 

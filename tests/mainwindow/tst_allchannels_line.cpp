@@ -7,6 +7,7 @@
 #include "dialogs/SubDisp_AllSaveLoad.h"
 #include "dialogs/SubDisp_SaveLoad.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/AllChannelsPage.h"
 #include "platform/WholeFile.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/Messages.h"
@@ -168,11 +169,11 @@ private slots:
         rig.model.Opt_data[1] = 0;
         rig.model.Com_state = Com_poll;
         MainDisp w(rig.model, rig.settings, rig.clock);
-        rig.work->setCopyBox([&w](int item) { return w.copyBoxValue(item); });
+        rig.work->setCopyBox([&w](int item) { return w.allChannelsPage()->copyBoxValue(item); });
         QObject::connect(rig.work.get(), &LineWork::panel4Changed, &w, [&w](const QString &t) { w.setPanelText(4, t); });
         rig.model.Para_data[1][13] = 77;
         for (int item : {10, 13, 29}) {
-            w.Option_Check[size_t(item - 10)]->setChecked(true);
+            w.allChannelsPage()->Option_Check[size_t(item - 10)]->setChecked(true);
         }
         rig.model.Batch_data[10] = 123;
         rig.model.Batch_data[13] = 45;
@@ -180,7 +181,7 @@ private slots:
         rig.model.Batch_data[12] = 555;   // not ticked
 
         Ticker ticker(*rig.work);
-        w.Command2_Click(2);
+        w.allChannelsPage()->Command2_Click(2);
         QVERIFY(QTest::qWaitFor([&] { return !rig.model.Write_busy && rig.model.Com_state == Com_poll; }, 10000));
 
         const QStringList expected{
@@ -254,7 +255,7 @@ private slots:
         setdata::storeBatch(m, reportedBlock(50));
 
         MainDisp w(m, rig.settings, rig.clock);
-        rig.work->setCopyBox([&w](int item) { return w.copyBoxValue(item); });
+        rig.work->setCopyBox([&w](int item) { return w.allChannelsPage()->copyBoxValue(item); });
         SubDisp_SaveLoad one(m);
         one.setChannelNames(channelNames());
         SubDisp_AllSaveLoad all(m, rig.settings);
@@ -278,7 +279,7 @@ private slots:
                 saved.push_back(reportedBlock(ch));
             break;
         case Page:
-            w.Command2_Click(0);
+            w.allChannelsPage()->Command2_Click(0);
             saved = {reportedBlock(50)};
             break;
         }
@@ -302,12 +303,12 @@ private slots:
             expected = sendAllWrites(m, 0, saved.at(0)) + sendAllWrites(m, 1, saved.at(1));
             break;
         case Page:
-            w.Command2_Click(1);
+            w.allChannelsPage()->Command2_Click(1);
             QVERIFY(setdata::batchBlock(m) == saved.front());
             for (int i = 0; i <= 53; ++i)
-                if (MainDisp::hasBatchButton(i))
-                    w.Option_Check[size_t(i)]->setChecked(true);
-            w.Command2_Click(2);
+                if (AllChannelsPage::hasBatchButton(i))
+                    w.allChannelsPage()->Option_Check[size_t(i)]->setChecked(true);
+            w.allChannelsPage()->Command2_Click(2);
             for (int ch : {0, 1})
                 for (int k : Copy_chain)
                     expected << write(ch, m.Item_code[size_t(k)], hex4(saved.front()[size_t(k - setdata::FirstItem)]));

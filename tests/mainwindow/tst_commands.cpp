@@ -12,6 +12,7 @@
 #include "dialogs/SubDisp_Chname.h"
 #include "dialogs/SubDisp_comm.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/ChartPage.h"
 #include "mainwindow/pages/ListPage.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "platform/Clock.h"
@@ -573,7 +574,7 @@ void tst_Commands::chartOpensYLimitEntry()
 {
     Kit k;
     k.m.YScale_edit = 1;
-    emit k.w->Varkel_ChartCtl1->yLimitDialogRequested(QStringLiteral("-50"));
+    emit k.w->chartPage()->Varkel_ChartCtl1->yLimitDialogRequested(QStringLiteral("-50"));
     Setting3_Disp *d = k.w->setting3Disp();
     QVERIFY(d && d->isVisible());
     QCOMPARE(d->target(), 1);

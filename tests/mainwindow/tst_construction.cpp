@@ -6,6 +6,7 @@
 #include "line/LineWork.h"
 #include "link/STDComm.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/AllChannelsPage.h"
 #include "mainwindow/pages/ListPage.h"
 #include "mainwindow/pages/LoggingPage.h"
 #include "mainwindow/pages/SettingPage.h"
@@ -177,14 +178,17 @@ QList<Caption> captionTable()
     // All-channels buttons: a few spelled out, the rest by the item table's names.
     const std::pair<int, int> named[] = {{0, 101}, {13, 114}, {48, 133}, {49, 134}, {50, 148}, {51, 149}, {52, 115}};
     for (const auto &[i, id] : named)
-        indexed("Cmd_change2", i, [i](const MainDisp &w) { return w.Cmd_change2[size_t(i)]->text(); }, id);
+        indexed(
+            "Cmd_change2", i, [i](const MainDisp &w) { return w.allChannelsPage()->Cmd_change2[size_t(i)]->text(); }, id);
     for (int i = 0; i <= 53; ++i)
-        if (MainDisp::hasBatchButton(i))
-            indexed("Cmd_change2", i, [i](const MainDisp &w) { return w.Cmd_change2[size_t(i)]->text(); },
+        if (AllChannelsPage::hasBatchButton(i))
+            indexed("Cmd_change2", i,
+                    [i](const MainDisp &w) { return w.allChannelsPage()->Cmd_change2[size_t(i)]->text(); },
                     itemInfo(i + 10)->nameId);
     const int c2[] = {562, 563, 564};
     for (int i = 0; i < 3; ++i)
-        indexed("Command2", i, [i](const MainDisp &w) { return w.Command2[size_t(i)]->text(); }, c2[i]);
+        indexed("Command2", i, [i](const MainDisp &w) { return w.allChannelsPage()->Command2[size_t(i)]->text(); },
+                c2[i]);
     label("Text_readmsg2", &MainDisp::Text_readmsg2, 451);
     label("Text_readmsg3", &MainDisp::Text_readmsg3, 452);
     return t;
@@ -267,8 +271,8 @@ void tst_Construction::englishTextsAsQuoted()
     QCOMPARE(w.loggingPage()->Label10->text(), QStringLiteral("Data logging conditions "));
     QCOMPARE(w.loggingPage()->fileNameCaption->text(), QStringLiteral("File name for saving data logging. "));
     QCOMPARE(w.loggingPage()->Check1->text(), QStringLiteral("Continue to save data "));
-    QCOMPARE(w.Cmd_change2[13]->text(), QStringLiteral("Heater burnout 1 alarm setting"));
-    QCOMPARE(w.Cmd_change2[52]->text(), QStringLiteral("Heater burnout 2 alarm setting"));
+    QCOMPARE(w.allChannelsPage()->Cmd_change2[13]->text(), QStringLiteral("Heater burnout 1 alarm setting"));
+    QCOMPARE(w.allChannelsPage()->Cmd_change2[52]->text(), QStringLiteral("Heater burnout 2 alarm setting"));
     QCOMPARE(w.Text_readmsg3->text(),
              QStringLiteral("The controller is being operated with key. Setting value cannot be changed."));
     QCOMPARE(w.settingPage()->Select_Command->itemText(0), QStringLiteral("Main setting value"));
@@ -328,9 +332,9 @@ void tst_Construction::allChannelsButtons()
     int buttons = 0;
     for (int i = 0; i <= 53; ++i) {
         const bool exists = i != 1 && i != 8 && i != 44;
-        QCOMPARE(bool(w.Cmd_change2[size_t(i)]), exists);
-        QCOMPARE(bool(w.Option_Check[size_t(i)]), exists);
-        QCOMPARE(bool(w.Setdata_Para2[size_t(i)]), exists);
+        QCOMPARE(bool(w.allChannelsPage()->Cmd_change2[size_t(i)]), exists);
+        QCOMPARE(bool(w.allChannelsPage()->Option_Check[size_t(i)]), exists);
+        QCOMPARE(bool(w.allChannelsPage()->Setdata_Para2[size_t(i)]), exists);
         buttons += exists;
     }
     QCOMPARE(buttons, 51);

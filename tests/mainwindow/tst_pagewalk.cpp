@@ -11,6 +11,7 @@
 #include "core/Model.h"
 #include "core/ValueText.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/ChartPage.h"
 #include "mainwindow/pages/ListPage.h"
 #include "mainwindow/pages/LoggingPage.h"
 #include "mainwindow/pages/SettingPage.h"
@@ -426,7 +427,7 @@ void tst_PageWalk::walk()
 
     // Chart: the plot with each page of the value board, then each page of the selection
     // panel with a few traces selected.
-    Varkel_ChartCtl &chart = *w.Varkel_ChartCtl1;
+    Varkel_ChartCtl &chart = *w.chartPage()->Varkel_ChartCtl1;
     for (int page = 0; page < 3; ++page)
         visit(QStringLiteral("chart, board page %1").arg(page + 1), [&] {
             w.SSTab2->setCurrentIndex(3);

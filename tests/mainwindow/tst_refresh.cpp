@@ -8,6 +8,8 @@
 #include "core/Model.h"
 #include "core/ValueText.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/AllChannelsPage.h"
+#include "mainwindow/pages/ChartPage.h"
 #include "mainwindow/pages/ListPage.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "platform/Clock.h"
@@ -979,7 +981,7 @@ void tst_Refresh::allChannels()
     m_w->SelectDispItem();
     int labels = 0;
     for (int k = 10; k <= 63; ++k) {
-        QLabel *l = m_w->Setdata_Para2[size_t(k - 10)];
+        QLabel *l = m_w->allChannelsPage()->Setdata_Para2[size_t(k - 10)];
         QCOMPARE(l != nullptr, k != 11 && k != 18 && k != 54);
         if (!l)
             continue;
@@ -987,10 +989,10 @@ void tst_Refresh::allChannels()
         QCOMPARE(l->text(), BatchToText(m, k));
     }
     QCOMPARE(labels, 51);
-    QCOMPARE(m_w->Setdata_Para2[0]->text(), QStringLiteral("-1234"));        // raw, never scaled
-    QCOMPARE(m_w->Setdata_Para2[39]->text(), LoadResString(318));            // item 49
-    QCOMPARE(m_w->Setdata_Para2[40]->text(), QString());                     // item 50 = 2
-    QCOMPARE(m_w->Setdata_Para2[29]->text(), LoadResString(202));            // alarm type 7
+    QCOMPARE(m_w->allChannelsPage()->Setdata_Para2[0]->text(), QStringLiteral("-1234"));        // raw, never scaled
+    QCOMPARE(m_w->allChannelsPage()->Setdata_Para2[39]->text(), LoadResString(318));            // item 49
+    QCOMPARE(m_w->allChannelsPage()->Setdata_Para2[40]->text(), QString());                     // item 50 = 2
+    QCOMPARE(m_w->allChannelsPage()->Setdata_Para2[29]->text(), LoadResString(202));            // alarm type 7
 }
 
 void tst_Refresh::chartFeed_data()
@@ -1010,12 +1012,12 @@ void tst_Refresh::chartFeed()
     showPage(page);
     m_w->SelectDispItem();
     for (int ch = 0; ch < 95; ++ch) {
-        QCOMPARE(m_w->Varkel_ChartCtl1->pvCaption(ch), DataToText(m, 0, ch));
-        QCOMPARE(m_w->Varkel_ChartCtl1->svCaption(ch), DataToText(m, 10, ch));
+        QCOMPARE(m_w->chartPage()->Varkel_ChartCtl1->pvCaption(ch), DataToText(m, 0, ch));
+        QCOMPARE(m_w->chartPage()->Varkel_ChartCtl1->svCaption(ch), DataToText(m, 10, ch));
     }
-    QCOMPARE(m_w->Varkel_ChartCtl1->pvCaption(0), QStringLiteral("123.4"));
-    QCOMPARE(m_w->Varkel_ChartCtl1->svCaption(47), QStringLiteral("2.50"));
-    QCOMPARE(m_w->Varkel_ChartCtl1->pvCaption(94), QStringLiteral("77"));
+    QCOMPARE(m_w->chartPage()->Varkel_ChartCtl1->pvCaption(0), QStringLiteral("123.4"));
+    QCOMPARE(m_w->chartPage()->Varkel_ChartCtl1->svCaption(47), QStringLiteral("2.50"));
+    QCOMPARE(m_w->chartPage()->Varkel_ChartCtl1->pvCaption(94), QStringLiteral("77"));
 }
 
 // ---- cost of an unchanged refresh -------------------------------------------------------
@@ -1097,7 +1099,7 @@ void tst_Refresh::unchangedModelCostsNoWidgetWork()
     m_w->SelectDispItem();
 
     // Let the page switch and the first fill settle: layouts take a few passes.
-    WorkCounter counter(m_w.get(), m_w->Varkel_ChartCtl1);
+    WorkCounter counter(m_w.get(), m_w->chartPage()->Varkel_ChartCtl1);
     qApp->installEventFilter(&counter);
     for (int k = 0; k < 50; ++k) {
         counter.count = 0;
@@ -1137,7 +1139,7 @@ void tst_Refresh::newValueRepaintsOnlyItsBox()
     }
     m_w->SelectDispItem();
 
-    WorkCounter counter(m_w.get(), m_w->Varkel_ChartCtl1, true);
+    WorkCounter counter(m_w.get(), m_w->chartPage()->Varkel_ChartCtl1, true);
     qApp->installEventFilter(&counter);
     for (int k = 0; k < 50; ++k) {   // the page switch settles first
         counter.count = 0;

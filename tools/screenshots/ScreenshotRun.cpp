@@ -4,6 +4,8 @@
 #include "controls/chart/Varkel_ChartCtl.h"
 #include "line/LineWork.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/AllChannelsPage.h"
+#include "mainwindow/pages/ChartPage.h"
 #include "mainwindow/pages/ListPage.h"
 #include "mainwindow/pages/LoggingPage.h"
 #include "mainwindow/pages/SettingPage.h"
@@ -84,7 +86,7 @@ void ScreenshotRun::page(int index)
 void ScreenshotRun::buildSteps()
 {
     MainDisp &w = m_main;
-    Varkel_ChartCtl *chart = w.Varkel_ChartCtl1;
+    Varkel_ChartCtl *chart = w.chartPage()->Varkel_ChartCtl1;
     auto add = [this](std::function<void()> action, int waitAfterMs = SettleMs) {
         m_steps.push_back({std::move(action), waitAfterMs});
     };
@@ -151,7 +153,7 @@ void ScreenshotRun::buildSteps()
     add([this, &w] {
         page(5);
         for (int i : {0, 7, 10, 30})
-            w.Option_Check[size_t(i)]->click();
+            w.allChannelsPage()->Option_Check[size_t(i)]->click();
     });
     grab(QStringLiteral("all-channels"));
 

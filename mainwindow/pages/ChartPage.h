@@ -1,0 +1,29 @@
+#pragma once
+// The chart page: the trend chart of up to 95 channels. The chart keeps its own run
+// state and files; the page gives it the values and its start-up restore.
+
+#include <QWidget>
+
+class Varkel_ChartCtl;
+
+struct Model;
+
+namespace platform {
+class Settings;
+}
+
+class ChartPage : public QWidget {
+    Q_OBJECT
+public:
+    ChartPage(Model &model, platform::Settings &settings, QWidget *parent = nullptr);
+
+    Varkel_ChartCtl *Varkel_ChartCtl1 = nullptr;
+
+    // The PV and SV texts of all 95 channels, after every poll step whichever page shows.
+    void feed();
+    // The start-up step after the settings restore: the chart's settings from its files.
+    void systemInit();
+
+private:
+    Model &m_model;
+};
