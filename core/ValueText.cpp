@@ -212,3 +212,13 @@ QString MakeRange(const Model &m, int ch)
     const QString sensor = s->sensorStringId ? LoadResString(s->sensorStringId) : QString::fromLatin1(s->sensorText);
     return QString::fromLatin1(s->rangeText) + blank + unit + blank + sensor;
 }
+
+QString channelUnitText(const Model &m, int ch)
+{
+    const int type = m.Para_data[size_t(ch)][54];
+    if (type >= 0 && type <= 14)
+        return LoadResString(str::DegC);
+    if (type >= 15 && type <= 29)
+        return LoadResString(str::DegF);
+    return m.Unit_str[size_t(ch)];
+}

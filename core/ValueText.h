@@ -34,3 +34,6 @@ int Zero_clip(int &x);
 // Input range text of a channel: "range unit sensor" for sensor types 0..29,
 // "low to high signal" for linear types 30..35, empty otherwise or for a bad channel.
 QString MakeRange(const Model &m, int ch);
+// Unit text of a channel's values: the temperature scale of a sensor input (types 0..14
+// deg.C, 15..29 deg.F), else the channel's own unit text. Valid channels only.
+QString channelUnitText(const Model &m, int ch);

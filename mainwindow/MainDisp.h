@@ -18,7 +18,6 @@
 class QAction;
 class QCheckBox;
 class QColor;
-class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -33,8 +32,10 @@ class AllChannelsPage;
 class ChartPage;
 class ListPage;
 class LoggingPage;
+class OneChannelPage;
 class SettingPage;
 class MV_BerGraph;
+class Varkel_ChartCtl;
 class STDComm;
 class LineWork;
 class SubDisp_Alarm;
@@ -75,6 +76,7 @@ public:
     // The tab pages.
     ListPage *listPage() const { return m_list; }
     LoggingPage *loggingPage() const { return m_logging; }
+    OneChannelPage *oneChannelPage() const { return m_oneChannel; }
     SettingPage *settingPage() const { return m_setting; }
     AllChannelsPage *allChannelsPage() const { return m_allChannels; }
     ChartPage *chartPage() const { return m_chart; }
@@ -104,54 +106,6 @@ public:
     // ---- Layout ----
     QTabWidget *SSTab2 = nullptr;
 
-    // ---- One-channel display (page 1) ----
-    QComboBox *tb3_CHName = nullptr;
-    QLabel *Label15 = nullptr, *Label_notConnect = nullptr;
-    QGroupBox *Frame1 = nullptr;
-    QLabel *Text_PV = nullptr, *Text_SV = nullptr;
-    QPushButton *Command_1channe_sv = nullptr;
-    std::array<QPushButton *, 2> Cmd_Alm{};
-    QLabel *Label11 = nullptr, *Label12 = nullptr, *Label13 = nullptr;
-    std::array<QLabel *, 18> Label_CF{};   // 0 in Frame1, 1..17 unit labels of the information pages
-    std::array<QLabel *, 7> Label3{};      // 5, 6
-    QLabel *Lamp_up = nullptr, *Lamp_down = nullptr;
-    QGroupBox *Frame2 = nullptr;
-    MV_BerGraph *MV_BerGraph1 = nullptr, *MV_BerGraph2 = nullptr;
-    QPushButton *Cmd_AT = nullptr, *tb3_OUTOFF = nullptr;
-    QLabel *Lamp_AT = nullptr;
-    std::array<QLabel *, 2> Lamp_CONT{};
-    std::array<QLabel *, 2> Text_MV{};
-    QLabel *Text_ohl = nullptr, *Text_oll = nullptr, *Text_ohlb = nullptr, *Text_ollb = nullptr;
-    QLabel *Label_mv = nullptr, *Label_mvb = nullptr, *Label_atm = nullptr;
-    std::array<QLabel *, 4> Label19{}, Label21{};
-    std::array<QLabel *, 2> Label_CT1{}, Label_CT2{}, Lbl_CT1{};
-    QLabel *Label18 = nullptr, *Label23 = nullptr, *Label58 = nullptr, *Label_OUTOFF = nullptr,
-           *Label_HEETCOOL = nullptr;
-    QTabWidget *SSTab1 = nullptr;
-    QGroupBox *Frame_Alarm1 = nullptr, *Frame_Alarm2 = nullptr, *Frame_Alarm3 = nullptr, *Frame_Alarm4 = nullptr;
-    std::array<QLabel *, 6> Label_Alm1{}, Label_A1val{};
-    std::array<QLabel *, 5> Label_Alm2{}, Label_Alm3{}, Label_Alm4{}, Label_A2val{}, Label_A3val{}, Label_A4val{};
-    QLabel *Lamp_Alm1 = nullptr, *Lamp_Alm2 = nullptr, *Lamp_Alm3 = nullptr, *Lamp_Alm4 = nullptr;
-    QGroupBox *Frame_HB = nullptr;
-    std::array<QLabel *, 4> Label_Alm_HB{}, Lamp_Alm_HB{};
-    std::array<QLabel *, 2> Label_HBval{};
-    QGroupBox *Frame_LP = nullptr;
-    std::array<QLabel *, 2> Label_Alm_LP{}, Label_LPval{};
-    QLabel *Lamp_Alm_LP = nullptr;
-    QGroupBox *Frame_Other = nullptr;
-    std::array<QLabel *, 17> Label_oth{}, Label_othval{};
-    QGroupBox *Frame_Cool = nullptr;
-    std::array<QLabel *, 5> Label_cool{}, Label_coolval{};
-    std::array<QLabel *, 14> Label1{};     // 0..13 on the one-channel page
-    // Items whose texts the value labels of the information pages show, by label index
-    // (Label_A1val to Label_A4val, Label_HBval, Label_LPval, Label_othval, Label_coolval;
-    // 0 where alarms 2 to 4 have no label 5).
-    static constexpr int AlarmItems[4][6] = {
-        {19, 41, 45, 51, 39, 52}, {20, 42, 46, 53, 40, 0}, {21, 43, 47, 60, 58, 0}, {22, 44, 48, 61, 59, 0}};
-    static constexpr int HbItems[2] = {23, 62};
-    static constexpr int LpItems[2] = {24, 25};
-    static constexpr int OtherItems[17] = {26, 12, 14, 15, 16, 57, 29, 30, 27, 31, 34, 66, 18, 50, 56, 63, 65};
-    static constexpr int CoolItems[5] = {35, 13, 17, 38, 28};
 
     // ---- Window-wide ----
     QStatusBar *StatusBar1 = nullptr;
@@ -172,12 +126,6 @@ public:
     // After every poll step: the shown page from the model, then the PV and SV texts of
     // all 95 channels to the trend chart.
     void SelectDispItem();
-    // Input range text of a channel (sensor range, unit and sensor, or the scaled range
-    // and signal of a linear input); empty for an unknown type or a bad channel.
-    QString MakeRange(int ch) const;
-    // Fills the alarm page (tab 0) or the other-information page (any other tab) of the
-    // one-channel display for channel ch; does nothing for a channel outside 0..94.
-    void Disp_SStab1(int tab, int ch);
 
     // ---- Settings restore and save, shut-down (MainDisp_settings.cpp) ----
     // The window's unload (close box and mnuEnd): saves the window's settings, then asks
@@ -203,11 +151,6 @@ public:
     void setCommPortTexts(const QString &port, const QString &speed);
 
     // ---- Operator commands and data clear (MainDisp_commands.cpp) ----
-    // Buttons of the one-channel display, for the channel chosen in tb3_CHName.
-    void Command_1channe_sv_Click();
-    void Cmd_Alm_Click(int Index);   // 0 alarm release, 1 alarm reset
-    void Cmd_AT_Click();
-    void tb3_OUTOFF_Click();
     // The data clear: asks, then clears every present channel and scans again.
     void mnuClear_Click();
 
@@ -251,7 +194,6 @@ public:
     void numhelp2_Click();
     void numabout_Click();
     void SSTab2_Click(int PreviousTab);
-    void tb3_CHName_Click();          // stores the one-channel display's channel
     // Check mark of the time-out choice only (the port set-up applies its time-out).
     void setTimeoutChecks(int timeCount);
     // A new alarm event into the viewer's grid, creating the viewer hidden.
@@ -285,7 +227,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildOneChannelPage();
     void buildMenus();
     void buildStatusBar();
     void Form_Load();
@@ -344,6 +285,7 @@ private:
     LineWork *m_line = nullptr;
     ListPage *m_list = nullptr;
     LoggingPage *m_logging = nullptr;
+    OneChannelPage *m_oneChannel = nullptr;
     SettingPage *m_setting = nullptr;
     AllChannelsPage *m_allChannels = nullptr;
     ChartPage *m_chart = nullptr;
@@ -353,8 +295,4 @@ private:
     bool m_endPending = false;        // ending without the question, after the running job
     int m_exitCode = 0;
     bool m_linkMessageOpen = false;   // the link's message is open
-
-    // Refresh working value (the shown channel).
-    qint16 Disp_base = 0;
-    void refreshOneChannel();
 };

@@ -1,5 +1,5 @@
-// Operator commands of the main window: the one-channel display's buttons, the single
-// write that they and the setting page post, and the data clear.
+// Operator commands of the main window: the single write that the one-channel and
+// setting pages post, and the data clear.
 //
 // Buttons never talk to the line. A write is left in the model's request block, which
 // queues it behind whatever is pending, and the scheduler serves it on its next tick;
@@ -8,40 +8,24 @@
 
 #include "controls/chart/Varkel_ChartCtl.h"
 #include "core/Model.h"
-#include "core/ValueText.h"
 #include "line/LineWork.h"
 #include "mainwindow/pages/ChartPage.h"
 #include "mainwindow/pages/ListPage.h"
+#include "mainwindow/pages/OneChannelPage.h"
 #include "mainwindow/pages/SettingPage.h"
-#include "platform/ui/Beep.h"
 #include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QAction>
-#include <QComboBox>
-#include <QLabel>
-#include <QPushButton>
-
-namespace {
-
-qint16 toggled(qint16 v)
-{
-    return v == 1 ? qint16(0) : qint16(1);
-}
-
-} // namespace
 
 void MainDisp::connectCommands()
 {
     connect(m_setting, &SettingPage::settingDialogRequested, this,
             [this](const QString &nowText) { openSetting_Disp(nowText); });
     connect(m_setting, &SettingPage::selectDialogRequested, this, [this] { openSelect_Disp(); });
-    connect(Command_1channe_sv, &QPushButton::clicked, this, [this] { Command_1channe_sv_Click(); });
-    for (int i = 0; i < 2; ++i)
-        connect(Cmd_Alm[size_t(i)], &QPushButton::clicked, this, [this, i] { Cmd_Alm_Click(i); });
-    connect(Cmd_AT, &QPushButton::clicked, this, [this] { Cmd_AT_Click(); });
-    connect(tb3_OUTOFF, &QPushButton::clicked, this, [this] { tb3_OUTOFF_Click(); });
+    connect(m_oneChannel, &OneChannelPage::settingDialogRequested, this,
+            [this](const QString &nowText) { openSetting_Disp(nowText); });
     connect(mnuClear, &QAction::triggered, this, [this] { mnuClear_Click(); });
     connect(mnuCHname, &QAction::triggered, this, [this] { mnuCHname_Click(); });
 
@@ -71,55 +55,6 @@ bool MainDisp::postSingleWrite(int ch, int item, qint16 value)
     if (m_line)
         m_line->wake();
     return true;
-}
-
-void MainDisp::Command_1channe_sv_Click()
-{
-    platform::beep();
-    int ch = tb3_CHName->currentIndex();
-    Zero_clip(ch);
-    if (ch >= ChCount)
-        return;
-    m_model.EditCh = ch;
-    m_model.Sel_item = 10;
-    if (m_model.Para_data[size_t(ch)][11] == 1)
-        return;
-    openSetting_Disp(Text_SV->text());
-}
-
-void MainDisp::tb3_OUTOFF_Click()
-{
-    platform::beep();
-    const int ch = tb3_CHName->currentIndex();
-    if (!Model::validCh(ch))
-        return;
-    if (m_model.atRunning(ch))
-        return;
-    postSingleWrite(ch, 49, toggled(m_model.Para_data[size_t(ch)][49]));
-}
-
-void MainDisp::Cmd_AT_Click()
-{
-    platform::beep();
-    const int ch = tb3_CHName->currentIndex();
-    if (!Model::validCh(ch))
-        return;
-    const auto &P = m_model.Para_data[size_t(ch)];
-    if (P[49] == 0)
-        return;   // no auto-tuning with the control output off
-    postSingleWrite(ch, 11, toggled(P[11]));
-}
-
-void MainDisp::Cmd_Alm_Click(int Index)
-{
-    platform::beep();
-    const int ch = tb3_CHName->currentIndex();
-    if (!Model::validCh(ch) || Index < 0 || Index > 1)
-        return;
-    const auto &P = m_model.Para_data[size_t(ch)];
-    if (P[49] == 0 || P[11] == 1)
-        return;
-    postSingleWrite(ch, 64, qint16(Index + 1));   // 1 release, 2 reset
 }
 
 void MainDisp::mnuClear_Click()

@@ -82,7 +82,6 @@ void MainDisp::connectMenus()
         m_menus->previousTab = index;
         SSTab2_Click(previous);
     });
-    connect(tb3_CHName, &QComboBox::currentIndexChanged, this, [this] { tb3_CHName_Click(); });
 }
 
 // ---- Reply time-out -------------------------------------------------------------------
@@ -290,11 +289,4 @@ void MainDisp::numhelp2_Click()
 void MainDisp::SSTab2_Click(int /*PreviousTab*/)
 {
     m_setting->Select_Command_Click();
-}
-
-void MainDisp::tb3_CHName_Click()
-{
-    const int position = tb3_CHName->currentIndex();
-    if (position >= 0)
-        m_settings.save(QStringLiteral("tab3name"), QString::number(position));
 }

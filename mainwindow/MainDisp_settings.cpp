@@ -14,6 +14,7 @@
 #include "link/STDComm.h"
 #include "mainwindow/pages/AllChannelsPage.h"
 #include "mainwindow/pages/LoggingPage.h"
+#include "mainwindow/pages/OneChannelPage.h"
 #include "mainwindow/pages/StoredChoices.h"
 #include "platform/Settings.h"
 #include "platform/ui/Messages.h"
@@ -22,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -72,7 +74,7 @@ void MainDisp::regRead()
     setCommPortTexts(s.get(key("Port"), key("COM1")), s.get(key("Speed"), key("9600")));
 
     // 2. Pages of the one-channel display's tabs and of the main tabs.
-    SSTab1->setCurrentIndex(int(readNumber(s, key("SSTab1"), 0, 0, SSTab1->count() - 1)));
+    m_oneChannel->restoreInfoTab(s);
     SSTab2->setCurrentIndex(int(readNumber(s, key("SSTab2"), 0, 0, SSTab2->count() - 1)));
 
     // 3 to 5. Logging interval, continue to save data, logged channels.
@@ -104,7 +106,7 @@ void MainDisp::regRead()
     CHname_read();
 
     // 10. The one-channel display's channel.
-    stored::restoreIndex(tb3_CHName, s, key("tab3name"));
+    m_oneChannel->restoreChannel(s);
 }
 
 bool MainDisp::exitSave()
@@ -113,7 +115,7 @@ bool MainDisp::exitSave()
 
     // 1. Logging choices and pages (the store keeps no order of keys).
     m_logging->save(s);
-    s.save(key("SSTab1"), QString::number(SSTab1->currentIndex()));
+    m_oneChannel->saveInfoTab(s);
     s.save(key("SSTab2"), QString::number(SSTab2->currentIndex()));
 
     // 2. Units and decimal places.

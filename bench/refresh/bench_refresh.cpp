@@ -8,6 +8,7 @@
 #include "core/Model.h"
 #include "mainwindow/MainDisp.h"
 #include "mainwindow/pages/ListPage.h"
+#include "mainwindow/pages/OneChannelPage.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -123,13 +124,13 @@ int main(int argc, char **argv)
         {"bar graphs 81-95", view(3)},
         {"one channel, alarms", [](MainDisp &m) {
              m.SSTab2->setCurrentIndex(1);
-             m.tb3_CHName->setCurrentIndex(4);
-             m.SSTab1->setCurrentIndex(0);
+             m.oneChannelPage()->tb3_CHName->setCurrentIndex(4);
+             m.oneChannelPage()->SSTab1->setCurrentIndex(0);
          }},
         {"one channel, other", [](MainDisp &m) {
              m.SSTab2->setCurrentIndex(1);
-             m.tb3_CHName->setCurrentIndex(4);
-             m.SSTab1->setCurrentIndex(1);
+             m.oneChannelPage()->tb3_CHName->setCurrentIndex(4);
+             m.oneChannelPage()->SSTab1->setCurrentIndex(1);
          }},
         {"setting, item 10", [&model](MainDisp &m) {
              m.SSTab2->setCurrentIndex(2);

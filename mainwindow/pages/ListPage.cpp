@@ -27,7 +27,6 @@ using pagewidgets::NumberText;
 using pagewidgets::setBackColor;
 using pagewidgets::setLabelText;
 using pagewidgets::setShown;
-using pagewidgets::unitText;
 
 namespace {
 
@@ -244,7 +243,7 @@ void ListPage::refreshList20()
             setShown(Frame_All[i], false);
             continue;
         }
-        setLabelText(Label_Unit[i], unitText(m, ch));
+        setLabelText(Label_Unit[i], channelUnitText(m, ch));
         setShown(Frame_All[i], true);
         setLabelText(DispPv[i], DataToText(m, 0, ch));
         setLabelText(DispSv[i], DataToText(m, 10, ch));

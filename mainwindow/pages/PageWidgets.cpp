@@ -82,16 +82,6 @@ QStringList valueTexts(int item)
     return choices.isEmpty() ? QStringList{NumberText} : choices;
 }
 
-QString unitText(const Model &m, int ch)
-{
-    const int type = m.Para_data[size_t(ch)][54];
-    if (type >= 0 && type <= 14)
-        return LoadResString(str::DegC);
-    if (type >= 15 && type <= 29)
-        return LoadResString(str::DegF);
-    return m.Unit_str[size_t(ch)];
-}
-
 void setBackColor(QWidget *w, qint32 bgr)
 {
     Q_ASSERT(w);

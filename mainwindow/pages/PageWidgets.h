@@ -34,10 +34,6 @@ QStringList rangeTexts();
 // What a value box of item can show: its selection texts, the input ranges, or a number.
 QStringList valueTexts(int item);
 
-// Unit text of a channel's values: the temperature scale of a sensor input, else the
-// channel's own unit text.
-QString unitText(const Model &m, int ch);
-
 // The refresh runs after every exchange: each setter changes the widget only when the
 // new state differs.
 void setBackColor(QWidget *w, qint32 bgr);   // lamp / status label fill, 0x00BBGGRR

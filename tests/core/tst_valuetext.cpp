@@ -1,5 +1,6 @@
 #include "core/Model.h"
 #include "core/ValueText.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QLocale>
@@ -218,6 +219,28 @@ private slots:
         QCOMPARE(DataToText(*m, 65, 0), QString());
         m->Batch_unit = QStringLiteral("mm");
         QCOMPARE(BatchToText(*m, 65), QStringLiteral("mm"));
+    }
+
+    // Sensor inputs show their temperature scale, linear inputs (and a damaged type) the
+    // channel's own unit.
+    void channelUnits_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("textId");   // 0: the channel's unit text
+        QTest::newRow("first deg.C") << 0 << int(str::DegC);
+        QTest::newRow("last deg.C") << 14 << int(str::DegC);
+        QTest::newRow("first deg.F") << 15 << int(str::DegF);
+        QTest::newRow("last deg.F") << 29 << int(str::DegF);
+        QTest::newRow("linear") << 30 << 0;
+        QTest::newRow("negative") << -1 << 0;
+    }
+    void channelUnits()
+    {
+        QFETCH(int, type);
+        QFETCH(int, textId);
+        m->Unit_str[7] = QStringLiteral("kPa");
+        m->Para_data[7][54] = qint16(type);
+        QCOMPARE(channelUnitText(*m, 7), textId ? LoadResString(textId) : QStringLiteral("kPa"));
     }
 
     void batchTexts_data()

@@ -10,6 +10,7 @@
 #include "dialogs/SubDisp_SaveLoad.h"
 #include "mainwindow/MainDisp.h"
 #include "mainwindow/pages/AllChannelsPage.h"
+#include "mainwindow/pages/OneChannelPage.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "platform/ui/Beep.h"
@@ -526,7 +527,7 @@ private slots:
         k.settings.save(QStringLiteral("Chname01"), QStringLiteral("First"));
         QPointer<SubDisp_SaveLoad> gone(d);
         d->Exit();
-        QCOMPARE(k.w->tb3_CHName->itemText(0), QStringLiteral("First"));
+        QCOMPARE(k.w->oneChannelPage()->tb3_CHName->itemText(0), QStringLiteral("First"));
         QVERIFY(!k.w->subDispSaveLoad());
         QTRY_VERIFY(gone.isNull());
     }

@@ -10,6 +10,7 @@
 #include "mainwindow/MainDisp.h"
 #include "mainwindow/pages/ListPage.h"
 #include "mainwindow/pages/LoggingPage.h"
+#include "mainwindow/pages/OneChannelPage.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
@@ -95,9 +96,9 @@ void tst_Chname::defaultsEverywhere()
     MainDisp &w = *win.w;
     w.settingPage()->Option1[0]->setChecked(true);
     w.CHname_read();
-    QCOMPARE(w.tb3_CHName->count(), 95);
+    QCOMPARE(w.oneChannelPage()->tb3_CHName->count(), 95);
     for (int ch = 0; ch < 95; ++ch) {
-        QCOMPARE(w.tb3_CHName->itemText(ch), defaultName(ch));
+        QCOMPARE(w.oneChannelPage()->tb3_CHName->itemText(ch), defaultName(ch));
         QCOMPARE(w.loggingPage()->log_Check1[size_t(ch)]->text(), defaultName(ch));
         QCOMPARE(w.listPage()->BarGr1[size_t(ch)]->toolTip(), defaultName(ch));
         QCOMPARE(int(w.listPage()->BarGr1[size_t(ch)]->nrPM()), ch + 1);
@@ -119,15 +120,15 @@ void tst_Chname::storedNameOfChannel3()
     w.settingPage()->Option1[0]->setChecked(true);
     w.listPage()->TabStrip1->setCurrentIndex(0);
     w.CHname_read();
-    QCOMPARE(w.tb3_CHName->itemText(2), QStringLiteral("Oven 3"));
+    QCOMPARE(w.oneChannelPage()->tb3_CHName->itemText(2), QStringLiteral("Oven 3"));
     QCOMPARE(w.loggingPage()->log_Check1[2]->text(), QStringLiteral("Oven 3"));
     QCOMPARE(w.listPage()->BarGr1[2]->toolTip(), QStringLiteral("Oven 3"));
     QCOMPARE(int(w.listPage()->BarGr1[2]->nrPM()), 3);
     QCOMPARE(w.listPage()->Frame_All[2]->title(), QStringLiteral("Oven 3"));
     QCOMPARE(w.settingPage()->label_setdata[2]->text(), QStringLiteral("Oven 3"));
     // Its neighbours keep their defaults.
-    QCOMPARE(w.tb3_CHName->itemText(1), QStringLiteral("Ch02"));
-    QCOMPARE(w.tb3_CHName->itemText(3), QStringLiteral("Ch04"));
+    QCOMPARE(w.oneChannelPage()->tb3_CHName->itemText(1), QStringLiteral("Ch02"));
+    QCOMPARE(w.oneChannelPage()->tb3_CHName->itemText(3), QStringLiteral("Ch04"));
     QCOMPARE(w.listPage()->Frame_All[3]->title(), QStringLiteral("Ch04"));
 }
 
@@ -227,15 +228,15 @@ void tst_Chname::selectionSurvives()
     Window win;
     MainDisp &w = *win.w;
     w.CHname_read();
-    QCOMPARE(w.tb3_CHName->currentIndex(), -1);
+    QCOMPARE(w.oneChannelPage()->tb3_CHName->currentIndex(), -1);
     w.CHname_read();
-    QCOMPARE(w.tb3_CHName->currentIndex(), -1);
-    w.tb3_CHName->setCurrentIndex(9);
+    QCOMPARE(w.oneChannelPage()->tb3_CHName->currentIndex(), -1);
+    w.oneChannelPage()->tb3_CHName->setCurrentIndex(9);
     win.name(9, QStringLiteral("Tenth"));
     w.CHname_read();
-    QCOMPARE(w.tb3_CHName->currentIndex(), 9);
-    QCOMPARE(w.tb3_CHName->currentText(), QStringLiteral("Tenth"));
-    QCOMPARE(w.tb3_CHName->count(), 95);
+    QCOMPARE(w.oneChannelPage()->tb3_CHName->currentIndex(), 9);
+    QCOMPARE(w.oneChannelPage()->tb3_CHName->currentText(), QStringLiteral("Tenth"));
+    QCOMPARE(w.oneChannelPage()->tb3_CHName->count(), 95);
 }
 
 // Nothing is kept between calls: a name removed from the store falls back to its default.
@@ -249,7 +250,7 @@ void tst_Chname::readAfreshEveryCall()
     QCOMPARE(w.loggingPage()->log_Check1[0]->text(), QStringLiteral("Zone A"));
     win.settings.remove(QStringLiteral("Chname01"));
     w.CHname_read();
-    QCOMPARE(w.tb3_CHName->itemText(0), QStringLiteral("Ch01"));
+    QCOMPARE(w.oneChannelPage()->tb3_CHName->itemText(0), QStringLiteral("Ch01"));
     QCOMPARE(w.loggingPage()->log_Check1[0]->text(), QStringLiteral("Ch01"));
     QCOMPARE(w.listPage()->BarGr1[0]->toolTip(), QStringLiteral("Ch01"));
     QCOMPARE(w.listPage()->Frame_All[0]->title(), QStringLiteral("Ch01"));
@@ -267,7 +268,7 @@ void tst_Chname::storedTextShownAsIs()
     win.name(4, odd);
     win.name(5, japanese);
     w.CHname_read();
-    QCOMPARE(w.tb3_CHName->itemText(4), odd);
+    QCOMPARE(w.oneChannelPage()->tb3_CHName->itemText(4), odd);
     QCOMPARE(w.loggingPage()->log_Check1[4]->text(), odd);
     QCOMPARE(w.listPage()->Frame_All[4]->title(), odd);
     QCOMPARE(w.settingPage()->label_setdata[5]->text(), japanese);

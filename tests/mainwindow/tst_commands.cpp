@@ -14,6 +14,7 @@
 #include "mainwindow/MainDisp.h"
 #include "mainwindow/pages/ChartPage.h"
 #include "mainwindow/pages/ListPage.h"
+#include "mainwindow/pages/OneChannelPage.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -83,7 +84,7 @@ struct Kit {
     // Channel group of the setting display (0 "1 to 20" .. 4 "81 to 95").
     void group(int g) { w->settingPage()->Option1[size_t(g)]->setChecked(true); }
     // Channel of the one-channel display.
-    void oneChannel(int ch) { w->tb3_CHName->setCurrentIndex(ch); }
+    void oneChannel(int ch) { w->oneChannelPage()->tb3_CHName->setCurrentIndex(ch); }
 
     void click(Button b, int row)
     {
@@ -92,11 +93,11 @@ struct Kit {
         case RowChange2: QTest::mouseClick(w->settingPage()->Command_change2[size_t(row)], Qt::LeftButton); break;
         case RowOut: QTest::mouseClick(w->settingPage()->Command_OUT[size_t(row)], Qt::LeftButton); break;
         case RowAt: QTest::mouseClick(w->settingPage()->Command_AT[size_t(row)], Qt::LeftButton); break;
-        case OneSv: QTest::mouseClick(w->Command_1channe_sv, Qt::LeftButton); break;
-        case OneOut: QTest::mouseClick(w->tb3_OUTOFF, Qt::LeftButton); break;
-        case OneAt: QTest::mouseClick(w->Cmd_AT, Qt::LeftButton); break;
-        case OneRelease: QTest::mouseClick(w->Cmd_Alm[0], Qt::LeftButton); break;
-        case OneReset: QTest::mouseClick(w->Cmd_Alm[1], Qt::LeftButton); break;
+        case OneSv: QTest::mouseClick(w->oneChannelPage()->Command_1channe_sv, Qt::LeftButton); break;
+        case OneOut: QTest::mouseClick(w->oneChannelPage()->tb3_OUTOFF, Qt::LeftButton); break;
+        case OneAt: QTest::mouseClick(w->oneChannelPage()->Cmd_AT, Qt::LeftButton); break;
+        case OneRelease: QTest::mouseClick(w->oneChannelPage()->Cmd_Alm[0], Qt::LeftButton); break;
+        case OneReset: QTest::mouseClick(w->oneChannelPage()->Cmd_Alm[1], Qt::LeftButton); break;
         }
     }
 
@@ -413,7 +414,7 @@ void tst_Commands::postsQueueInOrder()
     k.m.Para_data[5][49] = 1;
     k.w->settingPage()->Command_OUT_Click(0);   // channel 0, output 0 -> 1
     k.w->settingPage()->Command_AT_Click(1);    // channel 1, AT 0 -> 1
-    k.w->Cmd_Alm_Click(1);       // channel 5, alarm reset
+    k.w->oneChannelPage()->Cmd_Alm_Click(1);       // channel 5, alarm reset
     k.w->settingPage()->Command_OUT_Click(0);   // channel 0 again, 1 -> 0: its own request, not a merge
     QCOMPARE(k.m.Com_state, int(Com_sendOne));
     QCOMPARE(k.m.Write_ch, 0);
@@ -456,7 +457,7 @@ void tst_Commands::refusedPostKeepsValue()
     k.m.Para_data[2][11] = 0;
     k.m.Sel_item = 10;
     k.w->settingPage()->Command_OUT_Click(2);
-    k.w->Cmd_AT_Click();
+    k.w->oneChannelPage()->Cmd_AT_Click();
     QCOMPARE(k.m.Pending.size(), Model::PendingCap);
     QCOMPARE(int(k.m.Para_data[2][49]), 1);
     QCOMPARE(int(k.m.Para_data[2][11]), 0);
@@ -499,7 +500,7 @@ void tst_Commands::numericDialogKeepsItsTarget()
     QCOMPARE(int(k.m.Pending.front().value), 250);
 
     // The next opening makes a new window.
-    k.w->Command_1channe_sv_Click();
+    k.w->oneChannelPage()->Command_1channe_sv_Click();
     QVERIFY(k.w->settingDisp() && k.w->settingDisp() != d);
 }
 
@@ -626,7 +627,7 @@ void tst_Commands::channelNames()
     d->Command2_Click();
     QVERIFY(!k.w->subDispChname());
     QVERIFY(!k.settings.contains(QStringLiteral("Chname08")));
-    QCOMPARE(k.w->tb3_CHName->itemText(8), QStringLiteral("Kiln"));
+    QCOMPARE(k.w->oneChannelPage()->tb3_CHName->itemText(8), QStringLiteral("Kiln"));
 
     // OK: stored, and every list shows the new names.
     k.w->mnuCHname_Click();
@@ -637,7 +638,7 @@ void tst_Commands::channelNames()
     QVERIFY(!k.w->subDispChname());
     QCOMPARE(k.msgs.texts, QStringList{LoadResString(str::ChannelNameRegistered)});
     QCOMPARE(k.settings.get(QStringLiteral("Chname08")), QStringLiteral("Dryer"));
-    QCOMPARE(k.w->tb3_CHName->itemText(7), QStringLiteral("Dryer"));
+    QCOMPARE(k.w->oneChannelPage()->tb3_CHName->itemText(7), QStringLiteral("Dryer"));
 }
 
 void tst_Commands::dataClearQuestion_data()

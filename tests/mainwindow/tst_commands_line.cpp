@@ -7,6 +7,7 @@
 #include "line/LineWork.h"
 #include "link/STDComm.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/pages/OneChannelPage.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -193,16 +194,16 @@ void tst_CommandsLine::buttonWrite()
         k.sim.command(QStringLiteral("set %1 item 0037 1").arg(c + 1));
         k.m.Para_data[size_t(c)][49] = 1;
     }
-    k.w->tb3_CHName->setCurrentIndex(ch);
+    k.w->oneChannelPage()->tb3_CHName->setCurrentIndex(ch);
 
     if (button == QLatin1String("Command_OUT"))
         k.w->settingPage()->Command_OUT_Click(ch);
     else if (button == QLatin1String("Command_AT"))
         k.w->settingPage()->Command_AT_Click(ch);
     else if (button == QLatin1String("tb3_OUTOFF"))
-        k.w->tb3_OUTOFF_Click();
+        k.w->oneChannelPage()->tb3_OUTOFF_Click();
     else
-        k.w->Cmd_Alm_Click(button.back().digitValue());
+        k.w->oneChannelPage()->Cmd_Alm_Click(button.back().digitValue());
     QCOMPARE(k.m.Com_state, int(Com_sendOne));
 
     k.tick();
@@ -299,10 +300,10 @@ void tst_CommandsLine::keyOperationRefusal()
     k.sim.command(QStringLiteral("set 1 item 0037 1"));
     k.sim.command(QStringLiteral("set 1 keylock on"));
     k.m.Para_data[0][49] = 1;
-    k.w->tb3_CHName->setCurrentIndex(0);
+    k.w->oneChannelPage()->tb3_CHName->setCurrentIndex(0);
     QSignalSpy panel1(k.lw, &LineWork::panel1Changed);
 
-    k.w->tb3_OUTOFF_Click();
+    k.w->oneChannelPage()->tb3_OUTOFF_Click();
     QCOMPARE(int(k.m.Para_data[0][49]), 0);   // shown at once, before the write is sent
     k.tick();
     QElapsedTimer shown;

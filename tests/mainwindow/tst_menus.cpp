@@ -14,6 +14,7 @@
 #include "link/STDComm.h"
 #include "mainwindow/MainDisp.h"
 #include "mainwindow/pages/ListPage.h"
+#include "mainwindow/pages/OneChannelPage.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
@@ -566,15 +567,15 @@ void TestMenus::oneChannelChoiceIsStored()
 {
     Kit k;
     MainDisp &w = *k.w;
-    QCOMPARE(w.tb3_CHName->count(), 95);
-    w.tb3_CHName->setCurrentIndex(7);
+    QCOMPARE(w.oneChannelPage()->tb3_CHName->count(), 95);
+    w.oneChannelPage()->tb3_CHName->setCurrentIndex(7);
     QCOMPARE(k.settings.get(QStringLiteral("tab3name")), QStringLiteral("7"));
-    w.tb3_CHName->setCurrentIndex(94);
+    w.oneChannelPage()->tb3_CHName->setCurrentIndex(94);
     QCOMPARE(k.settings.get(QStringLiteral("tab3name")), QStringLiteral("94"));
     // Reloading the names keeps the channel and stores nothing new.
     k.settings.save(QStringLiteral("tab3name"), QStringLiteral("x"));
     w.CHname_read();
-    QCOMPARE(w.tb3_CHName->currentIndex(), 94);
+    QCOMPARE(w.oneChannelPage()->tb3_CHName->currentIndex(), 94);
     QCOMPARE(k.settings.get(QStringLiteral("tab3name")), QStringLiteral("x"));
 }
 

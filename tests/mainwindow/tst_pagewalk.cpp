@@ -14,6 +14,7 @@
 #include "mainwindow/pages/ChartPage.h"
 #include "mainwindow/pages/ListPage.h"
 #include "mainwindow/pages/LoggingPage.h"
+#include "mainwindow/pages/OneChannelPage.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
@@ -412,8 +413,8 @@ void tst_PageWalk::walk()
         for (int ch = 0; ch < ChCount; ++ch)
             visit(QStringLiteral("one channel, ch %1, tab %2").arg(ch + 1).arg(tab), [&] {
                 w.SSTab2->setCurrentIndex(1);
-                w.SSTab1->setCurrentIndex(tab);
-                w.tb3_CHName->setCurrentIndex(ch);
+                w.oneChannelPage()->SSTab1->setCurrentIndex(tab);
+                w.oneChannelPage()->tb3_CHName->setCurrentIndex(ch);
             }, ch == 0 ? QStringLiteral("one-channel-%1").arg(tab) : QString());
 
     // Setting display: every item for every channel group.

@@ -11,6 +11,7 @@
 #include "mainwindow/pages/AllChannelsPage.h"
 #include "mainwindow/pages/ChartPage.h"
 #include "mainwindow/pages/ListPage.h"
+#include "mainwindow/pages/OneChannelPage.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -515,58 +516,58 @@ void tst_Refresh::oneChannel()
 
     put(*m_model, c);
     showPage(1);
-    m_w->tb3_CHName->setCurrentIndex(c.ch);
+    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(c.ch);
     m_w->SelectDispItem();
 
-    QVERIFY(!m_w->Frame1->isHidden());
-    QVERIFY(!m_w->Frame2->isHidden());
-    QVERIFY(!m_w->SSTab1->isHidden());
-    QVERIFY(m_w->Label_notConnect->isHidden());
+    QVERIFY(!m_w->oneChannelPage()->Frame1->isHidden());
+    QVERIFY(!m_w->oneChannelPage()->Frame2->isHidden());
+    QVERIFY(!m_w->oneChannelPage()->SSTab1->isHidden());
+    QVERIFY(m_w->oneChannelPage()->Label_notConnect->isHidden());
     for (size_t k = 0; k < 18; ++k)
-        QCOMPARE(m_w->Label_CF[k]->text(), k == 13 ? unit13 : unit);
-    QCOMPARE(m_w->Label11->text(), MakeRange(*m_model, c.ch));
-    QVERIFY(!m_w->Label11->text().isEmpty());
-    QCOMPARE(m_w->Text_PV->text(), pv);
-    QCOMPARE(m_w->Text_SV->text(), sv);
-    QCOMPARE(m_w->Text_MV[0]->text(), mv);
-    QCOMPARE(m_w->Text_ohl->text(), DataToText(*m_model, 32, c.ch));
-    QCOMPARE(m_w->Text_oll->text(), DataToText(*m_model, 33, c.ch));
-    QCOMPARE(m_w->Label_HEETCOOL->text(), LoadResString(actionId));
-    QCOMPARE(m_w->Label_OUTOFF->text(), LoadResString(outputId));
-    QCOMPARE(m_w->tb3_OUTOFF->text(), LoadResString(313));
-    QVERIFY(!m_w->Label_OUTOFF->isHidden());
-    QVERIFY(!m_w->tb3_OUTOFF->isHidden());
-    QCOMPARE(fill(m_w->Lamp_up), bgr(lamps[0]));
-    QCOMPARE(fill(m_w->Lamp_down), bgr(lamps[1]));
-    QCOMPARE(fill(m_w->Lamp_CONT[0]), bgr(lamps[2]));
-    QCOMPARE(fill(m_w->Lamp_AT), bgr(lamps[3]));
-    QCOMPARE(m_w->MV_BerGraph1->barColor(), bgr(Blue));
-    QCOMPARE(m_w->MV_BerGraph1->barTwips().width(), MV_BerGraph::barWidthFor(c.mv1));
+        QCOMPARE(m_w->oneChannelPage()->Label_CF[k]->text(), k == 13 ? unit13 : unit);
+    QCOMPARE(m_w->oneChannelPage()->Label11->text(), MakeRange(*m_model, c.ch));
+    QVERIFY(!m_w->oneChannelPage()->Label11->text().isEmpty());
+    QCOMPARE(m_w->oneChannelPage()->Text_PV->text(), pv);
+    QCOMPARE(m_w->oneChannelPage()->Text_SV->text(), sv);
+    QCOMPARE(m_w->oneChannelPage()->Text_MV[0]->text(), mv);
+    QCOMPARE(m_w->oneChannelPage()->Text_ohl->text(), DataToText(*m_model, 32, c.ch));
+    QCOMPARE(m_w->oneChannelPage()->Text_oll->text(), DataToText(*m_model, 33, c.ch));
+    QCOMPARE(m_w->oneChannelPage()->Label_HEETCOOL->text(), LoadResString(actionId));
+    QCOMPARE(m_w->oneChannelPage()->Label_OUTOFF->text(), LoadResString(outputId));
+    QCOMPARE(m_w->oneChannelPage()->tb3_OUTOFF->text(), LoadResString(313));
+    QVERIFY(!m_w->oneChannelPage()->Label_OUTOFF->isHidden());
+    QVERIFY(!m_w->oneChannelPage()->tb3_OUTOFF->isHidden());
+    QCOMPARE(fill(m_w->oneChannelPage()->Lamp_up), bgr(lamps[0]));
+    QCOMPARE(fill(m_w->oneChannelPage()->Lamp_down), bgr(lamps[1]));
+    QCOMPARE(fill(m_w->oneChannelPage()->Lamp_CONT[0]), bgr(lamps[2]));
+    QCOMPARE(fill(m_w->oneChannelPage()->Lamp_AT), bgr(lamps[3]));
+    QCOMPARE(m_w->oneChannelPage()->MV_BerGraph1->barColor(), bgr(Blue));
+    QCOMPARE(m_w->oneChannelPage()->MV_BerGraph1->barTwips().width(), MV_BerGraph::barWidthFor(c.mv1));
 
     const bool cool = c.opt & 0x100;
-    const QWidget *group[] = {m_w->Label58, m_w->Label_mvb, m_w->Label19[2], m_w->Label19[3], m_w->Label21[2],
-                              m_w->Label21[3], m_w->Text_ohlb, m_w->Text_ollb, m_w->Text_MV[1], m_w->Lamp_CONT[1],
-                              m_w->MV_BerGraph2};
+    const QWidget *group[] = {m_w->oneChannelPage()->Label58, m_w->oneChannelPage()->Label_mvb, m_w->oneChannelPage()->Label19[2], m_w->oneChannelPage()->Label19[3], m_w->oneChannelPage()->Label21[2],
+                              m_w->oneChannelPage()->Label21[3], m_w->oneChannelPage()->Text_ohlb, m_w->oneChannelPage()->Text_ollb, m_w->oneChannelPage()->Text_MV[1], m_w->oneChannelPage()->Lamp_CONT[1],
+                              m_w->oneChannelPage()->MV_BerGraph2};
     for (const QWidget *w : group)
         QCOMPARE(w->isHidden(), !cool);
     if (cool) {
-        QCOMPARE(m_w->Text_MV[1]->text(), DataToText(*m_model, 2, c.ch));
-        QCOMPARE(fill(m_w->Lamp_CONT[1]), bgr(c.stat & 0x2 ? Yellow : White));
-        QCOMPARE(m_w->MV_BerGraph2->barColor(), bgr(Yellow));
-        QCOMPARE(m_w->MV_BerGraph2->barTwips().width(), MV_BerGraph::barWidthFor(c.mv2));
-        QCOMPARE(m_w->Text_ohlb->text(), QStringLiteral("900"));
-        QCOMPARE(m_w->Text_ollb->text(), QStringLiteral("100"));
+        QCOMPARE(m_w->oneChannelPage()->Text_MV[1]->text(), DataToText(*m_model, 2, c.ch));
+        QCOMPARE(fill(m_w->oneChannelPage()->Lamp_CONT[1]), bgr(c.stat & 0x2 ? Yellow : White));
+        QCOMPARE(m_w->oneChannelPage()->MV_BerGraph2->barColor(), bgr(Yellow));
+        QCOMPARE(m_w->oneChannelPage()->MV_BerGraph2->barTwips().width(), MV_BerGraph::barWidthFor(c.mv2));
+        QCOMPARE(m_w->oneChannelPage()->Text_ohlb->text(), QStringLiteral("900"));
+        QCOMPARE(m_w->oneChannelPage()->Text_ollb->text(), QStringLiteral("100"));
     }
 
     // The same channel not connected: frames hidden, the note shown, texts still filled.
     m_model->Model_data[size_t(c.ch)] = 0;
     m_model->Pv_data[size_t(c.ch)] = 77;
     m_w->SelectDispItem();
-    QVERIFY(m_w->Frame1->isHidden());
-    QVERIFY(m_w->Frame2->isHidden());
-    QVERIFY(m_w->SSTab1->isHidden());
-    QVERIFY(!m_w->Label_notConnect->isHidden());
-    QCOMPARE(m_w->Text_PV->text(), DataToText(*m_model, 0, c.ch));
+    QVERIFY(m_w->oneChannelPage()->Frame1->isHidden());
+    QVERIFY(m_w->oneChannelPage()->Frame2->isHidden());
+    QVERIFY(m_w->oneChannelPage()->SSTab1->isHidden());
+    QVERIFY(!m_w->oneChannelPage()->Label_notConnect->isHidden());
+    QCOMPARE(m_w->oneChannelPage()->Text_PV->text(), DataToText(*m_model, 0, c.ch));
 }
 
 void tst_Refresh::oneChannelNoSelection()
@@ -574,12 +575,12 @@ void tst_Refresh::oneChannelNoSelection()
     put(*m_model, {.ch = 0, .type = 0, .pv = 321});
     put(*m_model, {.ch = 1, .type = 0, .pv = 654});
     showPage(1);
-    m_w->tb3_CHName->setCurrentIndex(1);
+    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(1);
     m_w->SelectDispItem();
-    QCOMPARE(m_w->Text_PV->text(), QStringLiteral("654"));
-    m_w->tb3_CHName->setCurrentIndex(-1);
+    QCOMPARE(m_w->oneChannelPage()->Text_PV->text(), QStringLiteral("654"));
+    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(-1);
     m_w->SelectDispItem();
-    QCOMPARE(m_w->Text_PV->text(), QStringLiteral("321"));
+    QCOMPARE(m_w->oneChannelPage()->Text_PV->text(), QStringLiteral("321"));
 }
 
 void tst_Refresh::alarmPage_data()
@@ -627,29 +628,29 @@ void tst_Refresh::alarmPage()
     // Start from every group shown with its lamps white, then the case.
     put(*m_model, {.ch = c.ch, .opt = 0x7F, .stat = 0});
     showPage(1);
-    m_w->tb3_CHName->setCurrentIndex(c.ch);
-    m_w->SSTab1->setCurrentIndex(0);
+    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(c.ch);
+    m_w->oneChannelPage()->SSTab1->setCurrentIndex(0);
     m_w->SelectDispItem();
     put(*m_model, c);
     m_w->SelectDispItem();
 
     MainDisp &w = *m_w;
-    const QWidget *frames[] = {w.Frame_Alarm1, w.Frame_Alarm2, w.Frame_Alarm3, w.Frame_Alarm4, w.Frame_HB};
+    const QWidget *frames[] = {w.oneChannelPage()->Frame_Alarm1, w.oneChannelPage()->Frame_Alarm2, w.oneChannelPage()->Frame_Alarm3, w.oneChannelPage()->Frame_Alarm4, w.oneChannelPage()->Frame_HB};
     for (int k = 0; k < 5; ++k)
         QCOMPARE(frames[k]->isHidden(), !shown[k]);
     const std::vector<std::vector<const QWidget *>> groups = {
-        {w.Lamp_Alm_HB[0], w.Label_Alm_HB[0], w.Label_HBval[0], w.Label1[2], w.Label_CT1[0], w.Label_CT1[1], w.Lbl_CT1[0]},
-        {w.Lamp_Alm_HB[1], w.Label_Alm_HB[1], w.Label_HBval[1], w.Label1[11], w.Label_CT2[0], w.Label_CT2[1], w.Lbl_CT1[1]},
-        {w.Lamp_Alm_HB[2], w.Label_Alm_HB[2]},
-        {w.Lamp_Alm_HB[3], w.Label_Alm_HB[3]},
+        {w.oneChannelPage()->Lamp_Alm_HB[0], w.oneChannelPage()->Label_Alm_HB[0], w.oneChannelPage()->Label_HBval[0], w.oneChannelPage()->Label1[2], w.oneChannelPage()->Label_CT1[0], w.oneChannelPage()->Label_CT1[1], w.oneChannelPage()->Lbl_CT1[0]},
+        {w.oneChannelPage()->Lamp_Alm_HB[1], w.oneChannelPage()->Label_Alm_HB[1], w.oneChannelPage()->Label_HBval[1], w.oneChannelPage()->Label1[11], w.oneChannelPage()->Label_CT2[0], w.oneChannelPage()->Label_CT2[1], w.oneChannelPage()->Lbl_CT1[1]},
+        {w.oneChannelPage()->Lamp_Alm_HB[2], w.oneChannelPage()->Label_Alm_HB[2]},
+        {w.oneChannelPage()->Lamp_Alm_HB[3], w.oneChannelPage()->Label_Alm_HB[3]},
     };
     for (int g = 0; g < 4; ++g)
         for (const QWidget *x : groups[size_t(g)])
             QCOMPARE(x->isHidden(), !shown[5 + g]);
-    QCOMPARE(w.Frame_LP->isHidden(), !shown[9]);
+    QCOMPARE(w.oneChannelPage()->Frame_LP->isHidden(), !shown[9]);
 
-    const QLabel *lampWidgets[] = {w.Lamp_Alm1, w.Lamp_Alm2, w.Lamp_Alm3, w.Lamp_Alm4, w.Lamp_Alm_HB[0],
-                                   w.Lamp_Alm_HB[1], w.Lamp_Alm_HB[2], w.Lamp_Alm_HB[3], w.Lamp_Alm_LP};
+    const QLabel *lampWidgets[] = {w.oneChannelPage()->Lamp_Alm1, w.oneChannelPage()->Lamp_Alm2, w.oneChannelPage()->Lamp_Alm3, w.oneChannelPage()->Lamp_Alm4, w.oneChannelPage()->Lamp_Alm_HB[0],
+                                   w.oneChannelPage()->Lamp_Alm_HB[1], w.oneChannelPage()->Lamp_Alm_HB[2], w.oneChannelPage()->Lamp_Alm_HB[3], w.oneChannelPage()->Lamp_Alm_LP};
     for (int k = 0; k < 9; ++k)
         QCOMPARE(fill(lampWidgets[k]), bgr(lamps[k]));
 
@@ -658,28 +659,28 @@ void tst_Refresh::alarmPage()
     if (shown[0]) {
         const int items[] = {19, 41, 45, 51, 39, 52};
         for (int i = 0; i < 6; ++i)
-            QCOMPARE(w.Label_A1val[size_t(i)]->text(), DataToText(m, items[i], c.ch));
+            QCOMPARE(w.oneChannelPage()->Label_A1val[size_t(i)]->text(), DataToText(m, items[i], c.ch));
     }
     if (shown[3]) {
         const int items[] = {22, 44, 48, 61, 59};
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(w.Label_A4val[size_t(i)]->text(), DataToText(m, items[i], c.ch));
+            QCOMPARE(w.oneChannelPage()->Label_A4val[size_t(i)]->text(), DataToText(m, items[i], c.ch));
     }
     if (shown[5]) {
-        QCOMPARE(w.Label_HBval[0]->text(), DataToText(m, 23, c.ch));
-        QCOMPARE(w.Lbl_CT1[0]->text(), DataToText(m, 4, c.ch));
+        QCOMPARE(w.oneChannelPage()->Label_HBval[0]->text(), DataToText(m, 23, c.ch));
+        QCOMPARE(w.oneChannelPage()->Lbl_CT1[0]->text(), DataToText(m, 4, c.ch));
     }
     if (c.ch == 8 && c.ct1 == 56) {
-        QCOMPARE(w.Label_HBval[0]->text(), QStringLiteral("12.3"));
-        QCOMPARE(w.Lbl_CT1[0]->text(), QStringLiteral("5.6"));
+        QCOMPARE(w.oneChannelPage()->Label_HBval[0]->text(), QStringLiteral("12.3"));
+        QCOMPARE(w.oneChannelPage()->Lbl_CT1[0]->text(), QStringLiteral("5.6"));
     }
     if (shown[6]) {
-        QCOMPARE(w.Label_HBval[1]->text(), DataToText(m, 62, c.ch));
-        QCOMPARE(w.Lbl_CT1[1]->text(), DataToText(m, 5, c.ch));
+        QCOMPARE(w.oneChannelPage()->Label_HBval[1]->text(), DataToText(m, 62, c.ch));
+        QCOMPARE(w.oneChannelPage()->Lbl_CT1[1]->text(), DataToText(m, 5, c.ch));
     }
     if (shown[9]) {
-        QCOMPARE(w.Label_LPval[0]->text(), QStringLiteral("12"));
-        QCOMPARE(w.Label_LPval[1]->text(), DataToText(m, 25, c.ch));
+        QCOMPARE(w.oneChannelPage()->Label_LPval[0]->text(), QStringLiteral("12"));
+        QCOMPARE(w.oneChannelPage()->Label_LPval[1]->text(), DataToText(m, 25, c.ch));
     }
 }
 
@@ -699,12 +700,12 @@ void tst_Refresh::heaterCurrentsOnEitherTab()
     put(*m_model, {.ch = 11, .opt = 0, .ct1 = 33, .ct2 = 44});   // no heater burnout option
     put(*m_model, {.ch = 12, .opt = 0x40, .ct1 = 55, .ct2 = 250});
     showPage(1);
-    m_w->SSTab1->setCurrentIndex(tab);
-    m_w->tb3_CHName->setCurrentIndex(10);
+    m_w->oneChannelPage()->SSTab1->setCurrentIndex(tab);
+    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(10);
     m_w->SelectDispItem();
     MainDisp &w = *m_w;
-    const QWidget *row1[] = {w.Label_CT1[0], w.Label_CT1[1], w.Lbl_CT1[0]};
-    const QWidget *row2[] = {w.Label_CT2[0], w.Label_CT2[1], w.Lbl_CT1[1]};
+    const QWidget *row1[] = {w.oneChannelPage()->Label_CT1[0], w.oneChannelPage()->Label_CT1[1], w.oneChannelPage()->Lbl_CT1[0]};
+    const QWidget *row2[] = {w.oneChannelPage()->Label_CT2[0], w.oneChannelPage()->Label_CT2[1], w.oneChannelPage()->Lbl_CT1[1]};
     auto shown = [](const QWidget *const(&row)[3], bool on) {
         for (const QWidget *x : row)
             if (x->isHidden() == on)
@@ -713,23 +714,23 @@ void tst_Refresh::heaterCurrentsOnEitherTab()
     };
     QVERIFY(shown(row1, true));
     QVERIFY(shown(row2, true));
-    QCOMPARE(w.Lbl_CT1[0]->text(), QStringLiteral("7.5"));
-    QCOMPARE(w.Lbl_CT1[1]->text(), QStringLiteral("12.0"));
+    QCOMPARE(w.oneChannelPage()->Lbl_CT1[0]->text(), QStringLiteral("7.5"));
+    QCOMPARE(w.oneChannelPage()->Lbl_CT1[1]->text(), QStringLiteral("12.0"));
 
     m_model->Ct1_data[10] = 999;
     m_w->SelectDispItem();
-    QCOMPARE(w.Lbl_CT1[0]->text(), QStringLiteral("99.9"));
+    QCOMPARE(w.oneChannelPage()->Lbl_CT1[0]->text(), QStringLiteral("99.9"));
 
-    m_w->tb3_CHName->setCurrentIndex(11);
+    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(11);
     m_w->SelectDispItem();
     QVERIFY(shown(row1, false));
     QVERIFY(shown(row2, false));
 
-    m_w->tb3_CHName->setCurrentIndex(12);
+    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(12);
     m_w->SelectDispItem();
     QVERIFY(shown(row1, false));
     QVERIFY(shown(row2, true));
-    QCOMPARE(w.Lbl_CT1[1]->text(), QStringLiteral("25.0"));
+    QCOMPARE(w.oneChannelPage()->Lbl_CT1[1]->text(), QStringLiteral("25.0"));
 }
 
 void tst_Refresh::otherPage_data()
@@ -762,54 +763,54 @@ void tst_Refresh::otherPage()
 
     put(*m_model, c);
     showPage(1);
-    m_w->tb3_CHName->setCurrentIndex(c.ch);
-    m_w->SSTab1->setCurrentIndex(1);
+    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(c.ch);
+    m_w->oneChannelPage()->SSTab1->setCurrentIndex(1);
     m_w->SelectDispItem();
 
     MainDisp &w = *m_w;
     const Model &m = *m_model;
     const int items[] = {26, 12, 14, 15, 16, 57, 29, 30, 27, 31};
     for (int i = 0; i < 10; ++i)
-        QCOMPARE(w.Label_othval[size_t(i)]->text(), DataToText(m, items[i], c.ch));
-    for (const QWidget *x : {(QWidget *)w.Label_othval[6], (QWidget *)w.Label_othval[7], (QWidget *)w.Label_CF[6],
-                             (QWidget *)w.Label_CF[7], (QWidget *)w.Label_oth[6], (QWidget *)w.Label_oth[7]})
+        QCOMPARE(w.oneChannelPage()->Label_othval[size_t(i)]->text(), DataToText(m, items[i], c.ch));
+    for (const QWidget *x : {(QWidget *)w.oneChannelPage()->Label_othval[6], (QWidget *)w.oneChannelPage()->Label_othval[7], (QWidget *)w.oneChannelPage()->Label_CF[6],
+                             (QWidget *)w.oneChannelPage()->Label_CF[7], (QWidget *)w.oneChannelPage()->Label_oth[6], (QWidget *)w.oneChannelPage()->Label_oth[7]})
         QVERIFY(!x->isHidden());
-    QCOMPARE(w.Label_othval[10]->isHidden(), !mainHyst);
-    QCOMPARE(w.Label_oth[10]->isHidden(), !mainHyst);
-    QCOMPARE(w.Label_CF[9]->isHidden(), !mainHyst);
+    QCOMPARE(w.oneChannelPage()->Label_othval[10]->isHidden(), !mainHyst);
+    QCOMPARE(w.oneChannelPage()->Label_oth[10]->isHidden(), !mainHyst);
+    QCOMPARE(w.oneChannelPage()->Label_CF[9]->isHidden(), !mainHyst);
     if (mainHyst)
-        QCOMPARE(w.Label_othval[10]->text(), DataToText(m, 34, c.ch));
+        QCOMPARE(w.oneChannelPage()->Label_othval[10]->text(), DataToText(m, 34, c.ch));
 
-    QCOMPARE(w.Label_othval[11]->isHidden(), !linear);
-    QCOMPARE(w.Label_oth[11]->isHidden(), !linear);
-    QCOMPARE(w.Label_othval[16]->isHidden(), !linear);
-    QCOMPARE(w.Label_oth[16]->isHidden(), !linear);
-    QCOMPARE(w.Label_othval[14]->isHidden(), linear);
-    QCOMPARE(w.Label_oth[14]->isHidden(), linear);
-    QCOMPARE(w.Label_CF[17]->isHidden(), linear);
+    QCOMPARE(w.oneChannelPage()->Label_othval[11]->isHidden(), !linear);
+    QCOMPARE(w.oneChannelPage()->Label_oth[11]->isHidden(), !linear);
+    QCOMPARE(w.oneChannelPage()->Label_othval[16]->isHidden(), !linear);
+    QCOMPARE(w.oneChannelPage()->Label_oth[16]->isHidden(), !linear);
+    QCOMPARE(w.oneChannelPage()->Label_othval[14]->isHidden(), linear);
+    QCOMPARE(w.oneChannelPage()->Label_oth[14]->isHidden(), linear);
+    QCOMPARE(w.oneChannelPage()->Label_CF[17]->isHidden(), linear);
     if (linear) {
-        QCOMPARE(w.Label_othval[11]->text(), DataToText(m, 66, c.ch));
-        QCOMPARE(w.Label_othval[16]->text(), c.unit);
+        QCOMPARE(w.oneChannelPage()->Label_othval[11]->text(), DataToText(m, 66, c.ch));
+        QCOMPARE(w.oneChannelPage()->Label_othval[16]->text(), c.unit);
     } else {
-        QCOMPARE(w.Label_othval[14]->text(), DataToText(m, 56, c.ch));
+        QCOMPARE(w.oneChannelPage()->Label_othval[14]->text(), DataToText(m, 56, c.ch));
     }
     if (c.dp == 2)
-        QCOMPARE(w.Label_othval[11]->text(), QStringLiteral("XX. XX"));
-    QCOMPARE(w.Label_othval[12]->text(), DataToText(m, 18, c.ch));
-    QCOMPARE(w.Label_othval[13]->text(), DataToText(m, 50, c.ch));
-    QCOMPARE(w.Label_othval[15]->text(), DataToText(m, 63, c.ch));
+        QCOMPARE(w.oneChannelPage()->Label_othval[11]->text(), QStringLiteral("XX. XX"));
+    QCOMPARE(w.oneChannelPage()->Label_othval[12]->text(), DataToText(m, 18, c.ch));
+    QCOMPARE(w.oneChannelPage()->Label_othval[13]->text(), DataToText(m, 50, c.ch));
+    QCOMPARE(w.oneChannelPage()->Label_othval[15]->text(), DataToText(m, 63, c.ch));
 
-    QCOMPARE(w.Frame_Cool->isHidden(), !cooling);
+    QCOMPARE(w.oneChannelPage()->Frame_Cool->isHidden(), !cooling);
     if (cooling) {
-        QCOMPARE(w.Label_coolval[0]->text(), DataToText(m, 35, c.ch));
-        QCOMPARE(w.Label_coolval[1]->text(), DataToText(m, 13, c.ch));
-        QCOMPARE(w.Label_coolval[2]->text(), DataToText(m, 17, c.ch));
-        QCOMPARE(w.Label_coolval[4]->text(), DataToText(m, 28, c.ch));
-        QCOMPARE(w.Label_cool[3]->isHidden(), !coolHyst);
-        QCOMPARE(w.Label_coolval[3]->isHidden(), !coolHyst);
-        QCOMPARE(w.Label_CF[10]->isHidden(), !coolHyst);
+        QCOMPARE(w.oneChannelPage()->Label_coolval[0]->text(), DataToText(m, 35, c.ch));
+        QCOMPARE(w.oneChannelPage()->Label_coolval[1]->text(), DataToText(m, 13, c.ch));
+        QCOMPARE(w.oneChannelPage()->Label_coolval[2]->text(), DataToText(m, 17, c.ch));
+        QCOMPARE(w.oneChannelPage()->Label_coolval[4]->text(), DataToText(m, 28, c.ch));
+        QCOMPARE(w.oneChannelPage()->Label_cool[3]->isHidden(), !coolHyst);
+        QCOMPARE(w.oneChannelPage()->Label_coolval[3]->isHidden(), !coolHyst);
+        QCOMPARE(w.oneChannelPage()->Label_CF[10]->isHidden(), !coolHyst);
         if (coolHyst)
-            QCOMPARE(w.Label_coolval[3]->text(), DataToText(m, 38, c.ch));
+            QCOMPARE(w.oneChannelPage()->Label_coolval[3]->text(), DataToText(m, 38, c.ch));
     }
 }
 
@@ -1089,8 +1090,8 @@ void tst_Refresh::unchangedModelCostsNoWidgetWork()
     else
         showPage(page);
     if (page == 1) {
-        m_w->tb3_CHName->setCurrentIndex(4);
-        m_w->SSTab1->setCurrentIndex(view);
+        m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(4);
+        m_w->oneChannelPage()->SSTab1->setCurrentIndex(view);
     }
     if (page == 2) {
         showSettingGroup(0);
@@ -1134,8 +1135,8 @@ void tst_Refresh::newValueRepaintsOnlyItsBox()
         showListTab(0);
     } else {
         showPage(1);
-        m_w->tb3_CHName->setCurrentIndex(4);
-        m_w->SSTab1->setCurrentIndex(0);
+        m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(4);
+        m_w->oneChannelPage()->SSTab1->setCurrentIndex(0);
     }
     m_w->SelectDispItem();
 
@@ -1163,7 +1164,7 @@ void tst_Refresh::newValueRepaintsOnlyItsBox()
     if (page == 0)
         QCOMPARE(m_w->listPage()->DispPv[4]->text(), QStringLiteral("3276.7"));
     else
-        QCOMPARE(m_w->Text_PV->text(), QStringLiteral("3276.7"));
+        QCOMPARE(m_w->oneChannelPage()->Text_PV->text(), QStringLiteral("3276.7"));
 }
 
 // ---- screenshots ------------------------------------------------------------------------
@@ -1205,12 +1206,12 @@ void tst_Refresh::screenshots()
         shoot(QStringLiteral("main-bars-%1").arg(g));
     }
     showPage(1);
-    m_w->tb3_CHName->setCurrentIndex(4);   // alarm 1, heating and cooling
-    m_w->SSTab1->setCurrentIndex(0);
+    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(4);   // alarm 1, heating and cooling
+    m_w->oneChannelPage()->SSTab1->setCurrentIndex(0);
     shoot(QStringLiteral("one-channel-alarms"));
-    m_w->SSTab1->setCurrentIndex(1);
+    m_w->oneChannelPage()->SSTab1->setCurrentIndex(1);
     shoot(QStringLiteral("one-channel-other"));
-    m_w->tb3_CHName->setCurrentIndex(9);   // not connected
+    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(9);   // not connected
     shoot(QStringLiteral("one-channel-not-connected"));
     showSettingGroup(0);
     for (int item : {10, 40, 11, 49}) {
@@ -1237,8 +1238,8 @@ void tst_Refresh::screenshots()
     const QSize before = m_w->size();
     m_w->resize(1024, 700);
     showPage(1);
-    m_w->tb3_CHName->setCurrentIndex(4);
-    m_w->SSTab1->setCurrentIndex(0);
+    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(4);
+    m_w->oneChannelPage()->SSTab1->setCurrentIndex(0);
     shoot(QStringLiteral("one-channel-alarms-small"));
     m_w->resize(before);
 }
