@@ -5,6 +5,7 @@
 #include "core/ItemTable.h"
 #include "core/Model.h"
 #include "link/STDComm.h"
+#include "mainwindow/MainMenus.h"
 #include "mainwindow/pages/AllChannelsPage.h"
 #include "mainwindow/pages/ChartPage.h"
 #include "mainwindow/pages/ListPage.h"
@@ -87,7 +88,7 @@ MainDisp::MainDisp(Model &model, platform::Settings &settings, platform::Clock &
     SSTab2->addTab(m_logging, QString());
     m_allChannels = new AllChannelsPage(m_model, m_settings, m_services);
     SSTab2->addTab(m_allChannels, QString());
-    buildMenus();
+    m_menus = new MainMenus(*this, m_model, m_settings, m_services, [this] { return m_ended; });
     buildStatusBar();
 
     Timer3 = new QTimer(this);
@@ -115,42 +116,6 @@ void MainDisp::closeEvent(QCloseEvent *event)
         event->ignore();
     else
         event->accept();
-}
-
-void MainDisp::buildMenus()
-{
-    QMenuBar *bar = menuBar();
-    mnuFile = bar->addMenu(QString());
-    mnupsel = mnuFile->addAction(QString());
-    mnuFilePrint = mnuFile->addAction(QString());
-    mnuFile->addSeparator();
-    mnuEnd = mnuFile->addAction(QString());
-
-    mnuSetting = bar->addMenu(QString());
-    mnuCHname = mnuSetting->addAction(QString());
-    mnuColor = mnuSetting->addAction(QString());
-    mnuClear = mnuSetting->addAction(QString());
-    mnuTime = mnuSetting->addMenu(QString());
-    static const char *const timeCaptions[] = {
-        "100 msec(&Q)", "200 msec(&W)", "300 msec(&E)", "400 msec(&R)", "500 msec(&T)",
-        "600 msec(&Y)", "700 msec(&U)", "800 msec(&I)", "900 msec(&O)", "1000 msec(&P)",
-        "1500 msec(&A)", "2000 msec(&S)", "3000 msec(&D)", "4000 msec(&F)"};
-    for (int i = 1; i <= 14; ++i) {
-        mnuTime1[i] = mnuTime->addAction(QString::fromLatin1(timeCaptions[i - 1]));
-        mnuTime1[i]->setCheckable(true);
-    }
-
-    mnuUser = bar->addMenu(QString());
-    mnuSave = mnuUser->addMenu(QString());
-    mnuSave_CH = mnuSave->addAction(QString());
-    mnuSave_ALL = mnuSave->addAction(QString());
-    mnuUser->addSeparator();
-    numhyst = mnuUser->addAction(QString());
-
-    numhelp = bar->addMenu(QString());
-    numhelp2 = numhelp->addAction(QString());
-    numhelp->addSeparator();
-    numabout = numhelp->addAction(QString());
 }
 
 void MainDisp::buildStatusBar()
@@ -187,23 +152,7 @@ void MainDisp::Form_Load()
 
     setWindowTitle(S(str::ProgramName));
 
-    mnuFile->setTitle(S(str::MenuFile));
-    mnuEnd->setText(S(str::MenuEnd));
-    mnuSetting->setTitle(S(str::MenuSetting));
-    mnuCHname->setText(S(str::MenuChannelName));
-    mnuUser->setTitle(S(str::MenuUser));
-    mnuSave->setTitle(S(str::MenuSaveLoad));
-    mnuSave_CH->setText(S(str::MenuSaveLoadChannel));
-    mnuSave_ALL->setText(S(str::MenuSaveLoadAll));
-    numhelp->setTitle(S(str::MenuHelp));
-    numhelp2->setText(S(str::MenuHelpContents));
-    numabout->setText(S(str::MenuVersion));
-    numhyst->setText(S(str::MenuAlarmHistory));
-    mnupsel->setText(S(str::MenuPrinterSelection));
-    mnuFilePrint->setText(S(str::MenuPrint));
-    mnuColor->setText(S(str::MenuAlarmColour));
-    mnuTime->setTitle(S(str::MenuTimeOut));
-    mnuClear->setText(S(str::MenuDataClear));
+    m_menus->setCaptions();
 
     SSTab2->setTabText(0, S(str::MainDisplay));
     SSTab2->setTabText(1, S(str::OneChannelDisplay));

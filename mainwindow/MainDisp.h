@@ -15,13 +15,11 @@
 
 #include "mainwindow/MainDispServices.h"
 
-class QAction;
 class QCheckBox;
 class QColor;
 class QFrame;
 class QGroupBox;
 class QLabel;
-class QMenu;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
@@ -32,16 +30,13 @@ class AllChannelsPage;
 class ChartPage;
 class ListPage;
 class LoggingPage;
+class MainMenus;
 class OneChannelPage;
 class SettingPage;
 class MV_BerGraph;
 class Varkel_ChartCtl;
 class STDComm;
 class LineWork;
-class SubDisp_Alarm;
-class SubDisp_History;
-class SubDisp_About;
-class QUrl;
 struct Model;
 class Setting2_Disp;
 class Select2_Disp;
@@ -72,6 +67,9 @@ public:
     platform::Clock &clock() { return m_clock; }
     // The window's outside services; a test may replace one while the window runs.
     MainDispServices &services() { return m_services; }
+
+    // The menu bar and the menus' own work.
+    MainMenus *menus() const { return m_menus; }
 
     // The tab pages.
     ListPage *listPage() const { return m_list; }
@@ -113,14 +111,6 @@ public:
     QLabel *Text_readmsg2 = nullptr, *Text_readmsg3 = nullptr;
     QTimer *Timer3 = nullptr;
 
-    // ---- Menus ----
-    QMenu *mnuFile = nullptr, *mnuSetting = nullptr, *mnuUser = nullptr, *numhelp = nullptr;
-    QMenu *mnuTime = nullptr, *mnuSave = nullptr;
-    QAction *mnupsel = nullptr, *mnuFilePrint = nullptr, *mnuEnd = nullptr;
-    QAction *mnuCHname = nullptr, *mnuColor = nullptr, *mnuClear = nullptr;
-    std::array<QAction *, 15> mnuTime1{};   // 1..14
-    QAction *mnuSave_CH = nullptr, *mnuSave_ALL = nullptr, *numhyst = nullptr;
-    QAction *numhelp2 = nullptr, *numabout = nullptr;
 
     // ---- Display refresh (MainDisp_refresh.cpp) ----
     // After every poll step: the shown page from the model, then the PV and SV texts of
@@ -141,11 +131,6 @@ public:
     // The desktop session asks for the data: the same save without asking; the program
     // goes on (the session's end, if it comes, follows as endWithoutQuestion).
     void commitData();
-    // Alarm colour swatches 0..4 (alarms 1..4, combined alarms) as the restore sets them
-    // and the exit save stores them: the colours in use (the model's Alm1color ..
-    // Alm_other), shown in the colour dialog when it exists.
-    qint32 alarmSwatch(int k) const;
-    void setAlarmSwatch(int k, qint32 colour);
     // The communication dialog's port and speed texts, set by the restore; the first
     // touch creates the dialog hidden.
     void setCommPortTexts(const QString &port, const QString &speed);
@@ -187,32 +172,7 @@ public:
 
     // ---- Menus and page switching (MainDisp_menus.cpp) ----
     void mnuTime1_Click(int Index);   // 1..14: check mark, Time_Count, the link's time-out
-    void mnuFilePrint_Click();        // the program's active window, fitted on one page
-    void mnupsel_Click();             // printer selection (modal), again after an unknown name
-    void mnuColor_Click();
-    void numhyst_Click();             // the viewer refilled from His_Data, then shown
-    void numhelp2_Click();
-    void numabout_Click();
     void SSTab2_Click(int PreviousTab);
-    // Check mark of the time-out choice only (the port set-up applies its time-out).
-    void setTimeoutChecks(int timeCount);
-    // A new alarm event into the viewer's grid, creating the viewer hidden.
-    void writeHistoryGrid(int row, const QString &date, const QString &time, const QString &channel,
-                          const QString &message);
-    // The menus' dialogs: created hidden on first use, or the one that exists (else null).
-    SubDisp_Alarm *alarmDialog();
-    SubDisp_Alarm *existingAlarmDialog() const;
-    SubDisp_History *historyDialog();
-    SubDisp_History *existingHistoryDialog() const;
-    SubDisp_About *existingAboutDialog() const;
-    // Device name of the printer that printing uses (empty when none is installed).
-    QString currentPrinter() const;
-    // Help document name by the string table in use ("KDV-QTR01M_E" or "KDV-QTR01M_J"),
-    // and its local file (installed beside the program, else the built-in copy written to
-    // the program folder); empty when there is none, with the system's reason in *reason
-    // when the copy could not be written.
-    static QString helpName();
-    static QUrl helpFileUrl(const QString &name, QString *reason = nullptr);
 
 signals:
     // Opening window: progress of the start-up scan (0..95), and its end.
@@ -227,7 +187,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildMenus();
     void buildStatusBar();
     void Form_Load();
 
@@ -242,11 +201,7 @@ private:
     };
     std::unique_ptr<AllChannelsSet, AllChannelsSetDeleter> m_allch;
     void connectMenus();
-    struct MenuSet;
-    struct MenuSetDeleter {
-        void operator()(MenuSet *d) const;
-    };
-    std::unique_ptr<MenuSet, MenuSetDeleter> m_menus;
+    int m_previousTab = 0;   // of SSTab2
     void connectCommands();
     // Stores value as item of channel ch and posts its single write; a refused post puts
     // the old value back and says so.
@@ -283,6 +238,7 @@ private:
     platform::Clock &m_clock;
     MainDispServices m_services;
     LineWork *m_line = nullptr;
+    MainMenus *m_menus = nullptr;
     ListPage *m_list = nullptr;
     LoggingPage *m_logging = nullptr;
     OneChannelPage *m_oneChannel = nullptr;

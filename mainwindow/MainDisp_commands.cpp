@@ -6,6 +6,8 @@
 // an entry is typed in a dialog whose OK posts the write itself.
 #include "mainwindow/MainDisp.h"
 
+#include "mainwindow/MainMenus.h"
+
 #include "controls/chart/Varkel_ChartCtl.h"
 #include "core/Model.h"
 #include "line/LineWork.h"
@@ -26,8 +28,8 @@ void MainDisp::connectCommands()
     connect(m_setting, &SettingPage::selectDialogRequested, this, [this] { openSelect_Disp(); });
     connect(m_oneChannel, &OneChannelPage::settingDialogRequested, this,
             [this](const QString &nowText) { openSetting_Disp(nowText); });
-    connect(mnuClear, &QAction::triggered, this, [this] { mnuClear_Click(); });
-    connect(mnuCHname, &QAction::triggered, this, [this] { mnuCHname_Click(); });
+    connect(m_menus->mnuClear, &QAction::triggered, this, [this] { mnuClear_Click(); });
+    connect(m_menus->mnuCHname, &QAction::triggered, this, [this] { mnuCHname_Click(); });
 
     // Dialogs that the display controls and the line work ask for.
     connect(m_list, &ListPage::limitDialogRequested, this,

@@ -2,6 +2,8 @@
 // channels) and the entry dialogs of the all-channels page's data set.
 #include "mainwindow/MainDisp.h"
 
+#include "mainwindow/MainMenus.h"
+
 #include "core/Model.h"
 #include "dialogs/DialogOwner.h"
 #include "dialogs/Select2_Disp.h"
@@ -69,8 +71,8 @@ void MainDisp::connectAllChannelsPage()
         m_allch->select2.show();
     });
     connect(m_allChannels, &AllChannelsPage::jobPosted, this, &MainDisp::wholeChannelJobPosted);
-    connect(mnuSave_CH, &QAction::triggered, this, &MainDisp::mnuSave_CH_Click);
-    connect(mnuSave_ALL, &QAction::triggered, this, &MainDisp::mnuSave_ALL_Click);
+    connect(m_menus->mnuSave_CH, &QAction::triggered, this, &MainDisp::mnuSave_CH_Click);
+    connect(m_menus->mnuSave_ALL, &QAction::triggered, this, &MainDisp::mnuSave_ALL_Click);
     connect(this, &MainDisp::channelNamesRead, this, [this](const QStringList &names) {
         if (SubDisp_SaveLoad *d = m_allch->saveLoad.existing())
             d->setChannelNames(names);

@@ -8,6 +8,8 @@
 // that key's default; the keys after it are restored as usual.
 #include "mainwindow/MainDisp.h"
 
+#include "mainwindow/MainMenus.h"
+
 #include "core/Model.h"
 #include "dialogs/SettingsSave.h"
 #include "line/LineWork.h"
@@ -92,12 +94,12 @@ void MainDisp::regRead()
 
     // 7. Alarm colours: the swatches from the store, then the colours from the swatches.
     for (int k = 0; k < 5; ++k)
-        setAlarmSwatch(k, qint32(readNumber(s, key(kColourKeys[k]), DefaultColour, 0, 0xFFFFFF)));
-    m_model.Alm1color = alarmSwatch(0);
-    m_model.Alm2color = alarmSwatch(1);
-    m_model.Alm3color = alarmSwatch(2);
-    m_model.Alm4color = alarmSwatch(3);
-    m_model.Alm_other = alarmSwatch(4);
+        m_menus->setAlarmSwatch(k, qint32(readNumber(s, key(kColourKeys[k]), DefaultColour, 0, 0xFFFFFF)));
+    m_model.Alm1color = m_menus->alarmSwatch(0);
+    m_model.Alm2color = m_menus->alarmSwatch(1);
+    m_model.Alm3color = m_menus->alarmSwatch(2);
+    m_model.Alm4color = m_menus->alarmSwatch(3);
+    m_model.Alm_other = m_menus->alarmSwatch(4);
 
     // 8. Reply time-out choice.
     m_model.Time_Count = qint16(readNumber(s, key("Time_Count"), 2, 1, 14));
@@ -129,7 +131,7 @@ bool MainDisp::exitSave()
 
     // 4. Alarm colours as the swatches stand.
     for (int k = 0; k < 5; ++k)
-        s.save(key(kColourKeys[k]), QString::number(alarmSwatch(k)));
+        s.save(key(kColourKeys[k]), QString::number(m_menus->alarmSwatch(k)));
 
     // 5. Reply time-out choice.
     s.save(key("Time_Count"), QString::number(m_model.Time_Count));
@@ -251,7 +253,7 @@ void MainDisp::mnuEnd_Click()
 
 void MainDisp::connectSettingsAndLogging()
 {
-    connect(mnuEnd, &QAction::triggered, this, &MainDisp::mnuEnd_Click);
+    connect(m_menus->mnuEnd, &QAction::triggered, this, &MainDisp::mnuEnd_Click);
     connect(m_logging, &LoggingPage::statusText, this, [this](const QString &t) { setPanelText(2, t); });
     connect(m_logging, &LoggingPage::pollRequested, this, &MainDisp::loggingPoll);
 }

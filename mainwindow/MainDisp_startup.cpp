@@ -1,6 +1,8 @@
 // Start-up of the main window after its load: settings restore, chart files, run loop.
 #include "mainwindow/MainDisp.h"
 
+#include "mainwindow/MainMenus.h"
+
 #include "controls/chart/Varkel_ChartCtl.h"
 #include "core/Model.h"
 #include "line/LineWork.h"
@@ -80,10 +82,10 @@ void MainDisp::connectLineWork()
     connect(lw, &LineWork::chartMaxCh, m_chart->Varkel_ChartCtl1,
             [this](int n) { m_chart->Varkel_ChartCtl1->setChartMaxCh(qint16(n)); });
     connect(lw, &LineWork::portDialogRequested, this, &MainDisp::portDialogRequested);
-    connect(lw, &LineWork::historyLineAdded, this, &MainDisp::writeHistoryGrid);
+    connect(lw, &LineWork::historyLineAdded, m_menus, &MainMenus::writeHistoryGrid);
     connect(lw, &LineWork::historyFileFailed, this,
             [](const QString &text) { platform::showLater(text, LoadResString(str::ProgramName)); });
-    connect(lw, &LineWork::timeoutChoiceApplied, this, &MainDisp::setTimeoutChecks);
+    connect(lw, &LineWork::timeoutChoiceApplied, m_menus, &MainMenus::setTimeoutChecks);
     lw->setCopyBox([this](int item) { return m_allChannels->copyBoxValue(item); });
     connect(lw, &LineWork::loggingRestoreRequested, m_logging, &LoggingPage::loggingRestore);
 }

@@ -11,6 +11,7 @@
 #include "core/Model.h"
 #include "line/LineWork.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/MainMenus.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -394,7 +395,7 @@ void tst_E2eExit::endWhileQuestionOpen()
     } asking;
     asking.main = p.main.get();
     platform::setMessages(&asking);
-    p.afterPollJob(1, [&] { p.main->mnuEnd->trigger(); });
+    p.afterPollJob(1, [&] { p.main->menus()->mnuEnd->trigger(); });
     const int code = p.run();
     platform::setMessages(&p.messages);
     QCOMPARE(code, 0);

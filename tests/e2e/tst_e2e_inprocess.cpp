@@ -10,6 +10,7 @@
 #include "line/LineWork.h"
 #include "link/STDComm.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/MainMenus.h"
 #include "mainwindow/pages/ListPage.h"
 #include "mainwindow/pages/LoggingPage.h"
 #include "mainwindow/pages/SettingPage.h"
@@ -385,7 +386,7 @@ void tst_E2eInProcess::exitPath()
     Program p({QStringLiteral("--channels"), QStringLiteral("1-95"), QStringLiteral("--still")});
     QVERIFY(p.start());
     MainDisp &w = *p.main;
-    w.mnuTime1[4]->trigger();
+    w.menus()->mnuTime1[4]->trigger();
     QCOMPARE(p.model.Time_Count, qint16(4));
     QCOMPARE(w.QTR100Com->TimeOut(), 400);
     w.loggingPage()->Logging_time->setCurrentIndex(3);
@@ -397,7 +398,7 @@ void tst_E2eInProcess::exitPath()
     p.sim.receivedBefore(sentinel);
 
     p.messages.answers << (yes ? platform::MsgAnswer::Yes : platform::MsgAnswer::No);
-    w.mnuEnd->trigger();
+    w.menus()->mnuEnd->trigger();
     QCOMPARE(p.messages.texts, QStringList{LoadResString(str::AskCloseProgram)});
 
     const platform::Settings stored(p.dir.filePath(QStringLiteral("store.ini")));

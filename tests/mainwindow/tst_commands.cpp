@@ -12,6 +12,7 @@
 #include "dialogs/SubDisp_Chname.h"
 #include "dialogs/SubDisp_comm.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/MainMenus.h"
 #include "mainwindow/pages/ChartPage.h"
 #include "mainwindow/pages/ListPage.h"
 #include "mainwindow/pages/OneChannelPage.h"
@@ -615,7 +616,7 @@ void tst_Commands::channelNames()
 {
     Kit k;
     k.settings.save(QStringLiteral("Chname07"), QStringLiteral("Oven 7"));
-    k.w->mnuCHname->trigger();
+    k.w->menus()->mnuCHname->trigger();
     SubDisp_Chname *d = k.w->subDispChname();
     QVERIFY(d && d->isVisible());
     QCOMPARE(d->ChName[6]->text(), QStringLiteral("Oven 7"));
@@ -653,7 +654,7 @@ void tst_Commands::dataClearQuestion()
     QFETCH(bool, yes);
     Kit k;
     k.msgs.answers = {yes ? platform::MsgAnswer::Yes : platform::MsgAnswer::No};
-    k.w->mnuClear->trigger();
+    k.w->menus()->mnuClear->trigger();
     QCOMPARE(k.msgs.texts, QStringList{LoadResString(str::AskDataClear)});
     QCOMPARE(k.msgs.titles, QStringList{LoadResString(str::ProgramName)});
     QCOMPARE(k.beeps, 0);

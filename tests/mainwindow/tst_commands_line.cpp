@@ -7,6 +7,7 @@
 #include "line/LineWork.h"
 #include "link/STDComm.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/MainMenus.h"
 #include "mainwindow/pages/OneChannelPage.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "platform/Clock.h"
@@ -339,7 +340,7 @@ void tst_CommandsLine::dataClear()
     k.msgs.answers = {platform::MsgAnswer::Yes};
     QSignalSpy panel1(k.lw, &LineWork::panel1Changed);
 
-    k.w->mnuClear->trigger();
+    k.w->menus()->mnuClear->trigger();
 
     // The whole clear ran inside the menu handler. The key-operation refusal: "NG", the
     // text and a beep, no history line (checked before any event runs the text's timer).

@@ -6,6 +6,7 @@
 #include "line/LineWork.h"
 #include "link/STDComm.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/MainMenus.h"
 #include "mainwindow/pages/AllChannelsPage.h"
 #include "mainwindow/pages/ListPage.h"
 #include "mainwindow/pages/LoggingPage.h"
@@ -75,34 +76,34 @@ QList<Caption> captionTable()
     auto oneFrame = [&](const QString &name, QGroupBox *OneChannelPage::*m, int id) {
         add(name, [m](const MainDisp &w) { return (w.oneChannelPage()->*m)->title(); }, id);
     };
-    auto menu = [&](const QString &name, QMenu *MainDisp::*m, int id) {
-        add(name, [m](const MainDisp &w) { return (w.*m)->title(); }, id);
+    auto menu = [&](const QString &name, QMenu *MainMenus::*m, int id) {
+        add(name, [m](const MainDisp &w) { return (w.menus()->*m)->title(); }, id);
     };
-    auto action = [&](const QString &name, QAction *MainDisp::*m, int id) {
-        add(name, [m](const MainDisp &w) { return (w.*m)->text(); }, id);
+    auto action = [&](const QString &name, QAction *MainMenus::*m, int id) {
+        add(name, [m](const MainDisp &w) { return (w.menus()->*m)->text(); }, id);
     };
     auto indexed = [&](const QString &name, int i, std::function<QString(const MainDisp &)> f, int id) {
         add(QStringLiteral("%1(%2)").arg(name).arg(i), std::move(f), id);
     };
 
     add("window caption", [](const MainDisp &w) { return w.windowTitle(); }, 1);
-    menu("mnuFile", &MainDisp::mnuFile, 3);
-    action("mnuEnd", &MainDisp::mnuEnd, 4);
-    menu("mnuSetting", &MainDisp::mnuSetting, 5);
-    action("mnuCHname", &MainDisp::mnuCHname, 6);
-    menu("mnuUser", &MainDisp::mnuUser, 7);
-    menu("mnuSave", &MainDisp::mnuSave, 8);
-    action("mnuSave_CH", &MainDisp::mnuSave_CH, 9);
-    action("mnuSave_ALL", &MainDisp::mnuSave_ALL, 10);
-    menu("numhelp", &MainDisp::numhelp, 11);
-    action("numhelp2", &MainDisp::numhelp2, 12);
-    action("numabout", &MainDisp::numabout, 13);
-    action("numhyst", &MainDisp::numhyst, 15);
-    action("mnupsel", &MainDisp::mnupsel, 33);
-    action("mnuFilePrint", &MainDisp::mnuFilePrint, 34);
-    action("mnuColor", &MainDisp::mnuColor, 47);
-    menu("mnuTime", &MainDisp::mnuTime, 48);
-    action("mnuClear", &MainDisp::mnuClear, 36);
+    menu("mnuFile", &MainMenus::mnuFile, 3);
+    action("mnuEnd", &MainMenus::mnuEnd, 4);
+    menu("mnuSetting", &MainMenus::mnuSetting, 5);
+    action("mnuCHname", &MainMenus::mnuCHname, 6);
+    menu("mnuUser", &MainMenus::mnuUser, 7);
+    menu("mnuSave", &MainMenus::mnuSave, 8);
+    action("mnuSave_CH", &MainMenus::mnuSave_CH, 9);
+    action("mnuSave_ALL", &MainMenus::mnuSave_ALL, 10);
+    menu("numhelp", &MainMenus::numhelp, 11);
+    action("numhelp2", &MainMenus::numhelp2, 12);
+    action("numabout", &MainMenus::numabout, 13);
+    action("numhyst", &MainMenus::numhyst, 15);
+    action("mnupsel", &MainMenus::mnupsel, 33);
+    action("mnuFilePrint", &MainMenus::mnuFilePrint, 34);
+    action("mnuColor", &MainMenus::mnuColor, 47);
+    menu("mnuTime", &MainMenus::mnuTime, 48);
+    action("mnuClear", &MainMenus::mnuClear, 36);
 
     const int tabIds[] = {300, 301, 302, 303, 304, 560};
     for (int p = 0; p < 6; ++p)
@@ -265,9 +266,9 @@ void tst_Construction::englishTextsAsQuoted()
     Window win(Language::English);
     MainDisp &w = *win.w;
     QCOMPARE(w.windowTitle(), QStringLiteral("QTR-100 Monitoring software"));
-    QCOMPARE(w.mnuFile->title(), QStringLiteral("File(&F)"));
-    QCOMPARE(w.mnuSave->title(), QStringLiteral("Setting value Save/Load(&G)"));
-    QCOMPARE(w.mnuClear->text(), QStringLiteral("Data clear(&L)"));
+    QCOMPARE(w.menus()->mnuFile->title(), QStringLiteral("File(&F)"));
+    QCOMPARE(w.menus()->mnuSave->title(), QStringLiteral("Setting value Save/Load(&G)"));
+    QCOMPARE(w.menus()->mnuClear->text(), QStringLiteral("Data clear(&L)"));
     QCOMPARE(w.SSTab2->tabText(5), QStringLiteral("All channels"));
     QCOMPARE(w.settingPage()->Option1[4]->text(), QStringLiteral("81 to 95"));
     QCOMPARE(w.listPage()->Option2[1]->text(), QStringLiteral("Bargraph 1 to 40"));
@@ -323,9 +324,9 @@ void tst_Construction::timeoutMenuKeepsLayoutCaptions()
     const char *const captions[] = {"100 msec(&Q)", "200 msec(&W)", "300 msec(&E)", "400 msec(&R)", "500 msec(&T)",
                                     "600 msec(&Y)", "700 msec(&U)", "800 msec(&I)", "900 msec(&O)", "1000 msec(&P)",
                                     "1500 msec(&A)", "2000 msec(&S)", "3000 msec(&D)", "4000 msec(&F)"};
-    QVERIFY(!win.w->mnuTime1[0]);
+    QVERIFY(!win.w->menus()->mnuTime1[0]);
     for (int i = 1; i <= 14; ++i)
-        QCOMPARE(win.w->mnuTime1[size_t(i)]->text(), QString::fromLatin1(captions[i - 1]));
+        QCOMPARE(win.w->menus()->mnuTime1[size_t(i)]->text(), QString::fromLatin1(captions[i - 1]));
 }
 
 // 51 item buttons; none for items 11, 18 and 54, and no tick box or value either.
@@ -504,11 +505,11 @@ void tst_Construction::buildsAndGoesCleanly()
         w.system_init();
         w.show();
         w.mnuCHname_Click();
-        w.numhyst_Click();
-        w.numabout_Click();
+        w.menus()->numhyst_Click();
+        w.menus()->numabout_Click();
         w.mnuSave_CH_Click();
         w.mnuSave_ALL_Click();
-        w.mnuColor_Click();
+        w.menus()->mnuColor_Click();
         QTest::qWait(20);
         QVERIFY(QApplication::topLevelWidgets().size() > before + 1);
     }

@@ -13,6 +13,7 @@
 #include "line/LineWork.h"
 #include "link/STDComm.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/MainMenus.h"
 #include "mainwindow/pages/ListPage.h"
 #include "mainwindow/pages/OneChannelPage.h"
 #include "mainwindow/pages/SettingPage.h"
@@ -87,7 +88,7 @@ struct Kit {
     {
         int n = 0;
         for (int k = 1; k <= 14; ++k)
-            n += w->mnuTime1[size_t(k)]->isChecked() ? 1 : 0;
+            n += w->menus()->mnuTime1[size_t(k)]->isChecked() ? 1 : 0;
         return n;
     }
 };
@@ -153,10 +154,10 @@ void TestMenus::timeOutMenu()
     Kit k;
     QVERIFY(k.w->QTR100Com);
     for (int i : clicks)
-        k.w->mnuTime1[size_t(i)]->trigger();
+        k.w->menus()->mnuTime1[size_t(i)]->trigger();
     const int last = clicks.last();
     QCOMPARE(k.checkedTimeouts(), 1);
-    QVERIFY(k.w->mnuTime1[size_t(last)]->isChecked());
+    QVERIFY(k.w->menus()->mnuTime1[size_t(last)]->isChecked());
     QCOMPARE(int(k.m.Time_Count), last);
     QCOMPARE(k.w->QTR100Com->TimeOut(), timeOutMs);
     // The choice is kept at exit, not when it is made.
@@ -171,7 +172,7 @@ void TestMenus::timeOutChecksFromPortSetup()
     k.m.Time_Count = 6;
     emit lw->timeoutChoiceApplied(6);
     QCOMPARE(k.checkedTimeouts(), 1);
-    QVERIFY(k.w->mnuTime1[6]->isChecked());
+    QVERIFY(k.w->menus()->mnuTime1[6]->isChecked());
 }
 
 void TestMenus::menuItemsReachTheirWindows_data()
@@ -198,14 +199,14 @@ void TestMenus::menuItemsReachTheirWindows()
         int question;                        // the message it asks instead, or 0
     };
     const QHash<QString, Entry> entries{
-        {"mnuColor", {w.mnuColor, [&] { return static_cast<QWidget *>(w.existingAlarmDialog()); }, 0}},
-        {"numhyst", {w.numhyst, [&] { return static_cast<QWidget *>(w.existingHistoryDialog()); }, 0}},
-        {"numabout", {w.numabout, [&] { return static_cast<QWidget *>(w.existingAboutDialog()); }, 0}},
-        {"mnuCHname", {w.mnuCHname, [&] { return static_cast<QWidget *>(w.subDispChname()); }, 0}},
-        {"mnuSave_CH", {w.mnuSave_CH, [&] { return static_cast<QWidget *>(w.subDispSaveLoad()); }, 0}},
-        {"mnuSave_ALL", {w.mnuSave_ALL, [&] { return static_cast<QWidget *>(w.subDispAllSaveLoad()); }, 0}},
-        {"mnuClear", {w.mnuClear, nullptr, 60}},
-        {"mnuEnd", {w.mnuEnd, nullptr, 17}},
+        {"mnuColor", {w.menus()->mnuColor, [&] { return static_cast<QWidget *>(w.menus()->existingAlarmDialog()); }, 0}},
+        {"numhyst", {w.menus()->numhyst, [&] { return static_cast<QWidget *>(w.menus()->existingHistoryDialog()); }, 0}},
+        {"numabout", {w.menus()->numabout, [&] { return static_cast<QWidget *>(w.menus()->existingAboutDialog()); }, 0}},
+        {"mnuCHname", {w.menus()->mnuCHname, [&] { return static_cast<QWidget *>(w.subDispChname()); }, 0}},
+        {"mnuSave_CH", {w.menus()->mnuSave_CH, [&] { return static_cast<QWidget *>(w.subDispSaveLoad()); }, 0}},
+        {"mnuSave_ALL", {w.menus()->mnuSave_ALL, [&] { return static_cast<QWidget *>(w.subDispAllSaveLoad()); }, 0}},
+        {"mnuClear", {w.menus()->mnuClear, nullptr, 60}},
+        {"mnuEnd", {w.menus()->mnuEnd, nullptr, 17}},
     };
     const Entry e = entries.value(item);
     QVERIFY(e.action);
@@ -228,7 +229,7 @@ void TestMenus::menuItemsReachTheirWindows()
     // Only the alarm colour item beeps of these.
     QCOMPARE(k.beeps, item == QLatin1String("mnuColor") ? 2 : 0);
     if (item == QLatin1String("numabout"))
-        QCOMPARE(w.existingAboutDialog()->Label4->text(), QStringLiteral("1.0.2"));
+        QCOMPARE(w.menus()->existingAboutDialog()->Label4->text(), QStringLiteral("1.0.2"));
 }
 
 void TestMenus::historyViewerFedAndRefilled()
@@ -238,10 +239,10 @@ void TestMenus::historyViewerFedAndRefilled()
     LineWork *lw = w.createLineWork();
     QVERIFY(lw);
     // An event from the line work creates the viewer hidden and writes its row.
-    QVERIFY(!w.existingHistoryDialog());
+    QVERIFY(!w.menus()->existingHistoryDialog());
     emit lw->historyLineAdded(7, QStringLiteral("2024/3/7"), QStringLiteral("3:5:7 PM"), QStringLiteral("Ch02"),
                               QStringLiteral("Alarm 1 was turned on."));
-    SubDisp_History *v = w.existingHistoryDialog();
+    SubDisp_History *v = w.menus()->existingHistoryDialog();
     QVERIFY(v);
     QVERIFY(v->isHidden());
     QCOMPARE(v->TextMatrix(7, 2), QStringLiteral("Ch02"));
@@ -257,8 +258,8 @@ void TestMenus::historyViewerFedAndRefilled()
         for (int c = 0; c < 4; ++c)
             k.m.His_Data[size_t(c)][size_t(r)] = QStringLiteral("%1/%2").arg(r).arg(c);
     v->setTextMatrix(101, 0, QStringLiteral("spare"));
-    w.numhyst->trigger();
-    QCOMPARE(w.existingHistoryDialog(), v);
+    w.menus()->numhyst->trigger();
+    QCOMPARE(w.menus()->existingHistoryDialog(), v);
     QVERIFY(v->isVisible());
     for (int r = 1; r <= 100; ++r)
         for (int c = 0; c < 4; ++c)
@@ -289,7 +290,7 @@ void TestMenus::help()
     };
     // Whatever is stored, only the language of the table decides.
     k.settings.save(QStringLiteral("Language"), QStringLiteral("en"));
-    k.w->numhelp2->trigger();
+    k.w->menus()->numhelp2->trigger();
     QCOMPARE(opened.size(), 1);
     QVERIFY(opened.at(0).isLocalFile());
     QCOMPARE(QFileInfo(opened.at(0).toLocalFile()).fileName(), file);
@@ -298,13 +299,13 @@ void TestMenus::help()
     QVERIFY(html.contains("KDV-QTR01M"));
     QVERIFY(k.msgs.texts.isEmpty());
     // A second opening finds the same document.
-    k.w->numhelp2->trigger();
+    k.w->menus()->numhelp2->trigger();
     QCOMPARE(opened.size(), 2);
     QCOMPARE(opened.at(1), opened.at(0));
 
     // Nothing to show it with: the operator is told.
     k.w->services().openHelp = [](const QUrl &) { return false; };
-    k.w->numhelp2->trigger();
+    k.w->menus()->numhelp2->trigger();
     QCOMPARE(k.msgs.texts.size(), 1);
     QCOMPARE(k.msgs.texts.at(0), LoadResString(str::HelpFailed));
 }
@@ -328,7 +329,7 @@ void TestMenus::helpCopyWithoutRoom()
     old.close();
     {
         FileSizeLimit limit(100);
-        k.w->numhelp2->trigger();
+        k.w->menus()->numhelp2->trigger();
     }
     QVERIFY(opened.isEmpty());
     QCOMPARE(readAll(path), QByteArray("<html>an older help</html>"));
@@ -337,7 +338,7 @@ void TestMenus::helpCopyWithoutRoom()
     QCOMPARE(QDir(dir).entryList({QStringLiteral("KDV-QTR01M_E.html*")}, QDir::Files),
              QStringList{"KDV-QTR01M_E.html"});   // no temporary file left behind
     // With room again, the current help replaces the old copy.
-    k.w->numhelp2->trigger();
+    k.w->menus()->numhelp2->trigger();
     QCOMPARE(opened.size(), 1);
     QVERIFY(readAll(path).contains("KDV-QTR01M"));
 }
@@ -397,9 +398,9 @@ void TestMenus::printerSelection()
             d.prnCancel->click();
         }
     };
-    k.w->mnupsel->trigger();
+    k.w->menus()->mnupsel->trigger();
     QCOMPARE(shown, int(steps.size()));
-    QCOMPARE(k.w->currentPrinter(), current);
+    QCOMPARE(k.w->menus()->currentPrinter(), current);
     QList<int> ids;
     for (const QString &t : k.msgs.texts)
         ids << (t.startsWith(LoadResString(931)) ? 931 : t == LoadResString(930) ? 930 : -1);
@@ -427,13 +428,13 @@ void TestMenus::printToPdfWithoutPrinter()
     };
 
     // Cancelled file choice: nothing written, nothing said.
-    w.mnuFilePrint->trigger();
+    w.menus()->mnuFilePrint->trigger();
     QCOMPARE(asked, 1);
     QVERIFY(k.msgs.texts.isEmpty());
 
     // The main window (nothing of the program active) on one landscape page.
     target = k.dir.filePath(QStringLiteral("main.pdf"));
-    w.mnuFilePrint->trigger();
+    w.menus()->mnuFilePrint->trigger();
     QCOMPARE(asked, 2);
     const QByteArray pdf = readAll(target);
     QVERIFY(pdf.startsWith("%PDF-"));
@@ -443,7 +444,7 @@ void TestMenus::printToPdfWithoutPrinter()
 
     // A file that cannot be written is reported.
     target = k.dir.filePath(QStringLiteral("no/such/folder/main.pdf"));
-    w.mnuFilePrint->trigger();
+    w.menus()->mnuFilePrint->trigger();
     QCOMPARE(k.msgs.texts, QStringList{LoadResString(str::PrintFailed)});
 }
 
@@ -587,8 +588,8 @@ void TestMenus::exitKeepsConfirmedColours()
     w.regRead();
     QCOMPARE(k.m.Alm2color, 4096);
 
-    w.mnuColor->trigger();
-    SubDisp_Alarm *d = w.existingAlarmDialog();
+    w.menus()->mnuColor->trigger();
+    SubDisp_Alarm *d = w.menus()->existingAlarmDialog();
     QVERIFY(d && d->isVisible());
     QCOMPARE(d->swatch(1), 4096);
     d->chooseColour = [](const QColor &) { return std::optional<QColor>(QColor(0x12, 0x34, 0x56)); };
@@ -597,26 +598,26 @@ void TestMenus::exitKeepsConfirmedColours()
 
     // The program is closed while the colour is not confirmed: the confirmed one is kept.
     k.msgs.answers << platform::MsgAnswer::No;
-    w.mnuEnd->trigger();
+    w.menus()->mnuEnd->trigger();
     QVERIFY(k.msgs.texts.contains(LoadResString(str::AskCloseProgram)));
     QCOMPARE(k.settings.get(QStringLiteral("Alm2color")), QStringLiteral("4096"));
     QCOMPARE(k.settings.get(QStringLiteral("Alm1color")), QStringLiteral("255"));
     QCOMPARE(k.m.Alm2color, 4096);
-    QVERIFY(w.existingAlarmDialog());   // the window stays open with its working copy
+    QVERIFY(w.menus()->existingAlarmDialog());   // the window stays open with its working copy
 
     // Confirmed with OK, the next exit keeps it.
     d->Cmd_OK->click();
     QCOMPARE(k.m.Alm2color, 0x563412);
     k.settings.save(QStringLiteral("Alm2color"), QStringLiteral("1"));
     k.msgs.answers << platform::MsgAnswer::No;
-    w.mnuEnd->trigger();
+    w.menus()->mnuEnd->trigger();
     QCOMPARE(k.settings.get(QStringLiteral("Alm2color")), QString::number(0x563412));
 
     // A restore while the colour window is open sets its swatches too.
-    w.mnuColor->trigger();
+    w.menus()->mnuColor->trigger();
     k.settings.save(QStringLiteral("Alm3color"), QStringLiteral("65280"));
     w.regRead();
-    QCOMPARE(w.existingAlarmDialog()->swatch(2), 65280);
+    QCOMPARE(w.menus()->existingAlarmDialog()->swatch(2), 65280);
     QCOMPARE(k.m.Alm3color, 65280);
 }
 

@@ -4,6 +4,7 @@
 #include "dialogs/SubDisp_Alarm.h"
 #include "dialogs/SubDisp_comm.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/MainMenus.h"
 #include "mainwindow/pages/AllChannelsPage.h"
 #include "mainwindow/pages/LoggingPage.h"
 #include "mainwindow/pages/OneChannelPage.h"
@@ -413,7 +414,7 @@ void tst_SettingsRestore::alarmSwatchesFollowTheRestore()
 {
     Window t({{"Alm1color", "1"}, {"Alm2color", "2"}, {"Alm3color", "3"}, {"Alm4color", "4"}, {"Alm_other", "5"}});
     MainDisp &w = *t.w;
-    SubDisp_Alarm *d = w.alarmDialog();   // open before the restore: its swatches follow
+    SubDisp_Alarm *d = w.menus()->alarmDialog();   // open before the restore: its swatches follow
     w.regRead();
     QCOMPARE(t.model.Alm1color, 1);
     QCOMPARE(t.model.Alm_other, 5);
@@ -478,7 +479,7 @@ void tst_SettingsRestore::exitYesReleasesLink()
     w.regRead();
     w.loggingPage()->Timer1->start();   // logging running
     m_msgs.answers << platform::MsgAnswer::Yes;
-    w.mnuEnd->trigger();
+    w.menus()->mnuEnd->trigger();
     QCOMPARE(m_msgs.texts, QStringList{LoadResString(str::AskCloseProgram)});
     QVERIFY(w.QTR100Com == nullptr);
     QVERIFY(!w.loggingPage()->Timer1->isActive());
