@@ -120,12 +120,12 @@ void OneChannelPage::buildControlFrame()
     auto *g1 = new QGridLayout(Frame1);
     Label11 = makeLabel(Frame1);
     Label11->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    Label3[5] = makeLabel(Frame1, QStringLiteral("PV"));
+    pvCaption = makeLabel(Frame1, QStringLiteral("PV"));
     Text_PV = makeValue(Frame1);
     Text_PV->setStyleSheet(QStringLiteral("font-size: 22pt;"));
     fixValueSize(Text_PV, {NumberText});
     Label_CF[0] = makeLabel(Frame1);
-    Label3[6] = makeLabel(Frame1, QStringLiteral("SV"));
+    svCaption = makeLabel(Frame1, QStringLiteral("SV"));
     Text_SV = makeValue(Frame1);
     Text_SV->setStyleSheet(QStringLiteral("font-size: 16pt;"));
     fixValueSize(Text_SV, {NumberText});
@@ -137,10 +137,10 @@ void OneChannelPage::buildControlFrame()
     Cmd_Alm[0] = new QPushButton(Frame1);
     Cmd_Alm[1] = new QPushButton(Frame1);
     g1->addWidget(Label11, 0, 0, 1, 4);
-    g1->addWidget(Label3[5], 1, 0);
+    g1->addWidget(pvCaption, 1, 0);
     g1->addWidget(Text_PV, 1, 1, 1, 2);
     g1->addWidget(Label_CF[0], 1, 3);
-    g1->addWidget(Label3[6], 2, 0);
+    g1->addWidget(svCaption, 2, 0);
     g1->addWidget(Text_SV, 2, 1, 1, 2);
     g1->addWidget(Command_1channe_sv, 2, 3);
     {

@@ -42,7 +42,8 @@ public:
     std::array<QPushButton *, 2> Cmd_Alm{};
     QLabel *Label11 = nullptr, *Label12 = nullptr, *Label13 = nullptr;
     std::array<QLabel *, 18> Label_CF{};   // 0 in Frame1, 1..17 unit labels of the information pages
-    std::array<QLabel *, 7> Label3{};      // 5, 6
+    QLabel *pvCaption = nullptr;   // Label3(5), "PV"
+    QLabel *svCaption = nullptr;   // Label3(6), "SV"
     QLabel *Lamp_up = nullptr, *Lamp_down = nullptr;
     QGroupBox *Frame2 = nullptr;
     MV_BerGraph *MV_BerGraph1 = nullptr, *MV_BerGraph2 = nullptr;
