@@ -44,6 +44,10 @@ function(qtr_add_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
+  if(QTR_SANITIZE)
+    # Instrumented code runs a few times slower; the tests' own waits stay as they are.
+    math(EXPR A_TIMEOUT "${A_TIMEOUT} * 3")
+  endif()
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${A_TIMEOUT}
     LABELS "${A_LABELS}"
