@@ -1,7 +1,10 @@
 # A library made of every .cpp/.h of its folder (and subfolders when RECURSE is given).
 # Empty folders still give a valid (interface-less) target so the tree always configures.
+#   qtr_glob_library(name STATIC|SHARED [RECURSE] [PUBLIC lib...] [PRIVATE lib...])
+# PUBLIC: what the library's own headers include; PRIVATE: what only its sources use.
+# Headers are included from the source root ("core/Model.h"), so that is the include folder.
 function(qtr_glob_library name kind)
-  cmake_parse_arguments(A "RECURSE" "" "LIBS;DIRS" ${ARGN})
+  cmake_parse_arguments(A "RECURSE" "" "PUBLIC;PRIVATE;DIRS" ${ARGN})
   set(srcs)
   if(NOT A_DIRS)
     set(A_DIRS ${CMAKE_CURRENT_SOURCE_DIR})
@@ -25,7 +28,8 @@ function(qtr_glob_library name kind)
     list(APPEND srcs ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
   endif()
   add_library(${name} ${kind} ${srcs})
-  target_link_libraries(${name} PUBLIC ${A_LIBS})
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+  target_link_libraries(${name} PUBLIC ${A_PUBLIC} PRIVATE ${A_PRIVATE})
 endfunction()
 
 # One Qt Test executable per suite, run headless with isolated XDG folders.
@@ -33,11 +37,16 @@ endfunction()
 function(qtr_add_test name)
   cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE Qt6::Test ${A_LIBS})
   add_test(NAME ${name} COMMAND ${name})
   set(xdg ${CMAKE_CURRENT_BINARY_DIR}/xdg/${name})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
+  endif()
+  if(QTR_SANITIZE)
+    # Instrumented code runs a few times slower; the tests' own waits stay as they are.
+    math(EXPR A_TIMEOUT "${A_TIMEOUT} * 3")
   endif()
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${A_TIMEOUT}

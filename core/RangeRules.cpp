@@ -306,7 +306,7 @@ void applyRange(Model &m, const RangeResult &r)
 
 RangeResult SetRange_disp(Model &m, const QString &nowText)
 {
-    const RangeResult r = SetRange_disp(std::as_const(m), m.EditCh, m.Sel_item, nowText);
+    RangeResult r = SetRange_disp(std::as_const(m), m.EditCh, m.Sel_item, nowText);
     applyRange(m, r);
     return r;
 }

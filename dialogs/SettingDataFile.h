@@ -32,7 +32,7 @@ constexpr int Channels = 95;
 constexpr const char *Marker = "\"QTR-100\"";
 // Far above the largest well-formed file (95 blocks of at most 443 bytes); anything
 // bigger is not read at all.
-constexpr qint64 MaxFileBytes = 1024 * 1024;
+constexpr qint64 MaxFileBytes = qint64(1024) * 1024;
 
 // The values of items 10..63 in item order: block[k - 10] is item k.
 using Block = std::array<qint16, ValueCount>;

@@ -409,7 +409,7 @@ QString STDComm::GetNData(const QString &StrRecv, qint16 n) const
 {
     if (StrRecv.size() < 15)
         return QString();
-    const QString data = StrRecv.mid(8, StrRecv.size() - 11);
+    QString data = StrRecv.mid(8, StrRecv.size() - 11);
     if (n == 0)
         return data;
     const int w = fieldWidth(StrRecv.at(3), 'b');

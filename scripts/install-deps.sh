@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on a Debian machine (as root, or through sudo).
-# Extra package names given as arguments are installed too.
+# Extra package names given as arguments are installed too; --dev-tools adds clang-format
+# and clang-tidy (with run-clang-tidy), which the format and tidy checks need.
 set -euo pipefail
+extra=()
+for a in "$@"; do
+  case $a in
+  --dev-tools) extra+=(clang-format clang-tidy) ;;
+  *) extra+=("$a") ;;
+  esac
+done
 # The page walk measures Japanese captions: without a CJK font they would be measured as
 # placeholder boxes.
-pkgs=(cmake g++ make qt6-base-dev qt6-serialport-dev libgl-dev fonts-dejavu-core fonts-noto-cjk "$@")
+pkgs=(cmake g++ make qt6-base-dev qt6-serialport-dev libgl-dev fonts-dejavu-core fonts-noto-cjk "${extra[@]}")
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

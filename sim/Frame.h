@@ -24,20 +24,19 @@ std::optional<qint16> parseHex4(const QByteArray &text);
 
 // One request frame STX addr sub cmd [item(4) [data]] sum(2) ETX.
 struct Request {
-  char address = 0;
-  char subAddress = 0;
-  char command = 0;
-  QByteArray item;    // empty or four characters
-  QByteArray data;    // whatever follows the item
-  bool checksumOk = false;
+    char address = 0;
+    char subAddress = 0;
+    char command = 0;
+    QByteArray item; // empty or four characters
+    QByteArray data; // whatever follows the item
+    bool checksumOk = false;
 };
 
 // nullopt when the frame is too short to carry an address, command and checksum, or
 // when the characters after the command cannot be split into a four-character item.
 std::optional<Request> parseRequest(const QByteArray &frame);
 
-QByteArray ackReply(char address, char subAddress, char command, const QByteArray &item,
-                    const QByteArray &data);
+QByteArray ackReply(char address, char subAddress, char command, const QByteArray &item, const QByteArray &data);
 // NAK, address, error code, command, item, checksum, ETX.
 QByteArray nakReply(char address, char code, char command, const QByteArray &item);
 
@@ -48,24 +47,25 @@ QString escape(const QByteArray &bytes);
 // Collects request frames from the received byte stream the way a controller does:
 // STX starts a frame afresh (whatever was collected is junk), ETX ends a started frame,
 // bytes outside a frame are junk, a frame longer than maxFrame is dropped as junk.
-class FrameReader {
+class FrameReader
+{
 public:
-  enum class Event { None, Frame, Junk };
-  static constexpr int maxFrame = 64;
+    enum class Event { None, Frame, Junk };
+    static constexpr int maxFrame = 64;
 
-  // Feeds one byte. Frame: takeFrame() holds STX..ETX. Junk: takeJunk() holds bytes
-  // thrown away so far (reported when a frame starts or the junk grows long).
-  Event push(char c);
-  QByteArray takeFrame();
-  QByteArray takeJunk();
-  bool hasJunk() const { return !m_junk.isEmpty(); }
-  void reset();
+    // Feeds one byte. Frame: takeFrame() holds STX..ETX. Junk: takeJunk() holds bytes
+    // thrown away so far (reported when a frame starts or the junk grows long).
+    Event push(char c);
+    QByteArray takeFrame();
+    QByteArray takeJunk();
+    bool hasJunk() const { return !m_junk.isEmpty(); }
+    void reset();
 
 private:
-  QByteArray m_frame;
-  QByteArray m_junk;
-  QByteArray m_done;
-  bool m_started = false;
+    QByteArray m_frame;
+    QByteArray m_junk;
+    QByteArray m_done;
+    bool m_started = false;
 };
 
 } // namespace sim

@@ -9,20 +9,21 @@
 
 namespace sim {
 
-class LineLog {
+class LineLog
+{
 public:
-  LineLog() = default;
-  ~LineLog();
-  LineLog(const LineLog &) = delete;
-  LineLog &operator=(const LineLog &) = delete;
+    LineLog() = default;
+    ~LineLog();
+    LineLog(const LineLog &) = delete;
+    LineLog &operator=(const LineLog &) = delete;
 
-  bool open(const QString &path, QString *error);
-  void bytes(qint64 atNs, const char *tag, const QByteArray &raw);
-  void event(qint64 atNs, const QString &text);
+    bool open(const QString &path, QString *error);
+    void bytes(qint64 atNs, const char *tag, const QByteArray &raw);
+    void event(qint64 atNs, const QString &text);
 
 private:
-  void write(qint64 atNs, const char *tag, const QString &payload);
-  int m_fd = -1;
+    void write(qint64 atNs, const char *tag, const QString &payload);
+    int m_fd = -1;
 };
 
 } // namespace sim

@@ -15,50 +15,51 @@ namespace sim {
 std::optional<int> parseNumber(const QString &text);
 
 struct SimOptions {
-  QList<int> channels;          // present channel indexes
-  ControllerDefaults defaults;
-  LineTiming timing;
-  QString linkPath;
-  QString logPath;
-  unsigned seed = 1;
-  bool matchBaud = false;       // ignore frames while the program's speed differs
-  bool useStdin = true;
-  QStringList startCommands;    // control lines run before the pty path is printed
+    QList<int> channels; // present channel indexes
+    ControllerDefaults defaults;
+    LineTiming timing;
+    QString linkPath;
+    QString logPath;
+    unsigned seed = 1;
+    bool matchBaud = false; // ignore frames while the program's speed differs
+    bool useStdin = true;
+    QStringList startCommands; // control lines run before the pty path is printed
 };
 
-class Simulator {
+class Simulator
+{
 public:
-  explicit Simulator(const SimOptions &options);
+    explicit Simulator(const SimOptions &options);
 
-  // Log, pty, start commands; false with *error set.
-  bool start(QString *error);
-  QString devicePath() const { return m_pty.slavePath(); }
+    // Log, pty, start commands; false with *error set.
+    bool start(QString *error);
+    QString devicePath() const { return m_pty.slavePath(); }
 
-  // Serves until quit, end of stdin or a termination signal. Returns the exit code.
-  int run();
+    // Serves until quit, end of stdin or a termination signal. Returns the exit code.
+    int run();
 
-  // One control line; the answer is "ok", "ok <value>" or "err <reason>".
-  QString execute(const QString &line);
+    // One control line; the answer is "ok", "ok <value>" or "err <reason>".
+    QString execute(const QString &line);
 
-  static qint64 nowNs();
+    static qint64 nowNs();
 
 private:
-  QString executeSet(const QList<int> &chs, const QStringList &args);
-  QString reopen();
-  void serviceLine(qint64 now);
-  void readPty(qint64 now);
-  void flushOut();
-  void readStdin();
-  void say(const QByteArray &line);
+    QString executeSet(const QList<int> &chs, const QStringList &args);
+    QString reopen();
+    void serviceLine(qint64 now);
+    void readPty(qint64 now);
+    void flushOut();
+    void readStdin();
+    void say(const QByteArray &line);
 
-  SimOptions m_opt;
-  Network m_net;
-  Line m_line;
-  Pty m_pty;
-  LineLog m_log;
-  QByteArray m_outPending;    // reply bytes the pty did not take yet
-  QByteArray m_stdinBuf;
-  bool m_quit = false;
+    SimOptions m_opt;
+    Network m_net;
+    Line m_line;
+    Pty m_pty;
+    LineLog m_log;
+    QByteArray m_outPending; // reply bytes the pty did not take yet
+    QByteArray m_stdinBuf;
+    bool m_quit = false;
 };
 
 } // namespace sim

@@ -239,7 +239,7 @@ void BarGr::SetValue()
 
     const int travel = m_back.height() - 60;
     // The bar takes whole pixels, as a label does.
-    const int h = int(std::lround(f * travel / TwipsPerPixel)) * TwipsPerPixel;
+    const int h = int(std::lround(f * float(travel) / TwipsPerPixel)) * TwipsPerPixel;
     const int top = m_back.top() + m_back.height() - 30 - h;
     setBar(f > 0, top, h);
     setCaption(m_valueText, valueText(m_value, m_numDecimals), Part::ValueText);

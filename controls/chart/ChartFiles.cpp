@@ -32,23 +32,23 @@ bool hasRecord(const QByteArray &b, int record)
 
 qint32 longAt(const QByteArray &b, int record)
 {
-    return qFromLittleEndian<qint32>(b.constData() + (record - 1) * 4);
+    return qFromLittleEndian<qint32>(b.constData() + qsizetype(record - 1) * 4);
 }
 
 qint16 integerAt(const QByteArray &b, int record)
 {
-    return qFromLittleEndian<qint16>(b.constData() + (record - 1) * 4);
+    return qFromLittleEndian<qint16>(b.constData() + qsizetype(record - 1) * 4);
 }
 
 void putLong(QByteArray &b, int record, qint32 v)
 {
-    qToLittleEndian<qint32>(v, b.data() + (record - 1) * 4);
+    qToLittleEndian<qint32>(v, b.data() + qsizetype(record - 1) * 4);
 }
 
 void putInteger(QByteArray &b, int record, qint16 v)
 {
     // the record's last two bytes carry nothing; they are left as they are
-    qToLittleEndian<qint16>(v, b.data() + (record - 1) * 4);
+    qToLittleEndian<qint16>(v, b.data() + qsizetype(record - 1) * 4);
 }
 
 // A short file keeps what it has and gains the creation values for the rest.

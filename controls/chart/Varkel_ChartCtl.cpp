@@ -108,7 +108,7 @@ Varkel_ChartCtl::Varkel_ChartCtl(Model &model, platform::Settings &settings, QWi
         m_nameKey[size_t(n)] = chname::key(n);
         m_nameDefault[size_t(n)] = chname::fallback(n);
     }
-    m_marks.reserve(2 * Channels);
+    m_marks.reserve(2 * size_t(Channels));
     m_pvLabelColour.fill(-1);
     m_svLabelColour.fill(-1);
     m_chooseColour = [this]() -> std::optional<QColor> {

@@ -18,7 +18,7 @@ MV_BerGraph::MV_BerGraph(QWidget *parent)
     m_barColor = colourFromBgr(DefaultColor);
     m_font = ambientFont();
     setAttribute(Qt::WA_OpaquePaintEvent);
-    resize(sizeHint());
+    resize(MV_BerGraph::sizeHint()); // no subclass exists yet while constructing
 }
 
 QFont MV_BerGraph::ambientFont() const

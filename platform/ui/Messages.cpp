@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -58,7 +60,7 @@ void setMessages(MessageService *service)
 void showLater(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon,
                std::function<void(MsgAnswer)> then)
 {
-    QTimer::singleShot(0, QCoreApplication::instance(), [=] {
+    QTimer::singleShot(0, QCoreApplication::instance(), [=, then = std::move(then)] {
         const MsgAnswer answer = messages().show(text, title, buttons, icon);
         if (then)
             then(answer);
