@@ -16,9 +16,9 @@ OpuningDisp::OpuningDisp(QWidget *parent) : QWidget(parent, Qt::Window)
     Image1 = new QLabel(this);
     Image1->setMinimumSize(495, 200);
     Image1->setAlignment(Qt::AlignCenter);
-    Image1->setStyleSheet(QStringLiteral(
-        "QLabel { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #1c3f7a, stop:1 #4f86c6);"
-        " color: white; font-size: 28pt; font-weight: bold; }"));
+    Image1->setStyleSheet(
+        QStringLiteral("QLabel { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #1c3f7a, stop:1 #4f86c6);"
+                       " color: white; font-size: 28pt; font-weight: bold; }"));
     Image1->setText(QStringLiteral("QTR-100"));
     Label4 = new QLabel(QStringLiteral("KDV-QTR01M"), this);
     Label3 = new QLabel(this);

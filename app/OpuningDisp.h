@@ -5,7 +5,8 @@
 class QLabel;
 class QProgressBar;
 
-class OpuningDisp : public QWidget {
+class OpuningDisp : public QWidget
+{
     Q_OBJECT
 public:
     explicit OpuningDisp(QWidget *parent = nullptr);
@@ -13,9 +14,9 @@ public:
     // True once the window has been painted.
     bool painted() const { return m_painted; }
 
-    QLabel *Label1 = nullptr;   // maker's name
+    QLabel *Label1 = nullptr; // maker's name
     QLabel *Label2 = nullptr;
-    QLabel *Label3 = nullptr;   // "Wait for a moment."
+    QLabel *Label3 = nullptr; // "Wait for a moment."
     QLabel *Label4 = nullptr;
     QLabel *Image1 = nullptr;
     QProgressBar *ProgressBar1 = nullptr;

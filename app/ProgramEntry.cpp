@@ -31,7 +31,7 @@
 namespace {
 
 // Start-up goes on past a step that fails.
-template <class F>
+template<class F>
 void step(F &&f)
 {
     try {
@@ -49,20 +49,21 @@ constexpr int OpeningPaintWaitMs = 1000;
 QString historyFileName(const QString &programFolder, const platform::Clock &clock)
 {
     const QDateTime t = clock.now();
-    return programFolder + QStringLiteral("/History/His_%1_%2_%3_%4_%5.txt")
-                               .arg(t.date().year())
-                               .arg(t.date().month())
-                               .arg(t.date().day())
-                               .arg(t.time().hour())
-                               .arg(t.time().minute());
+    return programFolder
+           + QStringLiteral("/History/His_%1_%2_%3_%4_%5.txt")
+                 .arg(t.date().year())
+                 .arg(t.date().month())
+                 .arg(t.date().day())
+                 .arg(t.time().hour())
+                 .arg(t.time().minute());
 }
 
 QByteArray historyHeader(const platform::Clock &clock)
 {
     // The start date in the same short form as the logging files' dates.
     return AlarmHistory::fileLine(QStringLiteral("QTR-100 Alarm history"), QStringLiteral("    Data  : "),
-                                  writestyle::dateText(clock.now())) +
-           AlarmHistory::fileLine(QStringLiteral("Time"), QStringLiteral("Channel"), QStringLiteral("Contain"));
+                                  writestyle::dateText(clock.now()))
+           + AlarmHistory::fileLine(QStringLiteral("Time"), QStringLiteral("Channel"), QStringLiteral("Contain"));
 }
 
 QStringList prepareProgramFolder(Model &model, const platform::Clock &clock)
@@ -106,9 +107,7 @@ void ProgramEntry::start()
     model.Sel_item = 10;
     // The first reference loads the main window (link object, item table, captions),
     // hidden; its first channel group and the 20-channel display are the defaults.
-    step([&] {
-        m_main = std::make_unique<MainDisp>(model, m_settings, m_clock);
-    });
+    step([&] { m_main = std::make_unique<MainDisp>(model, m_settings, m_clock); });
     step([&] {
         if (m_main)
             m_main->settingPage()->Option1[0]->setChecked(true);
@@ -125,7 +124,8 @@ void ProgramEntry::start()
     step([&] { showOpening(); });
     if (!m_failed.isEmpty()) {
         QObject *context = m_opening ? static_cast<QObject *>(m_opening.get()) : qApp;
-        QMetaObject::invokeMethod(context, [this] { reportFailedPaths(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            context, [this] { reportFailedPaths(); }, Qt::QueuedConnection);
     }
 
     if (!m_main)
@@ -172,16 +172,15 @@ void ProgramEntry::showOpening()
 
 void ProgramEntry::reportFailedPaths()
 {
-    platform::messages().show(LoadResString(str::FoldersNotCreated) + QLatin1Char('\n') +
-                                  m_failed.join(QLatin1Char('\n')),
+    platform::messages().show(LoadResString(str::FoldersNotCreated) + QLatin1Char('\n')
+                                  + m_failed.join(QLatin1Char('\n')),
                               LoadResString(str::ProgramName), platform::MsgButtons::Ok, platform::MsgIcon::Warning);
 }
 
 void watchEnds(platform::ExitWatcher &exits, MainDisp &main)
 {
     QObject::connect(&exits, &platform::ExitWatcher::exitRequested, &main, &MainDisp::endWithoutQuestion);
-    QObject::connect(&exits, &platform::ExitWatcher::saveRequested, &main, &MainDisp::commitData,
-                     Qt::DirectConnection);
+    QObject::connect(&exits, &platform::ExitWatcher::saveRequested, &main, &MainDisp::commitData, Qt::DirectConnection);
     exits.start();
 }
 

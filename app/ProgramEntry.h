@@ -14,7 +14,7 @@ namespace platform {
 class Clock;
 class ExitWatcher;
 class Settings;
-}
+} // namespace platform
 
 // This run's alarm history file name in the History folder: His_<y>_<m>_<d>_<h>_<min>.txt,
 // numbers without leading zeros.
@@ -30,7 +30,8 @@ QByteArray historyHeader(const platform::Clock &clock);
 // them. Returns the paths that could not be created (empty when all is well).
 QStringList prepareProgramFolder(Model &model, const platform::Clock &clock);
 
-class ProgramEntry {
+class ProgramEntry
+{
 public:
     ProgramEntry(platform::Settings &settings, platform::Clock &clock);
     ~ProgramEntry();

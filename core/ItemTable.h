@@ -9,11 +9,11 @@
 struct Model;
 
 enum class ItemClass {
-    None,       // index 9: no code, no use
-    Monitor,    // read only, held in the monitor arrays
-    Setting,    // held in Para_data
-    Command,    // write only (64: alarm release / reset)
-    PcSide,     // held on the PC only, never sent (65 unit, 66 decimal place)
+    None,    // index 9: no code, no use
+    Monitor, // read only, held in the monitor arrays
+    Setting, // held in Para_data
+    Command, // write only (64: alarm release / reset)
+    PcSide,  // held on the PC only, never sent (65 unit, 66 decimal place)
 };
 
 // Which option bits must be present for the controller to have the item.
@@ -24,11 +24,11 @@ enum class ItemGate {
 };
 
 struct ItemInfo {
-    const char *code;   // four-character protocol code, nullptr for index 9
-    int nameId;         // string id of the item's name, 0 when it has none
+    const char *code; // four-character protocol code, nullptr for index 9
+    int nameId;       // string id of the item's name, 0 when it has none
     ItemClass cls;
     ItemGate gate;
-    int gateMask;       // option word bits for ItemGate::Opt
+    int gateMask; // option word bits for ItemGate::Opt
 };
 
 inline constexpr int ItemTableSize = 67;
@@ -47,9 +47,9 @@ bool itemFitted(const Model &m, int ch, int item);
 std::vector<int> Read_set(const Model &m, int ch);
 
 // Write order of the write-all job (53 items) and of the ticked-items job (51 items).
-inline constexpr std::array<int, 53> Send_chain{
-    54, 29, 30, 39, 40, 58, 59, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 62, 24, 25, 26, 27, 28, 31,
-    32, 33, 34, 35, 36, 37, 38, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 60, 61, 55, 56, 57, 63};
-inline constexpr std::array<int, 51> Copy_chain{
-    29, 30, 39, 40, 58, 59, 10, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23, 62, 24, 25, 26, 27, 28, 31, 32,
-    33, 34, 35, 36, 37, 38, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 55, 56, 57, 60, 61, 63};
+inline constexpr std::array<int, 53> Send_chain{54, 29, 30, 39, 40, 58, 59, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+                                                22, 23, 62, 24, 25, 26, 27, 28, 31, 32, 33, 34, 35, 36, 37, 38, 41, 42,
+                                                43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 60, 61, 55, 56, 57, 63};
+inline constexpr std::array<int, 51> Copy_chain{29, 30, 39, 40, 58, 59, 10, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22,
+                                                23, 62, 24, 25, 26, 27, 28, 31, 32, 33, 34, 35, 36, 37, 38, 41, 42,
+                                                43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 55, 56, 57, 60, 61, 63};

@@ -15,8 +15,8 @@ class Clock;
 
 inline constexpr int LogIntervalCount = 8;
 // Hours, minutes, seconds of each entry of the logging interval list (strings 783..790).
-inline constexpr std::array<std::array<int, 3>, LogIntervalCount> Log_intervals{{
-    {0, 0, 10}, {0, 0, 30}, {0, 1, 0}, {0, 5, 0}, {0, 10, 0}, {0, 15, 0}, {0, 30, 0}, {1, 0, 0}}};
+inline constexpr std::array<std::array<int, 3>, LogIntervalCount> Log_intervals{
+    {{0, 0, 10}, {0, 0, 30}, {0, 1, 0}, {0, 5, 0}, {0, 10, 0}, {0, 15, 0}, {0, 30, 0}, {1, 0, 0}}};
 
 // Sets Log_interval from the interval list's index, Log_now from the clock and Log_next
 // to one interval after now (wrapping past midnight). An index outside 0..7 (also -1,

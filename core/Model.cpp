@@ -46,9 +46,8 @@ bool Model::post(const ComRequest &r)
     }
 
     if (r.state == Com_reread) {
-        const bool queued = std::any_of(Pending.begin(), Pending.end(), [&](const ComRequest &p) {
-            return p.state == Com_reread && p.ch == r.ch;
-        });
+        const bool queued = std::any_of(Pending.begin(), Pending.end(),
+                                        [&](const ComRequest &p) { return p.state == Com_reread && p.ch == r.ch; });
         if (queued)
             return true;
     }

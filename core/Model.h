@@ -11,8 +11,8 @@
 #include <deque>
 #include <utility>
 
-constexpr int ChCount = 95;     // channel index 0..94, operator number = index + 1
-constexpr int ItemCount = 67;   // item index 0..66
+constexpr int ChCount = 95;   // channel index 0..94, operator number = index + 1
+constexpr int ItemCount = 67; // item index 0..66
 
 // Scheduler states (Com_state).
 enum ComStateValue : int {
@@ -31,17 +31,17 @@ constexpr int Out1 = 0x0001, Out2 = 0x0002;
 constexpr int Alarm1 = 0x0004, Alarm2 = 0x0008, Alarm3 = 0x0010, Alarm4 = 0x0020;
 constexpr int HB1 = 0x0040, LoopBreak = 0x0080, OverScale = 0x0100, UnderScale = 0x0200;
 constexpr int Short1 = 0x0400, AtRun = 0x0800, HB2 = 0x1000, Short2 = 0x2000, ReReadReq = 0x8000;
-}
+} // namespace Stat_bits
 // Option word bits (item 7) and option word 2 bits (item 8).
 namespace Opt_bits {
 constexpr int Alarm1 = 0x0001, Alarm2 = 0x0002, Alarm3 = 0x0004, Alarm4 = 0x0008;
 constexpr int LoopBreak = 0x0010, HB1 = 0x0020, HB2 = 0x0040, HB20A = 0x0080, HeatCool = 0x0100;
 constexpr int FromA1 = 0x0200, FromA2 = 0x0400;
-}
+} // namespace Opt_bits
 namespace Opt2_bits {
 constexpr int OutLimitWide = 0x0010;
 constexpr int Item63Mask = 0x0018, Item63Value = 0x0010;
-}
+} // namespace Opt2_bits
 
 // One posted job for the scheduler. A post never replaces one that is pending:
 // requests that find the slot busy wait in Model::Pending, in order, each with the
@@ -52,12 +52,12 @@ struct ComRequest {
         : state(state_), ch(ch_), item(item_), code(std::move(code_)), value(value_), reread(reread_)
     {
     }
-    int state;      // Com_sendOne, Com_sendAll, Com_sendSel or Com_reread
-    int ch;         // Write_ch (ReRead_ch for Com_reread)
-    int item;       // single write: the item index
-    QString code;   // single write: Item_code(item)
-    qint16 value;   // single write: Para_data(ch, item) when posted
-    bool reread;    // single write: ReRead_all when posted (follow with a re-read)
+    int state;    // Com_sendOne, Com_sendAll, Com_sendSel or Com_reread
+    int ch;       // Write_ch (ReRead_ch for Com_reread)
+    int item;     // single write: the item index
+    QString code; // single write: Item_code(item)
+    qint16 value; // single write: Para_data(ch, item) when posted
+    bool reread;  // single write: ReRead_all when posted (follow with a re-read)
 };
 
 struct Model {
@@ -69,9 +69,9 @@ struct Model {
     void fillItemCodes();
 
     // Monitor arrays.
-    std::array<qint16, ChCount> Pv_data{}, Mv1_data{}, Mv2_data{}, Stat_data{}, Opt_data{}, Opt2_data{},
-        Ct1_data{}, Ct2_data{}, Model_data{};
-    std::array<qint16, ChCount> Ch_noreply{};  // 1 = no reply to the last start-up scan's first request
+    std::array<qint16, ChCount> Pv_data{}, Mv1_data{}, Mv2_data{}, Stat_data{}, Opt_data{}, Opt2_data{}, Ct1_data{},
+        Ct2_data{}, Model_data{};
+    std::array<qint16, ChCount> Ch_noreply{}; // 1 = no reply to the last start-up scan's first request
     // True once a reply has given the channel's PV since the program started; until then
     // Pv_data holds no value a controller reported.
     std::array<bool, ChCount> Pv_read{};
@@ -145,7 +145,7 @@ struct Model {
     bool Port_wait = false;
     bool Com_err = false;
     std::array<bool, ChCount> At_run{};
-    std::array<std::array<bool, ChCount>, 12> Alm_memory{};   // (slot, ch)
+    std::array<std::array<bool, ChCount>, 12> Alm_memory{}; // (slot, ch)
 
     // Alarm history table: His_Data[column 0..3][row 1..100] (row 0 unused).
     QString His_File;

@@ -17,7 +17,10 @@ constexpr SensorInfo f(const char *range, const char *sensor, bool tenths, int h
 {
     return {S::Fahrenheit, range, sensor, sid, tenths, hi, lo};
 }
-constexpr SensorInfo lin(const char *signal) { return {S::Linear, signal, nullptr, 0, false, 0, 0}; }
+constexpr SensorInfo lin(const char *signal)
+{
+    return {S::Linear, signal, nullptr, 0, false, 0, 0};
+}
 } // namespace
 
 const std::array<SensorInfo, SensorCount> Sensor_table{{
@@ -115,11 +118,16 @@ Limits alarmRange(int alarmType, int p29, int p30)
     const long long span = (long long)p29 - p30;
     long long lo, hi;
     switch (alarmType) {
-    case 1: case 2: case 7: case 8:
+    case 1:
+    case 2:
+    case 7:
+    case 8:
         lo = -span;
         hi = span;
         break;
-    case 3: case 4: case 9:
+    case 3:
+    case 4:
+    case 9:
         lo = 0;
         hi = span;
         break;
@@ -148,10 +156,14 @@ Limits manualResetRange(int type, int p29, int p30, int p12)
 int alarmTypeItem(int item)
 {
     switch (item) {
-    case 19: return 39;
-    case 20: return 40;
-    case 21: return 58;
-    case 22: return 59;
+    case 19:
+        return 39;
+    case 20:
+        return 40;
+    case 21:
+        return 58;
+    case 22:
+        return 59;
     }
     return -1;
 }
@@ -159,7 +171,16 @@ int alarmTypeItem(int item)
 bool dpPatternItem(int item)
 {
     switch (item) {
-    case 10: case 19: case 20: case 21: case 22: case 25: case 27: case 28: case 29: case 30:
+    case 10:
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+    case 25:
+    case 27:
+    case 28:
+    case 29:
+    case 30:
         return true;
     }
     return false;
@@ -186,7 +207,14 @@ RangeResult SetRange_disp(const Model &m, int ch, int item, const QString &nowTe
     // Step 1: the decimal flag.
     bool dp = false;
     switch (item) {
-    case 10: case 19: case 20: case 21: case 22: case 25: case 29: case 30:
+    case 10:
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+    case 25:
+    case 29:
+    case 30:
         dp = linear || tenths;
         break;
     }
@@ -212,17 +240,22 @@ RangeResult SetRange_disp(const Model &m, int ch, int item, const QString &nowTe
     case 15:
         lim = {0, 300};
         break;
-    case 16: case 17:
+    case 16:
+    case 17:
         lim = {1, 120};
         break;
     case 18:
         lim = manualResetRange(type, p(29), p(30), p(12));
         dp = true;
         break;
-    case 19: case 20: case 21: case 22:
+    case 19:
+    case 20:
+    case 21:
+    case 22:
         lim = alarmRange(p(alarmTypeItem(item)), p(29), p(30));
         break;
-    case 23: case 62:
+    case 23:
+    case 62:
         lim = {0, (m.Opt_data[size_t(ch)] & Opt_bits::HB20A) ? 200 : 1000};
         dp = true;
         break;
@@ -232,7 +265,8 @@ RangeResult SetRange_disp(const Model &m, int ch, int item, const QString &nowTe
     case 25:
         lim = {0, dp ? 1500 : 150};
         break;
-    case 27: case 28:
+    case 27:
+    case 28:
         lim = {-1000, 1000};
         dp = true;
         break;
@@ -252,7 +286,12 @@ RangeResult SetRange_disp(const Model &m, int ch, int item, const QString &nowTe
     case 33:
         lim = {(m.Opt2_data[size_t(ch)] & Opt2_bits::OutLimitWide) ? -5 : 0, p(32)};
         break;
-    case 34: case 38: case 41: case 42: case 43: case 44:
+    case 34:
+    case 38:
+    case 41:
+    case 42:
+    case 43:
+    case 44:
         lim = {1, 1000};
         dp = true;
         break;
@@ -262,7 +301,10 @@ RangeResult SetRange_disp(const Model &m, int ch, int item, const QString &nowTe
     case 37:
         lim = {0, p(36)};
         break;
-    case 45: case 46: case 47: case 48:
+    case 45:
+    case 46:
+    case 47:
+    case 48:
         lim = {0, 9999};
         break;
     case 56: {

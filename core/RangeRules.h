@@ -14,11 +14,11 @@ enum class SensorScale { Celsius, Fahrenheit, Linear };
 
 struct SensorInfo {
     SensorScale scale;
-    const char *rangeText;   // range text, or signal text for the linear types
-    const char *sensorText;  // sensor name; nullptr for the linear types
-    int sensorStringId;      // sensor name from the string table instead (PL-2), else 0
-    bool tenths;             // values carry one decimal place
-    int rawHigh, rawLow;     // input range in raw units (0 for the linear types)
+    const char *rangeText;  // range text, or signal text for the linear types
+    const char *sensorText; // sensor name; nullptr for the linear types
+    int sensorStringId;     // sensor name from the string table instead (PL-2), else 0
+    bool tenths;            // values carry one decimal place
+    int rawHigh, rawLow;    // input range in raw units (0 for the linear types)
 };
 
 inline constexpr int SensorCount = 36;
@@ -37,13 +37,13 @@ inline constexpr int RangeLow = -1999;
 inline constexpr int RangeHigh = 9999;
 
 struct RangeResult {
-    bool valid = false;      // false: channel index outside 0..94, nothing to apply
-    bool limitsSet = false;  // false: the item has no range rule; limits are the model's as they were
+    bool valid = false;     // false: channel index outside 0..94, nothing to apply
+    bool limitsSet = false; // false: the item has no range rule; limits are the model's as they were
     qint16 Edit_max = 0;
     qint16 Edit_min = 0;
     bool Edit_dp = false;
-    QString Now_data;        // the caller's current value text
-    QString Limit_data;      // low, " to ", high
+    QString Now_data;   // the caller's current value text
+    QString Limit_data; // low, " to ", high
 };
 
 // Range of item of channel ch as the model stands, with nowText as the current value text.

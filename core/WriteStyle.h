@@ -42,7 +42,7 @@ QString timeText(const QDateTime &t, const QLocale &locale = QLocale());
 // Outcome of writing lines to a file; reason is the system's text when not ok.
 struct FileWrite {
     bool ok = false;
-    bool refused = false;   // the file or its folder refuses writing (read-only, not ours)
+    bool refused = false; // the file or its folder refuses writing (read-only, not ours)
     QString reason;
 };
 // Opens the file for appending, writes the bytes and closes it, so other programs can read

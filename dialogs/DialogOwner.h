@@ -15,8 +15,9 @@
 #include <functional>
 #include <utility>
 
-template <class D>
-class DialogOwner {
+template<class D>
+class DialogOwner
+{
 public:
     using Factory = std::function<D *()>;
 

@@ -39,7 +39,16 @@ qint64 accValue(const QString &text)
 bool inputUnitItem(int item)
 {
     switch (item) {
-    case 10: case 19: case 20: case 21: case 22: case 25: case 27: case 28: case 29: case 30:
+    case 10:
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+    case 25:
+    case 27:
+    case 28:
+    case 29:
+    case 30:
         return true;
     }
     return false;
@@ -47,8 +56,7 @@ bool inputUnitItem(int item)
 
 } // namespace entry
 
-NumericEntryDialog::NumericEntryDialog(Model &model, const QString &suffix, QWidget *parent)
-    : QDialog(parent), m(model)
+NumericEntryDialog::NumericEntryDialog(Model &model, const QString &suffix, QWidget *parent) : QDialog(parent), m(model)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
@@ -123,13 +131,12 @@ NumericEntryDialog::NumericEntryDialog(Model &model, const QString &suffix, QWid
 
     // The entry box is first in the tab order, so it has the focus when the window opens.
     QWidget *prev = Disp_setdata;
-    for (QWidget *w : {static_cast<QWidget *>(Ten_key[7]), static_cast<QWidget *>(Ten_key[8]),
-                       static_cast<QWidget *>(Ten_key[9]), static_cast<QWidget *>(Ten_key[4]),
-                       static_cast<QWidget *>(Ten_key[5]), static_cast<QWidget *>(Ten_key[6]),
-                       static_cast<QWidget *>(Ten_key[1]), static_cast<QWidget *>(Ten_key[2]),
-                       static_cast<QWidget *>(Ten_key[3]), static_cast<QWidget *>(Ten_key[0]),
-                       static_cast<QWidget *>(Command1), static_cast<QWidget *>(Command2),
-                       static_cast<QWidget *>(Command3), static_cast<QWidget *>(Command4)}) {
+    for (QWidget *w :
+         {static_cast<QWidget *>(Ten_key[7]), static_cast<QWidget *>(Ten_key[8]), static_cast<QWidget *>(Ten_key[9]),
+          static_cast<QWidget *>(Ten_key[4]), static_cast<QWidget *>(Ten_key[5]), static_cast<QWidget *>(Ten_key[6]),
+          static_cast<QWidget *>(Ten_key[1]), static_cast<QWidget *>(Ten_key[2]), static_cast<QWidget *>(Ten_key[3]),
+          static_cast<QWidget *>(Ten_key[0]), static_cast<QWidget *>(Command1), static_cast<QWidget *>(Command2),
+          static_cast<QWidget *>(Command3), static_cast<QWidget *>(Command4)}) {
         setTabOrder(prev, w);
         prev = w;
     }
@@ -256,7 +263,7 @@ bool NumericEntryDialog::eventFilter(QObject *watched, QEvent *event)
     switch (k->key()) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        return false;   // focus moves on as usual
+        return false; // focus moves on as usual
     case Qt::Key_Return:
     case Qt::Key_Enter:
         Disp_setdata_KeyPress(entry::KeyEnter);

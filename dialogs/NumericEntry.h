@@ -33,22 +33,23 @@ constexpr int KeyEscape = 27;
 
 } // namespace entry
 
-class NumericEntryDialog : public QDialog {
+class NumericEntryDialog : public QDialog
+{
     Q_OBJECT
 public:
     // Controls; object names as the window's (the entry box and the accumulator carry
     // the dialog's number: Disp_setdata4, change_data4 ...).
-    QLineEdit *Disp_setdata = nullptr;  // entry box, shows the entry; takes no typed text
-    QLabel *change_data = nullptr;      // accumulator, hidden
-    QLabel *Label1 = nullptr;           // "Current setting value"
+    QLineEdit *Disp_setdata = nullptr; // entry box, shows the entry; takes no typed text
+    QLabel *change_data = nullptr;     // accumulator, hidden
+    QLabel *Label1 = nullptr;          // "Current setting value"
     QLabel *Now_data = nullptr;
-    QLabel *Label2 = nullptr;           // "Setting range"
+    QLabel *Label2 = nullptr; // "Setting range"
     QLabel *Limit_data = nullptr;
     std::array<QPushButton *, 10> Ten_key{};
-    QPushButton *Command1 = nullptr;    // "+/-"
-    QPushButton *Command2 = nullptr;    // "CE"
-    QPushButton *Command3 = nullptr;    // "OK"
-    QPushButton *Command4 = nullptr;    // "Cancel"
+    QPushButton *Command1 = nullptr; // "+/-"
+    QPushButton *Command2 = nullptr; // "CE"
+    QPushButton *Command3 = nullptr; // "OK"
+    QPushButton *Command4 = nullptr; // "Cancel"
 
     // The window's event handlers, public so that keypad and keyboard share them.
     void Ten_key_Click(int index);

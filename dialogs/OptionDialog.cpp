@@ -21,18 +21,36 @@ namespace option {
 Frame frameOfItem(int item)
 {
     switch (item) {
-    case 26: return Frame::Lock;
-    case 35: return Frame::Cool;
-    case 39: case 40: case 58: case 59: return Frame::Alarm;
-    case 49: return Frame::Out;
-    case 50: return Frame::Onoff;
-    case 51: return Frame::Reigi;
-    case 52: case 53: case 60: case 61: return Frame::Keep;
-    case 54: return Frame::Sensor;
-    case 55: return Frame::Hc;
-    case 63: return Frame::Inout;
-    case 65: return Frame::Unit;
-    case 66: return Frame::Dp;
+    case 26:
+        return Frame::Lock;
+    case 35:
+        return Frame::Cool;
+    case 39:
+    case 40:
+    case 58:
+    case 59:
+        return Frame::Alarm;
+    case 49:
+        return Frame::Out;
+    case 50:
+        return Frame::Onoff;
+    case 51:
+        return Frame::Reigi;
+    case 52:
+    case 53:
+    case 60:
+    case 61:
+        return Frame::Keep;
+    case 54:
+        return Frame::Sensor;
+    case 55:
+        return Frame::Hc;
+    case 63:
+        return Frame::Inout;
+    case 65:
+        return Frame::Unit;
+    case 66:
+        return Frame::Dp;
     }
     return Frame::None;
 }
@@ -177,16 +195,26 @@ std::optional<int> OptionDialog::choiceFor(int item) const
         if (auto i = firstChecked(Option_lock))
             return *i == 3 ? 3 : 0;
         return std::nullopt;
-    case Frame::Cool: return firstChecked(Option_cool);
-    case Frame::Alarm: return firstChecked(Option_alarm);
-    case Frame::Out: return firstChecked(Option_out);
-    case Frame::Onoff: return firstChecked(Option_onoff);
-    case Frame::Reigi: return firstChecked(Option_reigi);
-    case Frame::Keep: return firstChecked(Option_keep);
-    case Frame::Sensor: return firstChecked(Option_sensor);
-    case Frame::Hc: return firstChecked(Option_hc);
-    case Frame::Inout: return firstChecked(Option_inout);
-    case Frame::Dp: return firstChecked(Option_dp);
+    case Frame::Cool:
+        return firstChecked(Option_cool);
+    case Frame::Alarm:
+        return firstChecked(Option_alarm);
+    case Frame::Out:
+        return firstChecked(Option_out);
+    case Frame::Onoff:
+        return firstChecked(Option_onoff);
+    case Frame::Reigi:
+        return firstChecked(Option_reigi);
+    case Frame::Keep:
+        return firstChecked(Option_keep);
+    case Frame::Sensor:
+        return firstChecked(Option_sensor);
+    case Frame::Hc:
+        return firstChecked(Option_hc);
+    case Frame::Inout:
+        return firstChecked(Option_inout);
+    case Frame::Dp:
+        return firstChecked(Option_dp);
     case Frame::Unit:
     case Frame::None:
         break;
@@ -202,17 +230,39 @@ void OptionDialog::showFrameAndSelect(int item, int value)
     if (QGroupBox *g = frameForItem(item))
         g->show();
     switch (option::frameOfItem(item)) {
-    case Frame::Lock: selectOnly(Option_lock, value); break;
-    case Frame::Cool: selectOnly(Option_cool, value); break;
-    case Frame::Alarm: selectOnly(Option_alarm, value); break;
-    case Frame::Out: selectOnly(Option_out, value); break;
-    case Frame::Onoff: selectOnly(Option_onoff, value); break;
-    case Frame::Reigi: selectOnly(Option_reigi, value); break;
-    case Frame::Keep: selectOnly(Option_keep, value); break;
-    case Frame::Sensor: selectOnly(Option_sensor, value); break;
-    case Frame::Hc: selectOnly(Option_hc, value); break;
-    case Frame::Inout: selectOnly(Option_inout, value); break;
-    case Frame::Dp: selectOnly(Option_dp, value); break;
+    case Frame::Lock:
+        selectOnly(Option_lock, value);
+        break;
+    case Frame::Cool:
+        selectOnly(Option_cool, value);
+        break;
+    case Frame::Alarm:
+        selectOnly(Option_alarm, value);
+        break;
+    case Frame::Out:
+        selectOnly(Option_out, value);
+        break;
+    case Frame::Onoff:
+        selectOnly(Option_onoff, value);
+        break;
+    case Frame::Reigi:
+        selectOnly(Option_reigi, value);
+        break;
+    case Frame::Keep:
+        selectOnly(Option_keep, value);
+        break;
+    case Frame::Sensor:
+        selectOnly(Option_sensor, value);
+        break;
+    case Frame::Hc:
+        selectOnly(Option_hc, value);
+        break;
+    case Frame::Inout:
+        selectOnly(Option_inout, value);
+        break;
+    case Frame::Dp:
+        selectOnly(Option_dp, value);
+        break;
     case Frame::Unit:
     case Frame::None:
         break;

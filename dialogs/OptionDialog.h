@@ -27,15 +27,16 @@ QString sensorCaption(int type);
 
 } // namespace option
 
-class OptionDialog : public QDialog {
+class OptionDialog : public QDialog
+{
     Q_OBJECT
 public:
-    QPushButton *Command1 = nullptr;   // "OK"
-    QPushButton *Command2 = nullptr;   // "Cancel"
+    QPushButton *Command1 = nullptr; // "OK"
+    QPushButton *Command2 = nullptr; // "Cancel"
 
     // Option arrays, index = value. A dialog without the frame leaves its array empty
     // (Select_Disp has no Option_out, Select2_Disp no Option_sensor).
-    std::array<QRadioButton *, 4> Option_lock{};   // 1 and 2 hidden
+    std::array<QRadioButton *, 4> Option_lock{}; // 1 and 2 hidden
     std::array<QRadioButton *, 3> Option_cool{};
     std::array<QRadioButton *, 10> Option_alarm{};
     std::array<QRadioButton *, 2> Option_out{};

@@ -8,11 +8,11 @@
 using option::Frame;
 
 Select2_Disp::Select2_Disp(Model &model, QWidget *parent)
-    : OptionDialog(model, QStringLiteral("Select2_"), false, true, parent),
-      Select2_lock(frame(Frame::Lock)), Select2_cool(frame(Frame::Cool)), Select2_alarm(frame(Frame::Alarm)),
-      Select2_out(frame(Frame::Out)), Select2_onoff(frame(Frame::Onoff)), Select2_reigi(frame(Frame::Reigi)),
-      Select2_keep(frame(Frame::Keep)), Select2_hc(frame(Frame::Hc)), Select2_inout(frame(Frame::Inout)),
-      Select2_unit(frame(Frame::Unit)), Select2_dp(frame(Frame::Dp))
+    : OptionDialog(model, QStringLiteral("Select2_"), false, true, parent), Select2_lock(frame(Frame::Lock)),
+      Select2_cool(frame(Frame::Cool)), Select2_alarm(frame(Frame::Alarm)), Select2_out(frame(Frame::Out)),
+      Select2_onoff(frame(Frame::Onoff)), Select2_reigi(frame(Frame::Reigi)), Select2_keep(frame(Frame::Keep)),
+      Select2_hc(frame(Frame::Hc)), Select2_inout(frame(Frame::Inout)), Select2_unit(frame(Frame::Unit)),
+      Select2_dp(frame(Frame::Dp))
 {
     m_item = model.Sel_item;
 }
@@ -34,7 +34,10 @@ void Select2_Disp::okAction()
             m.Batch_data[size_t(m_item)] = qint16(*v);
     }
     switch (m_item) {
-    case 39: case 40: case 58: case 59:
+    case 39:
+    case 40:
+    case 58:
+    case 59:
         // No write follows here: the flag applies to the next single write posted.
         m.ReRead_all = true;
         break;

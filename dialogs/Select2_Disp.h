@@ -9,7 +9,8 @@
 //   owner.show();
 #include "dialogs/OptionDialog.h"
 
-class Select2_Disp : public OptionDialog {
+class Select2_Disp : public OptionDialog
+{
     Q_OBJECT
 public:
     explicit Select2_Disp(Model &m, QWidget *parent = nullptr);
@@ -18,9 +19,14 @@ public:
     // the data set's current value (the set's unit text for item 65).
     void prepare();
 
-    QGroupBox *const Select2_lock, *const Select2_cool, *const Select2_alarm, *const Select2_out,
-        *const Select2_onoff, *const Select2_reigi, *const Select2_keep, *const Select2_hc, *const Select2_inout,
-        *const Select2_unit, *const Select2_dp;
+    QGroupBox *const Select2_lock,
+        *const Select2_cool, *const Select2_alarm, *const Select2_out, *const Select2_onoff,
+                                                                           *const Select2_reigi,
+                                                                               *const Select2_keep,
+                                                                                   *const Select2_hc,
+                                                                                       *const Select2_inout,
+                                                                                           *const Select2_unit,
+                                                                                               *const Select2_dp;
 
 protected:
     void okAction() override;

@@ -13,11 +13,11 @@
 using option::Frame;
 
 Select_Disp::Select_Disp(Model &model, platform::Settings &settings, QWidget *parent)
-    : OptionDialog(model, QStringLiteral("Select_"), true, false, parent),
-      Select_lock(frame(Frame::Lock)), Select_cool(frame(Frame::Cool)), Select_alarm(frame(Frame::Alarm)),
-      Select_onoff(frame(Frame::Onoff)), Select_reigi(frame(Frame::Reigi)), Select_keep(frame(Frame::Keep)),
-      Select_sensor(frame(Frame::Sensor)), Select_hc(frame(Frame::Hc)), Select_inout(frame(Frame::Inout)),
-      Select_unit(frame(Frame::Unit)), Select_dp(frame(Frame::Dp)), m_settings(settings), m_ch(model.EditCh)
+    : OptionDialog(model, QStringLiteral("Select_"), true, false, parent), Select_lock(frame(Frame::Lock)),
+      Select_cool(frame(Frame::Cool)), Select_alarm(frame(Frame::Alarm)), Select_onoff(frame(Frame::Onoff)),
+      Select_reigi(frame(Frame::Reigi)), Select_keep(frame(Frame::Keep)), Select_sensor(frame(Frame::Sensor)),
+      Select_hc(frame(Frame::Hc)), Select_inout(frame(Frame::Inout)), Select_unit(frame(Frame::Unit)),
+      Select_dp(frame(Frame::Dp)), m_settings(settings), m_ch(model.EditCh)
 {
     m_item = model.Sel_item;
 }
@@ -54,7 +54,11 @@ void Select_Disp::okAction()
             m.Dp_data[ch] = qint16(*v);
     }
     switch (m_item) {
-    case 39: case 40: case 58: case 59: case 54:
+    case 39:
+    case 40:
+    case 58:
+    case 59:
+    case 54:
         // The ranges of other items follow the alarm types and the input type.
         m.ReRead_all = true;
         break;

@@ -14,7 +14,8 @@ namespace platform {
 class Settings;
 }
 
-class Select_Disp : public OptionDialog {
+class Select_Disp : public OptionDialog
+{
     Q_OBJECT
 public:
     Select_Disp(Model &m, platform::Settings &settings, QWidget *parent = nullptr);
@@ -25,8 +26,13 @@ public:
     int targetCh() const { return m_ch; }
 
     QGroupBox *const Select_lock, *const Select_cool, *const Select_alarm, *const Select_onoff,
-        *const Select_reigi, *const Select_keep, *const Select_sensor, *const Select_hc, *const Select_inout,
-        *const Select_unit, *const Select_dp;
+                                                                               *const Select_reigi,
+                                                                                   *const Select_keep,
+                                                                                       *const Select_sensor,
+                                                                                           *const Select_hc,
+                                                                                               *const Select_inout,
+                                                                                                   *const Select_unit,
+                                                                                                       *const Select_dp;
 
 protected:
     void okAction() override;

@@ -13,7 +13,8 @@
 
 struct RangeResult;
 
-class Setting2_Disp : public NumericEntryDialog {
+class Setting2_Disp : public NumericEntryDialog
+{
     Q_OBJECT
 public:
     explicit Setting2_Disp(Model &m, QWidget *parent = nullptr);

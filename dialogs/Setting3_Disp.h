@@ -20,7 +20,8 @@ class ChartFiles;
 }
 class Varkel_ChartCtl;
 
-class Setting3_Disp : public NumericEntryDialog {
+class Setting3_Disp : public NumericEntryDialog
+{
     Q_OBJECT
 public:
     // files: the chart settings files to write (the program folder's when null).

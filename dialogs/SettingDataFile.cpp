@@ -17,7 +17,7 @@ namespace setdata {
 
 namespace {
 
-constexpr int AllLines = Channels * BlockLines;   // 5225
+constexpr int AllLines = Channels * BlockLines; // 5225
 
 // Parses one value line: optional blanks, an optional minus sign, digits, optional
 // blanks. Nothing else, and the number must fit a signed 16-bit integer.
@@ -114,7 +114,7 @@ Contents decode(const QByteArray &bytes)
     for (int i = 0; i < count; ++i) {
         const int inBlock = i % BlockLines;
         if (inBlock == 0)
-            continue;   // the marker
+            continue; // the marker
         const std::optional<qint16> v = parseValue(lines[size_t(i)]);
         if (!v) {
             c.badLine = i + 1;
@@ -201,8 +201,8 @@ bool saveAsked(const QString &path, const QByteArray &bytes)
     }
     QString reason;
     if (!platform::writeWholeFile(path, bytes, &reason)) {
-        platform::messages().show(S(str::SettingDataNotSaved) + QLatin1Char('\n') + QDir::toNativeSeparators(path) +
-                                      QLatin1Char('\n') + reason,
+        platform::messages().show(S(str::SettingDataNotSaved) + QLatin1Char('\n') + QDir::toNativeSeparators(path)
+                                      + QLatin1Char('\n') + reason,
                                   S(str::ProgramName), platform::MsgButtons::Ok, platform::MsgIcon::Warning);
         return false;
     }
@@ -220,7 +220,8 @@ void tell(int stringId, const QString &detail)
 bool askYesNo(int stringId)
 {
     return platform::messages().show(S(stringId), S(str::ProgramName), platform::MsgButtons::YesNo,
-                                     platform::MsgIcon::Warning) == platform::MsgAnswer::Yes;
+                                     platform::MsgIcon::Warning)
+           == platform::MsgAnswer::Yes;
 }
 
 std::optional<Contents> readForLoad(const QString &path)

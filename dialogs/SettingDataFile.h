@@ -26,8 +26,8 @@ namespace setdata {
 
 constexpr int FirstItem = 10;
 constexpr int LastItem = 63;
-constexpr int ValueCount = LastItem - FirstItem + 1;   // 54
-constexpr int BlockLines = ValueCount + 1;             // marker + values
+constexpr int ValueCount = LastItem - FirstItem + 1; // 54
+constexpr int BlockLines = ValueCount + 1;           // marker + values
 constexpr int Channels = 95;
 constexpr const char *Marker = "\"QTR-100\"";
 // Far above the largest well-formed file (95 blocks of at most 443 bytes); anything
@@ -38,16 +38,16 @@ constexpr qint64 MaxFileBytes = qint64(1024) * 1024;
 using Block = std::array<qint16, ValueCount>;
 
 enum class Kind {
-    Unreadable,    // missing, not a plain file, cannot be opened
-    Damaged,       // another number of lines, a value line that is not a 16-bit value, too big
-    OneChannel,    // one block
-    AllChannels,   // 95 blocks
+    Unreadable,  // missing, not a plain file, cannot be opened
+    Damaged,     // another number of lines, a value line that is not a 16-bit value, too big
+    OneChannel,  // one block
+    AllChannels, // 95 blocks
 };
 
 struct Contents {
     Kind kind = Kind::Damaged;
-    std::vector<Block> blocks;   // 1 or 95 for the good kinds, else empty
-    int badLine = 0;             // Damaged: the first value line (1-based) that is not a value; 0 otherwise
+    std::vector<Block> blocks; // 1 or 95 for the good kinds, else empty
+    int badLine = 0;           // Damaged: the first value line (1-based) that is not a value; 0 otherwise
 };
 
 // One block: marker line, then the 54 values.

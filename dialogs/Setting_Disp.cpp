@@ -61,7 +61,7 @@ void Setting_Disp::okAction()
     const bool rereadBefore = m.ReRead_all;
     slot = qint16(v);
     if (t.item == 29 || t.item == 30)
-        m.ReRead_all = true;   // the other items' ranges follow the scaling limits
+        m.ReRead_all = true; // the other items' ranges follow the scaling limits
     if (!writeRequestFor(m, settings, t.ch, t.item)) {
         // Refused (the request queue is full): the value is not taken, the window stays.
         slot = before;

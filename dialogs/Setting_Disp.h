@@ -16,7 +16,8 @@ namespace platform {
 class Settings;
 }
 
-class Setting_Disp : public NumericEntryDialog {
+class Setting_Disp : public NumericEntryDialog
+{
     Q_OBJECT
 public:
     Setting_Disp(Model &m, platform::Settings &settings, QWidget *parent = nullptr);
@@ -40,7 +41,8 @@ protected:
 
 // The same entry for a channel's scaling high or low limit (items 29, 30), opened by a
 // bar graph's scale labels.
-class Setting4_Disp : public Setting_Disp {
+class Setting4_Disp : public Setting_Disp
+{
     Q_OBJECT
 public:
     Setting4_Disp(Model &m, platform::Settings &settings, QWidget *parent = nullptr);

@@ -9,8 +9,8 @@
 
 QString settingsNotSavedText(const platform::Settings &settings)
 {
-    return LoadResString(str::SettingsNotSaved) + QLatin1Char('\n') + QDir::toNativeSeparators(settings.fileName()) +
-           QLatin1Char('\n') + settings.lastError();
+    return LoadResString(str::SettingsNotSaved) + QLatin1Char('\n') + QDir::toNativeSeparators(settings.fileName())
+           + QLatin1Char('\n') + settings.lastError();
 }
 
 bool syncSettingsOrSay(platform::Settings &settings)

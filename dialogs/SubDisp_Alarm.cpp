@@ -18,11 +18,9 @@
 
 namespace {
 
-const char *const kKeys[SubDisp_Alarm::Swatches] = {"Alm1color", "Alm2color", "Alm3color", "Alm4color",
-                                                    "Alm_other"};
+const char *const kKeys[SubDisp_Alarm::Swatches] = {"Alm1color", "Alm2color", "Alm3color", "Alm4color", "Alm_other"};
 const int kCaptions[SubDisp_Alarm::Swatches] = {str::Alarm1Colour, str::Alarm2Colour, str::Alarm3Colour,
                                                 str::Alarm4Colour, str::CombinedAlarmColour};
-
 
 } // namespace
 
@@ -41,11 +39,16 @@ qint32 SubDisp_Alarm::storedColour(const QString &text)
 qint32 &SubDisp_Alarm::colourInUse(Model &m, int k)
 {
     switch (k) {
-    case 0: return m.Alm1color;
-    case 1: return m.Alm2color;
-    case 2: return m.Alm3color;
-    case 3: return m.Alm4color;
-    default: return m.Alm_other;
+    case 0:
+        return m.Alm1color;
+    case 1:
+        return m.Alm2color;
+    case 2:
+        return m.Alm3color;
+    case 3:
+        return m.Alm4color;
+    default:
+        return m.Alm_other;
     }
 }
 
@@ -136,9 +139,9 @@ void SubDisp_Alarm::Cmd_Alm_Click(int Index)
 
 void SubDisp_Alarm::Cmd_Def_Click()
 {
-    const platform::MsgAnswer a =
-        platform::messages().show(LoadResString(str::AskRevertAlarmColour), LoadResString(str::AlarmColourSetting),
-                                  platform::MsgButtons::OkCancel, platform::MsgIcon::Question);
+    const platform::MsgAnswer a = platform::messages().show(
+        LoadResString(str::AskRevertAlarmColour), LoadResString(str::AlarmColourSetting),
+        platform::MsgButtons::OkCancel, platform::MsgIcon::Question);
     if (a != platform::MsgAnswer::Ok)
         return;
     for (int k = 0; k < Swatches; ++k)

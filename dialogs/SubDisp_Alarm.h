@@ -19,23 +19,24 @@ namespace platform {
 class Settings;
 }
 
-class SubDisp_Alarm : public QDialog {
+class SubDisp_Alarm : public QDialog
+{
     Q_OBJECT
 public:
     SubDisp_Alarm(Model &m, platform::Settings &settings, QWidget *parent = nullptr);
 
     static constexpr int Swatches = 5;
-    static constexpr qint32 DefaultColour = 255;   // red
+    static constexpr qint32 DefaultColour = 255; // red
     // Settings key of swatch k.
     static QString colourKey(int k);
     // A stored colour text: a decimal number 0..0xFFFFFF, anything else the default.
     static qint32 storedColour(const QString &text);
 
-    std::array<QPushButton *, Swatches> Cmd_Alm{};   // one colour button per swatch
-    std::array<QLabel *, Swatches> Lbl_alm{};        // the swatches
-    QPushButton *Cmd_Def = nullptr;                  // "Return to default"
-    QPushButton *Cmd_OK = nullptr;                   // "OK"
-    QPushButton *Cmd_End = nullptr;                  // "Cancel"
+    std::array<QPushButton *, Swatches> Cmd_Alm{}; // one colour button per swatch
+    std::array<QLabel *, Swatches> Lbl_alm{};      // the swatches
+    QPushButton *Cmd_Def = nullptr;                // "Return to default"
+    QPushButton *Cmd_OK = nullptr;                 // "OK"
+    QPushButton *Cmd_End = nullptr;                // "Cancel"
 
     // Colour of swatch k (0x00BBGGRR), as its background shows it.
     qint32 swatch(int k) const;

@@ -79,10 +79,17 @@ SubDisp_AllSaveLoad::SubDisp_AllSaveLoad(Model &model, platform::Settings &setti
 void SubDisp_AllSaveLoad::Command1_Click(int Index)
 {
     switch (Index) {
-    case 0: Save(); break;
-    case 1: Load(); break;
-    case 2: Exit(); break;
-    default: break;
+    case 0:
+        Save();
+        break;
+    case 1:
+        Load();
+        break;
+    case 2:
+        Exit();
+        break;
+    default:
+        break;
     }
 }
 
@@ -143,7 +150,7 @@ void SubDisp_AllSaveLoad::Load()
     m_sending = true;
     const bool finished = sendAll();
     if (!finished || !self)
-        return;   // the program is ending, or the window is gone with its owner
+        return; // the program is ending, or the window is gone with its owner
     m_sending = false;
     Label2->clear();
     Label1[1]->hide();

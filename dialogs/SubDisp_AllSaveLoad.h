@@ -17,14 +17,15 @@ namespace platform {
 class Settings;
 }
 
-class SubDisp_AllSaveLoad : public QDialog {
+class SubDisp_AllSaveLoad : public QDialog
+{
     Q_OBJECT
 public:
     SubDisp_AllSaveLoad(Model &m, platform::Settings &settings, QWidget *parent = nullptr);
 
-    std::array<QLabel *, 2> Label1{};           // 0 "95-channel data", 1 "Loading..." while sending
-    QLabel *Label2 = nullptr;                   // the channel next in turn while sending
-    std::array<QPushButton *, 3> Command1{};    // 0 Save, 1 Load, 2 Exit
+    std::array<QLabel *, 2> Label1{};        // 0 "95-channel data", 1 "Loading..." while sending
+    QLabel *Label2 = nullptr;                // the channel next in turn while sending
+    std::array<QPushButton *, 3> Command1{}; // 0 Save, 1 Load, 2 Exit
 
     void Command1_Click(int Index);
     void Save();

@@ -22,8 +22,7 @@ namespace {
 constexpr int RowsPerColumn = 25;
 } // namespace
 
-SubDisp_Chname::SubDisp_Chname(platform::Settings &settings, QWidget *parent)
-    : QDialog(parent), m_settings(settings)
+SubDisp_Chname::SubDisp_Chname(platform::Settings &settings, QWidget *parent) : QDialog(parent), m_settings(settings)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);

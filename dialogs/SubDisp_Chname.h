@@ -18,17 +18,18 @@ namespace platform {
 class Settings;
 }
 
-class SubDisp_Chname : public QDialog {
+class SubDisp_Chname : public QDialog
+{
     Q_OBJECT
 public:
     explicit SubDisp_Chname(platform::Settings &settings, QWidget *parent = nullptr);
 
     static constexpr int Channels = 95;
-    std::array<QLineEdit *, Channels> ChName{};   // name of channel index i
-    std::array<QLabel *, Channels> Label1{};      // "No.00" .. "No.94"
-    std::array<QLabel *, 5> Label_channel{};      // 0: the 12-character hint, 1..4: column headings
-    QPushButton *Command1 = nullptr;              // "OK"
-    QPushButton *Command2 = nullptr;              // "Cancel"
+    std::array<QLineEdit *, Channels> ChName{}; // name of channel index i
+    std::array<QLabel *, Channels> Label1{};    // "No.00" .. "No.94"
+    std::array<QLabel *, 5> Label_channel{};    // 0: the 12-character hint, 1..4: column headings
+    QPushButton *Command1 = nullptr;            // "OK"
+    QPushButton *Command2 = nullptr;            // "Cancel"
 
     // Puts the stored name of every channel into its box.
     void prepare();

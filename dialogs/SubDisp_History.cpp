@@ -29,7 +29,7 @@ QList<SubDisp_History::Column> SubDisp_History::parseFormatString(const QString 
         if (!text.isEmpty()) {
             const QChar c = text.at(0);
             if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('^')) {
-                align = c == QLatin1Char('<') ? Qt::AlignLeft
+                align = c == QLatin1Char('<')   ? Qt::AlignLeft
                         : c == QLatin1Char('>') ? Qt::AlignRight
                                                 : Qt::AlignHCenter;
                 text.remove(0, 1);
@@ -42,8 +42,8 @@ QList<SubDisp_History::Column> SubDisp_History::parseFormatString(const QString 
 
 QString SubDisp_History::formatString()
 {
-    return LoadResString(str::HistoryHeadDateTime) + LoadResString(str::HistoryHeadChannel) +
-           QString(88, QLatin1Char(' '));
+    return LoadResString(str::HistoryHeadDateTime) + LoadResString(str::HistoryHeadChannel)
+           + QString(88, QLatin1Char(' '));
 }
 
 SubDisp_History::SubDisp_History(Model &model, QWidget *parent) : QDialog(parent), m(model)
@@ -55,7 +55,7 @@ SubDisp_History::SubDisp_History(Model &model, QWidget *parent) : QDialog(parent
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    MSFlexGrid1->verticalHeader()->hide();   // no fixed column
+    MSFlexGrid1->verticalHeader()->hide(); // no fixed column
     MSFlexGrid1->setWordWrap(false);
     for (int r = 0; r < Rows; ++r)
         for (int c = 0; c < Cols; ++c)
@@ -82,7 +82,8 @@ SubDisp_History::SubDisp_History(Model &model, QWidget *parent) : QDialog(parent
     const QFontMetrics fm(MSFlexGrid1->font());
     QStringList headings;
     for (int c = 0; c < Cols; ++c) {
-        const Column col = c < cols.size() ? cols.at(c) : Column{QString(), QString(), Qt::AlignLeft | Qt::AlignVCenter};
+        const Column col = c < cols.size() ? cols.at(c)
+                                           : Column{QString(), QString(), Qt::AlignLeft | Qt::AlignVCenter};
         headings << col.heading;
         // Row 0 is the grid's heading row; the table's own header shows it and stays in
         // place while the rows scroll.
@@ -93,8 +94,8 @@ SubDisp_History::SubDisp_History(Model &model, QWidget *parent) : QDialog(parent
     }
     MSFlexGrid1->setHorizontalHeaderLabels(headings);
     for (int c = 0; c < Cols; ++c)
-        MSFlexGrid1->horizontalHeaderItem(c)->setTextAlignment(
-            c < cols.size() ? cols.at(c).align : Qt::AlignLeft | Qt::AlignVCenter);
+        MSFlexGrid1->horizontalHeaderItem(c)->setTextAlignment(c < cols.size() ? cols.at(c).align
+                                                                               : Qt::AlignLeft | Qt::AlignVCenter);
     MSFlexGrid1->setRowHidden(0, true);
     Command1[1]->setText(LoadResString(str::Erase));
     Command1[2]->setText(LoadResString(str::Exit));
@@ -136,7 +137,7 @@ void SubDisp_History::fillFrom(const Model &model)
 void SubDisp_History::Command1_Click(int Index)
 {
     switch (Index) {
-    case 1:   // Erase: the table and the grid; the history file keeps its lines
+    case 1: // Erase: the table and the grid; the history file keeps its lines
         m.His_Row = 1;
         for (int r = 1; r <= 100; ++r) {
             for (int c = 0; c < Cols; ++c) {
@@ -145,7 +146,7 @@ void SubDisp_History::Command1_Click(int Index)
             }
         }
         break;
-    case 2:   // Exit
+    case 2: // Exit
         reject();
         break;
     default:

@@ -16,19 +16,20 @@ class QPushButton;
 class QTableWidget;
 struct Model;
 
-class SubDisp_History : public QDialog {
+class SubDisp_History : public QDialog
+{
     Q_OBJECT
 public:
     explicit SubDisp_History(Model &m, QWidget *parent = nullptr);
 
-    static constexpr int Rows = 102;   // header row 0, data rows 1..100, spare row 101
+    static constexpr int Rows = 102; // header row 0, data rows 1..100, spare row 101
     static constexpr int Cols = 4;
 
     // One column of the grid's format string: "<" left, ">" right, "^" centred; the
     // heading text with its trailing blanks sets the column's width.
     struct Column {
-        QString heading;        // as shown, blanks trimmed
-        QString widthText;      // the heading as written, blanks included
+        QString heading;   // as shown, blanks trimmed
+        QString widthText; // the heading as written, blanks included
         Qt::Alignment align;
     };
     static QList<Column> parseFormatString(const QString &format);
@@ -36,7 +37,7 @@ public:
     static QString formatString();
 
     QTableWidget *MSFlexGrid1 = nullptr;
-    std::array<QPushButton *, 3> Command1{};   // 1 Erase, 2 Exit
+    std::array<QPushButton *, 3> Command1{}; // 1 Erase, 2 Exit
 
     // Text of a grid cell (row 0..101, column 0..3), as the original grid's TextMatrix.
     QString TextMatrix(int row, int col) const;

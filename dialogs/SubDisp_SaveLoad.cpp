@@ -23,8 +23,8 @@ QString setdataFileDialog(QWidget *parent, bool save, const QString &startFolder
 {
     QFileDialog dlg(parent);
     dlg.setDirectory(startFolder);
-    dlg.setNameFilter(QString::fromLatin1(setdata::FilterText) + QStringLiteral(" (") +
-                      QString::fromLatin1(setdata::FilterPattern) + QLatin1Char(')'));
+    dlg.setNameFilter(QString::fromLatin1(setdata::FilterText) + QStringLiteral(" (")
+                      + QString::fromLatin1(setdata::FilterPattern) + QLatin1Char(')'));
     dlg.setDefaultSuffix(QString::fromLatin1(setdata::DefaultExt));
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::AnyFile);
@@ -100,11 +100,20 @@ int SubDisp_SaveLoad::selected(int list) const
 void SubDisp_SaveLoad::Command1_Click(int Index)
 {
     switch (Index) {
-    case 0: Move(); break;
-    case 1: Exit(); break;
-    case 2: Save(); break;
-    case 3: Load(); break;
-    default: break;
+    case 0:
+        Move();
+        break;
+    case 1:
+        Exit();
+        break;
+    case 2:
+        Save();
+        break;
+    case 3:
+        Load();
+        break;
+    default:
+        break;
     }
 }
 

@@ -27,14 +27,15 @@ struct Model;
 // the open form accepts any name. Empty for Cancel.
 QString setdataFileDialog(QWidget *parent, bool save, const QString &startFolder);
 
-class SubDisp_SaveLoad : public QDialog {
+class SubDisp_SaveLoad : public QDialog
+{
     Q_OBJECT
 public:
     explicit SubDisp_SaveLoad(Model &m, QWidget *parent = nullptr);
 
-    std::array<QComboBox *, 2> SaveLoad_CHname{};   // 0: source / the channel of Save and Load, 1: Move target
+    std::array<QComboBox *, 2> SaveLoad_CHname{}; // 0: source / the channel of Save and Load, 1: Move target
     std::array<QLabel *, 4> Label1{};
-    std::array<QPushButton *, 4> Command1{};        // 0 Move, 1 Exit, 2 Save, 3 Load
+    std::array<QPushButton *, 4> Command1{}; // 0 Move, 1 Exit, 2 Save, 3 Load
 
     // Refills both lists with the 95 names; a list keeps the channel it had selected.
     void setChannelNames(const QStringList &names);

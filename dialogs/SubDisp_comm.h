@@ -24,21 +24,22 @@ namespace platform {
 class Settings;
 }
 
-class SubDisp_comm : public QDialog {
+class SubDisp_comm : public QDialog
+{
     Q_OBJECT
 public:
     SubDisp_comm(Model &m, platform::Settings &settings, QWidget *parent = nullptr);
 
-    QLabel *Label1 = nullptr;          // "Communication port selection"
-    QComboBox *Combo_Port = nullptr;   // "COM1", "COM2", editable
-    QLabel *Label2 = nullptr;          // "Communication speed selection"
-    QComboBox *Combo_Rate = nullptr;   // "9600", "19200", editable
-    QLabel *Label3_0 = nullptr;        // "bps"
-    QLabel *Label4 = nullptr;          // "Time out period selection"
-    QComboBox *Combo1 = nullptr;       // 14 time-outs, entry index + 1 = Time_Count
-    QLabel *Label3_1 = nullptr;        // "msec"
-    QPushButton *Command1 = nullptr;   // "OK"
-    QPushButton *Command3 = nullptr;   // "Shut down"
+    QLabel *Label1 = nullptr;        // "Communication port selection"
+    QComboBox *Combo_Port = nullptr; // "COM1", "COM2", editable
+    QLabel *Label2 = nullptr;        // "Communication speed selection"
+    QComboBox *Combo_Rate = nullptr; // "9600", "19200", editable
+    QLabel *Label3_0 = nullptr;      // "bps"
+    QLabel *Label4 = nullptr;        // "Time out period selection"
+    QComboBox *Combo1 = nullptr;     // 14 time-outs, entry index + 1 = Time_Count
+    QLabel *Label3_1 = nullptr;      // "msec"
+    QPushButton *Command1 = nullptr; // "OK"
+    QPushButton *Command3 = nullptr; // "Shut down"
 
     // The texts of the port and speed lists, as the main window sets them.
     void setPortTexts(const QString &port, const QString &speed);

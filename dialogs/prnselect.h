@@ -12,16 +12,17 @@ class QLabel;
 class QPushButton;
 struct Model;
 
-class prnselect : public QDialog {
+class prnselect : public QDialog
+{
     Q_OBJECT
 public:
     // printers: device names in the platform's order; current: the current printer's name.
     prnselect(Model &m, const QStringList &printers, const QString &current, QWidget *parent = nullptr);
 
-    QLabel *Label1 = nullptr;          // "Printer name"
-    QComboBox *prnName = nullptr;      // the list and the edit field
-    QPushButton *prnOK = nullptr;      // "OK"
-    QPushButton *prnCancel = nullptr;  // "Cancel"
+    QLabel *Label1 = nullptr;         // "Printer name"
+    QComboBox *prnName = nullptr;     // the list and the edit field
+    QPushButton *prnOK = nullptr;     // "OK"
+    QPushButton *prnCancel = nullptr; // "Cancel"
 
     // Position of the first printer whose name is exactly name (case counts, no
     // trimming), else -1.

@@ -126,14 +126,14 @@ void AlarmHistory::History_Write(const QString &kind, int ch, int state)
     emit historyLineAdded(r, date, time, name, text);
 
     // The name as typed on screen; in the file guarded against being read as a formula.
-    const writestyle::FileWrite w =
-        writestyle::addLines(m_model.His_File, fileLine(time, writestyle::cellText(name), text));
+    const writestyle::FileWrite w = writestyle::addLines(m_model.His_File,
+                                                         fileLine(time, writestyle::cellText(name), text));
     // A held or missing file fails every event until it is freed: say so once, not per line.
     const bool wasFailing = m_fileFailing;
     m_fileFailing = !w.ok;
     if (w.ok || wasFailing)
         return;
     emit historyFileFailed(w.refused ? LoadResString(str::HistoryFileRefused)
-                                     : LoadResString(str::HistoryWriteFailed) + QLatin1Char('\n') +
-                                           QDir::toNativeSeparators(m_model.His_File) + QLatin1Char('\n') + w.reason);
+                                     : LoadResString(str::HistoryWriteFailed) + QLatin1Char('\n')
+                                           + QDir::toNativeSeparators(m_model.His_File) + QLatin1Char('\n') + w.reason);
 }

@@ -12,9 +12,10 @@ struct Model;
 namespace platform {
 class Settings;
 class Clock;
-}
+} // namespace platform
 
-class AlarmHistory : public QObject {
+class AlarmHistory : public QObject
+{
     Q_OBJECT
 public:
     AlarmHistory(Model &model, platform::Settings &settings, platform::Clock &clock, QObject *parent = nullptr);
@@ -29,8 +30,8 @@ public:
     void History_Write(const QString &kind, int ch, int state);
 
     // Texts of an event as they are written.
-    static QString eventDate(const QDateTime &t);   // "yyyy/m/d"
-    static QString eventTime(const QDateTime &t);   // "h:n:s AM/PM", 12-hour clock
+    static QString eventDate(const QDateTime &t); // "yyyy/m/d"
+    static QString eventTime(const QDateTime &t); // "h:n:s AM/PM", 12-hour clock
     static QString message(const QString &kind, int state);
     // One line of the history file, CR LF included.
     static QByteArray fileLine(const QString &time, const QString &name, const QString &message);

@@ -16,7 +16,8 @@ struct Model;
 class STDComm;
 class AlarmHistory;
 
-class LineExchange : public QObject {
+class LineExchange : public QObject
+{
     Q_OBJECT
 public:
     enum class Reply { Ack, Nak, KeyOperation, Checksum, None };

@@ -6,7 +6,8 @@
 
 namespace {
 // Marks a job as running for its whole length, whatever way it ends.
-class JobScope {
+class JobScope
+{
 public:
     explicit JobScope(bool &flag) : m_flag(flag) { m_flag = true; }
     ~JobScope() { m_flag = false; }
@@ -18,17 +19,10 @@ private:
 };
 } // namespace
 
-LineWork::LineWork(Model &model, STDComm &comm, platform::Settings &settings, platform::Clock &clock,
-                   QObject *parent)
-    : QObject(parent),
-      m_model(model),
-      m_settings(settings),
-      m_history(model, settings, clock),
-      m_line(model, comm, m_history),
-      m_poll(model, m_line, m_history),
-      m_scan(model, m_line, m_poll, settings),
-      m_transfers(model, m_line, m_poll, m_scan),
-      m_portSetup(model, comm, settings)
+LineWork::LineWork(Model &model, STDComm &comm, platform::Settings &settings, platform::Clock &clock, QObject *parent)
+    : QObject(parent), m_model(model), m_settings(settings), m_history(model, settings, clock),
+      m_line(model, comm, m_history), m_poll(model, m_line, m_history), m_scan(model, m_line, m_poll, settings),
+      m_transfers(model, m_line, m_poll, m_scan), m_portSetup(model, comm, settings)
 {
     m_timer4.setInterval(BusyIntervalMs);
     connect(&m_timer4, &QTimer::timeout, this, &LineWork::Timer4_Timer);
@@ -226,7 +220,7 @@ void LineWork::wake()
     scheduleNext();
     if (m_timer4.interval() != BusyIntervalMs)
         return;
-    m_timer4.start();   // restart: the next tick comes now, not after the slow interval
+    m_timer4.start(); // restart: the next tick comes now, not after the slow interval
 }
 
 void LineWork::shutdown()

@@ -24,16 +24,17 @@ class STDComm;
 namespace platform {
 class Settings;
 class Clock;
-}
+} // namespace platform
 
-class LineWork : public QObject {
+class LineWork : public QObject
+{
     Q_OBJECT
 public:
     // Timer intervals: back to back while there is line work; slower while waiting.
     static constexpr int BusyIntervalMs = 0;
-    static constexpr int IdleIntervalMs = 100;       // no channel present: refresh only
-    static constexpr int PortWaitIntervalMs = 250;   // communication dialog open
-    static constexpr int PortLostIntervalMs = 1000;  // serial device gone: try to reopen
+    static constexpr int IdleIntervalMs = 100;      // no channel present: refresh only
+    static constexpr int PortWaitIntervalMs = 250;  // communication dialog open
+    static constexpr int PortLostIntervalMs = 1000; // serial device gone: try to reopen
     static constexpr int KeyOperationTextMs = 2000;
 
     LineWork(Model &model, STDComm &comm, platform::Settings &settings, platform::Clock &clock,
@@ -78,23 +79,23 @@ public slots:
     void shutdown();
 
 signals:
-    void panel1Changed(const QString &text);              // status panel 1: "OK", "NG", ""
-    void panel4Changed(const QString &text);              // status panel 4: string 454 or ""
-    void communicationErrorVisible(bool visible);        // the "Communication error" text
-    void keyOperationTextVisible(bool visible);           // the key-operation text, 2 s
-    void beepRequested();                                 // a key operation refused a write
-    void openingProgress(int value);                      // opening window's bar, 0..95
-    void startupScanDone();                               // unload the opening window, show the main one
-    void chartAutoRun();                                  // the chart was running at the last exit
-    void loggingRestoreRequested(bool logStart);          // "log_start" is 1: restore logging
+    void panel1Changed(const QString &text);      // status panel 1: "OK", "NG", ""
+    void panel4Changed(const QString &text);      // status panel 4: string 454 or ""
+    void communicationErrorVisible(bool visible); // the "Communication error" text
+    void keyOperationTextVisible(bool visible);   // the key-operation text, 2 s
+    void beepRequested();                         // a key operation refused a write
+    void openingProgress(int value);              // opening window's bar, 0..95
+    void startupScanDone();                       // unload the opening window, show the main one
+    void chartAutoRun();                          // the chart was running at the last exit
+    void loggingRestoreRequested(bool logStart);  // "log_start" is 1: restore logging
     void historyLineAdded(int row, const QString &date, const QString &time, const QString &channel,
                           const QString &message);
-    void historyFileFailed(const QString &text);          // show after the job, titled string 1
-    void refreshRequested();                              // after each poll step: SelectDispItem
-    void chartMaxCh(int count);                           // after each poll step (95)
-    void portDialogRequested();                           // show SubDisp_comm (modeless)
-    void timeoutChoiceApplied(int timeCount);             // check mnuTime1(timeCount) only
-    void lineClosed();                                    // after shutdown(): the port is closed
+    void historyFileFailed(const QString &text); // show after the job, titled string 1
+    void refreshRequested();                     // after each poll step: SelectDispItem
+    void chartMaxCh(int count);                  // after each poll step (95)
+    void portDialogRequested();                  // show SubDisp_comm (modeless)
+    void timeoutChoiceApplied(int timeCount);    // check mnuTime1(timeCount) only
+    void lineClosed();                           // after shutdown(): the port is closed
 
 private:
     void runJob();
@@ -119,5 +120,5 @@ private:
     bool m_endFlag = false;
     bool m_closed = false;
     bool m_dataClearPending = false;
-    bool m_rescanPending = false;   // a scan was cut short by a lost port
+    bool m_rescanPending = false; // a scan was cut short by a lost port
 };

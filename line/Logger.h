@@ -21,15 +21,16 @@ struct Model;
 namespace platform {
 class Settings;
 class Clock;
-}
+} // namespace platform
 
-class Logger {
+class Logger
+{
 public:
     enum class Result {
-        Ok,             // written
-        NotDue,         // the sampler found nothing due
-        AccessDenied,   // the file refused writing (read-only, not ours)
-        Failed,         // any other failure (no folder, disk full, empty name)
+        Ok,           // written
+        NotDue,       // the sampler found nothing due
+        AccessDenied, // the file refused writing (read-only, not ours)
+        Failed,       // any other failure (no folder, disk full, empty name)
     };
 
     // Channel names in the header are cut to this many characters.
@@ -86,7 +87,7 @@ private:
     QString m_path;
     QList<int> m_channels;
     QDateTime m_due;
-    QDateTime m_lastStamp;   // whole second of the last data line
+    QDateTime m_lastStamp; // whole second of the last data line
     int m_intervalSecs = 10;
     qint64 m_lines = 0;
     bool m_failing = false;

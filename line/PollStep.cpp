@@ -12,14 +12,22 @@ PollStep::PollStep(Model &model, LineExchange &line, AlarmHistory &history, QObj
 int PollStep::pollItem(int pollType, int opt)
 {
     switch (pollType) {
-    case 0: return 0;
-    case 1: return 3;
-    case 2: return 11;
-    case 3: return 1;
-    case 4: return (opt & Opt_bits::HeatCool) ? 2 : 0;
-    case 5: return (opt & Opt_bits::HB1) ? 4 : 1;
-    case 6: return (opt & Opt_bits::HB2) ? 5 : 0;
-    default: return 0;
+    case 0:
+        return 0;
+    case 1:
+        return 3;
+    case 2:
+        return 11;
+    case 3:
+        return 1;
+    case 4:
+        return (opt & Opt_bits::HeatCool) ? 2 : 0;
+    case 5:
+        return (opt & Opt_bits::HB1) ? 4 : 1;
+    case 6:
+        return (opt & Opt_bits::HB2) ? 5 : 0;
+    default:
+        return 0;
     }
 }
 
@@ -66,8 +74,8 @@ void PollStep::advance()
 
 bool PollStep::readItem(int ch, int item, const QString &code)
 {
-    const QString reply = m_line.exchange(ch, QStringLiteral(" "), code.isEmpty() ? m_model.Item_code[size_t(item)] : code,
-                                          QString(), 2);
+    const QString reply = m_line.exchange(ch, QStringLiteral(" "),
+                                          code.isEmpty() ? m_model.Item_code[size_t(item)] : code, QString(), 2);
     if (m_line.judgeRead(reply, ch) != LineExchange::Reply::Ack)
         return false;
     ReadDataSet(reply, ch, item);
@@ -87,16 +95,28 @@ void PollStep::ReadDataSet(const QString &reply, int ch, int item)
         m_model.Pv_data[c] = *v;
         m_model.Pv_read[c] = true;
         break;
-    case 1: m_model.Mv1_data[c] = *v; break;
-    case 2: m_model.Mv2_data[c] = *v; break;
+    case 1:
+        m_model.Mv1_data[c] = *v;
+        break;
+    case 2:
+        m_model.Mv2_data[c] = *v;
+        break;
     case 3:
         m_model.Stat_data[c] = *v;
         m_history.AlarmChk(ch);
         break;
-    case 4: m_model.Ct1_data[c] = *v; break;
-    case 5: m_model.Ct2_data[c] = *v; break;
-    case 7: m_model.Opt_data[c] = *v; break;
-    case 8: m_model.Opt2_data[c] = *v; break;
+    case 4:
+        m_model.Ct1_data[c] = *v;
+        break;
+    case 5:
+        m_model.Ct2_data[c] = *v;
+        break;
+    case 7:
+        m_model.Opt_data[c] = *v;
+        break;
+    case 8:
+        m_model.Opt2_data[c] = *v;
+        break;
     default:
         m_model.Para_data[c][size_t(item)] = *v;
         m_line.setHeld(ch, item, *v);

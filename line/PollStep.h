@@ -9,7 +9,8 @@ struct Model;
 class LineExchange;
 class AlarmHistory;
 
-class PollStep : public QObject {
+class PollStep : public QObject
+{
     Q_OBJECT
 public:
     PollStep(Model &model, LineExchange &line, AlarmHistory &history, QObject *parent = nullptr);

@@ -9,7 +9,7 @@
 
 namespace {
 // Each step of the set-up goes on past a failing one.
-template <typename F>
+template<typename F>
 void guarded(F &&step)
 {
     try {
@@ -29,11 +29,16 @@ int PortSetup::timeoutForChoice(int timeCount)
     if (timeCount >= 1 && timeCount <= 10)
         return 100 * timeCount;
     switch (timeCount) {
-    case 11: return 1500;
-    case 12: return 2000;
-    case 13: return 3000;
-    case 14: return 4000;
-    default: return -1;
+    case 11:
+        return 1500;
+    case 12:
+        return 2000;
+    case 13:
+        return 3000;
+    case 14:
+        return 4000;
+    default:
+        return -1;
     }
 }
 
@@ -67,8 +72,8 @@ QString PortSetup::Comm_portset(const QString &port, const QString &speed)
     if (!m_model.Port_wait) {
         guarded([&] { m_comm.PortOpen(); });
         guarded([&] {
-            reply = m_comm.RWcomm(QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "),
-                                  m_model.Item_code[0], QString(), 2);
+            reply = m_comm.RWcomm(QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), m_model.Item_code[0],
+                                  QString(), 2);
         });
     }
     if (reply.startsWith(QChar(char16_t(0x06))))

@@ -12,7 +12,8 @@ namespace platform {
 class Settings;
 }
 
-class PortSetup : public QObject {
+class PortSetup : public QObject
+{
     Q_OBJECT
 public:
     PortSetup(Model &model, STDComm &comm, platform::Settings &settings, QObject *parent = nullptr);

@@ -45,7 +45,7 @@ bool StartupScan::Setdata_read()
         const size_t c = size_t(ch);
         const QString probe = m_line.exchange(ch, QStringLiteral(" "), QStringLiteral("0000"), QString(), 1);
         if (m_line.portLost())
-            return false;   // no probe was made: the channel's presence is unknown, not absent
+            return false; // no probe was made: the channel's presence is unknown, not absent
         m_model.Ch_noreply[c] = 0;
         if (probe.isEmpty()) {
             m_model.Ch_noreply[c] = 1;

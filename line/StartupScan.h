@@ -13,7 +13,8 @@ namespace platform {
 class Settings;
 }
 
-class StartupScan : public QObject {
+class StartupScan : public QObject
+{
     Q_OBJECT
 public:
     // Guard value of the start-up write to item "0000", as the controllers expect it.

@@ -12,7 +12,8 @@ class LineExchange;
 class PollStep;
 class StartupScan;
 
-class TransferJobs : public QObject {
+class TransferJobs : public QObject
+{
     Q_OBJECT
 public:
     // Guard value of the data-clear write to item "0000", as the controllers expect it.

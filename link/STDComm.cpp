@@ -30,7 +30,8 @@ const char16_t *const kBadBaudText = u"このプロパティには 2400、4800�
 const char16_t *const kBadParityText = u"このプロパティには None, Even or Odd を代入してください";
 const char16_t *const kBadDataBitText = u"このプロパティには 7 or 8 を代入してください";
 const char16_t *const kBadStopBitText = u"このプロパティには 1 or 2 を代入してください";
-const char16_t *const kBadFlowText = u"このプロパティには None, Xon/Xoff, RTS/CTS, RTSXonXoff 中の一つを代入してください";
+const char16_t *const kBadFlowText =
+    u"このプロパティには None, Xon/Xoff, RTS/CTS, RTSXonXoff 中の一つを代入してください";
 const char16_t *const kOpenFailedText = u"通信コントロールの接続中に原因不明エラーが発生しました。";
 const char16_t *const kLineFailedText = u"通信ポートの送受信中にエラーが発生しました。";
 const char16_t *const kCtsOffText = u"Communications port cannot be opend.(通信ポートをオープン出来ません！)";
@@ -84,9 +85,18 @@ STDCommError::STDCommError(int number, const QString &text)
 {
 }
 
-int STDCommError::number() const noexcept { return m_number; }
-QString STDCommError::text() const { return m_text; }
-const char *STDCommError::what() const noexcept { return m_what.constData(); }
+int STDCommError::number() const noexcept
+{
+    return m_number;
+}
+QString STDCommError::text() const
+{
+    return m_text;
+}
+const char *STDCommError::what() const noexcept
+{
+    return m_what.constData();
+}
 
 // ---------------------------------------------------------------------------
 
@@ -115,7 +125,7 @@ struct STDComm::Private {
     // What the line itself holds; Port/Flow reach it at once, the rest at PortOpen.
     int linePort = 1;
     int lineHandshake = 0;
-    int inputLen = 0;             // characters one InputBuffer read takes; 0 = all
+    int inputLen = 0; // characters one InputBuffer read takes; 0 = all
     qint16 lineInBufSize = 1024;
     qint16 lineOutBufSize = 512;
     qint16 lineThreshold = 4;
@@ -199,12 +209,12 @@ QString STDComm::Private::GetFlowName(int code)
 
 void STDComm::Private::applyHandshake(int code)
 {
-    port.setFlowControl(code == 1 ? QSerialPort::SoftwareControl
+    port.setFlowControl(code == 1   ? QSerialPort::SoftwareControl
                         : code >= 2 ? QSerialPort::HardwareControl
                                     : QSerialPort::NoFlowControl);
     if (code == 3 && port.isOpen()) {
         // RTS/CTS and XON/XOFF together: the serial layer offers one or the other.
-        termios tio {};
+        termios tio{};
         if (::tcgetattr(port.handle(), &tio) == 0) {
             tio.c_iflag |= IXON | IXOFF;
             ::tcsetattr(port.handle(), TCSANOW, &tio);
@@ -282,7 +292,7 @@ void STDComm::Private::pause(qint64 us)
 qint64 STDComm::Private::charTimeUs() const
 {
     const int bits = 1 + port.dataBits() + (port.parity() == QSerialPort::NoParity ? 0 : 1)
-                   + (port.stopBits() == QSerialPort::TwoStop ? 2 : 1);
+                     + (port.stopBits() == QSerialPort::TwoStop ? 2 : 1);
     return qint64(bits) * 1000000 / qMax<qint32>(port.baudRate(), 1);
 }
 
@@ -354,7 +364,7 @@ QString STDComm::SendRecv(const QString &frame, const QString &address, const QS
                 collected += QChar(QLatin1Char(c));
                 if (c == ETX) {
                     const qsizetype n = collected.size();
-                    if (n < 4)   // no room for a checksum: a reply, but not a good one
+                    if (n < 4) // no room for a checksum: a reply, but not a good one
                         return ChecksumError;
                     if (MakeSum(collected.mid(1, n - 4)) != collected.mid(n - 3, 2))
                         return ChecksumError;
@@ -380,8 +390,7 @@ QString STDComm::SendRecv(const QString &frame, const QString &address, const QS
         // checksum and ETX: until that many have come the reply cannot end, so sleep
         // for their line time rather than waking for every character. (With events
         // running, the port's notifier wakes per character anyway.)
-        if (d->EventsCheck && started && collected.at(0) == QLatin1Char(ACK)
-            && collected.size() < kShortestAckReply) {
+        if (d->EventsCheck && started && collected.at(0) == QLatin1Char(ACK) && collected.size() < kShortestAckReply) {
             const qint64 us = (kShortestAckReply - collected.size()) * d->charTimeUs();
             d->pause(qMin<qint64>(us, deadline.remainingTimeNSecs() / 1000));
         }
@@ -396,7 +405,7 @@ QString STDComm::SendRecv(const QString &frame, const QString &address, const QS
             connect(&port, &QSerialPort::errorOccurred, &loop, &QEventLoop::quit);
             timer.start(remaining);
             loop.exec();
-            if (!alive)   // an event handler released the object meanwhile
+            if (!alive) // an event handler released the object meanwhile
                 return QString();
         } else {
             port.waitForReadyRead(remaining);
@@ -537,14 +546,38 @@ void STDComm::setPort(const QString &value)
     d->linePort = d->GetPortNo();
 }
 
-QString STDComm::BaudRate() const { return d->BaudRate; }
-void STDComm::setBaudRate(const QString &value) { d->BaudRate = value; }
-QString STDComm::Pality() const { return d->Pality; }
-void STDComm::setPality(const QString &value) { d->Pality = value; }
-QString STDComm::DataBit() const { return d->DataBit; }
-void STDComm::setDataBit(const QString &value) { d->DataBit = value; }
-QString STDComm::StopBit() const { return d->StopBit; }
-void STDComm::setStopBit(const QString &value) { d->StopBit = value; }
+QString STDComm::BaudRate() const
+{
+    return d->BaudRate;
+}
+void STDComm::setBaudRate(const QString &value)
+{
+    d->BaudRate = value;
+}
+QString STDComm::Pality() const
+{
+    return d->Pality;
+}
+void STDComm::setPality(const QString &value)
+{
+    d->Pality = value;
+}
+QString STDComm::DataBit() const
+{
+    return d->DataBit;
+}
+void STDComm::setDataBit(const QString &value)
+{
+    d->DataBit = value;
+}
+QString STDComm::StopBit() const
+{
+    return d->StopBit;
+}
+void STDComm::setStopBit(const QString &value)
+{
+    d->StopBit = value;
+}
 
 QString STDComm::Flow()
 {
@@ -560,13 +593,31 @@ void STDComm::setFlow(const QString &value)
     d->port.clearError();
 }
 
-qint32 STDComm::TimeOut() const { return d->TimeOut; }
-void STDComm::setTimeOut(qint32 ms) { d->TimeOut = ms; }
-bool STDComm::EventsCheck() const { return d->EventsCheck; }
-void STDComm::setEventsCheck(bool value) { d->EventsCheck = value; }
+qint32 STDComm::TimeOut() const
+{
+    return d->TimeOut;
+}
+void STDComm::setTimeOut(qint32 ms)
+{
+    d->TimeOut = ms;
+}
+bool STDComm::EventsCheck() const
+{
+    return d->EventsCheck;
+}
+void STDComm::setEventsCheck(bool value)
+{
+    d->EventsCheck = value;
+}
 
-QString STDComm::OutputBuffer() const { return d->OutputBuffer; }
-void STDComm::setOutputBuffer(const QString &value) { d->OutputBuffer = value; }
+QString STDComm::OutputBuffer() const
+{
+    return d->OutputBuffer;
+}
+void STDComm::setOutputBuffer(const QString &value)
+{
+    d->OutputBuffer = value;
+}
 
 QString STDComm::InputBuffer()
 {
@@ -578,10 +629,22 @@ QString STDComm::InputBuffer()
     return d->InputBuffer;
 }
 
-QString STDComm::RecvError() const { return d->RecvError; }
-void STDComm::setRecvError(const QString &value) { d->RecvError = value; }
-bool STDComm::BSuccessFlag() const { return d->BSuccessFlag; }
-void STDComm::setBSuccessFlag(bool value) { d->BSuccessFlag = value; }
+QString STDComm::RecvError() const
+{
+    return d->RecvError;
+}
+void STDComm::setRecvError(const QString &value)
+{
+    d->RecvError = value;
+}
+bool STDComm::BSuccessFlag() const
+{
+    return d->BSuccessFlag;
+}
+void STDComm::setBSuccessFlag(bool value)
+{
+    d->BSuccessFlag = value;
+}
 
 qint32 STDComm::InputBufSize()
 {

@@ -25,15 +25,15 @@ class VARKELCOMM3_EXPORT STDCommError : public std::exception
 {
 public:
     enum : int {
-        Overflow = 6,         // a buffer size or threshold outside the 16-bit signed range
+        Overflow = 6, // a buffer size or threshold outside the 16-bit signed range
         BadPort = 30001,
         BadBaud = 30002,
         BadParity = 30003,
         BadDataBit = 30004,
         BadStopBit = 30005,
         BadFlow = 30006,
-        OpenFailed = 30019,   // anything that goes wrong inside PortOpen
-        LineFailed = 30020,   // the serial layer failed during an exchange (port closed, device gone)
+        OpenFailed = 30019, // anything that goes wrong inside PortOpen
+        LineFailed = 30020, // the serial layer failed during an exchange (port closed, device gone)
     };
 
     STDCommError(int number, const QString &text);
@@ -52,9 +52,9 @@ class VARKELCOMM3_EXPORT STDComm : public QObject
     Q_OBJECT
 public:
     explicit STDComm(QObject *parent = nullptr);
-    ~STDComm() override;            // closes nothing gracefully: call PortClose() first
+    ~STDComm() override; // closes nothing gracefully: call PortClose() first
 
-    static const QString ChecksumError;     // "\x1b"
+    static const QString ChecksumError; // "\x1b"
     // Longest reply text collected; a longer run after ACK/NAK without ETX is dropped
     // as noise and the try waits on (ending in "" at its time-out unless a good reply follows).
     static constexpr int MaxReplyChars = 1024;
@@ -62,19 +62,19 @@ public:
     static constexpr int CloseDrainMaxMs = 2000;
 
     // One transaction: up to Inttry tries, each sending the frame and waiting TimeOut ms.
-    QString RWcomm(const QString &StrAddr, const QString &StrSubAddr, const QString &StrCmdType,
-                   const QString &StrItem, const QString &StrData, qint16 Inttry);
-    QString GetNData(const QString &StrRecv, qint16 n) const;   // field n (1..), 0 = all data
+    QString RWcomm(const QString &StrAddr, const QString &StrSubAddr, const QString &StrCmdType, const QString &StrItem,
+                   const QString &StrData, qint16 Inttry);
+    QString GetNData(const QString &StrRecv, qint16 n) const; // field n (1..), 0 = all data
     qint16 isDataNum(const QString &StrRecv) const;
 
-    bool PortOpen();      // false (after the CTS message) when CTS is off; 30019 on any failure
-    void PortClose();     // bounded wait for output to drain, then close
+    bool PortOpen();  // false (after the CTS message) when CTS is off; 30019 on any failure
+    void PortClose(); // bounded wait for output to drain, then close
     void RecvBufClear();
     void SendBufClear();
 
     // Settings as texts. Port and Flow are checked at once (30001 / 30006, text kept);
     // the others are checked by PortOpen.
-    QString Port();                       // "COM" + the port actually selected
+    QString Port(); // "COM" + the port actually selected
     void setPort(const QString &value);
     QString BaudRate() const;
     void setBaudRate(const QString &value);
@@ -84,29 +84,29 @@ public:
     void setDataBit(const QString &value);
     QString StopBit() const;
     void setStopBit(const QString &value);
-    QString Flow();                       // name of the handshaking actually selected
+    QString Flow(); // name of the handshaking actually selected
     void setFlow(const QString &value);
 
-    qint32 TimeOut() const;               // reply time-out of one try, ms
+    qint32 TimeOut() const; // reply time-out of one try, ms
     void setTimeOut(qint32 ms);
-    bool EventsCheck() const;             // false: the reply wait runs queued events; true: it blocks
+    bool EventsCheck() const; // false: the reply wait runs queued events; true: it blocks
     void setEventsCheck(bool value);
 
-    QString OutputBuffer() const;         // the last request frame sent (or what was assigned)
+    QString OutputBuffer() const; // the last request frame sent (or what was assigned)
     void setOutputBuffer(const QString &value);
-    QString InputBuffer();                // takes waiting received characters (all, or one after an exchange)
+    QString InputBuffer(); // takes waiting received characters (all, or one after an exchange)
     QString RecvError() const;
     void setRecvError(const QString &value);
     bool BSuccessFlag() const;
     void setBSuccessFlag(bool value);
 
-    qint32 InputBufSize();                // setters raise STDCommError::Overflow outside -32768..32767
+    qint32 InputBufSize(); // setters raise STDCommError::Overflow outside -32768..32767
     void setInputBufSize(qint32 value);
     qint32 OutputBufSize();
     void setOutputBufSize(qint32 value);
     qint32 RThreshold();
     void setRThreshold(qint32 value);
-    qint32 CommID() const;                // file descriptor of the open port, -1 when closed
+    qint32 CommID() const; // file descriptor of the open port, -1 when closed
 
     // The CTS-off message of PortOpen goes here; without a hook it is written to stderr.
     using MessageHook = std::function<void(const QString &text, const QString &title)>;
@@ -139,4 +139,7 @@ struct STDCommDeleter {
     void operator()(STDComm *comm) const { DestroySTDComm(comm); }
 };
 using STDCommPtr = std::unique_ptr<STDComm, STDCommDeleter>;
-inline STDCommPtr createSTDComm() { return STDCommPtr(CreateSTDComm()); }
+inline STDCommPtr createSTDComm()
+{
+    return STDCommPtr(CreateSTDComm());
+}

@@ -74,8 +74,8 @@ MainDisp::MainDisp(Model &model, platform::Settings &settings, platform::Clock &
 
     m_list = new ListPage(m_model, m_settings);
     SSTab2->addTab(m_list, QString());
-    m_oneChannel = new OneChannelPage(m_model, m_settings,
-                                      [this](int ch, int item, qint16 value) { return postSingleWrite(ch, item, value); });
+    m_oneChannel = new OneChannelPage(
+        m_model, m_settings, [this](int ch, int item, qint16 value) { return postSingleWrite(ch, item, value); });
     SSTab2->addTab(m_oneChannel, QString());
     m_setting = new SettingPage(m_model, m_settings,
                                 [this](int ch, int item, qint16 value) { return postSingleWrite(ch, item, value); });
@@ -160,7 +160,6 @@ void MainDisp::Form_Load()
     SSTab2->setTabText(3, S(str::ChartDisplay));
     SSTab2->setTabText(4, S(str::LoggingDisplay));
     SSTab2->setTabText(5, S(str::AllChannels));
-
 
     setPanelText(2, S(str::LoggingStandby));
     setPanelText(3, S(str::ChartStandby));

@@ -52,9 +52,10 @@ struct RangeResult;
 namespace platform {
 class Settings;
 class Clock;
-}
+} // namespace platform
 
-class MainDisp : public QMainWindow {
+class MainDisp : public QMainWindow
+{
     Q_OBJECT
 public:
     // Services left empty are the platform's own.
@@ -104,13 +105,11 @@ public:
     // ---- Layout ----
     QTabWidget *SSTab2 = nullptr;
 
-
     // ---- Window-wide ----
     QStatusBar *StatusBar1 = nullptr;
-    std::array<QLabel *, 5> StatusPanel{};   // 1..4
+    std::array<QLabel *, 5> StatusPanel{}; // 1..4
     QLabel *Text_readmsg2 = nullptr, *Text_readmsg3 = nullptr;
     QTimer *Timer3 = nullptr;
-
 
     // ---- Display refresh (MainDisp_refresh.cpp) ----
     // After every poll step: the shown page from the model, then the PV and SV texts of
@@ -171,7 +170,7 @@ public:
     SubDisp_AllSaveLoad *subDispAllSaveLoad() const;
 
     // ---- Menus and page switching (MainDisp_menus.cpp) ----
-    void mnuTime1_Click(int Index);   // 1..14: check mark, Time_Count, the link's time-out
+    void mnuTime1_Click(int Index); // 1..14: check mark, Time_Count, the link's time-out
     void SSTab2_Click(int PreviousTab);
 
 signals:
@@ -201,7 +200,7 @@ private:
     };
     std::unique_ptr<AllChannelsSet, AllChannelsSetDeleter> m_allch;
     void connectMenus();
-    int m_previousTab = 0;   // of SSTab2
+    int m_previousTab = 0; // of SSTab2
     void connectCommands();
     // Stores value as item of channel ch and posts its single write; a refused post puts
     // the old value back and says so.
@@ -218,7 +217,7 @@ private:
     };
     std::unique_ptr<DialogSet, DialogSetDeleter> m_dialogs;
     DialogSet &dialogs();
-    template <class D>
+    template<class D>
     D *wakeOnAccept(D *d);
     void connectSettingsAndLogging();
     // The logging restore's poll: one poll step and a refresh.
@@ -246,9 +245,9 @@ private:
     AllChannelsPage *m_allChannels = nullptr;
     ChartPage *m_chart = nullptr;
 
-    bool m_unloading = false;         // the exit question is open
-    bool m_ended = false;             // the program has ended: nothing more runs
-    bool m_endPending = false;        // ending without the question, after the running job
+    bool m_unloading = false;  // the exit question is open
+    bool m_ended = false;      // the program has ended: nothing more runs
+    bool m_endPending = false; // ending without the question, after the running job
     int m_exitCode = 0;
-    bool m_linkMessageOpen = false;   // the link's message is open
+    bool m_linkMessageOpen = false; // the link's message is open
 };

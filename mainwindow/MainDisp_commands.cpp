@@ -61,9 +61,9 @@ bool MainDisp::postSingleWrite(int ch, int item, qint16 value)
 
 void MainDisp::mnuClear_Click()
 {
-    const platform::MsgAnswer answer =
-        platform::messages().show(LoadResString(str::AskDataClear), LoadResString(str::ProgramName),
-                                  platform::MsgButtons::YesNo, platform::MsgIcon::Question);
+    const platform::MsgAnswer answer = platform::messages().show(
+        LoadResString(str::AskDataClear), LoadResString(str::ProgramName), platform::MsgButtons::YesNo,
+        platform::MsgIcon::Question);
     if (answer != platform::MsgAnswer::Yes)
         return;
     // The clear writes, the operator's time-out again, then the start-up scan, all

@@ -29,8 +29,7 @@ struct MainDisp::DialogSet {
     explicit DialogSet(MainDisp *w)
         : setting([w] { return w->wakeOnAccept(new Setting_Disp(w->m_model, w->m_settings, w)); }),
           setting4([w] { return w->wakeOnAccept(new Setting4_Disp(w->m_model, w->m_settings, w)); }),
-          select([w] { return w->wakeOnAccept(new Select_Disp(w->m_model, w->m_settings, w)); }),
-          setting3([w] {
+          select([w] { return w->wakeOnAccept(new Select_Disp(w->m_model, w->m_settings, w)); }), setting3([w] {
               Varkel_ChartCtl *chart = w->m_chart->Varkel_ChartCtl1;
               auto *d = new Setting3_Disp(w->m_model, &chart->chartFiles(), w);
               QPointer<Varkel_ChartCtl> c(chart);
@@ -68,7 +67,7 @@ void MainDisp::DialogSetDeleter::operator()(DialogSet *d) const
 }
 
 // The posted write is served now rather than at the scheduler's next slow tick.
-template <class D>
+template<class D>
 D *MainDisp::wakeOnAccept(D *d)
 {
     connect(d, &QDialog::accepted, this, [this] {
@@ -151,7 +150,7 @@ void MainDisp::openSetting3_Disp(const QString &nowText)
 void MainDisp::openSubDisp_comm()
 {
     DialogSet &d = dialogs();
-    d.comm.get()->prepare();   // port and speed texts from the store, Port_wait set
+    d.comm.get()->prepare(); // port and speed texts from the store, Port_wait set
     d.comm.show();
 }
 

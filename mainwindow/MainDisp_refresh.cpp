@@ -40,9 +40,8 @@ void MainDisp::SelectDispItem()
     case PageAllChannels:
         m_allChannels->refresh();
         break;
-    default:   // chart and logging pages: nothing to refresh
+    default: // chart and logging pages: nothing to refresh
         break;
     }
     m_chart->feed();
 }
-

@@ -30,17 +30,20 @@ QString S(int id)
 struct MainDisp::AllChannelsSet {
     explicit AllChannelsSet(MainDisp *w)
         : setting2([w] { return new Setting2_Disp(w->m_model, w); }),
-          select2([w] { return new Select2_Disp(w->m_model, w); }),
-          saveLoad([w] {
+          select2([w] { return new Select2_Disp(w->m_model, w); }), saveLoad([w] {
               auto *d = new SubDisp_SaveLoad(w->m_model, w);
-              d->chooseFile = [w](QWidget *p, bool save, const QString &dir) { return w->chooseSetdataFile(p, save, dir); };
+              d->chooseFile = [w](QWidget *p, bool save, const QString &dir) {
+                  return w->chooseSetdataFile(p, save, dir);
+              };
               d->jobPosted = [w] { w->wholeChannelJobPosted(); };
               d->CHname_read = [w] { w->CHname_read(); };
               return d;
           }),
           allSaveLoad([w] {
               auto *d = new SubDisp_AllSaveLoad(w->m_model, w->m_settings, w);
-              d->chooseFile = [w](QWidget *p, bool save, const QString &dir) { return w->chooseSetdataFile(p, save, dir); };
+              d->chooseFile = [w](QWidget *p, bool save, const QString &dir) {
+                  return w->chooseSetdataFile(p, save, dir);
+              };
               d->jobPosted = [w] { w->wholeChannelJobPosted(); };
               d->CHname_read = [w] { w->CHname_read(); };
               return d;
@@ -114,7 +117,7 @@ SubDisp_AllSaveLoad *MainDisp::subDispAllSaveLoad() const
 void MainDisp::mnuSave_CH_Click()
 {
     SubDisp_SaveLoad *d = m_allch->saveLoad.get();
-    CHname_read();   // fills the lists through channelNamesRead
+    CHname_read(); // fills the lists through channelNamesRead
     for (QComboBox *c : d->SaveLoad_CHname)
         c->setCurrentIndex(0);
     m_allch->saveLoad.show();

@@ -160,9 +160,9 @@ void MainDisp::Form_Unload(int &Cancel)
     }
 
     // 6. The exit question; the scheduler keeps running while it is open.
-    const platform::MsgAnswer answer =
-        platform::messages().show(LoadResString(str::AskCloseProgram), LoadResString(str::ProgramName),
-                                  platform::MsgButtons::YesNo, platform::MsgIcon::Warning);
+    const platform::MsgAnswer answer = platform::messages().show(
+        LoadResString(str::AskCloseProgram), LoadResString(str::ProgramName), platform::MsgButtons::YesNo,
+        platform::MsgIcon::Warning);
     m_unloading = false;
     // A signal or the session's end came while the question was open and ended the program.
     if (m_ended || m_endPending)

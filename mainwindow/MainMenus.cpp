@@ -38,8 +38,8 @@ static void initHelpResources()
     Q_INIT_RESOURCE(help);
 }
 
-MainMenus::MainMenus(QMainWindow &window, Model &model, platform::Settings &settings,
-                     const MainDispServices &services, std::function<bool()> ended)
+MainMenus::MainMenus(QMainWindow &window, Model &model, platform::Settings &settings, const MainDispServices &services,
+                     std::function<bool()> ended)
     : QObject(&window), m_window(&window), m_model(model), m_services(services), m_ended(std::move(ended)),
       m_alarm([this, &settings] { return new SubDisp_Alarm(m_model, settings, m_window); }),
       m_history([this] { return new SubDisp_History(m_model, m_window); }),
@@ -70,10 +70,10 @@ void MainMenus::build(QMainWindow &window)
     mnuColor = mnuSetting->addAction(QString());
     mnuClear = mnuSetting->addAction(QString());
     mnuTime = mnuSetting->addMenu(QString());
-    static const char *const timeCaptions[] = {
-        "100 msec(&Q)", "200 msec(&W)", "300 msec(&E)", "400 msec(&R)", "500 msec(&T)",
-        "600 msec(&Y)", "700 msec(&U)", "800 msec(&I)", "900 msec(&O)", "1000 msec(&P)",
-        "1500 msec(&A)", "2000 msec(&S)", "3000 msec(&D)", "4000 msec(&F)"};
+    static const char *const timeCaptions[] = {"100 msec(&Q)",  "200 msec(&W)",  "300 msec(&E)",  "400 msec(&R)",
+                                               "500 msec(&T)",  "600 msec(&Y)",  "700 msec(&U)",  "800 msec(&I)",
+                                               "900 msec(&O)",  "1000 msec(&P)", "1500 msec(&A)", "2000 msec(&S)",
+                                               "3000 msec(&D)", "4000 msec(&F)"};
     for (int i = 1; i <= 14; ++i) {
         mnuTime1[i] = mnuTime->addAction(QString::fromLatin1(timeCaptions[i - 1]));
         mnuTime1[i]->setCheckable(true);
@@ -127,7 +127,7 @@ QString MainMenus::currentPrinter() const
 {
     if (!m_printer.isEmpty())
         return m_printer;
-    const QString def = m_services.defaultPrinterName ? m_services.defaultPrinterName() : QString();
+    QString def = m_services.defaultPrinterName ? m_services.defaultPrinterName() : QString();
     if (!def.isEmpty())
         return def;
     // Without a default the first installed printer prints.
@@ -233,7 +233,7 @@ void MainMenus::mnuColor_Click()
 }
 
 void MainMenus::writeHistoryGrid(int row, const QString &date, const QString &time, const QString &channel,
-                                const QString &message)
+                                 const QString &message)
 {
     historyDialog()->History_Line(row, date, time, channel, message);
 }
@@ -297,4 +297,3 @@ void MainMenus::numhelp2_Click()
                                   platform::MsgIcon::Warning);
     }
 }
-

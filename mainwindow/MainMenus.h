@@ -26,7 +26,8 @@ namespace platform {
 class Settings;
 }
 
-class MainMenus : public QObject {
+class MainMenus : public QObject
+{
     Q_OBJECT
 public:
     // ended tells whether the program has ended (the printer selection then stops asking).
@@ -38,7 +39,7 @@ public:
     QMenu *mnuTime = nullptr, *mnuSave = nullptr;
     QAction *mnupsel = nullptr, *mnuFilePrint = nullptr, *mnuEnd = nullptr;
     QAction *mnuCHname = nullptr, *mnuColor = nullptr, *mnuClear = nullptr;
-    std::array<QAction *, 15> mnuTime1{};   // 1..14
+    std::array<QAction *, 15> mnuTime1{}; // 1..14
     QAction *mnuSave_CH = nullptr, *mnuSave_ALL = nullptr, *numhyst = nullptr;
     QAction *numhelp2 = nullptr, *numabout = nullptr;
 
@@ -48,10 +49,10 @@ public:
     // Check mark of the time-out choice only (the port set-up applies its time-out).
     void setTimeoutChecks(int timeCount);
 
-    void mnuFilePrint_Click();   // the program's active window, fitted on one page
-    void mnupsel_Click();        // printer selection (modal), again after an unknown name
+    void mnuFilePrint_Click(); // the program's active window, fitted on one page
+    void mnupsel_Click();      // printer selection (modal), again after an unknown name
     void mnuColor_Click();
-    void numhyst_Click();        // the viewer refilled from His_Data, then shown
+    void numhyst_Click(); // the viewer refilled from His_Data, then shown
     void numhelp2_Click();
     void numabout_Click();
 
@@ -92,5 +93,5 @@ private:
     DialogOwner<SubDisp_Alarm> m_alarm;
     DialogOwner<SubDisp_History> m_history;
     DialogOwner<SubDisp_About> m_about;
-    QString m_printer;   // chosen in the printer selection; empty: the platform's default
+    QString m_printer; // chosen in the printer selection; empty: the platform's default
 };

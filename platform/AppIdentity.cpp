@@ -16,8 +16,8 @@ QString programFolder()
 {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (dir.isEmpty())
-        dir = QDir::homePath() + QStringLiteral("/.local/share/") + QString::fromLatin1(OrganizationName) +
-              QLatin1Char('/') + QString::fromLatin1(ApplicationName);
+        dir = QDir::homePath() + QStringLiteral("/.local/share/") + QString::fromLatin1(OrganizationName)
+              + QLatin1Char('/') + QString::fromLatin1(ApplicationName);
     QDir().mkpath(dir);
     return dir;
 }

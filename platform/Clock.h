@@ -5,18 +5,21 @@
 
 namespace platform {
 
-class Clock {
+class Clock
+{
 public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;
 };
 
-class SystemClock : public Clock {
+class SystemClock : public Clock
+{
 public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
 };
 
-class ManualClock : public Clock {
+class ManualClock : public Clock
+{
 public:
     explicit ManualClock(QDateTime t = QDateTime(QDate(2026, 1, 1), QTime(0, 0))) : m_now(std::move(t)) {}
     QDateTime now() const override { return m_now; }

@@ -37,7 +37,7 @@ bool resetTerminal(const QString &device)
         return false;
     // Built from nothing rather than from what the device holds: no flag an earlier
     // process set (mark/space parity, parity marking, RTS/CTS, a custom speed) survives.
-    termios t {};
+    termios t{};
     t.c_cflag = CS8 | CREAD | CLOCAL;
     t.c_cc[VMIN] = 1;
     ::cfsetispeed(&t, B9600);

@@ -11,12 +11,13 @@
 
 namespace platform {
 
-class PropertyStore {
+class PropertyStore
+{
 public:
     // The stored value, or def when the key is absent.
     QVariant read(const QString &key, const QVariant &def) const;
     // Typed read: the stored value converted to T, or def when absent or not convertible.
-    template <typename T>
+    template<typename T>
     T read(const QString &key, const T &def) const
     {
         const auto it = m_values.constFind(key);

@@ -29,7 +29,7 @@ const QString &group()
 struct IniLine {
     qsizetype start;
     qsizetype end;
-    qsizetype equals;   // the first unquoted '=', or -1
+    qsizetype equals; // the first unquoted '=', or -1
 };
 
 bool isBlank(char c)
@@ -39,7 +39,7 @@ bool isBlank(char c)
 
 qsizetype textStart(const QByteArray &d)
 {
-    return d.startsWith("\xEF\xBB\xBF") ? 3 : 0;   // a UTF-8 byte order mark
+    return d.startsWith("\xEF\xBB\xBF") ? 3 : 0; // a UTF-8 byte order mark
 }
 
 std::vector<IniLine> iniLines(const QByteArray &d)
@@ -127,8 +127,8 @@ QByteArray escapedKey(const QString &key)
         const char16_t u = c.unicode();
         if (u == u'/')
             out += '\\';
-        else if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_' ||
-                 u == u'-' || u == u'.')
+        else if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_'
+                 || u == u'-' || u == u'.')
             out += char(u);
         else if (u <= 0xFF)
             out += '%' + QByteArray::number(uint(u), 16).toUpper().rightJustified(2, '0');
@@ -195,14 +195,14 @@ bool inGroup(const QString &section)
 // outside any section go under "[General]", where QSettings reads them as well, so that
 // our section can come first.
 struct IniParts {
-    QHash<QString, QString> written;   // key within our group -> its value as written
+    QHash<QString, QString> written; // key within our group -> its value as written
     QByteArray others;
 };
 
 IniParts splitIni(const QByteArray &d)
 {
     IniParts parts;
-    QByteArray outside;   // before the first section
+    QByteArray outside; // before the first section
     bool inSection = false;
     QString section;
     qsizetype partStart = textStart(d);

@@ -18,7 +18,8 @@
 
 namespace platform {
 
-class Settings {
+class Settings
+{
 public:
     // Default: the user's store ($XDG_CONFIG_HOME/VARKEL MERIDOX/KDV-QTR01M_R102.ini).
     Settings();
@@ -43,10 +44,10 @@ public:
 
 private:
     struct Value {
-        QString key;    // as spelled in the file, or by the first save
+        QString key; // as spelled in the file, or by the first save
         QString text;
     };
-    using Values = QMap<QString, Value>;   // lower-case key -> value
+    using Values = QMap<QString, Value>; // lower-case key -> value
 
     // The file's values of our group and the text of everything else in it; false (with the
     // system's reason when asked) when the file is there but cannot be read.
@@ -57,7 +58,7 @@ private:
 
     QString m_path;
     Values m_values;
-    QSet<QString> m_changed;   // lower-case keys saved or removed since the last write
+    QSet<QString> m_changed; // lower-case keys saved or removed since the last write
     QString m_error;
     QTimer m_flush;
 };

@@ -28,7 +28,7 @@ bool writeAll(int fd, const char *data, qsizetype size)
                 continue;
             return false;
         }
-        if (n == 0) {   // no progress and no reason: do not loop on it
+        if (n == 0) { // no progress and no reason: do not loop on it
             errno = EIO;
             return false;
         }

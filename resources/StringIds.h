@@ -8,7 +8,7 @@
 namespace str {
 
 // Program, opening window and menus
-inline constexpr int ProgramName = 1;   // also the title of every message box
+inline constexpr int ProgramName = 1; // also the title of every message box
 inline constexpr int MakerName = 2;
 inline constexpr int MenuFile = 3;
 inline constexpr int MenuEnd = 4;
@@ -29,9 +29,9 @@ inline constexpr int Logging = 19;
 inline constexpr int ChartStandby = 20;
 inline constexpr int ChartRun = 21;
 inline constexpr int ShuttingDown = 22;
-inline constexpr int DisplayChoiceFirst = 23;   // "20-channel display", then the three bar graph pages
+inline constexpr int DisplayChoiceFirst = 23; // "20-channel display", then the three bar graph pages
 inline constexpr int DisplayChoiceLast = 26;
-inline constexpr int GroupChoiceFirst = 27;     // "1 to 20" .. "81 to 95"
+inline constexpr int GroupChoiceFirst = 27; // "1 to 20" .. "81 to 95"
 inline constexpr int GroupChoiceLast = 31;
 inline constexpr int PrinterSelection = 32;
 inline constexpr int MenuPrinterSelection = 33;
@@ -55,7 +55,7 @@ inline constexpr int Alarm4Colour = 54;
 inline constexpr int AskDataClear = 60;
 
 // Setting item names
-inline constexpr int ItemNameFirst = 101;   // the item list: entry L is ItemNameFirst + L
+inline constexpr int ItemNameFirst = 101; // the item list: entry L is ItemNameFirst + L
 inline constexpr int MainPropBand = 103;
 inline constexpr int CoolPropBand = 104;
 inline constexpr int IntegralTime = 105;
@@ -114,7 +114,7 @@ inline constexpr int AlarmReset = 158;
 inline constexpr int AlarmHoldSelection = 159;
 inline constexpr int ControlProhibited = 160;
 inline constexpr int ControlAllowed = 161;
-inline constexpr int AbnormalOutputOff = 164;   // "Control output off", a choice of item 63
+inline constexpr int AbnormalOutputOff = 164; // "Control output off", a choice of item 63
 inline constexpr int AbnormalOutputOn = 165;
 inline constexpr int ActuatorShort1 = 166;
 inline constexpr int ActuatorShort2 = 167;
@@ -154,7 +154,7 @@ inline constexpr int CurrentValue = 231;
 inline constexpr int SettingRange = 232;
 inline constexpr int ItemSelectionTitle = 233;
 inline constexpr int AlarmActionSelection = 234;
-inline constexpr int ChoiceUnitSelection = 235;   // the selection dialog's copies of 155, 213, 214, 217-219
+inline constexpr int ChoiceUnitSelection = 235; // the selection dialog's copies of 155, 213, 214, 217-219
 inline constexpr int ChoiceHeating = 236;
 inline constexpr int ChoiceCooling = 237;
 inline constexpr int ChoiceAirCooling = 238;
@@ -195,8 +195,8 @@ inline constexpr int MvInformation = 309;
 inline constexpr int MainOutputMv = 310;
 inline constexpr int CoolOutputMv = 311;
 inline constexpr int AtAction = 312;
-inline constexpr int ControlOutOffButton = 313;   // "Control OUT/OFF"
-inline constexpr int ActionHeating = 315;         // the one-channel page's copies of 213, 214
+inline constexpr int ControlOutOffButton = 313; // "Control OUT/OFF"
+inline constexpr int ActionHeating = 315;       // the one-channel page's copies of 213, 214
 inline constexpr int ActionCooling = 316;
 inline constexpr int ControlOutputOff = 317;
 inline constexpr int ControlOutputOn = 318;
@@ -230,7 +230,7 @@ inline constexpr int UnderscaleOn = 410;
 inline constexpr int UnderscaleOff = 411;
 inline constexpr int NakReturned = 412;
 inline constexpr int ChecksumError = 413;
-inline constexpr int HistoryFileRefused = 414;   // "Check if the alarm history file is open."
+inline constexpr int HistoryFileRefused = 414; // "Check if the alarm history file is open."
 inline constexpr int Alarm3On = 415;
 inline constexpr int Alarm3Off = 416;
 inline constexpr int Alarm4On = 417;
@@ -251,7 +251,7 @@ inline constexpr int DataReading = 454;
 // Setting data files, alarm history viewer
 inline constexpr int SaveLoadChannelTitle = 500;
 inline constexpr int SourceNotConnected = 501;
-inline constexpr int TargetNotConnected = 502;   // 501 with a blank at the end
+inline constexpr int TargetNotConnected = 502; // 501 with a blank at the end
 inline constexpr int AtNoTransmit = 503;
 inline constexpr int AtNoSave = 506;
 inline constexpr int AskOverwriteFile = 507;
@@ -279,7 +279,7 @@ inline constexpr int LogCheckedChannels = 551;
 inline constexpr int LoggingTime = 552;
 inline constexpr int LogFileName = 553;
 inline constexpr int LogContinue = 554;
-inline constexpr int LogFileRefused = 555;   // "Check if the logging file is open."
+inline constexpr int LogFileRefused = 555; // "Check if the logging file is open."
 inline constexpr int ProcessVariableData = 556;
 inline constexpr int LogDateColumn = 557;
 inline constexpr int LogTimeColumn = 558;
@@ -316,10 +316,10 @@ inline constexpr int NoTraceSelected = 714;
 // Buttons and logging intervals
 inline constexpr int Exit = 767;
 inline constexpr int Erase = 779;
-inline constexpr int MoveTo = 780;     // "Move-->"
-inline constexpr int SaveTo = 781;     // "Save-->"
-inline constexpr int LoadFrom = 782;   // "Load<--"
-inline constexpr int LogIntervalFirst = 783;   // "10 sec" .. "1 h", in the order of the interval list
+inline constexpr int MoveTo = 780;           // "Move-->"
+inline constexpr int SaveTo = 781;           // "Save-->"
+inline constexpr int LoadFrom = 782;         // "Load<--"
+inline constexpr int LogIntervalFirst = 783; // "10 sec" .. "1 h", in the order of the interval list
 inline constexpr int LogIntervalLast = 790;
 
 // Messages of this Linux edition
@@ -332,7 +332,7 @@ inline constexpr int PrintFailed = 932;
 inline constexpr int HelpFailed = 933;
 inline constexpr int SettingDataDamaged = 940;
 inline constexpr int LogWriteFailed = 950;
-inline constexpr int LogFailing = 951;   // status bar while logging lines fail
+inline constexpr int LogFailing = 951; // status bar while logging lines fail
 inline constexpr int HistoryWriteFailed = 952;
 inline constexpr int ChartFileWriteFailed = 9100;
 

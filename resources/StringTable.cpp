@@ -30,8 +30,7 @@ Language languageFromEnvironment()
         const QString value = qEnvironmentVariable(name);
         if (value.isEmpty())
             continue;
-        return value.startsWith(QLatin1String("ja"), Qt::CaseInsensitive) ? Language::Japanese
-                                                                           : Language::English;
+        return value.startsWith(QLatin1String("ja"), Qt::CaseInsensitive) ? Language::Japanese : Language::English;
     }
     return Language::English;
 }

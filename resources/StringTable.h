@@ -6,8 +6,8 @@
 // choice, set once at start (tests switch it).
 enum class Language { English, Japanese };
 
-Language languageFromEnvironment();        // LC_ALL, LC_MESSAGES, LANG, in that order; "ja*" -> Japanese
-void setLanguage(Language lang);           // process-wide choice, set once at start (tests switch it)
+Language languageFromEnvironment(); // LC_ALL, LC_MESSAGES, LANG, in that order; "ja*" -> Japanese
+void setLanguage(Language lang);    // process-wide choice, set once at start (tests switch it)
 Language currentLanguage();
-QString LoadResString(int id);             // text of id in the current language; unknown id -> "#<id>" (never throws)
-bool hasResString(int id);                 // id exists in the current table
+QString LoadResString(int id); // text of id in the current language; unknown id -> "#<id>" (never throws)
+bool hasResString(int id);     // id exists in the current table

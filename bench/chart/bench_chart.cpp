@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr double ExchangeMs = 13.5;   // one request/reply at 19200 baud
+constexpr double ExchangeMs = 13.5; // one request/reply at 19200 baud
 
 long rssKb()
 {
@@ -81,7 +81,8 @@ int main(int argc, char **argv)
     Model model;
     platform::Settings settings(tmp.filePath(QStringLiteral("store.ini")));
     for (int ch = 0; ch < 95; ch += 3)
-        settings.save(QStringLiteral("Chname%1").arg(ch + 1, 2, 10, QLatin1Char('0')), QStringLiteral("Line %1").arg(ch));
+        settings.save(QStringLiteral("Chname%1").arg(ch + 1, 2, 10, QLatin1Char('0')),
+                      QStringLiteral("Line %1").arg(ch));
     Varkel_ChartCtl chart(model, settings);
     platform::PropertyStore store;
     chart.ReadProperties(store);
@@ -162,12 +163,15 @@ int main(int argc, char **argv)
     const long rssEnd = rssKb();
 
     std::printf("chart bench (offscreen, median of each)\n");
-    std::printf("feed 190 texts + ChartMaxCh, all changed:      %.3f ms  ratio %.4f  (with repaint %.3f ms, ratio %.4f)\n",
-                median(feedAll), median(feedAll) / ExchangeMs, median(feedAllPaint), median(feedAllPaint) / ExchangeMs);
-    std::printf("feed 190 texts + ChartMaxCh, one channel new:  %.3f ms  ratio %.4f  (with repaint %.3f ms, ratio %.4f)\n",
-                median(feedOne), median(feedOne) / ExchangeMs, median(feedOnePaint), median(feedOnePaint) / ExchangeMs);
-    std::printf("plot tick, 190 traces:                          %.3f ms  ratio %.4f  (with repaint %.3f ms, ratio %.4f)\n",
-                median(tickMs), median(tickMs) / ExchangeMs, median(tickPaintMs), median(tickPaintMs) / ExchangeMs);
+    std::printf(
+        "feed 190 texts + ChartMaxCh, all changed:      %.3f ms  ratio %.4f  (with repaint %.3f ms, ratio %.4f)\n",
+        median(feedAll), median(feedAll) / ExchangeMs, median(feedAllPaint), median(feedAllPaint) / ExchangeMs);
+    std::printf(
+        "feed 190 texts + ChartMaxCh, one channel new:  %.3f ms  ratio %.4f  (with repaint %.3f ms, ratio %.4f)\n",
+        median(feedOne), median(feedOne) / ExchangeMs, median(feedOnePaint), median(feedOnePaint) / ExchangeMs);
+    std::printf(
+        "plot tick, 190 traces:                          %.3f ms  ratio %.4f  (with repaint %.3f ms, ratio %.4f)\n",
+        median(tickMs), median(tickMs) / ExchangeMs, median(tickPaintMs), median(tickPaintMs) / ExchangeMs);
     std::printf("targets: ratio < 0.05\n");
     std::printf("Long run: %d ticks, RSS at tick 500 %ld kB, at the end %ld kB, end/start %.3f\n", ticks, rssStart,
                 rssEnd, rssStart ? double(rssEnd) / double(rssStart) : 0.0);

@@ -73,8 +73,8 @@ Cost perTick(const std::function<void(int)> &tick)
 
 void report(const char *what, const Cost &c)
 {
-    std::printf("%-50s sets %7.4f ms + paint %7.4f ms = %.4f of one exchange\n", what, c.setMs,
-                c.paintMs, c.total() / ExchangeMs);
+    std::printf("%-50s sets %7.4f ms + paint %7.4f ms = %.4f of one exchange\n", what, c.setMs, c.paintMs,
+                c.total() / ExchangeMs);
 }
 
 } // namespace

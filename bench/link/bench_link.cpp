@@ -20,14 +20,17 @@ struct Cpu {
 
 Cpu cpuSeconds()
 {
-    rusage ru {};
+    rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     return {double(ru.ru_utime.tv_sec) + double(ru.ru_utime.tv_usec) / 1e6,
             double(ru.ru_stime.tv_sec) + double(ru.ru_stime.tv_usec) / 1e6};
 }
 
 // One-item read: 11 characters out, 15 back, 10 bits each.
-double lineLimit(int baud) { return baud / (26.0 * 10.0); }
+double lineLimit(int baud)
+{
+    return baud / (26.0 * 10.0);
+}
 
 bool run(int baud, int turnaroundMs, bool eventsCheck, double seconds)
 {
@@ -44,7 +47,7 @@ bool run(int baud, int turnaroundMs, bool eventsCheck, double seconds)
     comm.setTimeOut(200);
     if (!comm.PortOpen())
         return false;
-    comm.RWcomm(" ", " ", " ", "0080", "", 1);   // warm up
+    comm.RWcomm(" ", " ", " ", "0080", "", 1); // warm up
 
     int answered = 0, total = 0;
     const Cpu cpu0 = cpuSeconds();
@@ -64,9 +67,8 @@ bool run(int baud, int turnaroundMs, bool eventsCheck, double seconds)
     const double rate = total / elapsed;
     std::printf("%5d baud  turnaround %d ms  EventsCheck %-5s  %6.1f exchanges/s  line limit %5.1f/s  "
                 "ratio %.3f  CPU %.2f %% of wall (user %.2f, system %.2f)  (%d of %d answered)\n",
-                baud, turnaroundMs, eventsCheck ? "True" : "False", rate, lineLimit(baud),
-                rate / lineLimit(baud), 100.0 * (user + sys) / elapsed, 100.0 * user / elapsed,
-                100.0 * sys / elapsed, answered, total);
+                baud, turnaroundMs, eventsCheck ? "True" : "False", rate, lineLimit(baud), rate / lineLimit(baud),
+                100.0 * (user + sys) / elapsed, 100.0 * user / elapsed, 100.0 * sys / elapsed, answered, total);
     return answered == total;
 }
 

@@ -23,11 +23,8 @@ namespace {
 struct EqualityRule {
     std::array<int, 3> next{};
     qint64 written = 0;
-    QTime missedAt;   // the first due time it let pass
-    void start(const QTime &t, int interval)
-    {
-        next = advance({t.hour(), t.minute(), t.second()}, interval);
-    }
+    QTime missedAt; // the first due time it let pass
+    void start(const QTime &t, int interval) { next = advance({t.hour(), t.minute(), t.second()}, interval); }
     static std::array<int, 3> advance(std::array<int, 3> t, int secs)
     {
         const int s = (t[0] * 3600 + t[1] * 60 + t[2] + secs) % 86400;
@@ -118,7 +115,7 @@ int main(int argc, char *argv[])
     }
 
     const qint64 due = 86400 / interval;
-    const qint64 written = logger.linesWritten() - 1;   // the line of the Start is extra
+    const qint64 written = logger.linesWritten() - 1; // the line of the Start is extra
     QFile f(file);
     qint64 fileLines = 0;
     if (f.open(QIODevice::ReadOnly))
@@ -139,7 +136,6 @@ int main(int argc, char *argv[])
                 static_cast<long long>(lateLines), double(maxLateMs) / 1000.0, static_cast<long long>(failures));
     std::printf("time-of-day equality rule: %lld written, %.4f of due (silent from %s on)\n",
                 static_cast<long long>(rule.written), double(rule.written) / double(due),
-                rule.missedAt.isValid() ? qPrintable(rule.missedAt.toString(QStringLiteral("HH:mm:ss")))
-                                        : "never");
+                rule.missedAt.isValid() ? qPrintable(rule.missedAt.toString(QStringLiteral("HH:mm:ss"))) : "never");
     return passedDue == due && written == expectedLines && fileLines - 3 == written ? 0 : 2;
 }

@@ -108,7 +108,7 @@ Run pollRun(int channels, int baud, int seconds, bool direct = false)
     work.shutdown();
 
     out.exchanges = steps - steps0;
-    const double limit = double(baud) / (10.0 * kCharsPerExchange);   // exchanges per second
+    const double limit = double(baud) / (10.0 * kCharsPerExchange); // exchanges per second
     out.ratio = (out.exchanges / wallS) / limit;
     out.cpu = cpuS / wallS;
     return out;
@@ -127,7 +127,7 @@ void scanRun()
     platform::SystemClock clock;
     STDCommPtr comm = createSTDComm();
     comm->setEventsCheck(true);
-    model.Time_Count = 1;   // 100 ms
+    model.Time_Count = 1; // 100 ms
     model.His_File = dir.filePath("His.txt");
     LineWork work(model, *comm, settings, clock);
     if (work.portSetup().Comm_open() != QLatin1String("ok")) {

@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr double ExchangeMs = 13.5;   // one request/reply at 19200 baud
+constexpr double ExchangeMs = 13.5; // one request/reply at 19200 baud
 constexpr int Rounds = 400;
 
 void fill(Model &m)
@@ -122,21 +122,25 @@ int main(int argc, char **argv)
         {"bar graphs 1-40", view(1)},
         {"bar graphs 41-80", view(2)},
         {"bar graphs 81-95", view(3)},
-        {"one channel, alarms", [](MainDisp &m) {
+        {"one channel, alarms",
+         [](MainDisp &m) {
              m.SSTab2->setCurrentIndex(1);
              m.oneChannelPage()->tb3_CHName->setCurrentIndex(4);
              m.oneChannelPage()->SSTab1->setCurrentIndex(0);
          }},
-        {"one channel, other", [](MainDisp &m) {
+        {"one channel, other",
+         [](MainDisp &m) {
              m.SSTab2->setCurrentIndex(1);
              m.oneChannelPage()->tb3_CHName->setCurrentIndex(4);
              m.oneChannelPage()->SSTab1->setCurrentIndex(1);
          }},
-        {"setting, item 10", [&model](MainDisp &m) {
+        {"setting, item 10",
+         [&model](MainDisp &m) {
              m.SSTab2->setCurrentIndex(2);
              model.Sel_item = 10;
          }},
-        {"setting, item 11", [&model](MainDisp &m) {
+        {"setting, item 11",
+         [&model](MainDisp &m) {
              m.SSTab2->setCurrentIndex(2);
              model.Sel_item = 11;
          }},
@@ -162,7 +166,7 @@ int main(int argc, char **argv)
     double worstSteady = 0;
     for (const Page &p : pages) {
         p.show(w);
-        for (int k = 0; k < 3; ++k) {   // first fill and layout settle outside the clock
+        for (int k = 0; k < 3; ++k) { // first fill and layout settle outside the clock
             w.SelectDispItem();
             settle(20);
         }

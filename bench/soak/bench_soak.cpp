@@ -27,8 +27,8 @@ namespace {
 constexpr char16_t ACK = 0x06, NAK = 0x15;
 
 // The status bits that write alarm history events (the AT bit writes none).
-constexpr int kAlarmBits = 0x0004 | 0x0008 | 0x0010 | 0x0020 | 0x0040 | 0x1000 | 0x0080 | 0x0100 | 0x0200 |
-                           0x0400 | 0x2000;
+constexpr int kAlarmBits = 0x0004 | 0x0008 | 0x0010 | 0x0020 | 0x0040 | 0x1000 | 0x0080 | 0x0100 | 0x0200 | 0x0400
+                           | 0x2000;
 constexpr int kAlarmPatterns[] = {0x0004, 0x0008, 0x0044, 0x0100, 0x0200, 0x0030, 0x1000, 0x2400, 0x0080, 0x0804};
 
 // One poll read: an 11-character request and a 15-character reply of 10 bits each.
@@ -53,7 +53,10 @@ QString replyIn(const QString &bytes)
     return QString();
 }
 
-int events(int from, int to) { return int(std::bitset<16>(quint16((from ^ to) & kAlarmBits)).count()); }
+int events(int from, int to)
+{
+    return int(std::bitset<16>(quint16((from ^ to) & kAlarmBits)).count());
+}
 
 QStringList fileLines(const QString &path)
 {
@@ -120,7 +123,7 @@ int main(int argc, char *argv[])
     // The scan ran on the fast line; from here on the line keeps 9600 baud timing.
     h.sim().command(QStringLiteral("pace on"));
     const auto afterScan = h.appStat();
-    Harness::pause(10000);   // warm-up: pages, fonts and caches settle
+    Harness::pause(10000); // warm-up: pages, fonts and caches settle
     h.sim().clearLog();
     const auto atStart = h.appStat();
     if (!afterScan || !atStart) {
@@ -135,9 +138,12 @@ int main(int argc, char *argv[])
 
     // Alarm bits: every 6 s one more channel (1..60) gets a pattern, which goes again 40 s
     // later; nothing changes in the last 45 s, so every change is read at least twice.
-    struct Held { int number; qint64 since; };
+    struct Held {
+        int number;
+        qint64 since;
+    };
     std::deque<Held> held;
-    std::map<int, int> status;   // operator number -> status word set
+    std::map<int, int> status; // operator number -> status word set
     int alarmChanges = 0, expectedEvents = 0, nextAlarmCh = 1, pattern = 0;
     // Faults on channels 61..95 (and the whole line), one every 10 s, in turn.
     int faultCommands = 0, nextFault = 0, faultCh = 61;
@@ -153,7 +159,7 @@ int main(int argc, char *argv[])
         ++alarmChanges;
     };
 
-    QList<qint64> rssTrend;   // kB, every 30 s
+    QList<qint64> rssTrend; // kB, every 30 s
     // One step every 250 ms, each sleeping in the event loop.
     const qint64 steps = runMs / 250;
     for (qint64 step = 0; step < steps && h.appRunning(); ++step) {
@@ -193,13 +199,27 @@ int main(int argc, char *argv[])
             faultCh = faultCh >= 95 ? 61 : faultCh + 1;
             QString command;
             switch (nextFault++ % 10) {
-            case 0: command = QStringLiteral("fault %1 noreply x3").arg(k); break;
-            case 1: command = QStringLiteral("fault %1 nak 1 x2").arg(k); break;
-            case 2: command = QStringLiteral("fault %1 checksum x3").arg(k); break;
-            case 3: command = QStringLiteral("fault %1 garbage-before x2").arg(k); break;
-            case 4: command = QStringLiteral("fault %1 garbage-after x2").arg(k); break;
-            case 5: command = QStringLiteral("fault %1 late 400 x1").arg(k); break;
-            case 6: command = QStringLiteral("fault %1 wrongaddr %2 x2").arg(k).arg(k == 95 ? 94 : k + 1); break;
+            case 0:
+                command = QStringLiteral("fault %1 noreply x3").arg(k);
+                break;
+            case 1:
+                command = QStringLiteral("fault %1 nak 1 x2").arg(k);
+                break;
+            case 2:
+                command = QStringLiteral("fault %1 checksum x3").arg(k);
+                break;
+            case 3:
+                command = QStringLiteral("fault %1 garbage-before x2").arg(k);
+                break;
+            case 4:
+                command = QStringLiteral("fault %1 garbage-after x2").arg(k);
+                break;
+            case 5:
+                command = QStringLiteral("fault %1 late 400 x1").arg(k);
+                break;
+            case 6:
+                command = QStringLiteral("fault %1 wrongaddr %2 x2").arg(k).arg(k == 95 ? 94 : k + 1);
+                break;
             case 7:
                 command = QStringLiteral("present %1 off").arg(k);
                 presentOffCh = k;
@@ -238,7 +258,7 @@ int main(int argc, char *argv[])
 
     // The line.
     long rx = 0, tx = 0, nakReplies = 0, faultReplies = 0;
-    QList<std::pair<QString, QString>> xs;   // request, reply
+    QList<std::pair<QString, QString>> xs; // request, reply
     for (const SimEvent &e : ev) {
         if (e.tag == QLatin1String("RX")) {
             ++rx;

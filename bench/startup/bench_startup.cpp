@@ -100,8 +100,8 @@ int main(int argc, char *argv[])
             program.push_back(*ms);
     }
     if (bare.empty() || program.empty()) {
-        std::fprintf(stderr, "bench_startup: no first paint reported (bare %zu, program %zu of %d runs)\n",
-                     bare.size(), program.size(), runs);
+        std::fprintf(stderr, "bench_startup: no first paint reported (bare %zu, program %zu of %d runs)\n", bare.size(),
+                     program.size(), runs);
         return 1;
     }
     const double b = median(bare), p = median(program);
@@ -109,8 +109,7 @@ int main(int argc, char *argv[])
     std::printf("  bare Qt window          %8.1f ms (min %.1f, max %.1f)\n", b,
                 *std::min_element(bare.begin(), bare.end()), *std::max_element(bare.begin(), bare.end()));
     std::printf("  opening window          %8.1f ms (min %.1f, max %.1f)\n", p,
-                *std::min_element(program.begin(), program.end()),
-                *std::max_element(program.begin(), program.end()));
+                *std::min_element(program.begin(), program.end()), *std::max_element(program.begin(), program.end()));
     std::printf("  ratio program / bare    %8.2f\n", p / b);
     std::printf("  target %.0f ms           %s (%.2f of the target)\n", TargetMs, p <= TargetMs ? "met" : "NOT met",
                 p / TargetMs);

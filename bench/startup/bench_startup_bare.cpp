@@ -9,7 +9,8 @@
 
 namespace {
 
-class Bare : public QWidget {
+class Bare : public QWidget
+{
 protected:
     void paintEvent(QPaintEvent *) override
     {

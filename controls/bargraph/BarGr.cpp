@@ -29,18 +29,16 @@ int clampToByte(double v)
 
 } // namespace
 
-BarGr::BarGr(Model &model, QWidget *parent)
-    : QWidget(parent), m_model(model)
+BarGr::BarGr(Model &model, QWidget *parent) : QWidget(parent), m_model(model)
 {
-    m_labelFont.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
-                             QStringLiteral("monospace")});
+    m_labelFont.setFamilies(
+        {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"), QStringLiteral("monospace")});
     m_labelFont.setStyleHint(QFont::TypeWriter);
     m_labelFont.setPointSize(9);
     m_barColor = colourFromBgr(DefaultBarColor);
 
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMinimumSize((MinWidth + TwipsPerPixel - 1) / TwipsPerPixel,
-                   (MinHeight + TwipsPerPixel - 1) / TwipsPerPixel);
+    setMinimumSize((MinWidth + TwipsPerPixel - 1) / TwipsPerPixel, (MinHeight + TwipsPerPixel - 1) / TwipsPerPixel);
     resize(LayoutWidth / TwipsPerPixel, LayoutHeight / TwipsPerPixel);
 
     // Creation order matters: the limits are captioned while NumDecimals is still 0.
@@ -76,24 +74,22 @@ void BarGr::setNrPM(quint8 n)
 void BarGr::setNrIntervals(quint8 n)
 {
     if (n > MaxIntervals) {
-        platform::messages().show(QStringLiteral("Number of X grids must be less than 50"),
-                                  QStringLiteral("Warning"), platform::MsgButtons::Ok,
-                                  platform::MsgIcon::Critical);
+        platform::messages().show(QStringLiteral("Number of X grids must be less than 50"), QStringLiteral("Warning"),
+                                  platform::MsgButtons::Ok, platform::MsgIcon::Critical);
         n = MaxIntervals;
     }
-    m_nrIntervals = n;   // takes effect at the next Redraw
+    m_nrIntervals = n; // takes effect at the next Redraw
     emit propertyChanged(QStringLiteral("NrIntervals"));
 }
 
 void BarGr::setNumDecimals(quint8 n)
 {
     if (n > MaxDecimals) {
-        platform::messages().show(QStringLiteral("Number of decimals must be less than 5"),
-                                  QStringLiteral("Warning"), platform::MsgButtons::Ok,
-                                  platform::MsgIcon::Critical);
+        platform::messages().show(QStringLiteral("Number of decimals must be less than 5"), QStringLiteral("Warning"),
+                                  platform::MsgButtons::Ok, platform::MsgIcon::Critical);
         n = MaxDecimals;
     }
-    m_numDecimals = n;   // texts follow at their next set
+    m_numDecimals = n; // texts follow at their next set
     emit propertyChanged(QStringLiteral("NumDecimals"));
 }
 
@@ -183,7 +179,7 @@ QString BarGr::limitText(float v, int decimals)
 {
     QString s;
     if (decimals <= 0)
-        s = QString::number(double(v), 'g', 7);   // as short as it needs to be
+        s = QString::number(double(v), 'g', 7); // as short as it needs to be
     else
         s = QString::number(double(v), 'f', decimals);
     // A limit that rounds to zero reads "0", never "-0".
@@ -232,7 +228,7 @@ void BarGr::SetValue()
     float f = 0;
     if (mx != mn)
         f = (m_value - mn) / (mx - mn);
-    if (!(f > 0))   // also a share that is not a number
+    if (!(f > 0)) // also a share that is not a number
         f = 0;
     if (f > 1)
         f = 1;
@@ -278,10 +274,8 @@ void BarGr::WriteProperties(platform::PropertyStore &store) const
     store.write(QStringLiteral("AlarmMin"), alarmMin(), 10.f);
     store.write(QStringLiteral("AlarmMax"), alarmMax(), 90.f);
     store.write(QStringLiteral("NrPM"), QVariant::fromValue(nrPM()), QVariant::fromValue(quint8(0)));
-    store.write(QStringLiteral("NrIntervals"), QVariant::fromValue(nrIntervals()),
-                QVariant::fromValue(quint8(10)));
-    store.write(QStringLiteral("NumDecimals"), QVariant::fromValue(numDecimals()),
-                QVariant::fromValue(quint8(1)));
+    store.write(QStringLiteral("NrIntervals"), QVariant::fromValue(nrIntervals()), QVariant::fromValue(quint8(10)));
+    store.write(QStringLiteral("NumDecimals"), QVariant::fromValue(numDecimals()), QVariant::fromValue(quint8(1)));
     store.write(QStringLiteral("TipText"), tipText(), QString());
 }
 

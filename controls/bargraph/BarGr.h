@@ -30,7 +30,8 @@ class PropertyStore;
 
 class QPainter;
 
-class BarGr : public QWidget {
+class BarGr : public QWidget
+{
     Q_OBJECT
     Q_PROPERTY(QString TipText READ tipText WRITE setTipText)
     Q_PROPERTY(uchar NrPM READ nrPM WRITE setNrPM)
@@ -50,8 +51,8 @@ public:
     static constexpr int MinWidth = 300, MinHeight = 1000;
     static constexpr quint8 MaxIntervals = 50;
     static constexpr quint8 MaxDecimals = 5;
-    static constexpr qint32 DefaultBarColor = 0xFF0000;   // blue, red in the low byte
-    static constexpr qint32 FaultColor = 0x0000FF;        // red
+    static constexpr qint32 DefaultBarColor = 0xFF0000; // blue, red in the low byte
+    static constexpr qint32 FaultColor = 0x0000FF;      // red
 
     // Items the limit labels edit: scaling high and low limit.
     static constexpr int ItemScaleHigh = 29, ItemScaleLow = 30;
@@ -69,22 +70,22 @@ public:
     void setNrPM(quint8 n);
 
     quint8 nrIntervals() const { return m_nrIntervals; }
-    void setNrIntervals(quint8 n);          // above 50: warning, then 50
+    void setNrIntervals(quint8 n); // above 50: warning, then 50
 
     quint8 numDecimals() const { return m_numDecimals; }
-    void setNumDecimals(quint8 n);          // above 5: warning, then 5
+    void setNumDecimals(quint8 n); // above 5: warning, then 5
 
     float value() const { return m_value; }
-    void setValue(float v);                 // stores, runs SetValue
+    void setValue(float v); // stores, runs SetValue
 
     float alarmMin() const { return m_alarmMin; }
     void setAlarmMin(float v);
     float alarmMax() const { return m_alarmMax; }
     void setAlarmMax(float v);
 
-    float min() const;                      // the lower limit text read as a number
+    float min() const; // the lower limit text read as a number
     void setMin(float v);
-    float max() const;                      // the upper limit text read as a number
+    float max() const; // the upper limit text read as a number
     void setMax(float v);
 
     short alarmstatas() const { return 0; } // the status word is not kept
@@ -107,9 +108,9 @@ public:
     QString valueText() const { return m_valueText; }
     QColor barColor() const { return m_barColor; }
     bool barVisible() const { return m_barVisible; }
-    QRect partTwips(Part p) const;          // geometry in twips
-    QRect partRect(Part p) const;           // the same in pixels of this widget
-    QVector<int> tickTwips() const { return m_ticks; }   // y of each tick, twips
+    QRect partTwips(Part p) const;                     // geometry in twips
+    QRect partRect(Part p) const;                      // the same in pixels of this widget
+    QVector<int> tickTwips() const { return m_ticks; } // y of each tick, twips
 
     // The channel's alarm colour for a status word (the colours of the model).
     static qint32 alarmColor(const Model &model, int status);
@@ -145,7 +146,7 @@ private:
     void drawCaption(QPainter &p, Part part, const QString &text, const QRect &r);
     void setBar(bool visible, int top, int height);
     void flushDirty();
-    int partAt(const QPoint &pos) const;    // Part as int, or -1 for the free surface
+    int partAt(const QPoint &pos) const; // Part as int, or -1 for the free surface
     static QRect toPixels(const QRect &tw);
 
     Model &m_model;
@@ -174,7 +175,8 @@ private:
     QColor m_barColor;
     QVector<int> m_ticks;
     QSize m_laidOutFor;
-    QRect m_dirty;                          // pixels to repaint, gathered during one operation                     // widget size (pixels) of the last Redraw
+    QRect m_dirty; // pixels to repaint, gathered during one operation                     // widget size (pixels) of
+                   // the last Redraw
 
     // Captions as laid out for painting, redone only when their text changes. They are
     // numbers, so glyphs are looked up one by one instead of shaping the text.

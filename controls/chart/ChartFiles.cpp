@@ -18,11 +18,10 @@ namespace {
 
 // 0x00BBGGRR, channel c takes entry c mod 40.
 constexpr std::array<qint32, 40> Palette = {
-    0x0000FF, 0x0080FF, 0x00FFFF, 0x00FF00, 0xFFFF00, 0xFF0000, 0xFF00FF, 0x808080,
-    0x0000C0, 0x0040C0, 0x00C0C0, 0x00C000, 0xC0C000, 0xC00000, 0xC000C0, 0x404040,
-    0x000080, 0x004080, 0x008080, 0x008000, 0x808000, 0x800000, 0x800080, 0x000000,
-    0x000040, 0x404080, 0x004040, 0x004000, 0x404000, 0x400000, 0x400040, 0xE0E0E0,
-    0x8080FF, 0x80C0FF, 0x80FFFF, 0x80FF80, 0xFFFF80, 0xFF8080, 0xFF80FF, 0xC0C0C0,
+    0x0000FF, 0x0080FF, 0x00FFFF, 0x00FF00, 0xFFFF00, 0xFF0000, 0xFF00FF, 0x808080, 0x0000C0, 0x0040C0,
+    0x00C0C0, 0x00C000, 0xC0C000, 0xC00000, 0xC000C0, 0x404040, 0x000080, 0x004080, 0x008080, 0x008000,
+    0x808000, 0x800000, 0x800080, 0x000000, 0x000040, 0x404080, 0x004040, 0x004000, 0x404000, 0x400000,
+    0x400040, 0xE0E0E0, 0x8080FF, 0x80C0FF, 0x80FFFF, 0x80FF80, 0xFFFF80, 0xFF8080, 0xFF80FF, 0xC0C0C0,
 };
 
 bool hasRecord(const QByteArray &b, int record)
@@ -85,14 +84,22 @@ qint32 creationValue(int record)
     if (record >= Rec::ColourFirst && record < Rec::ColourFirst + ChartChannels)
         return defaultTraceColour(record - Rec::ColourFirst);
     switch (record) {
-    case Rec::XScaleLong: return Def::XScaleLong;
-    case Rec::XScaleTime: return Def::XScaleTime;
-    case Rec::YScaleHigh: return Def::YScaleHigh;
-    case Rec::YScaleLow: return Def::YScaleLow;
-    case Rec::Run: return Def::Run;
-    case Rec::Spare3: return 1;
-    case Rec::YScaleDivision: return Def::YScaleDivision;
-    default: return 0;
+    case Rec::XScaleLong:
+        return Def::XScaleLong;
+    case Rec::XScaleTime:
+        return Def::XScaleTime;
+    case Rec::YScaleHigh:
+        return Def::YScaleHigh;
+    case Rec::YScaleLow:
+        return Def::YScaleLow;
+    case Rec::Run:
+        return Def::Run;
+    case Rec::Spare3:
+        return 1;
+    case Rec::YScaleDivision:
+        return Def::YScaleDivision;
+    default:
+        return 0;
     }
 }
 
@@ -200,12 +207,12 @@ void ChartFiles::reportFailure(Trace t, const QString &reason)
     reported = true;
     // The chart writes from its plot timer and from the scheduler's start-up step: the
     // message waits until they have returned.
-    platform::showLater(LoadResString(str::ChartFileWriteFailed) + QLatin1Char('\n') +
-                            QDir::toNativeSeparators(path(t)) + QLatin1Char('\n') + reason,
+    platform::showLater(LoadResString(str::ChartFileWriteFailed) + QLatin1Char('\n') + QDir::toNativeSeparators(path(t))
+                            + QLatin1Char('\n') + reason,
                         LoadResString(str::ProgramName), platform::MsgButtons::Ok, platform::MsgIcon::Warning);
 }
 
-template <typename F>
+template<typename F>
 bool ChartFiles::patch(Trace t, F &&change)
 {
     // Bytes past the last record carry nothing and are not kept.
@@ -246,11 +253,13 @@ bool ChartFiles::writeRunState(qint32 xScaleLong, qint32 xScaleTime, qint16 run)
 {
     bool ok = true;
     for (Trace t : {Trace::Pv, Trace::Sv}) {
-        ok = patch(t, [&](QByteArray &b) {
-            putLong(b, Rec::XScaleLong, xScaleLong);
-            putLong(b, Rec::XScaleTime, xScaleTime);
-            putInteger(b, Rec::Run, run);
-        }) && ok;
+        ok = patch(t,
+                   [&](QByteArray &b) {
+                       putLong(b, Rec::XScaleLong, xScaleLong);
+                       putLong(b, Rec::XScaleTime, xScaleTime);
+                       putInteger(b, Rec::Run, run);
+                   })
+             && ok;
     }
     return ok;
 }
@@ -281,7 +290,7 @@ void loadChartSettings(Model &m, ChartFiles &files)
 {
     for (Trace t : {Trace::Pv, Trace::Sv}) {
         auto &colours = t == Trace::Pv ? m.Pvchart_color : m.Svchart_color;
-        ChartFileData d;   // creation values
+        ChartFileData d; // creation values
         if (files.exists(t)) {
             // an unreadable file counts as all damaged: creation values, file left alone
             d = parseChartFile(files.readBytes(t));

@@ -28,21 +28,21 @@ namespace chart {
 
 constexpr int ChartChannels = 95;
 constexpr int RecordCount = 199;
-constexpr int FileBytes = RecordCount * 4;  // 796
+constexpr int FileBytes = RecordCount * 4; // 796
 
 enum class Trace { Pv, Sv };
 
 namespace Rec {
-constexpr int ColourFirst = 1;     // .. 95
+constexpr int ColourFirst = 1; // .. 95
 constexpr int XScaleLong = 96;
 constexpr int XScaleTime = 97;
 constexpr int YScaleHigh = 98;
 constexpr int YScaleLow = 99;
-constexpr int SelFirst = 100;      // .. 194
+constexpr int SelFirst = 100; // .. 194
 constexpr int Run = 195;
 constexpr int Spare1 = 196, Spare2 = 197, Spare3 = 198;
 constexpr int YScaleDivision = 199;
-}
+} // namespace Rec
 
 // Creation values of the shared settings.
 namespace Def {
@@ -52,7 +52,7 @@ constexpr qint32 YScaleHigh = 400;
 constexpr qint32 YScaleLow = 0;
 constexpr qint16 Run = 0;
 constexpr qint16 YScaleDivision = 4;
-}
+} // namespace Def
 
 // Default trace colour of a channel (palette of 40, repeated), 0x00BBGGRR.
 qint32 defaultTraceColour(int ch);
@@ -78,11 +78,12 @@ struct ChartFileData {
     qint16 run = Def::Run;
     std::array<qint16, 3> spare{0, 0, 1};
     qint16 yScaleDivision = Def::YScaleDivision;
-    int replaced = 0;   // how many records were taken from the creation values
+    int replaced = 0; // how many records were taken from the creation values
 };
 ChartFileData parseChartFile(const QByteArray &bytes);
 
-class ChartFiles {
+class ChartFiles
+{
 public:
     // folder: where the files live (the program folder when empty).
     explicit ChartFiles(const QString &folder = QString());
@@ -118,7 +119,8 @@ public:
     bool failureReported(Trace t) const { return m_reported[t == Trace::Pv ? 0 : 1]; }
 
 private:
-    template <typename F> bool patch(Trace t, F &&change);
+    template<typename F>
+    bool patch(Trace t, F &&change);
     bool replaceFile(Trace t, const QByteArray &bytes);
     void reportFailure(Trace t, const QString &reason);
 

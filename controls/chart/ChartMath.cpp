@@ -26,7 +26,7 @@ double limited(double v, double lo, double hi)
 qint64 roundHalfEven(double v)
 {
     constexpr double lo = double(std::numeric_limits<qint64>::min());
-    constexpr double hi = 9.2233720368547748e18;  // just below 2^63
+    constexpr double hi = 9.2233720368547748e18; // just below 2^63
     v = limited(v, lo, hi);
     // nearbyint follows the rounding mode, which is to-nearest-even unless someone changed it
     const int mode = std::fegetround();

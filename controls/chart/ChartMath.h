@@ -7,9 +7,9 @@
 
 namespace chart {
 
-constexpr int ScaleW = 9000;       // plot area scale width
-constexpr int ScaleH = 3800;       // plot area scale height
-constexpr int BottomAxisY = 3792;  // bottom axis line; values below the range sit on it
+constexpr int ScaleW = 9000;      // plot area scale width
+constexpr int ScaleH = 3800;      // plot area scale height
+constexpr int BottomAxisY = 3792; // bottom axis line; values below the range sit on it
 constexpr int RightAxisX = 8992;
 
 // Nearest whole number, halves to the even neighbour (400.5 -> 400, 401.5 -> 402),

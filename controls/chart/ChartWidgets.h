@@ -12,7 +12,8 @@ namespace chart {
 // Steps the number shown in its buddy label by step within [min, max]. The label is the
 // only store: each step starts from the label's number (limited to the range), so a
 // number put there by a property or a refused step is taken up as it is.
-class ChartUpDown : public QWidget {
+class ChartUpDown : public QWidget
+{
     Q_OBJECT
 public:
     ChartUpDown(QLabel *buddy, int min, int max, int step, QWidget *parent = nullptr);
@@ -34,7 +35,8 @@ private:
     QToolButton *m_up, *m_down;
 };
 
-class ClickLabel : public QLabel {
+class ClickLabel : public QLabel
+{
     Q_OBJECT
 public:
     using QLabel::QLabel;
@@ -46,7 +48,8 @@ protected:
 };
 
 // A push button with a caption that wraps over several lines.
-class WrapButton : public QPushButton {
+class WrapButton : public QPushButton
+{
     Q_OBJECT
 public:
     explicit WrapButton(const QString &text, QWidget *parent = nullptr);

@@ -11,7 +11,8 @@ class QPainter;
 
 namespace chart {
 
-class PlotCanvas : public QWidget {
+class PlotCanvas : public QWidget
+{
     Q_OBJECT
 public:
     // The image's size: one pixel per 15 units, the area's size on a 96 dpi screen.
@@ -44,7 +45,7 @@ private:
     void usePen(QRgb colour);
     QImage m_image;
     QPainter *m_painter = nullptr;
-    QRect m_dirty;   // image pixels changed since the last repaint request
+    QRect m_dirty; // image pixels changed since the last repaint request
     QRgb m_penColour = 0;
     bool m_penSet = false;
 };

@@ -34,8 +34,8 @@ constexpr int MinPeriodMs = 1000, MaxPeriodMs = 60000;
 
 // Layout of the chart face in pixels (twips / 15).
 constexpr int FaceW = 783, FaceH = 541;
-constexpr int BoardH = 253;      // from the tab strip's top to the face's bottom
-constexpr int ColumnW = 198;     // scale controls on the right
+constexpr int BoardH = 253;  // from the tab strip's top to the face's bottom
+constexpr int ColumnW = 198; // scale controls on the right
 
 // A stored value as the key's type; false when it does not convert.
 bool toText(const QVariant &v, QString *out)
@@ -50,7 +50,7 @@ bool toWhole(const QVariant &v, double lo, double hi, qint64 *out)
 {
     double d = 0;
     if (v.typeId() == QMetaType::Bool) {
-        d = v.toBool() ? -1 : 0;   // a stored True reads as -1, as the store's numbers do
+        d = v.toBool() ? -1 : 0; // a stored True reads as -1, as the store's numbers do
     } else {
         bool ok = false;
         d = v.toDouble(&ok);
@@ -380,7 +380,7 @@ void Varkel_ChartCtl::colourSelectButton(QPushButton *b, bool selected, qint32 c
 {
     if (!selected) {
         b->setStyleSheet(QString());
-        b->setPalette(QPalette());   // back to the button face
+        b->setPalette(QPalette()); // back to the button face
         b->setProperty("traceColour", QVariant());
         return;
     }
@@ -418,7 +418,7 @@ void Varkel_ChartCtl::setPvCaption(int ch, const QString &text)
     const size_t n = size_t(ch);
     m_pvText[n] = text;
     if (boardPage() == ch / 40 + 1)
-        lblPv[size_t(ch % 40)]->setText(text);   // QLabel repaints only when the text differs
+        lblPv[size_t(ch % 40)]->setText(text); // QLabel repaints only when the text differs
     m_pvNow[n] = text;
     emit propertyChanged(m_pvKey[n]);
 }
@@ -629,9 +629,9 @@ void Varkel_ChartCtl::ScaleSet()
 
 void Varkel_ChartCtl::enableStartList(bool on, bool includeChartsel)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             frmXScale, optShort, optLong, lblChartSpeed, lblSec, lblChartitv, updChartitv, frmYScale, lblHi, lblLo,
-             updSH, updSL, lblSH, lblSL, Lbl_Y, UpDown1, Label2})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{frmXScale, optShort, optLong, lblChartSpeed, lblSec, lblChartitv, updChartitv,
+                                          frmYScale, lblHi, lblLo, updSH, updSL, lblSH, lblSL, Lbl_Y, UpDown1, Label2})
         w->setEnabled(on);
     frmChartsel->setEnabled(on);
     if (includeChartsel)
@@ -929,7 +929,7 @@ void Varkel_ChartCtl::cmdColor_Click()
     const int last = base == 80 ? 14 : 39;
     const std::optional<QColor> chosen = m_chooseColour ? m_chooseColour() : std::nullopt;
     if (!chosen || !chosen->isValid())
-        return;   // Cancel: no change
+        return; // Cancel: no change
     const qint32 v = bgrFromColour(*chosen);
     const bool pv = m_colorKind == 0;
     (pv ? m_model.Pvchart_color : m_model.Svchart_color)[size_t(m_colorCh)] = v;

@@ -30,7 +30,7 @@ struct Model;
 namespace platform {
 class PropertyStore;
 class Settings;
-}
+} // namespace platform
 
 namespace chart {
 class ChartUpDown;
@@ -45,7 +45,7 @@ struct PlotMark {
     int x = 0;
     int y = 0;
     qint64 prevY = 0;
-    qint32 colour = 0;  // 0x00BBGGRR
+    qint32 colour = 0; // 0x00BBGGRR
 };
 
 // 0x00BBGGRR to a colour and back.
@@ -53,7 +53,8 @@ using ::bgrFromColour;
 using ::colourFromBgr;
 } // namespace chart
 
-class Varkel_ChartCtl : public QWidget {
+class Varkel_ChartCtl : public QWidget
+{
     Q_OBJECT
 public:
     static constexpr int Channels = 95;
@@ -225,7 +226,7 @@ private:
     std::array<QString, Channels> m_pvText, m_svText, m_pvNow, m_svNow, m_pvPrev, m_svPrev;
     std::array<qint16, Channels> m_stat{};
     qint16 m_chartMaxCh = 0;
-    bool m_longOn = true, m_shortOn = false;   // the X mode options' selection
+    bool m_longOn = true, m_shortOn = false; // the X mode options' selection
     qint32 m_chartTimeMs = 0;
 
     // plot state

@@ -8,11 +8,10 @@
 
 #include <cmath>
 
-MV_BerGraph::MV_BerGraph(QWidget *parent)
-    : QWidget(parent)
+MV_BerGraph::MV_BerGraph(QWidget *parent) : QWidget(parent)
 {
-    m_scaleFont.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                             QStringLiteral("sans-serif")});
+    m_scaleFont.setFamilies(
+        {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("sans-serif")});
     m_scaleFont.setPointSize(9);
     m_scaleFont.setBold(true);
     m_barColor = colourFromBgr(DefaultColor);
@@ -67,8 +66,7 @@ void MV_BerGraph::WriteProperties(platform::PropertyStore &store) const
     store.write(QStringLiteral("Enabled"), m_enabled, false);
     store.write(QStringLiteral("Font"), m_font, ambientFont());
     store.write(QStringLiteral("BackStyle"), QVariant::fromValue(m_backStyle), QVariant::fromValue(qint16(0)));
-    store.write(QStringLiteral("BorderStyle"), QVariant::fromValue(m_borderStyle),
-                QVariant::fromValue(qint16(0)));
+    store.write(QStringLiteral("BorderStyle"), QVariant::fromValue(m_borderStyle), QVariant::fromValue(qint16(0)));
     store.write(QStringLiteral("MaxValue"), QVariant::fromValue(m_maxValue), QVariant::fromValue(qint16(1050)));
     store.write(QStringLiteral("MinValue"), QVariant::fromValue(m_minValue), QVariant::fromValue(qint16(-50)));
     store.write(QStringLiteral("MvValue"), QVariant::fromValue(m_mvValue), QVariant::fromValue(qint16(0)));

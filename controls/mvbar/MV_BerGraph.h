@@ -20,7 +20,8 @@ namespace platform {
 class PropertyStore;
 }
 
-class MV_BerGraph : public QWidget {
+class MV_BerGraph : public QWidget
+{
     Q_OBJECT
     Q_PROPERTY(int BackColor READ backColor WRITE setBackColor)
     Q_PROPERTY(int ForeColor READ foreColor WRITE setForeColor)
@@ -36,7 +37,7 @@ class MV_BerGraph : public QWidget {
 public:
     static constexpr int TwipsPerPixel = 15;
     static constexpr int LayoutWidth = 2595, LayoutHeight = 825;
-    static constexpr qint32 DefaultColor = 0xFF0000;   // blue, red in the low byte
+    static constexpr qint32 DefaultColor = 0xFF0000; // blue, red in the low byte
     // The background spans 240 to 2442; a bar from 240 ends on it at 105 %.
     static constexpr int MaxBarWidth = 2200;
 

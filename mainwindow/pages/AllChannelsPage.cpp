@@ -58,8 +58,21 @@ QString logSettingDataKey(int n)
 bool selectionItem(int item)
 {
     switch (item) {
-    case 26: case 35: case 39: case 40: case 49: case 50: case 51: case 52: case 53:
-    case 55: case 58: case 59: case 60: case 61: case 63:
+    case 26:
+    case 35:
+    case 39:
+    case 40:
+    case 49:
+    case 50:
+    case 51:
+    case 52:
+    case 53:
+    case 55:
+    case 58:
+    case 59:
+    case 60:
+    case 61:
+    case 63:
         return true;
     }
     return false;
@@ -73,19 +86,37 @@ bool copyGateOpen(const Model &m, int ch, int item)
 {
     const int opt = m.Opt_data[size_t(ch)];
     switch (item) {
-    case 11: case 18: case 54:
+    case 11:
+    case 18:
+    case 54:
         return false;
-    case 13: case 17: case 28: case 35: case 36: case 37: case 38:
+    case 13:
+    case 17:
+    case 28:
+    case 35:
+    case 36:
+    case 37:
+    case 38:
         return opt & Opt_bits::HeatCool;
-    case 20: case 40: case 42: case 46:
+    case 20:
+    case 40:
+    case 42:
+    case 46:
         return opt & Opt_bits::Alarm2;
-    case 21: case 43: case 47: case 58:
+    case 21:
+    case 43:
+    case 47:
+    case 58:
         return opt & Opt_bits::Alarm3;
-    case 22: case 44: case 48: case 59:
+    case 22:
+    case 44:
+    case 48:
+    case 59:
         return opt & Opt_bits::Alarm4;
     case 23:
         return opt & Opt_bits::HB1;
-    case 24: case 25:
+    case 24:
+    case 25:
         return opt & Opt_bits::LoopBreak;
     case 62:
         return opt & Opt_bits::HB2;
@@ -186,7 +217,7 @@ void AllChannelsPage::refresh()
     const Model &m = m_model;
     for (int k = 10; k <= 63; ++k) {
         QLabel *l = Setdata_Para2[size_t(k - 10)];
-        if (!hasBatchButton(k - 10))   // items 11, 18 and 54 have no label here
+        if (!hasBatchButton(k - 10)) // items 11, 18 and 54 have no label here
             continue;
         setLabelText(l, BatchToText(m, k));
     }
@@ -246,10 +277,17 @@ void AllChannelsPage::Cmd_change2_Click(int Index)
 void AllChannelsPage::Command2_Click(int Index)
 {
     switch (Index) {
-    case 0: allChannelsSave(); break;
-    case 1: allChannelsLoad(); break;
-    case 2: allChannelsTransmit(); break;
-    default: break;
+    case 0:
+        allChannelsSave();
+        break;
+    case 1:
+        allChannelsLoad();
+        break;
+    case 2:
+        allChannelsTransmit();
+        break;
+    default:
+        break;
     }
 }
 
@@ -336,7 +374,7 @@ bool AllChannelsPage::transmitChannel(int ch)
     for (;;) {
         if (m.Ch_noreply[size_t(ch)] != 0)
             return true;
-        if (m.atRunning(ch)) {   // auto-tuning started since the check
+        if (m.atRunning(ch)) { // auto-tuning started since the check
             refuseTransmit(ch);
             return true;
         }

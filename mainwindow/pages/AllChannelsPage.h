@@ -20,7 +20,8 @@ namespace platform {
 class Settings;
 }
 
-class AllChannelsPage : public QWidget {
+class AllChannelsPage : public QWidget
+{
     Q_OBJECT
 public:
     AllChannelsPage(Model &model, const platform::Settings &settings, const MainDispServices &services,
@@ -39,7 +40,7 @@ public:
     void Option_Check_Click(int Index);
     // Item button: edits Batch_data(Index + 10) in Setting2_Disp or Select2_Disp.
     void Cmd_change2_Click(int Index);
-    void Command2_Click(int Index);   // 0 Save, 1 Load, 2 Transmit
+    void Command2_Click(int Index); // 0 Save, 1 Load, 2 Transmit
     // 1 when the copy box of item (10..63) is ticked; what the ticked-items job sends.
     int copyBoxValue(int item) const;
     // True while the Transmit posts its channels (the page's three buttons are off).

@@ -12,7 +12,8 @@ namespace platform {
 class Settings;
 }
 
-class ChartPage : public QWidget {
+class ChartPage : public QWidget
+{
     Q_OBJECT
 public:
     ChartPage(Model &model, platform::Settings &settings, QWidget *parent = nullptr);

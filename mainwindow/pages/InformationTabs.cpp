@@ -172,33 +172,33 @@ QWidget *buildOtherTab(OneChannelPage &p)
     {
         QGroupBox *f = p.Frame_Other;
         auto *g = valueRows(f, p.Label_oth.data(), p.Label_othval.data(), OneChannelPage::OtherItems, 17);
-        unitLabel(p, g, f, 7, 1, QStringLiteral("%"));    // main proportional band
-        unitLabel(p, g, f, 4, 2);                         // integral time
-        unitLabel(p, g, f, 5, 3);                         // derivative time
-        unitLabel(p, g, f, 6, 4);                         // proportional cycle
-        unitLabel(p, g, f, 12, 5, QStringLiteral("%"));   // anti-reset windup
-        cfLabel(p, g, f, 6, 6);                           // scaling high
-        cfLabel(p, g, f, 7, 7);                           // scaling low
-        cfLabel(p, g, f, 8, 8);                           // sensor correction
-        unitLabel(p, g, f, 8, 9);                         // PV filter
-        cfLabel(p, g, f, 9, 10);                          // main hysteresis
-        cfLabel(p, g, f, 16, 12);                         // manual reset
-        cfLabel(p, g, f, 17, 14);                         // AT bias
+        unitLabel(p, g, f, 7, 1, QStringLiteral("%"));  // main proportional band
+        unitLabel(p, g, f, 4, 2);                       // integral time
+        unitLabel(p, g, f, 5, 3);                       // derivative time
+        unitLabel(p, g, f, 6, 4);                       // proportional cycle
+        unitLabel(p, g, f, 12, 5, QStringLiteral("%")); // anti-reset windup
+        cfLabel(p, g, f, 6, 6);                         // scaling high
+        cfLabel(p, g, f, 7, 7);                         // scaling low
+        cfLabel(p, g, f, 8, 8);                         // sensor correction
+        unitLabel(p, g, f, 8, 9);                       // PV filter
+        cfLabel(p, g, f, 9, 10);                        // main hysteresis
+        cfLabel(p, g, f, 16, 12);                       // manual reset
+        cfLabel(p, g, f, 17, 14);                       // AT bias
     }
     p.Frame_Cool = new QGroupBox(otherPage);
     {
         QGroupBox *f = p.Frame_Cool;
         auto *g = valueRows(f, p.Label_cool.data(), p.Label_coolval.data(), OneChannelPage::CoolItems, 5);
-        unitLabel(p, g, f, 13, 2);                        // cooling proportional cycle
-        cfLabel(p, g, f, 10, 3);                          // cooling hysteresis
-        cfLabel(p, g, f, 11, 4);                          // overlap / dead band
+        unitLabel(p, g, f, 13, 2); // cooling proportional cycle
+        cfLabel(p, g, f, 10, 3);   // cooling hysteresis
+        cfLabel(p, g, f, 11, 4);   // overlap / dead band
     }
     go->addWidget(p.Frame_Other, 3, Qt::AlignTop);
     go->addWidget(p.Frame_Cool, 2, Qt::AlignTop);
     return otherPage;
 }
 
-template <size_t N>
+template<size_t N>
 void setTexts(std::array<QLabel *, N> &labels, std::initializer_list<int> ids)
 {
     size_t i = 0;
@@ -247,11 +247,11 @@ void setCaptions(OneChannelPage &p)
     p.Frame_LP->setTitle(S(str::LpAlarmInformation));
     setTexts(p.Label_Alm_LP, {str::LoopBreakTime, str::LoopBreakSpan});
     p.Frame_Other->setTitle(S(str::OtherInformation));
-    setTexts(p.Label_oth, {str::MemorySaveSelection, str::MainPropBand, str::IntegralTime, str::DerivativeTime,
-                           str::MainPropCycle, str::AntiResetWindup, str::ScalingHigh, str::ScalingLow,
-                           str::SensorCorrection, str::PvFilter, str::MainOutHysteresis, str::DecimalPlace,
-                           str::ManualReset, str::PowerOnStatus, str::AtBias, str::InputAbnormalOutput,
-                           str::UnitSelection});
+    setTexts(p.Label_oth,
+             {str::MemorySaveSelection, str::MainPropBand, str::IntegralTime, str::DerivativeTime, str::MainPropCycle,
+              str::AntiResetWindup, str::ScalingHigh, str::ScalingLow, str::SensorCorrection, str::PvFilter,
+              str::MainOutHysteresis, str::DecimalPlace, str::ManualReset, str::PowerOnStatus, str::AtBias,
+              str::InputAbnormalOutput, str::UnitSelection});
     p.Frame_Cool->setTitle(S(str::CoolOutputInformation));
     setTexts(p.Label_cool,
              {str::CoolActionMode, str::CoolPropBand, str::CoolPropCycle, str::CoolOutHysteresis, str::OverlapBand});

@@ -232,7 +232,7 @@ void ListPage::refresh()
 void ListPage::refreshList20()
 {
     const int base = listBase();
-    if (base < 0 || base > 80)   // no tab selected
+    if (base < 0 || base > 80) // no tab selected
         return;
     Disp_base = qint16(base);
     const Model &m = m_model;
@@ -300,7 +300,7 @@ void ListPage::refreshBarGroup(int first, int last)
                 limitsSet = true;
             }
         }
-        bar->setAlarmstatas(m.Stat_data[size_t(ch)]);   // keeps its colour when unchanged
+        bar->setAlarmstatas(m.Stat_data[size_t(ch)]); // keeps its colour when unchanged
 
         // The value carries the decimals the bar holds now; 5 decimals take no value.
         const int dec = bar->numDecimals();

@@ -23,14 +23,15 @@ namespace platform {
 class Settings;
 }
 
-class ListPage : public QWidget {
+class ListPage : public QWidget
+{
     Q_OBJECT
 public:
     ListPage(Model &model, const platform::Settings &settings, QWidget *parent = nullptr);
 
     QGroupBox *Frame6 = nullptr;
     std::array<QRadioButton *, 4> Option2{};
-    QWidget *List20 = nullptr;   // the 20-channel list (tab strip and rows)
+    QWidget *List20 = nullptr; // the 20-channel list (tab strip and rows)
     QTabBar *TabStrip1 = nullptr;
     std::array<QGroupBox *, 20> Frame_All{};
     std::array<QLabel *, 20> Label_PV{}, Label_SV{}, DispPv{}, DispSv{}, Label_Unit{}, Label_A1{}, Label_A2{},
@@ -41,8 +42,8 @@ public:
     // Base channel of the 20-channel list's selected tab (0, 20, 40, 60, 80).
     int listBase() const;
 
-    void Option2_Click(int Index);   // 20-channel list or one of the bar graph groups
-    void TabStrip1_Click();          // page of the 20-channel list
+    void Option2_Click(int Index); // 20-channel list or one of the bar graph groups
+    void TabStrip1_Click();        // page of the 20-channel list
 
     // The 95 names in channel order: the bar graphs' tooltips and numbers, and the
     // frame captions of the list's tab.
@@ -75,10 +76,10 @@ private:
     qint16 Disp_i = 0;
     // What the refresh last gave each bar graph, so an unchanged channel costs nothing.
     struct BarFeed {
-        bool limits = false;   // hi/lo/n below were set
+        bool limits = false; // hi/lo/n below were set
         quint8 n = 0;
         qint16 hi = 0, lo = 0;
-        bool value = false;    // m/v below were set
+        bool value = false; // m/v below were set
         quint8 m = 0;
         float v = 0;
     };

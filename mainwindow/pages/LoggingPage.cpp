@@ -292,9 +292,9 @@ void LoggingPage::reportLogFailure(Logger::Result r, bool later)
         say(later, LoadResString(str::LogFileRefused));
         return;
     }
-    say(later, LoadResString(str::LogWriteFailed) + QLatin1Char('\n') +
-                   QDir::toNativeSeparators(Logger::resolvePath(m_logger->path())) + QLatin1Char('\n') +
-                   m_logger->failureReason());
+    say(later, LoadResString(str::LogWriteFailed) + QLatin1Char('\n')
+                   + QDir::toNativeSeparators(Logger::resolvePath(m_logger->path())) + QLatin1Char('\n')
+                   + m_logger->failureReason());
 }
 
 void LoggingPage::Check1_Click()

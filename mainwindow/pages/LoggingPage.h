@@ -23,9 +23,10 @@ struct Model;
 namespace platform {
 class Clock;
 class Settings;
-}
+} // namespace platform
 
-class LoggingPage : public QWidget {
+class LoggingPage : public QWidget
+{
     Q_OBJECT
 public:
     LoggingPage(Model &model, platform::Settings &settings, platform::Clock &clock, const MainDispServices &services,
@@ -33,17 +34,17 @@ public:
     ~LoggingPage() override;
 
     QLabel *Label10 = nullptr, *Label57 = nullptr;
-    std::array<QPushButton *, 3> Command1{};   // 0 Start, 1 Stop, 2 Browse
-    QGroupBox *Frame_logging = nullptr;        // the logging settings, off while logging runs
+    std::array<QPushButton *, 3> Command1{}; // 0 Start, 1 Stop, 2 Browse
+    QGroupBox *Frame_logging = nullptr;      // the logging settings, off while logging runs
     QComboBox *Logging_time = nullptr;
-    QLabel *intervalCaption = nullptr;         // Label61(1)
+    QLabel *intervalCaption = nullptr; // Label61(1)
     std::array<QCheckBox *, 95> log_Check1{};
-    QLabel *fileNameCaption = nullptr;         // Label1(80)
+    QLabel *fileNameCaption = nullptr; // Label1(80)
     QLabel *Savename_text = nullptr;
-    QCheckBox *Check1 = nullptr;               // continue to save data
-    QTimer *Timer1 = nullptr;                  // the sampler, 200 ms, on exactly while logging runs
+    QCheckBox *Check1 = nullptr; // continue to save data
+    QTimer *Timer1 = nullptr;    // the sampler, 200 ms, on exactly while logging runs
 
-    void Command1_Click(int Index);   // 0 Start, 1 Stop, 2 Browse
+    void Command1_Click(int Index); // 0 Start, 1 Stop, 2 Browse
     void Check1_Click();
     void Timer1_Timer();
     // The scheduler's start-up step: boxes of absent channels unticked and disabled; with
@@ -82,7 +83,7 @@ private:
     platform::Clock &m_clock;
     const MainDispServices &m_services;
     std::unique_ptr<Logger> m_logger;
-    QString m_logDialogFileName;   // the file dialog's last confirmed name
-    bool m_restoring = false;      // restore() is running
-    bool m_ended = false;          // the program has ended
+    QString m_logDialogFileName; // the file dialog's last confirmed name
+    bool m_restoring = false;    // restore() is running
+    bool m_ended = false;        // the program has ended
 };

@@ -65,8 +65,7 @@ QLabel *nameLabel(QWidget *parent)
 
 } // namespace
 
-OneChannelPage::OneChannelPage(Model &model, platform::Settings &settings, SingleWrite postSingleWrite,
-                               QWidget *parent)
+OneChannelPage::OneChannelPage(Model &model, platform::Settings &settings, SingleWrite postSingleWrite, QWidget *parent)
     : QWidget(parent), m_model(model), m_settings(settings), m_postSingleWrite(std::move(postSingleWrite))
 {
     buildControls();
@@ -353,7 +352,7 @@ void OneChannelPage::Cmd_AT_Click()
         return;
     const auto &P = m_model.Para_data[size_t(ch)];
     if (P[49] == 0)
-        return;   // no auto-tuning with the control output off
+        return; // no auto-tuning with the control output off
     m_postSingleWrite(ch, 11, toggled(P[11]));
 }
 
@@ -366,7 +365,7 @@ void OneChannelPage::Cmd_Alm_Click(int Index)
     const auto &P = m_model.Para_data[size_t(ch)];
     if (P[49] == 0 || P[11] == 1)
         return;
-    m_postSingleWrite(ch, 64, qint16(Index + 1));   // 1 release, 2 reset
+    m_postSingleWrite(ch, 64, qint16(Index + 1)); // 1 release, 2 reset
 }
 
 // ---- Refresh --------------------------------------------------------------------------
@@ -375,7 +374,7 @@ void OneChannelPage::refresh()
 {
     int sel = tb3_CHName->currentIndex();
     const int ch = Zero_clip(sel);
-    if (!Model::validCh(ch))   // a list with more entries than channels: nothing to show
+    if (!Model::validCh(ch)) // a list with more entries than channels: nothing to show
         return;
     const Model &m = m_model;
     const auto &para = m.Para_data[size_t(ch)];
@@ -440,12 +439,11 @@ void OneChannelPage::refreshOutputs(int ch)
 
     // 11. Cooling output group, only with heating and cooling fitted.
     const bool cool = opt & Opt_bits::HeatCool;
-    for (QWidget *w : {static_cast<QWidget *>(Label58), static_cast<QWidget *>(Label_mvb),
-                       static_cast<QWidget *>(Label19[2]), static_cast<QWidget *>(Label19[3]),
-                       static_cast<QWidget *>(Label21[2]), static_cast<QWidget *>(Label21[3]),
-                       static_cast<QWidget *>(Text_ohlb), static_cast<QWidget *>(Text_ollb),
-                       static_cast<QWidget *>(Text_MV[1]), static_cast<QWidget *>(Lamp_CONT[1]),
-                       static_cast<QWidget *>(MV_BerGraph2)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(Label58), static_cast<QWidget *>(Label_mvb), static_cast<QWidget *>(Label19[2]),
+          static_cast<QWidget *>(Label19[3]), static_cast<QWidget *>(Label21[2]), static_cast<QWidget *>(Label21[3]),
+          static_cast<QWidget *>(Text_ohlb), static_cast<QWidget *>(Text_ollb), static_cast<QWidget *>(Text_MV[1]),
+          static_cast<QWidget *>(Lamp_CONT[1]), static_cast<QWidget *>(MV_BerGraph2)})
         setShown(w, cool);
     if (cool) {
         setLabelText(Text_MV[1], DataToText(m, 2, ch));

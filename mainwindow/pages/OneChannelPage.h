@@ -25,14 +25,14 @@ namespace platform {
 class Settings;
 }
 
-class OneChannelPage : public QWidget {
+class OneChannelPage : public QWidget
+{
     Q_OBJECT
 public:
     // Stores value as item of channel ch and posts its single write; false when refused.
     using SingleWrite = std::function<bool(int ch, int item, qint16 value)>;
 
-    OneChannelPage(Model &model, platform::Settings &settings, SingleWrite postSingleWrite,
-                   QWidget *parent = nullptr);
+    OneChannelPage(Model &model, platform::Settings &settings, SingleWrite postSingleWrite, QWidget *parent = nullptr);
 
     QComboBox *tb3_CHName = nullptr;
     QLabel *Label15 = nullptr, *Label_notConnect = nullptr;
@@ -41,9 +41,9 @@ public:
     QPushButton *Command_1channe_sv = nullptr;
     std::array<QPushButton *, 2> Cmd_Alm{};
     QLabel *Label11 = nullptr, *Label12 = nullptr, *Label13 = nullptr;
-    std::array<QLabel *, 18> Label_CF{};   // 0 in Frame1, 1..17 unit labels of the information pages
-    QLabel *pvCaption = nullptr;   // Label3(5), "PV"
-    QLabel *svCaption = nullptr;   // Label3(6), "SV"
+    std::array<QLabel *, 18> Label_CF{}; // 0 in Frame1, 1..17 unit labels of the information pages
+    QLabel *pvCaption = nullptr;         // Label3(5), "PV"
+    QLabel *svCaption = nullptr;         // Label3(6), "SV"
     QLabel *Lamp_up = nullptr, *Lamp_down = nullptr;
     QGroupBox *Frame2 = nullptr;
     MV_BerGraph *MV_BerGraph1 = nullptr, *MV_BerGraph2 = nullptr;
@@ -72,7 +72,7 @@ public:
     std::array<QLabel *, 17> Label_oth{}, Label_othval{};
     QGroupBox *Frame_Cool = nullptr;
     std::array<QLabel *, 5> Label_cool{}, Label_coolval{};
-    std::array<QLabel *, 14> Label1{};     // 0..13 on the one-channel page
+    std::array<QLabel *, 14> Label1{}; // 0..13 on the one-channel page
     // Items whose texts the value labels of the information pages show, by label index
     // (Label_A1val to Label_A4val, Label_HBval, Label_LPval, Label_othval, Label_coolval;
     // 0 where alarms 2 to 4 have no label 5).
@@ -93,10 +93,10 @@ public:
 
     // Buttons, for the channel chosen in tb3_CHName.
     void Command_1channe_sv_Click();
-    void Cmd_Alm_Click(int Index);   // 0 alarm release, 1 alarm reset
+    void Cmd_Alm_Click(int Index); // 0 alarm release, 1 alarm reset
     void Cmd_AT_Click();
     void tb3_OUTOFF_Click();
-    void tb3_CHName_Click();         // stores the chosen channel
+    void tb3_CHName_Click(); // stores the chosen channel
 
     // The page from the model for the chosen channel.
     void refresh();

@@ -36,7 +36,7 @@ QStringList valueTexts(int item);
 
 // The refresh runs after every exchange: each setter changes the widget only when the
 // new state differs.
-void setBackColor(QWidget *w, qint32 bgr);   // lamp / status label fill, 0x00BBGGRR
+void setBackColor(QWidget *w, qint32 bgr); // lamp / status label fill, 0x00BBGGRR
 void setLabelText(QLabel *l, const QString &text);
 void setShown(QWidget *w, bool shown);
 

@@ -81,12 +81,27 @@ enum RowKind { Numeric = 0, Selection = 1, OnOff = 2 };
 RowKind rowKindOf(int item)
 {
     switch (item) {
-    case 11: case 49:
+    case 11:
+    case 49:
         return OnOff;
-    case 26: case 35: case 39: case 40:
-    case 50: case 51: case 52: case 53: case 54: case 55:
-    case 58: case 59: case 60: case 61:
-    case 63: case 64: case 65: case 66:
+    case 26:
+    case 35:
+    case 39:
+    case 40:
+    case 50:
+    case 51:
+    case 52:
+    case 53:
+    case 54:
+    case 55:
+    case 58:
+    case 59:
+    case 60:
+    case 61:
+    case 63:
+    case 64:
+    case 65:
+    case 66:
         return Selection;
     default:
         return Numeric;
@@ -100,10 +115,10 @@ qint16 toggled(qint16 v)
 
 // What one row shows, worked out before any control is touched.
 struct RowState {
-    QString value;                  // the item's value text
-    QString selText;                // the selection column
-    QString inf;                    // why the row cannot be set; empty when it can
-    std::optional<bool> at, out;    // the AT and OUT columns, where the item or channel decides
+    QString value;               // the item's value text
+    QString selText;             // the selection column
+    QString inf;                 // why the row cannot be set; empty when it can
+    std::optional<bool> at, out; // the AT and OUT columns, where the item or channel decides
 
     // The row cannot be set: the reason in the information and the selection column.
     void unsettable(int id)
@@ -129,28 +144,41 @@ void alarmRule(RowState &r, const Para &para, int opt, int optBit, int notFitted
 bool alarmItemRule(RowState &r, int item, const Para &para, int opt)
 {
     switch (item) {
-    case 19: case 41: case 45: case 51: case 52:
+    case 19:
+    case 41:
+    case 45:
+    case 51:
+    case 52:
         alarmRule(r, para, opt, 0, 0, 39);
         return true;
     case 40:
         if (!(opt & Opt_bits::Alarm2))
             r.unsettable(str::UnsettableNoAlarm2);
         return true;
-    case 20: case 42: case 46: case 53:
+    case 20:
+    case 42:
+    case 46:
+    case 53:
         alarmRule(r, para, opt, Opt_bits::Alarm2, str::UnsettableNoAlarm2, 40);
         return true;
     case 58:
         if (!(opt & Opt_bits::Alarm3))
             r.unsettable(str::UnsettableNoAlarm3);
         return true;
-    case 21: case 43: case 47: case 60:
+    case 21:
+    case 43:
+    case 47:
+    case 60:
         alarmRule(r, para, opt, Opt_bits::Alarm3, str::UnsettableNoAlarm3, 58);
         return true;
     case 59:
         if (!(opt & Opt_bits::Alarm4))
             r.unsettable(str::UnsettableNoAlarm4);
         return true;
-    case 22: case 44: case 48: case 61:
+    case 22:
+    case 44:
+    case 48:
+    case 61:
         alarmRule(r, para, opt, Opt_bits::Alarm4, str::UnsettableNoAlarm4, 59);
         return true;
     default:
@@ -182,15 +210,23 @@ void itemRule(RowState &r, int item, const Para &para, int opt)
         if (!(opt & Opt_bits::HB2))
             r.inf = S(str::UnsettableNoHb);
         break;
-    case 24: case 25:
+    case 24:
+    case 25:
         if (!(opt & Opt_bits::LoopBreak))
             r.inf = S(str::UnsettableNoLp);
         break;
-    case 13: case 17: case 28: case 35: case 36: case 37: case 38:
+    case 13:
+    case 17:
+    case 28:
+    case 35:
+    case 36:
+    case 37:
+    case 38:
         if (!(opt & Opt_bits::HeatCool))
             r.unsettable(str::UnsettableNoHeatCool);
         break;
-    case 65: case 66:
+    case 65:
+    case 66:
         if (para[54] < 30)
             r.unsettable(str::UnsettableInput);
         break;
@@ -218,7 +254,7 @@ RowState rowState(const Model &m, int ch, int item, const QString &shownSel, con
     } else {
         itemRule(r, item, para, m.Opt_data[size_t(ch)]);
     }
-    if (para[11] == 1)   // auto-tuning runs: nothing can be set
+    if (para[11] == 1) // auto-tuning runs: nothing can be set
         r.unsettable(str::UnsettableAt);
     if (m.Model_data[size_t(ch)] == 0) {
         r.unsettable(str::NotConnected);
@@ -229,8 +265,7 @@ RowState rowState(const Model &m, int ch, int item, const QString &shownSel, con
 
 } // namespace
 
-SettingPage::SettingPage(Model &model, const platform::Settings &settings, SingleWrite postSingleWrite,
-                         QWidget *parent)
+SettingPage::SettingPage(Model &model, const platform::Settings &settings, SingleWrite postSingleWrite, QWidget *parent)
     : QWidget(parent), m_model(model), m_settings(settings), m_postSingleWrite(std::move(postSingleWrite))
 {
     buildControls();
@@ -386,8 +421,8 @@ void SettingPage::setCaptions()
 std::array<QWidget *, 10> SettingPage::rowWidgets(int i) const
 {
     const size_t r = size_t(i);
-    return {label_setdata[r], Select_comand[r], Command_change2[r], Shape_AT[r], Command_AT[r],
-            Setdata_Para[r],  Command_change[r], settin_inf[r],     Command_OUT[r], Shape_OUT[r]};
+    return {label_setdata[r], Select_comand[r],  Command_change2[r], Shape_AT[r],    Command_AT[r],
+            Setdata_Para[r],  Command_change[r], settin_inf[r],      Command_OUT[r], Shape_OUT[r]};
 }
 
 int SettingPage::settingBase() const
@@ -450,7 +485,7 @@ void SettingPage::Command_change_Click(int Index)
         return;
     m_model.EditCh = ch;
     if (m_model.Para_data[size_t(ch)][11] == 1)
-        return;   // auto-tuning owns the channel's settings
+        return; // auto-tuning owns the channel's settings
     emit settingDialogRequested(Setdata_Para[size_t(Index)]->text());
 }
 
@@ -499,10 +534,10 @@ void SettingPage::Command_AT_Click(int Index)
 void SettingPage::refresh()
 {
     const int base = settingBase();
-    if (base < 0)   // no channel group chosen yet
+    if (base < 0) // no channel group chosen yet
         return;
     const int item = m_model.Sel_item;
-    if (item < 10 || item > 66)   // the item list only offers settings
+    if (item < 10 || item > 66) // the item list only offers settings
         return;
     // With the last group (base 80) rows 0 to 14 are not re-shown: only rows 15 to 19
     // were ever hidden, and only by that group.

@@ -25,7 +25,8 @@ namespace platform {
 class Settings;
 }
 
-class SettingPage : public QWidget {
+class SettingPage : public QWidget
+{
     Q_OBJECT
 public:
     // Stores value as item of channel ch and posts its single write; false when refused.
@@ -35,11 +36,11 @@ public:
                 QWidget *parent = nullptr);
 
     QGroupBox *Frame7 = nullptr;
-    std::array<QRadioButton *, 5> Option1{};   // channel group 1-20 .. 81-95
+    std::array<QRadioButton *, 5> Option1{}; // channel group 1-20 .. 81-95
     QComboBox *Select_Command = nullptr;
     QGroupBox *Frame_main = nullptr;
     std::array<QLabel *, 20> label_setdata{};
-    std::array<QWidget *, 3> Frame_sub1{}, Frame_sub2{};   // numeric, selection, on/off rows
+    std::array<QWidget *, 3> Frame_sub1{}, Frame_sub2{}; // numeric, selection, on/off rows
     std::array<QPushButton *, 20> Command_change{}, Command_change2{}, Command_AT{}, Command_OUT{};
     std::array<QLabel *, 20> Setdata_Para{}, settin_inf{}, Select_comand{}, Shape_AT{}, Shape_OUT{};
 

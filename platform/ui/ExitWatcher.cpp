@@ -40,7 +40,7 @@ ExitWatcher::ExitWatcher(QObject *parent) : QObject(parent)
     Q_ASSERT(g_pipe[0] < 0);
     if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         g_pipe[0] = g_pipe[1] = -1;
-        return;   // the signals keep their default action
+        return; // the signals keep their default action
     }
     for (size_t i = 0; i < kSignals.size(); ++i) {
         struct sigaction current {};
@@ -80,8 +80,9 @@ void ExitWatcher::start()
         m_notifier->setEnabled(true);
     QCoreApplication *app = QCoreApplication::instance();
     if (auto *gui = qobject_cast<QGuiApplication *>(app)) {
-        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { emit saveRequested(); },
-                Qt::DirectConnection);
+        connect(
+            gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { emit saveRequested(); },
+            Qt::DirectConnection);
     }
     app->installEventFilter(this);
 }
@@ -100,8 +101,7 @@ bool ExitWatcher::eventFilter(QObject *watched, QEvent *event)
 void ExitWatcher::readPipe()
 {
     unsigned char bytes[16];
-    while (::read(g_pipe[0], bytes, sizeof bytes) > 0) {
-    }
+    while (::read(g_pipe[0], bytes, sizeof bytes) > 0) {}
     emit exitRequested();
 }
 

@@ -14,7 +14,8 @@ class QSocketNotifier;
 
 namespace platform {
 
-class ExitWatcher : public QObject {
+class ExitWatcher : public QObject
+{
     Q_OBJECT
 public:
     explicit ExitWatcher(QObject *parent = nullptr);

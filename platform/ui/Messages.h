@@ -13,15 +13,17 @@ enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class MsgIcon { None, Information, Question, Warning, Critical };
 enum class MsgAnswer { Ok, Cancel, Yes, No, Retry };
 
-class MessageService {
+class MessageService
+{
 public:
     virtual ~MessageService() = default;
-    virtual MsgAnswer show(const QString &text, const QString &title,
-                           MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None) = 0;
+    virtual MsgAnswer show(const QString &text, const QString &title, MsgButtons buttons = MsgButtons::Ok,
+                           MsgIcon icon = MsgIcon::None) = 0;
 };
 
 // Modal QMessageBox (application modal, the program's window as parent when one is active).
-class QtMessages : public MessageService {
+class QtMessages : public MessageService
+{
 public:
     MsgAnswer show(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon) override;
 };

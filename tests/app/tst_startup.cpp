@@ -56,8 +56,8 @@ void writeFile(const QString &path, const QByteArray &data)
 // The header lines as the file must hold them, spelled out.
 QByteArray expectedHeader(const QDateTime &start)
 {
-    return "\"QTR-100 Alarm history\",\"    Data  : \",\"" + writestyle::dateText(start).toUtf8() +
-           "\"\r\n\"Time\",\"Channel\",\"Contain\"\r\n";
+    return "\"QTR-100 Alarm history\",\"    Data  : \",\"" + writestyle::dateText(start).toUtf8()
+           + "\"\r\n\"Time\",\"Channel\",\"Contain\"\r\n";
 }
 
 // Monotonic nanoseconds from a "<seconds>.<micro>" stamp of the simulator's log or of the
@@ -72,7 +72,8 @@ qint64 stampNs(const QString &stamp)
 
 } // namespace
 
-class tst_Startup : public QObject {
+class tst_Startup : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -220,9 +221,9 @@ void tst_Startup::sameMinuteKeepsEarlierRun()
     clock.advanceSecs(1);
     history2.History_Write(QStringLiteral("NAK"), 2, 0);
 
-    const QByteArray expected = expectedHeader(first) + "\"9:5:5 AM\",\"Ch01\",\"Alarm 1 was turned on.\"\r\n" +
-                                expectedHeader(first) +
-                                "\"9:5:43 AM\",\"Ch03\",\"Negative acknowledgement was returned from controller.\"\r\n";
+    const QByteArray expected =
+        expectedHeader(first) + "\"9:5:5 AM\",\"Ch01\",\"Alarm 1 was turned on.\"\r\n" + expectedHeader(first)
+        + "\"9:5:43 AM\",\"Ch03\",\"Negative acknowledgement was returned from controller.\"\r\n";
     QCOMPARE(readAll(run1.His_File), expected);
 }
 
@@ -236,10 +237,8 @@ void tst_Startup::cannotCreate_data()
     QTest::newRow("Logging is a file") << "file:Logging" << QStringList{"Logging"};
     QTest::newRow("Setdata is a file") << "file:Setdata" << QStringList{"Setdata"};
     QTest::newRow("history file name taken by a folder") << "dir:*" << QStringList{"*"};
-    QTest::newRow("program folder is a file")
-        << "file:." << QStringList{"Logging", "History", "*", "Setdata"};
-    QTest::newRow("read-only program folder")
-        << "readonly:." << QStringList{"Logging", "History", "*", "Setdata"};
+    QTest::newRow("program folder is a file") << "file:." << QStringList{"Logging", "History", "*", "Setdata"};
+    QTest::newRow("read-only program folder") << "readonly:." << QStringList{"Logging", "History", "*", "Setdata"};
 }
 
 void tst_Startup::cannotCreate()
@@ -412,7 +411,8 @@ void tst_Startup::runsToMainWindowDespiteBrokenFolder()
     MainDisp *main = entry.mainDisp();
     QSignalSpy done(main, &MainDisp::openingDone);
     // exit(), not quit(): quit() would close the windows and ask the exit question.
-    QObject::connect(main, &MainDisp::openingDone, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QObject::connect(
+        main, &MainDisp::openingDone, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(1); });
     QCOMPARE(entry.run(), 0);
     QCOMPARE(done.size(), 1);
@@ -430,11 +430,12 @@ void tst_Startup::startAndTearDownCleanly()
     QStringList warnings;
     static QStringList *sink = nullptr;
     sink = &warnings;
-    const QtMessageHandler old = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &m) {
-        // The offscreen platform's remarks on what it cannot do are not ours.
-        if (type != QtDebugMsg && type != QtInfoMsg && !m.startsWith(QLatin1String("This plugin does not support")))
-            *sink << m;
-    });
+    const QtMessageHandler old = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &, const QString &m) {
+            // The offscreen platform's remarks on what it cannot do are not ours.
+            if (type != QtDebugMsg && type != QtInfoMsg && !m.startsWith(QLatin1String("This plugin does not support")))
+                *sink << m;
+        });
     {
         QTemporaryDir store;
         platform::Settings settings(store.filePath("store.ini"));
@@ -499,8 +500,8 @@ void tst_Startup::orderSeenFromOutside()
     QVERIFY2(paintNs > 0, qPrintable(err));
     QVERIFY2(paintNs < rxNs, qPrintable(QStringLiteral("painted %1 ns, first request %2 ns").arg(paintNs).arg(rxNs)));
 
-    const QString pf = home.filePath("data") + "/" + QString::fromLatin1(platform::OrganizationName) + "/" +
-                       QString::fromLatin1(platform::ApplicationName);
+    const QString pf = home.filePath("data") + "/" + QString::fromLatin1(platform::OrganizationName) + "/"
+                       + QString::fromLatin1(platform::ApplicationName);
     const QStringList his = QDir(pf + "/History").entryList({"His_*.txt"}, QDir::Files);
     QCOMPARE(his.size(), 1);
     const QString hisPath = pf + "/History/" + his.first();
@@ -510,9 +511,10 @@ void tst_Startup::orderSeenFromOutside()
         QVERIFY2(fi.exists(), qPrintable(p));
         // File times come from a coarse clock, never later than the moment itself.
         const QDateTime born = fi.birthTime().isValid() ? fi.birthTime() : fi.lastModified();
-        QVERIFY2(born.toMSecsSinceEpoch() <= rxWallMs, qPrintable(QStringLiteral("%1 made %2 ms after the first request")
-                                                                       .arg(p)
-                                                                       .arg(born.toMSecsSinceEpoch() - rxWallMs)));
+        QVERIFY2(born.toMSecsSinceEpoch() <= rxWallMs,
+                 qPrintable(QStringLiteral("%1 made %2 ms after the first request")
+                                .arg(p)
+                                .arg(born.toMSecsSinceEpoch() - rxWallMs)));
     }
     // Only the two header lines: nothing had happened on the line yet.
     QVERIFY(QFileInfo(hisPath).lastModified().toMSecsSinceEpoch() <= rxWallMs);

@@ -21,7 +21,8 @@ constexpr qint32 A1 = 0x00FF00, A2 = 0x00FFFF, A3 = 0xFF00FF, A4 = 0x808000, Oth
 namespace {
 
 // Counts paint events of one widget.
-class PaintCounter : public QObject {
+class PaintCounter : public QObject
+{
 public:
     int paints = 0;
     bool eventFilter(QObject *, QEvent *e) override
@@ -56,7 +57,8 @@ void saveShot(const QImage &img, const QString &name)
 
 } // namespace
 
-class TestBarGr : public QObject {
+class TestBarGr : public QObject
+{
     Q_OBJECT
 private slots:
     void init();
@@ -247,7 +249,7 @@ void TestBarGr::fillShare()
     QFETCH(QString, text);
 
     BarGr b(*m_model);
-    b.setValue(33);   // a text that the checks below must replace
+    b.setValue(33); // a text that the checks below must replace
     b.setMax(max);
     b.setMin(min);
     b.setValue(value);
@@ -317,13 +319,11 @@ void TestBarGr::rangeLimitsWarn_data()
     QTest::addColumn<int>("taken");
     QTest::addColumn<QString>("message");
     QTest::newRow("intervals 50") << QByteArray("NrIntervals") << 50 << 50 << QString();
-    QTest::newRow("intervals 51") << QByteArray("NrIntervals") << 51 << 50
-                                  << "Number of X grids must be less than 50";
+    QTest::newRow("intervals 51") << QByteArray("NrIntervals") << 51 << 50 << "Number of X grids must be less than 50";
     QTest::newRow("intervals 255") << QByteArray("NrIntervals") << 255 << 50
                                    << "Number of X grids must be less than 50";
     QTest::newRow("decimals 5") << QByteArray("NumDecimals") << 5 << 5 << QString();
-    QTest::newRow("decimals 6") << QByteArray("NumDecimals") << 6 << 5
-                                << "Number of decimals must be less than 5";
+    QTest::newRow("decimals 6") << QByteArray("NumDecimals") << 6 << 5 << "Number of decimals must be less than 5";
 }
 
 void TestBarGr::rangeLimitsWarn()
@@ -380,7 +380,7 @@ void TestBarGr::ticks()
     QFETCH(int, intervals);
     BarGr b(*m_model);
     b.setNrIntervals(quint8(intervals));
-    QCOMPARE(b.tickTwips().size(), 11);   // the count takes effect at the next Redraw
+    QCOMPARE(b.tickTwips().size(), 11); // the count takes effect at the next Redraw
     b.Redraw();
     const QVector<int> ticks = b.tickTwips();
     const QRect back = b.partTwips(BarGr::Part::Back);
@@ -408,7 +408,7 @@ void TestBarGr::ticks()
     else if (intervals <= 10)
         QCOMPARE(blackRows, intervals + 1);
     else
-        QVERIFY(blackRows > 10);   // ticks closer than a pixel merge
+        QVERIFY(blackRows > 10); // ticks closer than a pixel merge
 }
 
 void TestBarGr::minimumSize()
@@ -566,7 +566,7 @@ void TestBarGr::unchangedSetsDoNotRepaint()
     PaintCounter counter;
     b.installEventFilter(&counter);
     for (int i = 0; i < 5; ++i) {
-        refresh(123.4f, 0x0003);   // outputs only: same colour
+        refresh(123.4f, 0x0003); // outputs only: same colour
         QCoreApplication::processEvents();
     }
     QCOMPARE(counter.paints, 0);
@@ -591,7 +591,7 @@ void TestBarGr::partialRepaintMatchesFullPaint()
         int status;
     } steps[] = {
         {1, 400, -100, 123.4f, 0}, {1, 400, -100, 350, 0x0004}, {1, 400, -100, -150, 0x0100},
-        {2, 40, -10, 12.34f, 0}, {0, 1370, 0, 1370, 0x000C}, {0, 1370, 0, 20, 0},
+        {2, 40, -10, 12.34f, 0},   {0, 1370, 0, 1370, 0x000C},  {0, 1370, 0, 20, 0},
     };
     QScreen *screen = b.screen();
     QVERIFY(screen);
@@ -619,7 +619,7 @@ void TestBarGr::storedProperties()
         QCOMPARE(b.alarmMax(), 90.f);
         QCOMPARE(b.maxText(), QStringLiteral("100.0"));
         b.WriteProperties(store);
-        QCOMPARE(store.size(), 0);   // nothing differs from the defaults
+        QCOMPARE(store.size(), 0); // nothing differs from the defaults
 
         b.setNumDecimals(2);
         b.setMin(-50);

@@ -23,7 +23,8 @@ QColor textColour(const QLabel *l)
 }
 
 // Counts paint events of the board's labels.
-class PaintCounter : public QObject {
+class PaintCounter : public QObject
+{
 public:
     QHash<QObject *, int> paints;
     bool eventFilter(QObject *o, QEvent *e) override
@@ -44,7 +45,8 @@ void feedAll(Varkel_ChartCtl &c, int salt)
 
 } // namespace
 
-class tst_ChartBoard : public QObject {
+class tst_ChartBoard : public QObject
+{
     Q_OBJECT
 private slots:
     void initialLabels();
@@ -92,7 +94,7 @@ void tst_ChartBoard::rows_data()
     QTest::addColumn<int>("page");
     QTest::addColumn<int>("maxCh");
     QTest::addColumn<QList<int>>("absent");
-    QTest::addColumn<QList<int>>("shown");   // rows shown
+    QTest::addColumn<QList<int>>("shown"); // rows shown
 
     auto range = [](int a, int b) {
         QList<int> r;
@@ -125,7 +127,7 @@ void tst_ChartBoard::rows()
     c.show();
     for (int ch : absent)
         rig.model.Ch_noreply[size_t(ch)] = 1;
-    c.setChartMaxCh(95);   // everything present shown first, so hiding is seen too
+    c.setChartMaxCh(95); // everything present shown first, so hiding is seen too
     c.TabStrip1->setCurrentIndex(page - 1);
     c.setChartMaxCh(qint16(maxCh));
     QCOMPARE(int(c.chartMaxCh()), maxCh);
@@ -165,8 +167,8 @@ void tst_ChartBoard::colours()
     Varkel_ChartCtl &c = *rig.chart;
     rig.start();
     c.setChartMaxCh(95);
-    QCOMPARE(textColour(c.lblPv[0]), QColor(255, 0, 0));     // palette entry 0, red in the low byte
-    QCOMPARE(textColour(c.lblSv[4]), QColor(0, 255, 255));   // entry 4: &HFFFF00
+    QCOMPARE(textColour(c.lblPv[0]), QColor(255, 0, 0));   // palette entry 0, red in the low byte
+    QCOMPARE(textColour(c.lblSv[4]), QColor(0, 255, 255)); // entry 4: &HFFFF00
     QCOMPARE(textColour(c.lblPv[25]), QColor(128, 64, 64));
     rig.model.Pvchart_color[3] = 0x332211;
     QCOMPARE(textColour(c.lblPv[3]), colourFromBgr(paletteBgr(3)));
@@ -259,7 +261,7 @@ void tst_ChartBoard::notifications()
     Varkel_ChartCtl &c = *rig.chart;
     QSignalSpy spy(&c, &Varkel_ChartCtl::propertyChanged);
     c.setPvCaption(5, QStringLiteral("1"));
-    c.setPvCaption(5, QStringLiteral("1"));   // same value: still reported
+    c.setPvCaption(5, QStringLiteral("1")); // same value: still reported
     c.setSvCaption(94, QStringLiteral("2"));
     c.setChartMaxCh(95);
     c.setStatCaption(5, 3);

@@ -19,7 +19,7 @@ struct Patch {
     int record;
     qint32 value;
     bool integer;
-    int files;   // 1 PV, 2 SV, 3 both
+    int files; // 1 PV, 2 SV, 3 both
 };
 Q_DECLARE_METATYPE(QList<Patch>)
 
@@ -41,7 +41,8 @@ enum Change {
     PlotEnd,
 };
 
-class tst_ChartFiles : public QObject {
+class tst_ChartFiles : public QObject
+{
     Q_OBJECT
 private slots:
     void firstStartCreatesBoth();
@@ -66,7 +67,7 @@ void tst_ChartFiles::firstStartCreatesBoth()
     QCOMPARE(rig.fileBytes("PVCHART1.DAT").size(), 796);
     QCOMPARE(rig.fileBytes("PVCHART1.DAT"), expected);
     QCOMPARE(rig.fileBytes("SVCHART2.DAT"), expected);
-    QCOMPARE(rig.model.Pvchart_color[40], 0x0000FF);   // channel 41 takes channel 1's colour
+    QCOMPARE(rig.model.Pvchart_color[40], 0x0000FF); // channel 41 takes channel 1's colour
     QCOMPARE(rig.model.Svchart_color[80], 0x0000FF);
     QCOMPARE(rig.model.Chart_XScaleLong, 1);
     QCOMPARE(rig.model.Chart_XScaleTime, 5);
@@ -117,8 +118,8 @@ void tst_ChartFiles::changes()
     rig.start();
     Varkel_ChartCtl &c = *rig.chart;
     c.cmdChartsel_Click();
-    c.cmdDev_Click(0);    // channel 1 PV
-    c.cmdDev1_Click(2);   // channel 3 SV
+    c.cmdDev_Click(0);  // channel 1 PV
+    c.cmdDev1_Click(2); // channel 3 SV
     c.cmdSelend_Click();
     QByteArray pv = handMadeCreation(), sv = handMadeCreation();
     putIntLE(pv, 100, 1);
@@ -127,25 +128,35 @@ void tst_ChartFiles::changes()
     QCOMPARE(rig.fileBytes("SVCHART2.DAT"), sv);
 
     switch (Change(change)) {
-    case StartRun: c.cmdRUN_Click(); break;
+    case StartRun:
+        c.cmdRUN_Click();
+        break;
     case StopRun:
         c.cmdRUN_Click();
         c.cmdStop_Click();
         break;
-    case ShortMode: c.optShort->click(); break;
+    case ShortMode:
+        c.optShort->click();
+        break;
     case LongModeAgain:
         c.optShort->click();
         c.optLong->click();
         break;
-    case PeriodUp: QVERIFY(c.updChartitv->stepUp()); break;
+    case PeriodUp:
+        QVERIFY(c.updChartitv->stepUp());
+        break;
     case PeriodDownAtEnd:
         c.setXScaleTime(QStringLiteral("1"));
-        QVERIFY(!c.updChartitv->stepDown());   // already at 1: no step, nothing written
+        QVERIFY(!c.updChartitv->stepDown()); // already at 1: no step, nothing written
         c.setXScaleTime(QStringLiteral("2"));
         QVERIFY(c.updChartitv->stepDown());
         break;
-    case DivisionUp: QVERIFY(c.UpDown1->stepUp()); break;
-    case HighUp: QVERIFY(c.updSH->stepUp()); break;
+    case DivisionUp:
+        QVERIFY(c.UpDown1->stepUp());
+        break;
+    case HighUp:
+        QVERIFY(c.updSH->stepUp());
+        break;
     case HighRefused:
         // low raised to 350, then high stepped down to 350: refused, back to 400
         for (int i = 0; i < 7; ++i)
@@ -154,24 +165,26 @@ void tst_ChartFiles::changes()
         QCOMPARE(c.yScaleHigh(), QStringLiteral("400"));
         QCOMPARE(rig.model.Chart_YScaleHigh, 400);
         break;
-    case LowUp: QVERIFY(c.updSL->stepUp()); break;
+    case LowUp:
+        QVERIFY(c.updSL->stepUp());
+        break;
     case ColourOnPage:
         c.setColourChooser([] { return std::optional<QColor>(QColor(0x56, 0x34, 0x12)); });
         c.cmdChartsel_Click();
         c.TabStrip2->setCurrentIndex(2);
         c.TabStrip2_Click();
-        c.cmdDev1_Click(0);   // channel 81 SV
+        c.cmdDev1_Click(0); // channel 81 SV
         c.cmdColor_Click();
         // nothing else written until Selection completed
         break;
     case ColourOtherPage:
         c.setColourChooser([] { return std::optional<QColor>(QColor(0x01, 0xAB, 0x00)); });
         c.cmdChartsel_Click();
-        c.cmdDev_Click(0);    // channel 1 PV off ...
-        c.cmdDev_Click(0);    // ... and on again: ColorCh 0, PV
+        c.cmdDev_Click(0); // channel 1 PV off ...
+        c.cmdDev_Click(0); // ... and on again: ColorCh 0, PV
         c.TabStrip2->setCurrentIndex(1);
         c.TabStrip2_Click();
-        c.cmdColor_Click();   // acts on channel 1, which is not on the shown page
+        c.cmdColor_Click(); // acts on channel 1, which is not on the shown page
         QCOMPARE(rig.model.Pvchart_color[0], 0x00AB01);
         break;
     case ColourCancelled:
@@ -187,7 +200,7 @@ void tst_ChartFiles::changes()
         c.cmdDev_Click(10);
         c.TabStrip2->setCurrentIndex(2);
         c.TabStrip2_Click();
-        c.cmdDev1_Click(14);   // channel 95 SV
+        c.cmdDev1_Click(14); // channel 95 SV
         c.cmdSelend_Click();
         break;
     case PlotEnd:
@@ -211,7 +224,7 @@ void tst_ChartFiles::changes()
     }
     QCOMPARE(rig.fileBytes("PVCHART1.DAT"), pv);
     QCOMPARE(rig.fileBytes("SVCHART2.DAT"), sv);
-    QVERIFY(rig.messages().size() <= 1);   // at most the plot-end message
+    QVERIFY(rig.messages().size() <= 1); // at most the plot-end message
 }
 
 void tst_ChartFiles::onlyPvPresent()
@@ -222,7 +235,7 @@ void tst_ChartFiles::onlyPvPresent()
     putLongLE(pv, 96, 0);
     putIntLE(pv, 199, 8);
     {
-        ChartRig rig;   // clears the folder
+        ChartRig rig; // clears the folder
         rig.writeFile("PVCHART1.DAT", pv);
         rig.start();
         QCOMPARE(rig.model.Pvchart_color[0], 0x00FF00);
@@ -231,7 +244,7 @@ void tst_ChartFiles::onlyPvPresent()
         QCOMPARE(rig.model.Chart_XScaleLong, 1);
         QCOMPARE(int(rig.model.Chart_YScaleDivision), 4);
         QCOMPARE(rig.fileBytes("SVCHART2.DAT"), handMadeCreation());
-        QCOMPARE(rig.fileBytes("PVCHART1.DAT"), pv);   // not rewritten
+        QCOMPARE(rig.fileBytes("PVCHART1.DAT"), pv); // not rewritten
     }
 }
 
@@ -296,13 +309,13 @@ void tst_ChartFiles::damaged_data()
     QTest::newRow("three bytes") << QByteArray("\x01\x02\x03", 3) << 1 << 5 << 400 << 0 << 0 << 4 << p0 << p94 << 0;
     {
         QByteArray b = with([](QByteArray &x) { putLongLE(x, 1, 0x010203); });
-        QTest::newRow("first 25 records only") << b.left(100) << 1 << 5 << 400 << 0 << 0 << 4 << qint32(0x010203)
-                                               << p94 << 0;
-        QTest::newRow("cut inside record 97") << b.left(96 * 4 + 2) << 1 << 5 << 400 << 0 << 0 << 4 << qint32(0x010203)
-                                              << p94 << 0;
+        QTest::newRow("first 25 records only")
+            << b.left(100) << 1 << 5 << 400 << 0 << 0 << 4 << qint32(0x010203) << p94 << 0;
+        QTest::newRow("cut inside record 97")
+            << b.left(96 * 4 + 2) << 1 << 5 << 400 << 0 << 0 << 4 << qint32(0x010203) << p94 << 0;
     }
-    QTest::newRow("period 0") << with([](QByteArray &x) { putLongLE(x, 97, 0); }) << 1 << 5 << 400 << 0 << 0 << 4
-                              << p0 << p94 << 0;
+    QTest::newRow("period 0") << with([](QByteArray &x) { putLongLE(x, 97, 0); }) << 1 << 5 << 400 << 0 << 0 << 4 << p0
+                              << p94 << 0;
     QTest::newRow("period 61") << with([](QByteArray &x) { putLongLE(x, 97, 61); }) << 1 << 5 << 400 << 0 << 0 << 4
                                << p0 << p94 << 0;
     QTest::newRow("period 60 kept") << with([](QByteArray &x) { putLongLE(x, 97, 60); }) << 1 << 60 << 400 << 0 << 0
@@ -310,44 +323,48 @@ void tst_ChartFiles::damaged_data()
     QTest::newRow("Y high equals Y low") << with([](QByteArray &x) {
         putLongLE(x, 98, 300);
         putLongLE(x, 99, 300);
-    }) << 1 << 5 << 400 << 0 << 0 << 4 << p0 << p94 << 0;
+    }) << 1 << 5 << 400 << 0 << 0 << 4 << p0
+                                         << p94 << 0;
     QTest::newRow("Y low above Y high") << with([](QByteArray &x) {
         putLongLE(x, 98, 100);
         putLongLE(x, 99, 200);
-    }) << 1 << 5 << 400 << 0 << 0 << 4 << p0 << p94 << 0;
+    }) << 1 << 5 << 400 << 0 << 0 << 4 << p0
+                                        << p94 << 0;
     QTest::newRow("Y high out of range") << with([](QByteArray &x) {
         putLongLE(x, 98, 5000);
         putLongLE(x, 99, 100);
-    }) << 1 << 5 << 400 << 100 << 0 << 4 << p0 << p94 << 0;
+    }) << 1 << 5 << 400 << 100 << 0 << 4 << p0
+                                         << p94 << 0;
     QTest::newRow("Y low out of range") << with([](QByteArray &x) { putLongLE(x, 99, -201); }) << 1 << 5 << 400 << 0
                                         << 0 << 4 << p0 << p94 << 0;
     QTest::newRow("Y limits at their ends") << with([](QByteArray &x) {
         putLongLE(x, 98, 2000);
         putLongLE(x, 99, -200);
-    }) << 1 << 5 << 2000 << -200 << 0 << 4 << p0 << p94 << 0;
-    QTest::newRow("zero divisions") << with([](QByteArray &x) { putIntLE(x, 199, 0); }) << 1 << 5 << 400 << 0 << 0
-                                    << 4 << p0 << p94 << 0;
+    }) << 1 << 5 << 2000 << -200 << 0 << 4 << p0
+                                            << p94 << 0;
+    QTest::newRow("zero divisions") << with([](QByteArray &x) { putIntLE(x, 199, 0); }) << 1 << 5 << 400 << 0 << 0 << 4
+                                    << p0 << p94 << 0;
     QTest::newRow("eleven divisions") << with([](QByteArray &x) { putIntLE(x, 199, 11); }) << 1 << 5 << 400 << 0 << 0
                                       << 4 << p0 << p94 << 0;
     QTest::newRow("colour over 24 bits") << with([](QByteArray &x) {
         putLongLE(x, 1, 0x01000000);
         putLongLE(x, 95, -1);
-    }) << 1 << 5 << 400 << 0 << 0 << 4 << p0 << p94 << 0;
+    }) << 1 << 5 << 400 << 0 << 0 << 4 << p0
+                                         << p94 << 0;
     QTest::newRow("colour white kept") << with([](QByteArray &x) { putLongLE(x, 1, 0xFFFFFF); }) << 1 << 5 << 400 << 0
                                        << 0 << 4 << qint32(0xFFFFFF) << p94 << 0;
-    QTest::newRow("selection 2 is not selected") << with([](QByteArray &x) { putIntLE(x, 103, 2); }) << 1 << 5 << 400
-                                                 << 0 << 0 << 4 << p0 << p94 << 0;
-    QTest::newRow("selection -1 is not selected") << with([](QByteArray &x) { putIntLE(x, 103, -1); }) << 1 << 5
-                                                  << 400 << 0 << 0 << 4 << p0 << p94 << 0;
-    QTest::newRow("selection 1 with noise in the spare bytes") << with([](QByteArray &x) {
-        putLongLE(x, 103, 0x7F7F0001);
-    }) << 1 << 5 << 400 << 0 << 0 << 4 << p0 << p94 << 1;
+    QTest::newRow("selection 2 is not selected")
+        << with([](QByteArray &x) { putIntLE(x, 103, 2); }) << 1 << 5 << 400 << 0 << 0 << 4 << p0 << p94 << 0;
+    QTest::newRow("selection -1 is not selected")
+        << with([](QByteArray &x) { putIntLE(x, 103, -1); }) << 1 << 5 << 400 << 0 << 0 << 4 << p0 << p94 << 0;
+    QTest::newRow("selection 1 with noise in the spare bytes")
+        << with([](QByteArray &x) { putLongLE(x, 103, 0x7F7F0001); }) << 1 << 5 << 400 << 0 << 0 << 4 << p0 << p94 << 1;
     QTest::newRow("run 7") << with([](QByteArray &x) { putIntLE(x, 195, 7); }) << 1 << 5 << 400 << 0 << 0 << 4 << p0
                            << p94 << 0;
     QTest::newRow("X mode 5 means long") << with([](QByteArray &x) { putLongLE(x, 96, 5); }) << 5 << 5 << 400 << 0 << 0
                                          << 4 << p0 << p94 << 0;
-    QTest::newRow("longer than complete") << good + QByteArray(5000, '\xEE') << 1 << 5 << 400 << 0 << 0 << 4 << p0
-                                          << p94 << 0;
+    QTest::newRow("longer than complete")
+        << good + QByteArray(5000, '\xEE') << 1 << 5 << 400 << 0 << 0 << 4 << p0 << p94 << 0;
     QTest::newRow("all bytes 0xFF") << QByteArray(796, '\xFF') << -1 << 5 << 400 << 0 << 0 << 4 << p0 << p94 << 0;
 }
 
@@ -406,7 +423,7 @@ void tst_ChartFiles::damagedStartsAndPlots()
     c.setPvCaption(0, QStringLiteral("1e300"));
     c.timChart_Timer();
     QCOMPARE(c.lastTickMarks().size(), size_t(1));
-    c.setYScaleDivision(QStringLiteral("100000"));   // a step of 0 must not loop
+    c.setYScaleDivision(QStringLiteral("100000")); // a step of 0 must not loop
     c.ScaleSet();
     c.cmdStop_Click();
 }
@@ -421,7 +438,7 @@ void tst_ChartFiles::shortFileCompletedOnWrite()
     rig.start();
     QVERIFY(rig.chart->updChartitv->stepUp());
     QByteArray expected = handMadeCreation();
-    putLongLE(expected, 2, 0x0A0B0C);   // what the file had stays
+    putLongLE(expected, 2, 0x0A0B0C); // what the file had stays
     putLongLE(expected, 97, 6);
     QCOMPARE(rig.fileBytes("PVCHART1.DAT"), expected);
 }
@@ -437,7 +454,7 @@ void tst_ChartFiles::writeFailureReportedOnce()
     QVERIFY(c.updChartitv->stepUp());
     QVERIFY(c.updChartitv->stepUp());
     QVERIFY(c.UpDown1->stepUp());
-    QVERIFY(rig.msgs.texts.isEmpty());   // shown once the handler has returned
+    QVERIFY(rig.msgs.texts.isEmpty()); // shown once the handler has returned
     QCoreApplication::processEvents();
     QCOMPARE(rig.msgs.texts.size(), 1);
     QVERIFY(rig.msgs.texts.first().startsWith(LoadResString(str::ChartFileWriteFailed)));
@@ -499,7 +516,7 @@ void tst_ChartFiles::noRoomAtStart()
 
     rig.start();
     QCOMPARE(int(rig.model.Chart_Run), 1);
-    rig.chart->auto_run();   // what the scheduler's start-up step does
+    rig.chart->auto_run(); // what the scheduler's start-up step does
     QCOMPARE(rig.chart->plotRun(), 1);
     QCoreApplication::processEvents();
     rig.chart->cmdStop_Click();

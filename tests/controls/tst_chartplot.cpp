@@ -23,7 +23,8 @@ using namespace chart;
 namespace {
 
 // Records each message with the number of beeps heard before it.
-class OrderedMessages : public platform::MessageService {
+class OrderedMessages : public platform::MessageService
+{
 public:
     explicit OrderedMessages(int &beeps) : m_beeps(beeps) {}
     platform::MsgAnswer show(const QString &text, const QString &, platform::MsgButtons, platform::MsgIcon) override
@@ -62,14 +63,15 @@ QRgb pixelAt(const Varkel_ChartCtl &c, int x, int y)
 
 QList<QWidget *> startList(Varkel_ChartCtl &c)
 {
-    return {c.frmXScale, c.optShort, c.optLong, c.lblChartSpeed, c.lblSec, c.lblChartitv, c.updChartitv,
-            c.frmYScale, c.lblHi, c.lblLo, c.updSH, c.updSL, c.lblSH, c.lblSL, c.Lbl_Y, c.UpDown1,
-            c.Label2, c.frmChartsel, c.cmdChartsel};
+    return {c.frmXScale, c.optShort, c.optLong, c.lblChartSpeed, c.lblSec,     c.lblChartitv, c.updChartitv,
+            c.frmYScale, c.lblHi,    c.lblLo,   c.updSH,         c.updSL,      c.lblSH,       c.lblSL,
+            c.Lbl_Y,     c.UpDown1,  c.Label2,  c.frmChartsel,   c.cmdChartsel};
 }
 
 } // namespace
 
-class tst_ChartPlot : public QObject {
+class tst_ChartPlot : public QObject
+{
     Q_OBJECT
 private slots:
     void xNumbers_data();
@@ -107,11 +109,9 @@ void tst_ChartPlot::xNumbers_data()
                                << QStringList{"0", "5", "10", "15", "20", "25", "30", "35", "40", "45", "50"};
     QTest::newRow("5 s long") << "5" << false
                               << QStringList{"0", "75", "150", "225", "300", "375", "450", "525", "600", "675", "750"};
-    QTest::newRow("1 s short") << "1" << true
-                               << QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
-    QTest::newRow("60 s long") << "60" << false
-                               << QStringList{"0", "900", "1800", "2700", "3600", "4500", "5400", "6300", "7200",
-                                              "8100", "9000"};
+    QTest::newRow("1 s short") << "1" << true << QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+    QTest::newRow("60 s long") << "60" << false << QStringList{"0",    "900",  "1800", "2700", "3600", "4500",
+                                                               "5400", "6300", "7200", "8100", "9000"};
 }
 
 void tst_ChartPlot::xNumbers()
@@ -139,10 +139,14 @@ void tst_ChartPlot::yNumbers_data()
     QTest::addColumn<QString>("high");
     QTest::addColumn<QString>("low");
     QTest::addColumn<QStringList>("numbers");
-    QTest::newRow("400..0") << "400" << "0" << QStringList{"400", "200", "0"};
-    QTest::newRow("401..0") << "401" << "0" << QStringList{"401", "200.5", "0"};
-    QTest::newRow("2000..-200") << "2000" << "-200" << QStringList{"2000", "900", "-200"};
-    QTest::newRow("leading zeros and blanks") << " 0300" << "-0050" << QStringList{"300", "125", "-50"};
+    QTest::newRow("400..0") << "400"
+                            << "0" << QStringList{"400", "200", "0"};
+    QTest::newRow("401..0") << "401"
+                            << "0" << QStringList{"401", "200.5", "0"};
+    QTest::newRow("2000..-200") << "2000"
+                                << "-200" << QStringList{"2000", "900", "-200"};
+    QTest::newRow("leading zeros and blanks") << " 0300"
+                                              << "-0050" << QStringList{"300", "125", "-50"};
 }
 
 void tst_ChartPlot::yNumbers()
@@ -307,7 +311,7 @@ void tst_ChartPlot::shortRunEnds()
     QCOMPARE(rig.beeps, 0);
     QCoreApplication::sendPostedEvents();
     QCOMPARE(msgs.texts, QStringList{LoadResString(str::PlotEnd)});
-    QCOMPARE(msgs.beepsBefore, QList<int>{0});   // the beep follows the message
+    QCOMPARE(msgs.beepsBefore, QList<int>{0}); // the beep follows the message
     QCOMPARE(rig.beeps, 1);
     QVERIFY(!c.timerActive());
     QCOMPARE(c.lblMsg->text(), LoadResString(str::ChartStandby));
@@ -356,8 +360,8 @@ void tst_ChartPlot::segments_data()
                                    << QList<qint64>{2850, 2850, 950};
     QTest::newRow("above the range and back") << QStringList{"400.5", "200", "500", "200"}
                                               << QList<int>{0, 1900, 1, 1900} << QList<qint64>{-5, -5, 1900, -950};
-    QTest::newRow("below the range and back") << QStringList{"-50", "10", "-0.5"} << QList<int>{3792, 3705, 3792}
-                                              << QList<qint64>{4275, 3792, 3705};
+    QTest::newRow("below the range and back")
+        << QStringList{"-50", "10", "-0.5"} << QList<int>{3792, 3705, 3792} << QList<qint64>{4275, 3792, 3705};
     QTest::newRow("no number") << QStringList{"----", "200"} << QList<int>{3792, 1900} << QList<qint64>{3792, 3792};
 }
 
@@ -402,11 +406,11 @@ void tst_ChartPlot::silentChannel()
     c.setPvCaption(2, QStringLiteral("300"));
     c.timChart_Timer();
     QCOMPARE(c.lastTickMarks().size(), size_t(1));
-    QCOMPARE(c.pvPrev(2), QStringLiteral("100"));   // kept
+    QCOMPARE(c.pvPrev(2), QStringLiteral("100")); // kept
     rig.model.Ch_noreply[2] = 0;
     c.timChart_Timer();
     QCOMPARE(c.lastTickMarks().size(), size_t(2));
-    QCOMPARE(c.lastTickMarks()[1].prevY, qint64(2850));   // from the stored text, not the current value
+    QCOMPARE(c.lastTickMarks()[1].prevY, qint64(2850)); // from the stored text, not the current value
     QCOMPARE(c.lastTickMarks()[1].y, 950);
     // a channel silent from the start still counts for Start
     c.cmdStop_Click();
@@ -454,7 +458,7 @@ void tst_ChartPlot::autoRunRestarts()
     c.auto_run();
     QCOMPARE(c.plotX(), 15);
     QCOMPARE(c.plotCount(), 1);
-    QCOMPARE(pixelAt(c, 150, 1805), QRgb(0xFFFFFF));   // the earlier run is gone
+    QCOMPARE(pixelAt(c, 150, 1805), QRgb(0xFFFFFF)); // the earlier run is gone
     QCOMPARE(int(intAtLE(rig.fileBytes("SVCHART2.DAT"), 195)), 1);
 }
 
@@ -468,7 +472,7 @@ void tst_ChartPlot::limitPropertyDuringRun()
     c.cmdRUN_Click();
     QCOMPARE(c.lastTickMarks()[0].y, 1805);
     c.setYScaleHigh(QStringLiteral("800"));
-    QCOMPARE(pixelAt(c, 1, 1805), QRgb(0xFF0000));   // earlier points stay
+    QCOMPARE(pixelAt(c, 1, 1805), QRgb(0xFF0000)); // earlier points stay
     c.timChart_Timer();
     QCOMPARE(c.lastTickMarks()[0].y, tracePoint(u"210", u"210", false, 800, 0, yUnitFor(800, 0)).y);
     QCOMPARE(c.lastTickMarks()[0].prevY, tracePoint(u"210", u"210", false, 800, 0, yUnitFor(800, 0)).prevY);
@@ -501,11 +505,21 @@ void tst_ChartPlot::scaleChangesKeepOrClear()
     const QPoint p = PlotCanvas::toImage(2, c.lastTickMarks()[0].y);
     QCOMPARE(c.picCanbus->image().pixel(p) & 0xFFFFFF, QRgb(0xFF0000));
     switch (change) {
-    case 0: QVERIFY(c.updChartitv->stepUp()); break;
-    case 1: c.optShort->click(); break;
-    case 2: QVERIFY(c.updSH->stepUp()); break;
-    case 3: QVERIFY(c.updSL->stepUp()); break;
-    case 4: QVERIFY(c.UpDown1->stepUp()); break;
+    case 0:
+        QVERIFY(c.updChartitv->stepUp());
+        break;
+    case 1:
+        c.optShort->click();
+        break;
+    case 2:
+        QVERIFY(c.updSH->stepUp());
+        break;
+    case 3:
+        QVERIFY(c.updSL->stepUp());
+        break;
+    case 4:
+        QVERIFY(c.UpDown1->stepUp());
+        break;
     }
     QCOMPARE((c.picCanbus->image().pixel(p) & 0xFFFFFF) == 0xFF0000, kept);
 }
@@ -517,11 +531,11 @@ void tst_ChartPlot::refusedStep()
     Varkel_ChartCtl &c = *rig.chart;
     c.setYScaleHigh(QStringLiteral("100"));
     c.setYScaleLow(QStringLiteral("50"));
-    QVERIFY(c.updSH->stepDown());   // 50: not above the low limit
+    QVERIFY(c.updSH->stepDown()); // 50: not above the low limit
     QCOMPARE(c.yScaleHigh(), QStringLiteral("100"));
     QCOMPARE(rig.model.Chart_YScaleHigh, 100);
     QCOMPARE(longAtLE(rig.fileBytes("PVCHART1.DAT"), 98), 100);
-    QVERIFY(c.updSL->stepUp());     // 100: not below the high limit
+    QVERIFY(c.updSL->stepUp()); // 100: not below the high limit
     QCOMPARE(c.yScaleLow(), QStringLiteral("50"));
     QCOMPARE(longAtLE(rig.fileBytes("SVCHART2.DAT"), 99), 50);
     // the up-downs stay within their ranges

@@ -15,13 +15,14 @@ namespace {
 
 bool coloured(const QPushButton *b, qint32 bgr)
 {
-    return b->property("traceColour").isValid() && b->property("traceColour").toInt() == bgr &&
-           b->palette().color(QPalette::Button) == colourFromBgr(bgr);
+    return b->property("traceColour").isValid() && b->property("traceColour").toInt() == bgr
+           && b->palette().color(QPalette::Button) == colourFromBgr(bgr);
 }
 
 bool buttonFace(const QPushButton *b)
 {
-    return !b->property("traceColour").isValid() && b->palette().color(QPalette::Button) == QPalette().color(QPalette::Button);
+    return !b->property("traceColour").isValid()
+           && b->palette().color(QPalette::Button) == QPalette().color(QPalette::Button);
 }
 
 void showPage(Varkel_ChartCtl &c, int page)
@@ -32,7 +33,8 @@ void showPage(Varkel_ChartCtl &c, int page)
 
 } // namespace
 
-class tst_ChartSelect : public QObject {
+class tst_ChartSelect : public QObject
+{
     Q_OBJECT
 private slots:
     void colourConversion_data();
@@ -114,7 +116,7 @@ void tst_ChartSelect::cannotOpenWhileRunning()
     c.cmdRUN_Click();
     QVERIFY(!c.cmdChartsel->isEnabled());
     rig.settings->save(QStringLiteral("Chname01"), QStringLiteral("Renamed"));
-    c.cmdChartsel_Click();   // rebuilds the buttons only
+    c.cmdChartsel_Click(); // rebuilds the buttons only
     QVERIFY(!c.frmChartsel->isVisible());
     QCOMPARE(c.cmdDev[0]->text(), QStringLiteral("Renamed"));
     QVERIFY(c.cmdStop->isEnabled());
@@ -142,7 +144,7 @@ void tst_ChartSelect::pages()
     Varkel_ChartCtl &c = *rig.chart;
     c.show();
     c.cmdChartsel_Click();
-    showPage(c, 3);   // page 3 first, so rebuilding another page must show 15..39 again
+    showPage(c, 3); // page 3 first, so rebuilding another page must show 15..39 again
     showPage(c, page);
     int shown = 0, shown1 = 0;
     for (int i = 0; i < 40; ++i) {
@@ -187,13 +189,13 @@ void tst_ChartSelect::pressTwice()
     Varkel_ChartCtl &c = *rig.chart;
     c.cmdChartsel_Click();
     showPage(c, 2);
-    c.cmdDev1_Click(3);   // channel 44 SV on
+    c.cmdDev1_Click(3); // channel 44 SV on
     QCOMPARE(int(c.svSel(43)), 1);
     QCOMPARE(c.colorCh(), 43);
     QCOMPARE(c.colorKind(), 1);
     QVERIFY(c.cmdColor->isEnabled());
     QVERIFY(coloured(c.cmdDev1[3], paletteBgr(43)));
-    c.cmdDev1_Click(3);   // off again
+    c.cmdDev1_Click(3); // off again
     QCOMPARE(int(c.svSel(43)), 0);
     QCOMPARE(c.colorCh(), 43);
     QVERIFY(!c.cmdColor->isEnabled());
@@ -214,7 +216,7 @@ void tst_ChartSelect::colourOnPage()
     c.setColourChooser([] { return std::optional<QColor>(QColor(10, 20, 30)); });
     c.cmdChartsel_Click();
     showPage(c, 3);
-    c.cmdDev_Click(0);    // channel 81 PV
+    c.cmdDev_Click(0); // channel 81 PV
     c.cmdColor_Click();
     const qint32 bgr = 10 + 20 * 256 + 30 * 65536;
     QCOMPARE(rig.model.Pvchart_color[80], bgr);
@@ -232,7 +234,7 @@ void tst_ChartSelect::colourOtherPageKept()
     Varkel_ChartCtl &c = *rig.chart;
     c.setColourChooser([] { return std::optional<QColor>(QColor(1, 2, 3)); });
     c.cmdChartsel_Click();
-    c.cmdDev1_Click(9);   // channel 10 SV
+    c.cmdDev1_Click(9); // channel 10 SV
     showPage(c, 2);
     c.cmdColor_Click();
     const qint32 bgr = 0x030201;
@@ -291,7 +293,7 @@ void tst_ChartSelect::colourSetAndTextColours()
     // the board's labels of selected channels of its page take the trace colour
     QCOMPARE(c.lblPv[2]->palette().color(QPalette::WindowText), colourFromBgr(paletteBgr(2)));
     QCOMPARE(c.lblPv[3]->palette().color(QPalette::WindowText), QColor(192, 0, 192));
-    QCOMPARE(c.lblSv[2]->palette().color(QPalette::WindowText), QColor(0, 192, 0));   // channel 43 is not on page 1
+    QCOMPARE(c.lblSv[2]->palette().color(QPalette::WindowText), QColor(0, 192, 0)); // channel 43 is not on page 1
     c.TabStrip1->setCurrentIndex(1);
     c.text_color_ref();
     QCOMPARE(c.lblSv[2]->palette().color(QPalette::WindowText), QColor(0, 0xAA, 0));

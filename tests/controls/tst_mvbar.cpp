@@ -9,7 +9,8 @@
 
 namespace {
 
-class PaintCounter : public QObject {
+class PaintCounter : public QObject
+{
 public:
     int paints = 0;
     bool eventFilter(QObject *, QEvent *e) override
@@ -44,7 +45,8 @@ const QColor Blue(0, 0, 255), Yellow(255, 255, 0);
 
 } // namespace
 
-class TestMvBar : public QObject {
+class TestMvBar : public QObject
+{
     Q_OBJECT
 private slots:
     void newInstance();
@@ -65,10 +67,10 @@ private slots:
 void TestMvBar::newInstance()
 {
     MV_BerGraph g;
-    QCOMPARE(g.barTwips(), QRect(241, 121, 15, 370));   // as laid out
+    QCOMPARE(g.barTwips(), QRect(241, 121, 15, 370)); // as laid out
     QCOMPARE(g.triggerText(), QStringLiteral("Text1"));
     g.InitProperties();
-    QCOMPARE(g.barTwips(), QRect(240, 120, 100, 370));   // ends on the 0 % tick
+    QCOMPARE(g.barTwips(), QRect(240, 120, 100, 370)); // ends on the 0 % tick
     QCOMPARE(g.triggerText(), QStringLiteral("0"));
     QCOMPARE(g.mvValue(), qint16(0));
     QCOMPARE(g.maxValue(), qint16(1050));
@@ -273,7 +275,7 @@ void TestMvBar::storedProperties()
     QCOMPARE(h.borderStyle(), qint16(1));
     QCOMPARE(h.maxValue(), qint16(900));
     QCOMPARE(h.minValue(), qint16(-10));
-    QCOMPARE(h.mvColor(), QVariant(65535.0));   // unconverted
+    QCOMPARE(h.mvColor(), QVariant(65535.0)); // unconverted
     QCOMPARE(h.mvValue(), qint16(456));
 }
 

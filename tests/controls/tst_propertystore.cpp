@@ -5,7 +5,8 @@
 
 using platform::PropertyStore;
 
-class TestPropertyStore : public QObject {
+class TestPropertyStore : public QObject
+{
     Q_OBJECT
 private slots:
     void absentKeyYieldsDefault_data();
@@ -90,7 +91,7 @@ void TestPropertyStore::keysMatchExactly()
 void TestPropertyStore::typedReadConverts()
 {
     PropertyStore s;
-    s.write(QStringLiteral("Value"), 12.5, 50.0);   // stored as a double
+    s.write(QStringLiteral("Value"), 12.5, 50.0); // stored as a double
     QCOMPARE(s.read<float>(QStringLiteral("Value"), 50.f), 12.5f);
     s.write(QStringLiteral("NrIntervals"), 20, 10);
     QCOMPARE(s.read<quint8>(QStringLiteral("NrIntervals"), quint8(10)), quint8(20));

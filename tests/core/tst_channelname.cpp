@@ -4,7 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TstChannelName : public QObject {
+class TstChannelName : public QObject
+{
     Q_OBJECT
 private slots:
     void keys_data()
@@ -12,10 +13,14 @@ private slots:
         QTest::addColumn<int>("ch");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("fallback");
-        QTest::newRow("first") << 0 << "Chname01" << "Ch01";
-        QTest::newRow("ninth") << 8 << "Chname09" << "Ch09";
-        QTest::newRow("tenth") << 9 << "Chname10" << "Ch10";
-        QTest::newRow("last") << 94 << "Chname95" << "Ch95";
+        QTest::newRow("first") << 0 << "Chname01"
+                               << "Ch01";
+        QTest::newRow("ninth") << 8 << "Chname09"
+                               << "Ch09";
+        QTest::newRow("tenth") << 9 << "Chname10"
+                               << "Ch10";
+        QTest::newRow("last") << 94 << "Chname95"
+                              << "Ch95";
     }
     void keys()
     {

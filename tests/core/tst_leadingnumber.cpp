@@ -5,7 +5,8 @@
 
 #include <limits>
 
-class tst_LeadingNumber : public QObject {
+class tst_LeadingNumber : public QObject
+{
     Q_OBJECT
 private slots:
     void table_data();

@@ -9,7 +9,8 @@
 
 #include <memory>
 
-class TstLogSchedule : public QObject {
+class TstLogSchedule : public QObject
+{
     Q_OBJECT
     std::unique_ptr<Model> m;
 

@@ -8,7 +8,8 @@
 
 Q_DECLARE_METATYPE(ComRequest)
 
-class TstModel : public QObject {
+class TstModel : public QObject
+{
     Q_OBJECT
     std::unique_ptr<Model> m;
 
@@ -76,14 +77,14 @@ private slots:
     {
         m->Para_data[0][10] = 100;
         QVERIFY(m->postWrite(0, 10));
-        m->Para_data[0][10] = 200;          // the next dialog changes the same item
+        m->Para_data[0][10] = 200; // the next dialog changes the same item
         QVERIFY(m->postWrite(0, 10));
         m->Para_data[7][54] = 31;
         QVERIFY(m->postWrite(7, 54));
         m->Write_busy = true;
         QVERIFY(m->post({Com_sendAll, 12}));
         QVERIFY(m->post({Com_reread, 4}));
-        m->Para_data[0][10] = 300;          // changes after posting do not leak into a post
+        m->Para_data[0][10] = 300; // changes after posting do not leak into a post
         QCOMPARE(int(m->Pending.size()), 4);
 
         const QList<Served> ran = drain();
@@ -108,7 +109,7 @@ private slots:
     {
         m->Write_busy = true;
         QVERIFY(m->post({Com_sendSel, 20}));
-        QVERIFY(m->postWrite(5, 49));       // another window posts meanwhile
+        QVERIFY(m->postWrite(5, 49)); // another window posts meanwhile
         QVERIFY(m->isPending(Com_sendSel, 20));
         QCOMPARE(m->Com_state, int(Com_sendSel));
         QCOMPARE(m->Write_ch, 20);
@@ -134,10 +135,10 @@ private slots:
     // The re-read wish travels with the write it was posted with.
     void rereadFlagFrozenAtPost()
     {
-        m->Com_state = Com_sendAll;         // busy
-        QVERIFY(m->postWrite(2, 10));       // posted without a re-read
+        m->Com_state = Com_sendAll;   // busy
+        QVERIFY(m->postWrite(2, 10)); // posted without a re-read
         m->ReRead_all = true;
-        QVERIFY(m->postWrite(3, 29));       // scaling limit: re-read wanted
+        QVERIFY(m->postWrite(3, 29)); // scaling limit: re-read wanted
         m->endJob();
         QCOMPARE(m->Write_ch, 2);
         QVERIFY(!m->Write_reread);
@@ -158,9 +159,9 @@ private slots:
     void endJobToReread()
     {
         QVERIFY(m->postWrite(6, 29));
-        QVERIFY(m->postWrite(8, 10));       // queued
+        QVERIFY(m->postWrite(8, 10)); // queued
         m->ReRead_ch = 6;
-        m->endJob(Com_reread);              // the write's re-read comes before the queue
+        m->endJob(Com_reread); // the write's re-read comes before the queue
         QCOMPARE(m->Com_state, int(Com_reread));
         QCOMPARE(m->ReRead_ch, 6);
         m->endJob();
@@ -191,7 +192,7 @@ private slots:
 
     void queueCap()
     {
-        m->Com_state = Com_retry;           // the port never opens: nothing is served
+        m->Com_state = Com_retry; // the port never opens: nothing is served
         for (size_t i = 0; i < Model::PendingCap; ++i)
             QVERIFY(m->postWrite(int(i % ChCount), 10));
         QVERIFY(!m->postWrite(0, 12));
@@ -222,7 +223,7 @@ private slots:
         QCOMPARE(m->Write_ch, 42);
         QCOMPARE(m->Write_item, item);
         QCOMPARE(m->Write_value, qint16(-7));
-        QCOMPARE(m->Sel_item, item);        // the edit block is left alone
+        QCOMPARE(m->Sel_item, item); // the edit block is left alone
     }
 
     void writeReqSavesPcSide()

@@ -20,7 +20,8 @@ static Setup su(int type, int p29, int p30, int dp = 0, QList<QPair<int, int>> e
     return Setup{type, p29, p30, dp, std::move(extra), opt, opt2};
 }
 
-class TstRangeRules : public QObject {
+class TstRangeRules : public QObject
+{
     Q_OBJECT
     std::unique_ptr<Model> m;
     static constexpr int Ch = 40;
@@ -116,39 +117,36 @@ private slots:
         QTest::newRow("cool cycle") << 17 << su(0, 0, 0) << 1 << 120 << false << " 1 to  120";
         // manual reset
         QTest::newRow("MR type 0") << 18 << su(0, 1370, -200, 0, {{12, 30}}) << -471 << 471 << true << "-47.1 to 47.1";
-        QTest::newRow("MR type 1") << 18 << su(1, 5000, -1999, 0, {{12, 100}}) << -700 << 700 << true << "-70.0 to 70.0";
+        QTest::newRow("MR type 1") << 18 << su(1, 5000, -1999, 0, {{12, 100}}) << -700 << 700 << true
+                                   << "-70.0 to 70.0";
         QTest::newRow("MR clipped") << 18 << su(0, 9999, -1999, 0, {{12, 1000}}) << -1999 << 9999 << true
                                     << "-199.9 to 999.9";
         QTest::newRow("MR half to even") << 18 << su(0, 5, 0, 0, {{12, 50}}) << -2 << 2 << true << "-0.2 to 0.2";
         // reversed scaling and a negative band: the mirrored ends stay within the band
-        QTest::newRow("MR reversed huge") << 18 << su(0, -32768, 32767, 0, {{12, 32767}}) << 9999 << -1999 << true
-                                          << "999.9 to -199.9";
-        QTest::newRow("MR negative band") << 18 << su(0, 1370, -200, 0, {{12, -100}}) << 1570 << -1570 << true
-                                          << "157.0 to -157.0";
+        QTest::newRow("MR reversed huge")
+            << 18 << su(0, -32768, 32767, 0, {{12, 32767}}) << 9999 << -1999 << true << "999.9 to -199.9";
+        QTest::newRow("MR negative band")
+            << 18 << su(0, 1370, -200, 0, {{12, -100}}) << 1570 << -1570 << true << "157.0 to -157.0";
         // alarm values
         QTest::newRow("A1 type 3") << 19 << su(0, 1370, -200, 0, {{39, 3}}) << 0 << 1570 << false << " 0 to  1570";
         QTest::newRow("A1 type 1") << 19 << su(0, 1370, -200, 0, {{39, 1}}) << -1570 << 1570 << false
                                    << "-1570 to  1570";
-        QTest::newRow("A1 type 0") << 19 << su(0, 1370, -200, 0, {{39, 0}}) << -200 << 1370 << false
-                                   << "-200 to  1370";
-        QTest::newRow("A1 type 5") << 19 << su(0, 1370, -200, 0, {{39, 5}}) << -200 << 1370 << false
-                                   << "-200 to  1370";
-        QTest::newRow("A1 type 6") << 19 << su(0, 1370, -200, 0, {{39, 6}}) << -200 << 1370 << false
-                                   << "-200 to  1370";
+        QTest::newRow("A1 type 0") << 19 << su(0, 1370, -200, 0, {{39, 0}}) << -200 << 1370 << false << "-200 to  1370";
+        QTest::newRow("A1 type 5") << 19 << su(0, 1370, -200, 0, {{39, 5}}) << -200 << 1370 << false << "-200 to  1370";
+        QTest::newRow("A1 type 6") << 19 << su(0, 1370, -200, 0, {{39, 6}}) << -200 << 1370 << false << "-200 to  1370";
         QTest::newRow("A1 type 12") << 19 << su(0, 1370, -200, 0, {{39, 12}}) << -200 << 1370 << false
                                     << "-200 to  1370";
         QTest::newRow("A2 type 8 clip") << 20 << su(26, 9999, -1999, 0, {{40, 8}}) << -1999 << 9999 << true
                                         << "-199.9 to 999.9";
-        QTest::newRow("A3 type 9 linear") << 21 << su(30, 1000, 0, 1, {{58, 9}}) << 0 << 1000 << true
-                                          << "0.0 to 100.0";
+        QTest::newRow("A3 type 9 linear") << 21 << su(30, 1000, 0, 1, {{58, 9}}) << 0 << 1000 << true << "0.0 to 100.0";
         QTest::newRow("A4 type 2") << 22 << su(0, 100, 0, 0, {{59, 2}}) << -100 << 100 << false << "-100 to  100";
         QTest::newRow("A4 uses item 59") << 22 << su(0, 100, 0, 0, {{39, 2}, {59, 3}}) << 0 << 100 << false
                                          << " 0 to  100";
         // a negative span would mirror past 16 bits without the band clamp
-        QTest::newRow("A1 reversed extreme") << 19 << su(0, -32768, 32767, 0, {{39, 1}}) << 9999 << -1999 << false
-                                             << " 9999 to -1999";
-        QTest::newRow("A1 reversed type 3") << 19 << su(0, -100, 100, 0, {{39, 3}}) << 0 << -200 << false
-                                            << " 0 to -200";
+        QTest::newRow("A1 reversed extreme")
+            << 19 << su(0, -32768, 32767, 0, {{39, 1}}) << 9999 << -1999 << false << " 9999 to -1999";
+        QTest::newRow("A1 reversed type 3")
+            << 19 << su(0, -100, 100, 0, {{39, 3}}) << 0 << -200 << false << " 0 to -200";
         // heater burnout
         QTest::newRow("HB1 20A") << 23 << su(0, 0, 0, 0, {}, 0x80) << 0 << 200 << true << "0.0 to 20.0";
         QTest::newRow("HB1 100A") << 23 << su(0, 0, 0) << 0 << 1000 << true << "0.0 to 100.0";
@@ -171,8 +169,7 @@ private slots:
         QTest::newRow("out high") << 32 << su(0, 0, 0, 0, {{33, 10}}) << 10 << 100 << false << " 10 to  100";
         QTest::newRow("out high wide") << 32 << su(0, 0, 0, 0, {{33, -5}}, 0, 0x10) << -5 << 105 << false
                                        << "-5 to  105";
-        QTest::newRow("out low wide") << 33 << su(0, 0, 0, 0, {{32, 90}}, 0, 0x18) << -5 << 90 << false
-                                      << "-5 to  90";
+        QTest::newRow("out low wide") << 33 << su(0, 0, 0, 0, {{32, 90}}, 0, 0x18) << -5 << 90 << false << "-5 to  90";
         QTest::newRow("out low") << 33 << su(0, 0, 0, 0, {{32, 90}}) << 0 << 90 << false << " 0 to  90";
         QTest::newRow("hysteresis") << 34 << su(0, 0, 0) << 1 << 1000 << true << "0.1 to 100.0";
         QTest::newRow("alarm 4 hysteresis linear") << 44 << su(30, 0, 0, 2) << 1 << 1000 << true << "0.1 to 100.0";
@@ -196,7 +193,7 @@ private slots:
         QFETCH(bool, dp);
         QFETCH(QString, text);
         apply(setup);
-        m->Edit_dp = !dp;   // every call sets the flag afresh
+        m->Edit_dp = !dp; // every call sets the flag afresh
         const RangeResult r = SetRange_disp(*m, Ch, item, QStringLiteral("now"));
         QVERIFY(r.valid);
         QVERIFY(r.limitsSet);
@@ -237,7 +234,7 @@ private slots:
     {
         apply(su(0, 1370, -200));
         m->EditCh = Ch;
-        m->Sel_item = 14;   // integral time
+        m->Sel_item = 14; // integral time
         m->Edit_dp = true;
         SetRange_disp(*m, QString());
         QCOMPARE(int(m->Edit_min), 0);
@@ -275,7 +272,12 @@ private slots:
                             const RangeResult r = SetRange_disp(*m, Ch, item, QString());
                             QVERIFY(r.Edit_min >= RangeLow && r.Edit_min <= RangeHigh);
                             QVERIFY2(r.Edit_max >= RangeLow && r.Edit_max <= RangeHigh,
-                                     qPrintable(QStringLiteral("item %1 type %2 %3 %4 %5").arg(item).arg(t).arg(hi).arg(lo).arg(x)));
+                                     qPrintable(QStringLiteral("item %1 type %2 %3 %4 %5")
+                                                    .arg(item)
+                                                    .arg(t)
+                                                    .arg(hi)
+                                                    .arg(lo)
+                                                    .arg(x)));
                         }
                     }
                 }

@@ -8,7 +8,8 @@
 
 #include <memory>
 
-class TstValueText : public QObject {
+class TstValueText : public QObject
+{
     Q_OBJECT
     std::unique_ptr<Model> m;
 
@@ -126,13 +127,27 @@ private slots:
         const int ch = 17;
         setType(ch, type, dp);
         switch (item) {
-        case 0: m->Pv_data[ch] = qint16(raw); break;
-        case 1: m->Mv1_data[ch] = qint16(raw); break;
-        case 2: m->Mv2_data[ch] = qint16(raw); break;
-        case 3: m->Stat_data[ch] = qint16(raw); break;
-        case 4: m->Ct1_data[ch] = qint16(raw); break;
-        case 5: m->Ct2_data[ch] = qint16(raw); break;
-        default: m->Para_data[ch][item] = qint16(raw); break;
+        case 0:
+            m->Pv_data[ch] = qint16(raw);
+            break;
+        case 1:
+            m->Mv1_data[ch] = qint16(raw);
+            break;
+        case 2:
+            m->Mv2_data[ch] = qint16(raw);
+            break;
+        case 3:
+            m->Stat_data[ch] = qint16(raw);
+            break;
+        case 4:
+            m->Ct1_data[ch] = qint16(raw);
+            break;
+        case 5:
+            m->Ct2_data[ch] = qint16(raw);
+            break;
+        default:
+            m->Para_data[ch][item] = qint16(raw);
+            break;
         }
         QCOMPARE(DataToText(*m, item, ch), text);
     }
@@ -140,7 +155,7 @@ private slots:
     void monitorItemsReadTheirArrays()
     {
         m->Pv_data[3] = 11;
-        m->Para_data[3][0] = 99;   // not the PV
+        m->Para_data[3][0] = 99; // not the PV
         m->Opt_data[3] = 0x120;
         m->Opt2_data[3] = 0x10;
         QCOMPARE(DataToText(*m, 0, 3), QStringLiteral("11"));
@@ -196,9 +211,15 @@ private slots:
     {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("text");
-        const char *names[] = {"No alarm action", "High limit alarm", "Low limit alarm", "High/Low limits alarm",
-                               "High/Low limit range alarm", "Process high alarm", "Process low alarm",
-                               "High limit alarm with standby", "Low limit alarm with standby",
+        const char *names[] = {"No alarm action",
+                               "High limit alarm",
+                               "Low limit alarm",
+                               "High/Low limits alarm",
+                               "High/Low limit range alarm",
+                               "Process high alarm",
+                               "Process low alarm",
+                               "High limit alarm with standby",
+                               "Low limit alarm with standby",
                                "High/Low limits alarm with standby"};
         for (int i = 0; i < 10; ++i)
             QTest::addRow("%d", i) << i << QString::fromLatin1(names[i]);
@@ -226,7 +247,7 @@ private slots:
     void channelUnits_data()
     {
         QTest::addColumn<int>("type");
-        QTest::addColumn<int>("textId");   // 0: the channel's unit text
+        QTest::addColumn<int>("textId"); // 0: the channel's unit text
         QTest::newRow("first deg.C") << 0 << int(str::DegC);
         QTest::newRow("last deg.C") << 14 << int(str::DegC);
         QTest::newRow("first deg.F") << 15 << int(str::DegF);
@@ -273,7 +294,7 @@ private slots:
         QFETCH(int, raw);
         QFETCH(QString, text);
         m->Batch_data[item] = qint16(raw);
-        m->Para_data[0][54] = 1;   // the set is never scaled by any channel's type
+        m->Para_data[0][54] = 1; // the set is never scaled by any channel's type
         QCOMPARE(BatchToText(*m, item), text);
     }
 
@@ -362,8 +383,10 @@ private slots:
                     text.toDouble(&number);
                     if (text.isEmpty() || number || item == 54 || item == 65)
                         continue;
-                    QVERIFY2(choices.contains(text),
-                             qPrintable(QStringLiteral("item %1 value %2: \"%3\" is not a choice").arg(item).arg(v).arg(text)));
+                    QVERIFY2(
+                        choices.contains(text),
+                        qPrintable(
+                            QStringLiteral("item %1 value %2: \"%3\" is not a choice").arg(item).arg(v).arg(text)));
                 }
             }
         }

@@ -5,22 +5,31 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TstWriteStyle : public QObject {
+class TstWriteStyle : public QObject
+{
     Q_OBJECT
 private slots:
     void quoted_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("item");
-        QTest::newRow("plain") << "Oven A" << "\"Oven A\"";
-        QTest::newRow("empty") << "" << "\"\"";
-        QTest::newRow("quote doubled") << "6\" pipe" << "\"6\"\" pipe\"";
-        QTest::newRow("only quotes") << "\"\"" << "\"\"\"\"\"\"";
-        QTest::newRow("CR LF") << "a\r\nb" << "\"a  b\"";
+        QTest::newRow("plain") << "Oven A"
+                               << "\"Oven A\"";
+        QTest::newRow("empty") << ""
+                               << "\"\"";
+        QTest::newRow("quote doubled") << "6\" pipe"
+                                       << "\"6\"\" pipe\"";
+        QTest::newRow("only quotes") << "\"\""
+                                     << "\"\"\"\"\"\"";
+        QTest::newRow("CR LF") << "a\r\nb"
+                               << "\"a  b\"";
         QTest::newRow("tab and NUL") << QString("a\tb") + QChar(0) << "\"a b \"";
-        QTest::newRow("line separator") << QString("a") + QChar(0x2028) + "b" << "\"a b\"";
-        QTest::newRow("paragraph separator") << QString("a") + QChar(0x2029) + "b" << "\"a b\"";
-        QTest::newRow("comma kept") << "1,2" << "\"1,2\"";
+        QTest::newRow("line separator") << QString("a") + QChar(0x2028) + "b"
+                                        << "\"a b\"";
+        QTest::newRow("paragraph separator") << QString("a") + QChar(0x2029) + "b"
+                                             << "\"a b\"";
+        QTest::newRow("comma kept") << "1,2"
+                                    << "\"1,2\"";
         QTest::newRow("Japanese kept") << QString::fromUtf8("炉１") << QString::fromUtf8("\"炉１\"");
     }
     void quoted()
@@ -43,7 +52,9 @@ private slots:
         QTest::newRow("one trailing") << QStringList{"Title"} << true << QByteArray("\"Title\",\r\n");
         QTest::newRow("none") << QStringList{} << false << QByteArray("\r\n");
         QTest::newRow("break in item") << QStringList{"a\nb", "c"} << false << QByteArray("\"a b\",\"c\"\r\n");
-        QTest::newRow("UTF-8") << QStringList{QString::fromUtf8("°C")} << false << QByteArray("\"\xC2\xB0" "C\"\r\n");
+        QTest::newRow("UTF-8") << QStringList{QString::fromUtf8("°C")} << false
+                               << QByteArray("\"\xC2\xB0"
+                                             "C\"\r\n");
     }
     void line()
     {
@@ -59,15 +70,24 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("cell");
-        QTest::newRow("equals") << "=1+2" << "'=1+2";
-        QTest::newRow("formula call") << "=HYPERLINK(\"x\")" << "'=HYPERLINK(\"x\")";
-        QTest::newRow("plus") << "+1" << "'+1";
-        QTest::newRow("minus") << "-5 zone" << "'-5 zone";
-        QTest::newRow("at") << "@SUM(A1)" << "'@SUM(A1)";
-        QTest::newRow("inside only") << "Zone=1-2" << "Zone=1-2";
-        QTest::newRow("plain") << "Oven A" << "Oven A";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("apostrophe already") << "'=x" << "'=x";
+        QTest::newRow("equals") << "=1+2"
+                                << "'=1+2";
+        QTest::newRow("formula call") << "=HYPERLINK(\"x\")"
+                                      << "'=HYPERLINK(\"x\")";
+        QTest::newRow("plus") << "+1"
+                              << "'+1";
+        QTest::newRow("minus") << "-5 zone"
+                               << "'-5 zone";
+        QTest::newRow("at") << "@SUM(A1)"
+                            << "'@SUM(A1)";
+        QTest::newRow("inside only") << "Zone=1-2"
+                                     << "Zone=1-2";
+        QTest::newRow("plain") << "Oven A"
+                               << "Oven A";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("apostrophe already") << "'=x"
+                                            << "'=x";
         QTest::newRow("Japanese") << QString::fromUtf8("炉１") << QString::fromUtf8("炉１");
     }
     void cellText()
@@ -87,15 +107,21 @@ private slots:
         QTest::addColumn<QString>("timeText");
         const QLocale ja(QLocale::Japanese, QLocale::Japan);
         const QLocale en(QLocale::English, QLocale::UnitedStates);
-        QTest::newRow("Japanese morning") << ja << QTime(8, 6, 53) << "2026/03/07" << "8:06:53";
-        QTest::newRow("Japanese evening") << ja << QTime(20, 0, 5) << "2026/03/07" << "20:00:05";
-        QTest::newRow("English morning") << en << QTime(8, 6, 53) << "3/7/2026" << "8:06:53 AM";
-        QTest::newRow("English evening") << en << QTime(20, 0, 5) << "3/7/2026" << "8:00:05 PM";
+        QTest::newRow("Japanese morning") << ja << QTime(8, 6, 53) << "2026/03/07"
+                                          << "8:06:53";
+        QTest::newRow("Japanese evening") << ja << QTime(20, 0, 5) << "2026/03/07"
+                                          << "20:00:05";
+        QTest::newRow("English morning") << en << QTime(8, 6, 53) << "3/7/2026"
+                                         << "8:06:53 AM";
+        QTest::newRow("English evening") << en << QTime(20, 0, 5) << "3/7/2026"
+                                         << "8:00:05 PM";
         QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << QTime(8, 6, 53) << "07.03.2026"
                                 << "08:06:53";
-        QTest::newRow("Finnish separators") << QLocale(QLocale::Finnish, QLocale::Finland) << QTime(8, 6, 53)
-                                            << "7.3.2026" << "8.06.53";
-        QTest::newRow("C: month name gives way") << QLocale::c() << QTime(8, 6, 53) << "2026-03-07" << "08:06:53";
+        QTest::newRow("Finnish separators")
+            << QLocale(QLocale::Finnish, QLocale::Finland) << QTime(8, 6, 53) << "7.3.2026"
+            << "8.06.53";
+        QTest::newRow("C: month name gives way") << QLocale::c() << QTime(8, 6, 53) << "2026-03-07"
+                                                 << "08:06:53";
     }
     void dateAndTimeTexts()
     {

@@ -26,7 +26,7 @@ struct DialogTestKit {
         settings = std::make_unique<platform::Settings>(dir.filePath(QStringLiteral("store.ini")));
         platform::setMessages(&msgs);
         platform::setBeepHook([this] { ++beeps; });
-        m.Com_state = Com_poll;   // the scheduler is polling: a post fills the slot
+        m.Com_state = Com_poll; // the scheduler is polling: a post fills the slot
     }
     ~DialogTestKit()
     {
@@ -41,8 +41,8 @@ struct DialogTestKit {
         if (!plain.open(QIODevice::WriteOnly))
             return QStringLiteral("<no plain file>");
         settings = std::make_unique<platform::Settings>(dir.filePath(QStringLiteral("plain/store.ini")));
-        return LoadResString(901) + QLatin1Char('\n') + QDir::toNativeSeparators(settings->fileName()) +
-               QStringLiteral("\nNot a directory");
+        return LoadResString(901) + QLatin1Char('\n') + QDir::toNativeSeparators(settings->fileName())
+               + QStringLiteral("\nNot a directory");
     }
     // Ids of the messages shown so far, by their text in the current table.
     QList<int> messageIds(std::initializer_list<int> known) const

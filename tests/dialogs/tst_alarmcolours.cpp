@@ -50,7 +50,8 @@ struct ColourScript {
 
 } // namespace
 
-class TestAlarmColours : public QObject {
+class TestAlarmColours : public QObject
+{
     Q_OBJECT
 private slots:
     void loadSetsCaptions();
@@ -119,7 +120,7 @@ void TestAlarmColours::storedTextsAreRead()
     QCOMPARE(d.swatch(2), colour);
     QCOMPARE(kit.m.Alm3color, colour);
     QCOMPARE(d.swatch(4), 0xFF0000);
-    QCOMPARE(shown(d, 4), QColor(0, 0, 255));   // red in the low byte: this is blue
+    QCOMPARE(shown(d, 4), QColor(0, 0, 255)); // red in the low byte: this is blue
     QCOMPARE(kit.m.Alm_other, 0xFF0000);
 }
 
@@ -220,7 +221,7 @@ void TestAlarmColours::colourWindowCancelKeepsSwatch()
     script.install(d);
     script.answer = QColor(Qt::green);
     d.Cmd_Alm[3]->click();
-    script.answer.reset();   // the operator cancels the colour window
+    script.answer.reset(); // the operator cancels the colour window
     d.Cmd_Alm[3]->click();
     QCOMPARE(d.swatch(3), 0x00FF00);
     QCOMPARE(kit.m.Alm4color, 77);
@@ -252,7 +253,7 @@ void TestAlarmColours::defaultButton()
     QCOMPARE(kit.msgs.titles, QStringList{LoadResString(str::AlarmColourSetting)});
     for (int k = 0; k < 5; ++k) {
         QCOMPARE(d->swatch(k), answerOk ? 255 : 1000 + k);
-        QCOMPARE(inUse(kit.m, k), 1000 + k);   // nothing confirmed or stored by the button
+        QCOMPARE(inUse(kit.m, k), 1000 + k); // nothing confirmed or stored by the button
         QCOMPARE(stored(kit, k), QString::number(1000 + k));
     }
     (thenOk ? d->Cmd_OK : d->Cmd_End)->click();

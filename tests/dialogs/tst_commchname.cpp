@@ -15,7 +15,8 @@
 #include <QWindow>
 #include <QtTest>
 
-class TestCommChname : public QObject {
+class TestCommChname : public QObject
+{
     Q_OBJECT
 private slots:
     void init() { setLanguage(Language::English); }
@@ -66,7 +67,7 @@ void TestCommChname::commCaptionsAndLists()
 
 void TestCommChname::commLoadsTimeCount_data()
 {
-    QTest::addColumn<QString>("stored");   // "-" nothing stored
+    QTest::addColumn<QString>("stored"); // "-" nothing stored
     QTest::addColumn<int>("timeCount");
     QTest::addColumn<QString>("shown");
 
@@ -97,17 +98,22 @@ void TestCommChname::commOkStores_data()
 {
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("speed");
-    QTest::addColumn<int>("entry");        // entry of Combo1 chosen, -1: typed text below
+    QTest::addColumn<int>("entry"); // entry of Combo1 chosen, -1: typed text below
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("timeCount");
     QTest::addColumn<bool>("writable");
 
-    QTest::newRow("1500") << "COM2" << "19200" << 10 << "" << 11 << true;
-    QTest::newRow("100") << "COM1" << "9600" << 0 << "" << 1 << true;
-    QTest::newRow("typed port and speed kept as typed") << "COM7" << "38400" << 13 << "" << 14 << true;
-    QTest::newRow("typed time-out not in list") << "COM1" << "9600" << -1 << "250" << 0 << true;
+    QTest::newRow("1500") << "COM2"
+                          << "19200" << 10 << "" << 11 << true;
+    QTest::newRow("100") << "COM1"
+                         << "9600" << 0 << "" << 1 << true;
+    QTest::newRow("typed port and speed kept as typed") << "COM7"
+                                                        << "38400" << 13 << "" << 14 << true;
+    QTest::newRow("typed time-out not in list") << "COM1"
+                                                << "9600" << -1 << "250" << 0 << true;
     // Said once with the file and the reason; the port is tried with the choice all the same.
-    QTest::newRow("store cannot be written") << "COM2" << "9600" << 0 << "" << 1 << false;
+    QTest::newRow("store cannot be written") << "COM2"
+                                             << "9600" << 0 << "" << 1 << false;
 }
 
 void TestCommChname::commOkStores()
@@ -186,7 +192,7 @@ void TestCommChname::commShutDown()
     QCOMPARE(k.msgs.titles, QStringList{LoadResString(str::ProgramName)});
     QCOMPARE(ended, 1);
     QCOMPARE(finished.size(), 1);
-    QCOMPARE(accepted.size(), 0);   // the line work does not retry
+    QCOMPARE(accepted.size(), 0); // the line work does not retry
     QCOMPARE(retry.size(), 0);
     QVERIFY(!k.settings->contains(QStringLiteral("Port")));
     QVERIFY(!k.settings->contains(QStringLiteral("Time_Count")));
@@ -203,14 +209,14 @@ void TestCommChname::commCloseButtonDoesNotLeaveTheLineWaiting()
     QVERIFY(QTest::qWaitForWindowExposed(d));
     QSignalSpy finished(d, &QDialog::finished);
     QSignalSpy retry(d, &SubDisp_comm::portRetry);
-    QTest::keyClick(d, Qt::Key_Escape);   // no cancel button
+    QTest::keyClick(d, Qt::Key_Escape); // no cancel button
     QVERIFY(d->isVisible());
     QVERIFY(k.m.Port_wait);
     d->Combo_Port->setCurrentText(QStringLiteral("COM2"));
-    d->windowHandle()->close();   // as the title bar's close button does
+    d->windowHandle()->close(); // as the title bar's close button does
     QCOMPARE(finished.size(), 1);
     QCOMPARE(retry.size(), 1);
-    QVERIFY(!k.m.Port_wait);   // the line is tried again with the stored settings
+    QVERIFY(!k.m.Port_wait); // the line is tried again with the stored settings
     QVERIFY(!k.settings->contains(QStringLiteral("Port")));
     delete guard.data();
 }
@@ -265,22 +271,33 @@ void TestCommChname::chnameCaptionsAndRows()
 void TestCommChname::chnameLimit_data()
 {
     QTest::addColumn<bool>("japanese");
-    QTest::addColumn<QString>("stored");   // "-" nothing stored for channel index 4
+    QTest::addColumn<QString>("stored"); // "-" nothing stored for channel index 4
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("kept");
 
-    QTest::newRow("12 single bytes") << false << "-" << "ABCDEFGHIJKL" << "ABCDEFGHIJKL";
-    QTest::newRow("6 double bytes") << true << "-" << QString::fromUtf8("温度温度温度") << QString::fromUtf8("温度温度温度");
+    QTest::newRow("12 single bytes") << false << "-"
+                                     << "ABCDEFGHIJKL"
+                                     << "ABCDEFGHIJKL";
+    QTest::newRow("6 double bytes") << true << "-" << QString::fromUtf8("温度温度温度")
+                                    << QString::fromUtf8("温度温度温度");
     QTest::newRow("7 double bytes") << true << "-" << QString::fromUtf8("温度温度温度計") << "Ch05";
     QTest::newRow("11 single and 1 double") << true << "Kiln" << QString::fromUtf8("ABCDEFGHIJK炉") << "Kiln";
-    QTest::newRow("12 half-width katakana") << true << "-" << QString::fromUtf8("ｱｲｳｴｵｶｷｸｹｺｻｼ")
-                                            << QString::fromUtf8("ｱｲｳｴｵｶｷｸｹｺｻｼ");
-    QTest::newRow("western code page") << false << "-" << QString::fromUtf8("温度温度温度計") << QString::fromUtf8("温度温度温度計");
-    QTest::newRow("line break replaced") << false << "-" << "Line1\nLine2" << "Line1 Line2";
-    QTest::newRow("carriage return and tab") << false << "-" << "A\r\tB" << "A  B";
-    QTest::newRow("stored name too long is cut") << true << QString::fromUtf8("温度温度温度計") << QString::fromUtf8("温度温度温度計")
-                                                 << QString::fromUtf8("温度温度温度");
-    QTest::newRow("empty kept") << false << "Kiln" << "" << "";
+    QTest::newRow("12 half-width katakana")
+        << true << "-" << QString::fromUtf8("ｱｲｳｴｵｶｷｸｹｺｻｼ") << QString::fromUtf8("ｱｲｳｴｵｶｷｸｹｺｻｼ");
+    QTest::newRow("western code page") << false << "-" << QString::fromUtf8("温度温度温度計")
+                                       << QString::fromUtf8("温度温度温度計");
+    QTest::newRow("line break replaced") << false << "-"
+                                         << "Line1\nLine2"
+                                         << "Line1 Line2";
+    QTest::newRow("carriage return and tab") << false << "-"
+                                             << "A\r\tB"
+                                             << "A  B";
+    QTest::newRow("stored name too long is cut")
+        << true << QString::fromUtf8("温度温度温度計") << QString::fromUtf8("温度温度温度計")
+        << QString::fromUtf8("温度温度温度");
+    QTest::newRow("empty kept") << false << "Kiln"
+                                << ""
+                                << "";
 }
 
 void TestCommChname::chnameLimit()
@@ -308,7 +325,7 @@ void TestCommChname::chnameTypingOneByteTooMany()
     d.prepare();
     d.show();
     d.ChName[9]->setText(QString::fromUtf8("温度温度温度"));
-    QTest::keyClick(d.ChName[9], 'x');   // one byte more discards the whole edit
+    QTest::keyClick(d.ChName[9], 'x'); // one byte more discards the whole edit
     QCOMPARE(d.ChName[9]->text(), QStringLiteral("Old"));
 }
 
@@ -357,7 +374,7 @@ void TestCommChname::chnameOkStoresAll()
 
 void TestCommChname::chnameCancelStoresNothing()
 {
-    for (int how = 0; how < 2; ++how) {   // Cancel button, close button
+    for (int how = 0; how < 2; ++how) { // Cancel button, close button
         DialogTestKit k;
         auto *d = new SubDisp_Chname(*k.settings);
         QPointer<SubDisp_Chname> guard(d);

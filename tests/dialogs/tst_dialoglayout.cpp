@@ -34,7 +34,8 @@ QRect geo(QWidget *w)
 }
 } // namespace
 
-class TestDialogLayout : public QObject {
+class TestDialogLayout : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase() { setLanguage(Language::English); }
@@ -63,7 +64,7 @@ void TestDialogLayout::keypad()
             }
             if (r > 0)
                 QVERIFY(at(rows[r][c]).y() > at(rows[r - 1][c]).y());
-            QCOMPARE(rows[r][c]->size(), rows[0][0]->size());   // equal square buttons
+            QCOMPARE(rows[r][c]->size(), rows[0][0]->size()); // equal square buttons
             QCOMPARE(rows[r][c]->width(), rows[r][c]->height());
         }
     }

@@ -6,13 +6,15 @@
 #include <QtTest>
 
 namespace {
-class Probe : public QDialog {
+class Probe : public QDialog
+{
 public:
     Probe() { setAttribute(Qt::WA_DeleteOnClose); }
 };
 } // namespace
 
-class TestDialogOwner : public QObject {
+class TestDialogOwner : public QObject
+{
     Q_OBJECT
 private slots:
     void createdOnceOnFirstUse();
@@ -24,12 +26,15 @@ private slots:
 void TestDialogOwner::createdOnceOnFirstUse()
 {
     int made = 0;
-    DialogOwner<Probe> owner([&] { ++made; return new Probe; });
+    DialogOwner<Probe> owner([&] {
+        ++made;
+        return new Probe;
+    });
     QVERIFY(!owner.exists());
     QVERIFY(!owner.existing());
     Probe *p = owner.get();
     QCOMPARE(made, 1);
-    QVERIFY(p->isHidden());   // the first touch does not show it
+    QVERIFY(p->isHidden()); // the first touch does not show it
     QCOMPARE(owner.show(), p);
     QVERIFY(owner.isShown());
     // Opening it again while shown gives the same window.
@@ -40,7 +45,7 @@ void TestDialogOwner::createdOnceOnFirstUse()
 
 void TestDialogOwner::finishedWindowIsForgotten_data()
 {
-    QTest::addColumn<int>("how");   // 0 accept (OK), 1 reject (Cancel), 2 close button
+    QTest::addColumn<int>("how"); // 0 accept (OK), 1 reject (Cancel), 2 close button
     QTest::newRow("ok") << 0;
     QTest::newRow("cancel") << 1;
     QTest::newRow("close") << 2;
@@ -50,7 +55,10 @@ void TestDialogOwner::finishedWindowIsForgotten()
 {
     QFETCH(int, how);
     int made = 0;
-    DialogOwner<Probe> owner([&] { ++made; return new Probe; });
+    DialogOwner<Probe> owner([&] {
+        ++made;
+        return new Probe;
+    });
     QPointer<Probe> first = owner.show();
     if (how == 0)
         first->accept();

@@ -39,7 +39,10 @@ struct Rig {
             history.History_Write(n % 2 ? QStringLiteral("Alarm1") : QStringLiteral("NAK"), (n - 1) % 95, -1);
         }
     }
-    static QString timeOf(int n) { return AlarmHistory::eventTime(QDateTime(QDate(2024, 3, 7), QTime(0, 0)).addSecs(60 * n)); }
+    static QString timeOf(int n)
+    {
+        return AlarmHistory::eventTime(QDateTime(QDate(2024, 3, 7), QTime(0, 0)).addSecs(60 * n));
+    }
     static QString nameOf(int n) { return QStringLiteral("Ch%1").arg((n - 1) % 95 + 1, 2, 10, QLatin1Char('0')); }
     bool rowEmpty(const SubDisp_History &v, int r) const
     {
@@ -52,7 +55,8 @@ struct Rig {
 
 } // namespace
 
-class TestHistoryViewer : public QObject {
+class TestHistoryViewer : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase() { setLanguage(Language::English); }
@@ -71,19 +75,18 @@ void TestHistoryViewer::formatString_data()
 {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QStringList>("headings");
-    QTest::addColumn<QList<int>>("widthChars");   // heading text as written, blanks included
-    QTest::addColumn<QList<int>>("aligns");       // Qt::AlignLeft / AlignRight / AlignHCenter
-    QTest::newRow("the viewer's own") << QStringLiteral("<Date         |<Time           |<Channel          |<Contents") +
-                                             QString(88, QLatin1Char(' '))
+    QTest::addColumn<QList<int>>("widthChars"); // heading text as written, blanks included
+    QTest::addColumn<QList<int>>("aligns");     // Qt::AlignLeft / AlignRight / AlignHCenter
+    QTest::newRow("the viewer's own") << QStringLiteral("<Date         |<Time           |<Channel          |<Contents")
+                                             + QString(88, QLatin1Char(' '))
                                       << QStringList{"Date", "Time", "Channel", "Contents"}
                                       << QList<int>{13, 15, 17, 96}
                                       << QList<int>{Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft};
-    QTest::newRow("alignments and no marker") << QStringLiteral(">Right|^Mid |Plain")
-                                              << QStringList{"Right", "Mid", "Plain"} << QList<int>{5, 4, 5}
-                                              << QList<int>{Qt::AlignRight, Qt::AlignHCenter, Qt::AlignLeft};
-    QTest::newRow("trailing bar ends the last column")
-        << QStringLiteral("<A |<B|") << QStringList{"A", "B"} << QList<int>{2, 1}
-        << QList<int>{Qt::AlignLeft, Qt::AlignLeft};
+    QTest::newRow("alignments and no marker")
+        << QStringLiteral(">Right|^Mid |Plain") << QStringList{"Right", "Mid", "Plain"} << QList<int>{5, 4, 5}
+        << QList<int>{Qt::AlignRight, Qt::AlignHCenter, Qt::AlignLeft};
+    QTest::newRow("trailing bar ends the last column") << QStringLiteral("<A |<B|") << QStringList{"A", "B"}
+                                                       << QList<int>{2, 1} << QList<int>{Qt::AlignLeft, Qt::AlignLeft};
 }
 
 void TestHistoryViewer::formatString()
@@ -118,7 +121,7 @@ void TestHistoryViewer::gridLayout()
     const QTableWidget *g = v.MSFlexGrid1;
     QCOMPARE(g->rowCount(), 102);
     QCOMPARE(g->columnCount(), 4);
-    QVERIFY(g->verticalHeader()->isHidden());   // no fixed column
+    QVERIFY(g->verticalHeader()->isHidden()); // no fixed column
     const QList<SubDisp_History::Column> cols = SubDisp_History::parseFormatString(SubDisp_History::formatString());
     QCOMPARE(cols.size(), 4);
     for (int c = 0; c < 4; ++c) {
@@ -216,10 +219,10 @@ void TestHistoryViewer::eraseEmptiesGridAndTable()
         for (int c = 0; c < 4; ++c)
             QVERIFY(rig.kit.m.His_Data[size_t(c)][size_t(r)].isEmpty());
     }
-    QVERIFY(v && v->isVisible());   // the window stays open
+    QVERIFY(v && v->isVisible()); // the window stays open
     QFile f(rig.kit.m.His_File);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), fileBefore);   // the run's file keeps its lines
+    QCOMPARE(f.readAll(), fileBefore); // the run's file keeps its lines
     QVERIFY(rig.kit.msgs.texts.isEmpty());
 
     // The next event goes to row 1 and blanks row 2.

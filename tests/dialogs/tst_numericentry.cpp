@@ -65,7 +65,8 @@ const std::initializer_list<int> Known{229, 559, 561, 16};
 
 } // namespace
 
-class TestNumericEntry : public QObject {
+class TestNumericEntry : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase() { setLanguage(Language::English); }
@@ -104,12 +105,12 @@ void TestNumericEntry::captionsAndStartState()
 
 void TestNumericEntry::entry_data()
 {
-    QTest::addColumn<int>("dialog");      // 1 Setting_Disp, 4 Setting4_Disp, 2 Setting2_Disp
+    QTest::addColumn<int>("dialog"); // 1 Setting_Disp, 4 Setting4_Disp, 2 Setting2_Disp
     QTest::addColumn<int>("item");
-    QTest::addColumn<int>("type");        // input type of the channel (item 54)
-    QTest::addColumn<int>("dp");          // decimal place (item 66)
+    QTest::addColumn<int>("type"); // input type of the channel (item 54)
+    QTest::addColumn<int>("dp");   // decimal place (item 66)
     QTest::addColumn<QString>("keys");
-    QTest::addColumn<QString>("shown");   // entry box after the keys
+    QTest::addColumn<QString>("shown"); // entry box after the keys
     QTest::addColumn<bool>("pressOk");
     QTest::addColumn<QList<int>>("messages");
     QTest::addColumn<bool>("accepted");
@@ -119,78 +120,91 @@ void TestNumericEntry::entry_data()
 
     using L = QList<int>;
     // SV of a type 0 channel, scaling -200 to 1370: plain whole numbers.
-    QTest::newRow("sv keypad") << 1 << 10 << 0 << 0 << "125" << " 125" << true << L{} << true << 125 << 1 << false;
-    QTest::newRow("sv leading zeros") << 1 << 10 << 0 << 0 << "0007" << " 7" << true << L{} << true << 7 << 1 << false;
-    QTest::newRow("sv nine digits keep eight") << 1 << 10 << 0 << 0 << "123456789" << " 12345678" << true << L{229}
-                                               << false << 0 << 0 << false;
-    QTest::newRow("sv empty ok") << 1 << 10 << 0 << 0 << "" << "" << true << L{559} << false << 0 << 1 << false;
-    QTest::newRow("sv enter on empty") << 1 << 10 << 0 << 0 << "E" << "" << false << L{559} << false << 0 << 1 << false;
-    QTest::newRow("sv enter takes entry") << 1 << 10 << 0 << 0 << "12E" << " 12" << false << L{} << true << 12 << 1
-                                          << false;
-    QTest::newRow("sv letter on empty stays empty") << 1 << 10 << 0 << 0 << "kA" << "" << true << L{559} << false << 0
-                                                    << 1 << false;
-    QTest::newRow("sv sign after digits") << 1 << 10 << 0 << 0 << "12s" << "-12" << true << L{} << true << -12 << 1
-                                          << false;
-    QTest::newRow("sv minus key") << 1 << 10 << 0 << 0 << "5k-" << "-5" << true << L{} << true << -5 << 1 << false;
-    QTest::newRow("sv minus key twice") << 1 << 10 << 0 << 0 << "12k-k-" << " 12" << true << L{} << true << 12 << 1
-                                        << false;
-    QTest::newRow("sv negative digits append") << 1 << 10 << 0 << 0 << "12s5" << "-125" << true << L{} << true << -125
-                                               << 1 << false;
-    QTest::newRow("sv sign on empty is zero") << 1 << 10 << 0 << 0 << "s" << " 0" << true << L{} << true << 0 << 1
-                                              << false;
-    QTest::newRow("sv lowest") << 1 << 10 << 0 << 0 << "200s" << "-200" << true << L{} << true << -200 << 1 << false;
-    QTest::newRow("sv sign below range") << 1 << 10 << 0 << 0 << "201s" << "" << true << L{229, 559} << false << 0 << 1
-                                         << false;
-    QTest::newRow("sv above range") << 1 << 10 << 0 << 0 << "1371" << " 1371" << true << L{229} << false << 0 << 0
-                                    << false;
-    QTest::newRow("sv highest") << 1 << 10 << 0 << 0 << "1370" << " 1370" << true << L{} << true << 1370 << 1 << false;
-    QTest::newRow("sv point clears") << 1 << 10 << 0 << 0 << "12k." << "" << true << L{559} << false << 0 << 1 << false;
-    QTest::newRow("sv CE clears") << 1 << 10 << 0 << 0 << "12c" << "" << false << L{} << false << 0 << 0 << false;
-    QTest::newRow("sv backspace clears") << 1 << 10 << 0 << 0 << "12B" << "" << false << L{} << false << 0 << 0
-                                         << false;
-    QTest::newRow("sv keyboard digits, letter ignored") << 1 << 10 << 0 << 0 << "k1k2kXk3" << " 123" << true << L{}
-                                                        << true << 123 << 1 << false;
+    QTest::newRow("sv keypad") << 1 << 10 << 0 << 0 << "125"
+                               << " 125" << true << L{} << true << 125 << 1 << false;
+    QTest::newRow("sv leading zeros") << 1 << 10 << 0 << 0 << "0007"
+                                      << " 7" << true << L{} << true << 7 << 1 << false;
+    QTest::newRow("sv nine digits keep eight") << 1 << 10 << 0 << 0 << "123456789"
+                                               << " 12345678" << true << L{229} << false << 0 << 0 << false;
+    QTest::newRow("sv empty ok") << 1 << 10 << 0 << 0 << ""
+                                 << "" << true << L{559} << false << 0 << 1 << false;
+    QTest::newRow("sv enter on empty") << 1 << 10 << 0 << 0 << "E"
+                                       << "" << false << L{559} << false << 0 << 1 << false;
+    QTest::newRow("sv enter takes entry") << 1 << 10 << 0 << 0 << "12E"
+                                          << " 12" << false << L{} << true << 12 << 1 << false;
+    QTest::newRow("sv letter on empty stays empty") << 1 << 10 << 0 << 0 << "kA"
+                                                    << "" << true << L{559} << false << 0 << 1 << false;
+    QTest::newRow("sv sign after digits") << 1 << 10 << 0 << 0 << "12s"
+                                          << "-12" << true << L{} << true << -12 << 1 << false;
+    QTest::newRow("sv minus key") << 1 << 10 << 0 << 0 << "5k-"
+                                  << "-5" << true << L{} << true << -5 << 1 << false;
+    QTest::newRow("sv minus key twice") << 1 << 10 << 0 << 0 << "12k-k-"
+                                        << " 12" << true << L{} << true << 12 << 1 << false;
+    QTest::newRow("sv negative digits append") << 1 << 10 << 0 << 0 << "12s5"
+                                               << "-125" << true << L{} << true << -125 << 1 << false;
+    QTest::newRow("sv sign on empty is zero") << 1 << 10 << 0 << 0 << "s"
+                                              << " 0" << true << L{} << true << 0 << 1 << false;
+    QTest::newRow("sv lowest") << 1 << 10 << 0 << 0 << "200s"
+                               << "-200" << true << L{} << true << -200 << 1 << false;
+    QTest::newRow("sv sign below range") << 1 << 10 << 0 << 0 << "201s"
+                                         << "" << true << L{229, 559} << false << 0 << 1 << false;
+    QTest::newRow("sv above range") << 1 << 10 << 0 << 0 << "1371"
+                                    << " 1371" << true << L{229} << false << 0 << 0 << false;
+    QTest::newRow("sv highest") << 1 << 10 << 0 << 0 << "1370"
+                                << " 1370" << true << L{} << true << 1370 << 1 << false;
+    QTest::newRow("sv point clears") << 1 << 10 << 0 << 0 << "12k."
+                                     << "" << true << L{559} << false << 0 << 1 << false;
+    QTest::newRow("sv CE clears") << 1 << 10 << 0 << 0 << "12c"
+                                  << "" << false << L{} << false << 0 << 0 << false;
+    QTest::newRow("sv backspace clears") << 1 << 10 << 0 << 0 << "12B"
+                                         << "" << false << L{} << false << 0 << 0 << false;
+    QTest::newRow("sv keyboard digits, letter ignored") << 1 << 10 << 0 << 0 << "k1k2kXk3"
+                                                        << " 123" << true << L{} << true << 123 << 1 << false;
     // Tenths type 1, scaling -199.9 to 500.0.
-    QTest::newRow("tenths shown scaled") << 1 << 10 << 1 << 0 << "215" << "21.5" << true << L{} << true << 215 << 1
-                                         << false;
-    QTest::newRow("tenths letter shows zero") << 1 << 10 << 1 << 0 << "kA" << "0.0" << true << L{} << true << 0 << 1
-                                              << false;
-    QTest::newRow("tenths escape shows zero") << 1 << 10 << 1 << 0 << "X" << "0.0" << true << L{} << true << 0 << 1
-                                              << false;
-    QTest::newRow("tenths negative") << 1 << 10 << 1 << 0 << "5s" << "-0.5" << true << L{} << true << -5 << 1 << false;
+    QTest::newRow("tenths shown scaled") << 1 << 10 << 1 << 0 << "215"
+                                         << "21.5" << true << L{} << true << 215 << 1 << false;
+    QTest::newRow("tenths letter shows zero") << 1 << 10 << 1 << 0 << "kA"
+                                              << "0.0" << true << L{} << true << 0 << 1 << false;
+    QTest::newRow("tenths escape shows zero") << 1 << 10 << 1 << 0 << "X"
+                                              << "0.0" << true << L{} << true << 0 << 1 << false;
+    QTest::newRow("tenths negative") << 1 << 10 << 1 << 0 << "5s"
+                                     << "-0.5" << true << L{} << true << -5 << 1 << false;
     // Linear type 32 with two decimals, scaling 0.00 to 50.00.
-    QTest::newRow("linear two places") << 1 << 10 << 32 << 2 << "1234" << "12.34" << true << L{} << true << 1234 << 1
-                                       << false;
-    QTest::newRow("linear empty shows zero") << 1 << 10 << 32 << 2 << "kA" << "0.00" << true << L{} << true << 0 << 1
-                                             << false;
-    QTest::newRow("linear sign below range") << 1 << 10 << 32 << 2 << "5s" << "" << false << L{229} << false << 0 << 0
-                                             << false;
-    QTest::newRow("linear damaged place shows raw") << 1 << 10 << 32 << 7 << "123" << "123" << true << L{} << true
-                                                    << 123 << 1 << false;
-    QTest::newRow("linear non-unit item plain") << 1 << 14 << 32 << 2 << "12" << " 12" << true << L{} << true << 12 << 1
-                                                << false;
+    QTest::newRow("linear two places") << 1 << 10 << 32 << 2 << "1234"
+                                       << "12.34" << true << L{} << true << 1234 << 1 << false;
+    QTest::newRow("linear empty shows zero") << 1 << 10 << 32 << 2 << "kA"
+                                             << "0.00" << true << L{} << true << 0 << 1 << false;
+    QTest::newRow("linear sign below range") << 1 << 10 << 32 << 2 << "5s"
+                                             << "" << false << L{229} << false << 0 << 0 << false;
+    QTest::newRow("linear damaged place shows raw") << 1 << 10 << 32 << 7 << "123"
+                                                    << "123" << true << L{} << true << 123 << 1 << false;
+    QTest::newRow("linear non-unit item plain") << 1 << 14 << 32 << 2 << "12"
+                                                << " 12" << true << L{} << true << 12 << 1 << false;
     // Integral time: 0 to 1000.
-    QTest::newRow("sign refused at zero floor") << 1 << 14 << 0 << 0 << "5s" << "" << false << L{229} << false << 0 << 0
-                                                << false;
-    QTest::newRow("minus key then ok refused") << 1 << 14 << 0 << 0 << "5k-" << "-5" << true << L{229} << false << 0
-                                               << 0 << false;
+    QTest::newRow("sign refused at zero floor") << 1 << 14 << 0 << 0 << "5s"
+                                                << "" << false << L{229} << false << 0 << 0 << false;
+    QTest::newRow("minus key then ok refused") << 1 << 14 << 0 << 0 << "5k-"
+                                               << "-5" << true << L{229} << false << 0 << 0 << false;
     // Scaling limits: re-read follows.
-    QTest::newRow("scaling high rereads") << 1 << 29 << 2 << 0 << "500" << " 500" << true << L{} << true << 500 << 1
-                                          << true;
-    QTest::newRow("bar graph scaling low") << 4 << 30 << 0 << 0 << "100s" << "-100" << true << L{} << true << -100 << 1
-                                           << true;
-    QTest::newRow("bar graph refuses") << 4 << 29 << 0 << 0 << "1371" << " 1371" << true << L{229} << false << 0 << 0
-                                       << false;
+    QTest::newRow("scaling high rereads") << 1 << 29 << 2 << 0 << "500"
+                                          << " 500" << true << L{} << true << 500 << 1 << true;
+    QTest::newRow("bar graph scaling low") << 4 << 30 << 0 << 0 << "100s"
+                                           << "-100" << true << L{} << true << -100 << 1 << true;
+    QTest::newRow("bar graph refuses") << 4 << 29 << 0 << 0 << "1371"
+                                       << " 1371" << true << L{229} << false << 0 << 0 << false;
     // All-channels data set: unscaled, sign range -1999..9999, no beep with 559.
-    QTest::newRow("set stores") << 2 << 14 << 0 << 0 << "500" << " 500" << true << L{} << true << 500 << 1 << false;
-    QTest::newRow("set tenths unscaled") << 2 << 13 << 1 << 0 << "55" << " 55" << true << L{} << true << 55 << 1
-                                         << false;
-    QTest::newRow("set sign wide") << 2 << 14 << 0 << 0 << "5s" << "-5" << true << L{229} << false << 0 << 0 << false;
-    QTest::newRow("set sign limit") << 2 << 14 << 0 << 0 << "1999s" << "-1999" << false << L{} << false << 0 << 0
-                                    << false;
-    QTest::newRow("set sign beyond") << 2 << 14 << 0 << 0 << "2000s" << "" << false << L{229} << false << 0 << 0
-                                     << false;
-    QTest::newRow("set empty no beep") << 2 << 14 << 0 << 0 << "" << "" << true << L{559} << false << 0 << 0 << false;
+    QTest::newRow("set stores") << 2 << 14 << 0 << 0 << "500"
+                                << " 500" << true << L{} << true << 500 << 1 << false;
+    QTest::newRow("set tenths unscaled") << 2 << 13 << 1 << 0 << "55"
+                                         << " 55" << true << L{} << true << 55 << 1 << false;
+    QTest::newRow("set sign wide") << 2 << 14 << 0 << 0 << "5s"
+                                   << "-5" << true << L{229} << false << 0 << 0 << false;
+    QTest::newRow("set sign limit") << 2 << 14 << 0 << 0 << "1999s"
+                                    << "-1999" << false << L{} << false << 0 << 0 << false;
+    QTest::newRow("set sign beyond") << 2 << 14 << 0 << 0 << "2000s"
+                                     << "" << false << L{229} << false << 0 << 0 << false;
+    QTest::newRow("set empty no beep") << 2 << 14 << 0 << 0 << ""
+                                       << "" << true << L{559} << false << 0 << 0 << false;
 }
 
 void TestNumericEntry::entry()
@@ -256,7 +270,7 @@ void TestNumericEntry::entry()
     if (dialog == 2) {
         QCOMPARE(int(k.m.Batch_data[size_t(item)]), accepted ? value : 77);
         QCOMPARE(k.m.Para_data, before);
-        QCOMPARE(k.m.Com_state, int(Com_poll));   // nothing is sent
+        QCOMPARE(k.m.Com_state, int(Com_poll)); // nothing is sent
     } else {
         QCOMPARE(int(k.m.Para_data[Ch][item]), accepted ? value : 77);
         if (accepted) {
@@ -275,12 +289,12 @@ void TestNumericEntry::entry()
 
 void TestNumericEntry::setting3_data()
 {
-    QTest::addColumn<int>("edit");   // 0 high, 1 low
+    QTest::addColumn<int>("edit"); // 0 high, 1 low
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QList<int>>("messages");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<int>("value");
-    QTest::addColumn<QStringList>("chartTexts");   // what the chart's property received
+    QTest::addColumn<QStringList>("chartTexts"); // what the chart's property received
 
     using L = QList<int>;
     using S = QStringList;
@@ -321,8 +335,14 @@ void TestNumericEntry::setting3()
     auto *d = new Setting3_Disp(k.m, &files);
     QStringList received;
     // The chart takes an assigned limit as its last accepted one.
-    d->setYScaleHigh = [&](const QString &t) { received << t; k.m.YScaleHigh_last = qint16(t.toInt()); };
-    d->setYScaleLow = [&](const QString &t) { received << t; k.m.YScaleLow_last = qint16(t.toInt()); };
+    d->setYScaleHigh = [&](const QString &t) {
+        received << t;
+        k.m.YScaleHigh_last = qint16(t.toInt());
+    };
+    d->setYScaleLow = [&](const QString &t) {
+        received << t;
+        k.m.YScaleLow_last = qint16(t.toInt());
+    };
     d->prepare(QStringLiteral("400"));
     QCOMPARE(d->Limit_data->text(), QStringLiteral("-200 to 2000"));
     QSignalSpy finished(d, &QDialog::finished);
@@ -361,7 +381,7 @@ void TestNumericEntry::yLimitOnTheChart()
     d->attachChart(&chart);
     d->prepare(chart.yScaleLow());
     d->show();
-    play(d, QStringLiteral("450o"));   // not below the high limit
+    play(d, QStringLiteral("450o")); // not below the high limit
     QCOMPARE(k.messageIds(Known), QList<int>{561});
     QCOMPARE(chart.yScaleLow(), QStringLiteral("0"));
     play(d, QStringLiteral("100so"));
@@ -396,7 +416,7 @@ void TestNumericEntry::okTargetsTheChannelAndItemItWasOpenedFor()
     QCOMPARE(int(k.m.Edit_max), 1000);
 
     QTest::mouseClick(d.Command3, Qt::LeftButton);
-    QVERIFY(k.msgs.texts.isEmpty());   // 1300 checked against SV's range, not item 14's
+    QVERIFY(k.msgs.texts.isEmpty()); // 1300 checked against SV's range, not item 14's
     QCOMPARE(int(k.m.Para_data[3][10]), 1300);
     QCOMPARE(int(k.m.Para_data[7][14]), 0);
     QCOMPARE(k.m.Write_ch, 3);

@@ -49,7 +49,8 @@ QString visibleFrames(OptionDialog *d)
 
 } // namespace
 
-class TestOptionDialogs : public QObject {
+class TestOptionDialogs : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase() { setLanguage(Language::English); }
@@ -86,41 +87,61 @@ void TestOptionDialogs::captions()
     QCOMPARE(d2.Option_out[1]->text(), LoadResString(318));
     setLanguage(Language::Japanese);
     Select_Disp dj(k.m, *k.settings);
-    QCOMPARE(dj.Option_sensor[9]->text(), QStringLiteral("0 to 1390 ") + LoadResString(215) + QStringLiteral(" ") +
-                                              LoadResString(565));
+    QCOMPARE(dj.Option_sensor[9]->text(),
+             QStringLiteral("0 to 1390 ") + LoadResString(215) + QStringLiteral(" ") + LoadResString(565));
     setLanguage(Language::English);
 }
 
 void TestOptionDialogs::select_data()
 {
     QTest::addColumn<int>("item");
-    QTest::addColumn<int>("current");     // Para_data before
-    QTest::addColumn<QString>("frame");   // frame shown
-    QTest::addColumn<QString>("preset");  // option checked by the preparation
-    QTest::addColumn<int>("choose");      // option index the operator clicks, -1 none
+    QTest::addColumn<int>("current");    // Para_data before
+    QTest::addColumn<QString>("frame");  // frame shown
+    QTest::addColumn<QString>("preset"); // option checked by the preparation
+    QTest::addColumn<int>("choose");     // option index the operator clicks, -1 none
     QTest::addColumn<int>("stored");
     QTest::addColumn<bool>("reread");
 
-    QTest::newRow("memory save 0") << 26 << 0 << "Select_lock" << "Option_lock_0" << -1 << 0 << false;
-    QTest::newRow("memory save 1 hidden") << 26 << 1 << "Select_lock" << "Option_lock_1" << -1 << 0 << false;
-    QTest::newRow("memory save 2 hidden") << 26 << 2 << "Select_lock" << "Option_lock_2" << -1 << 0 << false;
-    QTest::newRow("memory save 3") << 26 << 3 << "Select_lock" << "Option_lock_3" << -1 << 3 << false;
-    QTest::newRow("memory save to no save") << 26 << 0 << "Select_lock" << "Option_lock_0" << 3 << 3 << false;
-    QTest::newRow("cooling") << 35 << 1 << "Select_cool" << "Option_cool_1" << 2 << 2 << false;
-    QTest::newRow("alarm 1 type") << 39 << 0 << "Select_alarm" << "Option_alarm_0" << 9 << 9 << true;
-    QTest::newRow("alarm 2 type") << 40 << 3 << "Select_alarm" << "Option_alarm_3" << -1 << 3 << true;
-    QTest::newRow("alarm 3 type") << 58 << 1 << "Select_alarm" << "Option_alarm_1" << 7 << 7 << true;
-    QTest::newRow("alarm 4 type") << 59 << 2 << "Select_alarm" << "Option_alarm_2" << 0 << 0 << true;
-    QTest::newRow("alarm type without option") << 39 << 12 << "Select_alarm" << "" << -1 << 12 << true;
-    QTest::newRow("power-on status") << 50 << 1 << "Select_onoff" << "Option_onoff_1" << 0 << 0 << false;
-    QTest::newRow("energized") << 51 << 0 << "Select_reigi" << "Option_reigi_0" << 1 << 1 << false;
-    QTest::newRow("hold 1") << 52 << 0 << "Select_keep" << "Option_keep_0" << 1 << 1 << false;
-    QTest::newRow("hold 4") << 61 << 1 << "Select_keep" << "Option_keep_1" << -1 << 1 << false;
-    QTest::newRow("input type") << 54 << 0 << "Select_sensor" << "Option_sensor_0" << 31 << 31 << true;
-    QTest::newRow("input type kept") << 54 << 16 << "Select_sensor" << "Option_sensor_16" << -1 << 16 << true;
-    QTest::newRow("direct reverse") << 55 << 0 << "Select_hc" << "Option_hc_0" << 1 << 1 << false;
-    QTest::newRow("abnormal input") << 63 << 1 << "Select_inout" << "Option_inout_1" << 0 << 0 << false;
-    QTest::newRow("control output has no frame here") << 49 << 1 << "" << "" << -1 << 1 << false;
+    QTest::newRow("memory save 0") << 26 << 0 << "Select_lock"
+                                   << "Option_lock_0" << -1 << 0 << false;
+    QTest::newRow("memory save 1 hidden") << 26 << 1 << "Select_lock"
+                                          << "Option_lock_1" << -1 << 0 << false;
+    QTest::newRow("memory save 2 hidden") << 26 << 2 << "Select_lock"
+                                          << "Option_lock_2" << -1 << 0 << false;
+    QTest::newRow("memory save 3") << 26 << 3 << "Select_lock"
+                                   << "Option_lock_3" << -1 << 3 << false;
+    QTest::newRow("memory save to no save") << 26 << 0 << "Select_lock"
+                                            << "Option_lock_0" << 3 << 3 << false;
+    QTest::newRow("cooling") << 35 << 1 << "Select_cool"
+                             << "Option_cool_1" << 2 << 2 << false;
+    QTest::newRow("alarm 1 type") << 39 << 0 << "Select_alarm"
+                                  << "Option_alarm_0" << 9 << 9 << true;
+    QTest::newRow("alarm 2 type") << 40 << 3 << "Select_alarm"
+                                  << "Option_alarm_3" << -1 << 3 << true;
+    QTest::newRow("alarm 3 type") << 58 << 1 << "Select_alarm"
+                                  << "Option_alarm_1" << 7 << 7 << true;
+    QTest::newRow("alarm 4 type") << 59 << 2 << "Select_alarm"
+                                  << "Option_alarm_2" << 0 << 0 << true;
+    QTest::newRow("alarm type without option") << 39 << 12 << "Select_alarm"
+                                               << "" << -1 << 12 << true;
+    QTest::newRow("power-on status") << 50 << 1 << "Select_onoff"
+                                     << "Option_onoff_1" << 0 << 0 << false;
+    QTest::newRow("energized") << 51 << 0 << "Select_reigi"
+                               << "Option_reigi_0" << 1 << 1 << false;
+    QTest::newRow("hold 1") << 52 << 0 << "Select_keep"
+                            << "Option_keep_0" << 1 << 1 << false;
+    QTest::newRow("hold 4") << 61 << 1 << "Select_keep"
+                            << "Option_keep_1" << -1 << 1 << false;
+    QTest::newRow("input type") << 54 << 0 << "Select_sensor"
+                                << "Option_sensor_0" << 31 << 31 << true;
+    QTest::newRow("input type kept") << 54 << 16 << "Select_sensor"
+                                     << "Option_sensor_16" << -1 << 16 << true;
+    QTest::newRow("direct reverse") << 55 << 0 << "Select_hc"
+                                    << "Option_hc_0" << 1 << 1 << false;
+    QTest::newRow("abnormal input") << 63 << 1 << "Select_inout"
+                                    << "Option_inout_1" << 0 << 0 << false;
+    QTest::newRow("control output has no frame here") << 49 << 1 << ""
+                                                      << "" << -1 << 1 << false;
 }
 
 void TestOptionDialogs::select()
@@ -144,8 +165,9 @@ void TestOptionDialogs::select()
     QCOMPARE(visibleFrames(d), frame);
     QCOMPARE(checkedName(d, item), preset);
     if (choose >= 0) {
-        const QString name = QStringLiteral("%1_%2").arg(preset.isEmpty() ? QStringLiteral("Option_alarm")
-                                                                         : preset.section(QLatin1Char('_'), 0, 1))
+        const QString name = QStringLiteral("%1_%2")
+                                 .arg(preset.isEmpty() ? QStringLiteral("Option_alarm")
+                                                       : preset.section(QLatin1Char('_'), 0, 1))
                                  .arg(choose);
         auto *b = d->frameForItem(item)->findChild<QRadioButton *>(name);
         QVERIFY(b);
@@ -212,7 +234,7 @@ void TestOptionDialogs::select2()
     QCOMPARE(int(k.m.Batch_data[size_t(item)]), stored);
     QCOMPARE(k.m.ReRead_all, reread);
     QCOMPARE(k.beeps, 0);
-    QCOMPARE(k.m.Com_state, int(Com_poll));   // nothing sent
+    QCOMPARE(k.m.Com_state, int(Com_poll)); // nothing sent
     QVERIFY(k.m.Pending.empty());
     delete guard.data();
 }
@@ -227,7 +249,7 @@ void TestOptionDialogs::unitAndDecimalPlaceAreSavedNotSent()
         Select_Disp d(k.m, *k.settings);
         d.prepare();
         QCOMPARE(d.Text_unit->text(), QStringLiteral("kPa"));
-        d.Text_unit->setText(QString());   // an empty unit is stored as typed
+        d.Text_unit->setText(QString()); // an empty unit is stored as typed
         d.Command1_Click();
     }
     QCOMPARE(k.m.Unit_str[94], QString());
@@ -322,7 +344,7 @@ void TestOptionDialogs::retargetWhileShown()
     k.m.EditCh = Ch;
     k.m.Sel_item = 39;
     k.m.Para_data[Ch][39] = 4;
-    k.m.Para_data[Ch][40] = 11;   // no option of that index
+    k.m.Para_data[Ch][40] = 11; // no option of that index
     Select_Disp d(k.m, *k.settings);
     d.prepare();
     d.show();
@@ -330,7 +352,7 @@ void TestOptionDialogs::retargetWhileShown()
     k.m.Sel_item = 40;
     d.prepare();
     QCOMPARE(d.targetItem(), 40);
-    QCOMPARE(checkedName(&d, 40), QString());   // the earlier selection is gone
+    QCOMPARE(checkedName(&d, 40), QString()); // the earlier selection is gone
     k.m.Sel_item = 55;
     d.prepare();
     QCOMPARE(visibleFrames(&d), QStringLiteral("Select_hc"));

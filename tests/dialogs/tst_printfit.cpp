@@ -16,7 +16,8 @@ namespace {
 // Width and height of the first page's media box, in points.
 QSizeF mediaBox(const QByteArray &pdf)
 {
-    static const QRegularExpression re(QStringLiteral(R"(/MediaBox\s*\[\s*([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)\s*\])"));
+    static const QRegularExpression re(
+        QStringLiteral(R"(/MediaBox\s*\[\s*([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)\s*\])"));
     const QRegularExpressionMatch m = re.match(QString::fromLatin1(pdf));
     if (!m.hasMatch())
         return {};
@@ -44,7 +45,8 @@ QByteArray readAll(const QString &path)
 
 } // namespace
 
-class TestPrintFit : public QObject {
+class TestPrintFit : public QObject
+{
     Q_OBJECT
 private slots:
     void orientation_data();
@@ -85,8 +87,8 @@ void TestPrintFit::placement_data()
     QTest::newRow("square on portrait") << QSizeF(500, 500) << QSizeF(700, 1000) << QRectF(0, 0, 700, 700);
     // Narrower than the page: the height fills, left-aligned, not centred.
     QTest::newRow("tall on portrait") << QSizeF(300, 900) << QSizeF(700, 1000) << QRectF(0, 0, 1000.0 / 3, 1000);
-    QTest::newRow("just wider than landscape page") << QSizeF(1024, 700) << QSizeF(1400, 1000)
-                                                    << QRectF(0, 0, 1400, 1400 * 700.0 / 1024);
+    QTest::newRow("just wider than landscape page")
+        << QSizeF(1024, 700) << QSizeF(1400, 1000) << QRectF(0, 0, 1400, 1400 * 700.0 / 1024);
     QTest::newRow("ratio equal to the page") << QSizeF(140, 100) << QSizeF(1400, 1000) << QRectF(0, 0, 1400, 1000);
     QTest::newRow("small picture grows") << QSizeF(10, 5) << QSizeF(1400, 1000) << QRectF(0, 0, 1400, 700);
     QTest::newRow("empty picture") << QSizeF(0, 500) << QSizeF(1400, 1000) << QRectF();
@@ -157,7 +159,7 @@ void TestPrintFit::pdfPage()
 
     const QByteArray pdf = readAll(path);
     QVERIFY(pdf.startsWith("%PDF-"));
-    QCOMPARE(pdf.count("/Type /Page") - pdf.count("/Type /Pages"), 1);   // one page
+    QCOMPARE(pdf.count("/Type /Page") - pdf.count("/Type /Pages"), 1); // one page
     const QSizeF box = mediaBox(pdf);
     QVERIFY(!box.isEmpty());
     QCOMPARE(box.width() > box.height(), landscape);
@@ -180,7 +182,8 @@ void TestPrintFit::pdfPage()
     if (const QByteArray out = qgetenv("QTR_TEST_OUTPUT"); !out.isEmpty()) {
         QDir().mkpath(QString::fromLocal8Bit(out));
         QFile::remove(QString::fromLocal8Bit(out) + QStringLiteral("/printfit_%1.pdf").arg(QTest::currentDataTag()));
-        QFile::copy(path, QString::fromLocal8Bit(out) + QStringLiteral("/printfit_%1.pdf").arg(QTest::currentDataTag()));
+        QFile::copy(path,
+                    QString::fromLocal8Bit(out) + QStringLiteral("/printfit_%1.pdf").arg(QTest::currentDataTag()));
     }
 }
 

@@ -12,11 +12,12 @@
 #include <QtTest>
 
 namespace {
-const QStringList kPrinters{QStringLiteral("Office Laser"), QStringLiteral("Plant-Floor"), QStringLiteral("Office Laser"),
-                            QStringLiteral("PDF writer")};
+const QStringList kPrinters{QStringLiteral("Office Laser"), QStringLiteral("Plant-Floor"),
+                            QStringLiteral("Office Laser"), QStringLiteral("PDF writer")};
 } // namespace
 
-class TestPrintSelect : public QObject {
+class TestPrintSelect : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase() { setLanguage(Language::English); }
@@ -85,19 +86,29 @@ void TestPrintSelect::loadShowsListAndCurrentName()
 
 void TestPrintSelect::result_data()
 {
-    QTest::addColumn<QString>("action");   // "ok", "pick N", "type TEXT", "cancel", "close"
+    QTest::addColumn<QString>("action"); // "ok", "pick N", "type TEXT", "cancel", "close"
     QTest::addColumn<QString>("current");
     QTest::addColumn<int>("index");
-    QTest::newRow("OK unchanged: the current printer again") << "ok" << "Plant-Floor" << 1;
-    QTest::newRow("picked from the list") << "pick 3" << "Plant-Floor" << 3;
-    QTest::newRow("picked the second of equal names") << "pick 2" << "Plant-Floor" << 0;
-    QTest::newRow("typed exactly") << "type PDF writer" << "Plant-Floor" << 3;
-    QTest::newRow("typed in other letter case") << "type pdf writer" << "Plant-Floor" << -1;
-    QTest::newRow("typed unknown") << "type Nowhere" << "Plant-Floor" << -1;
-    QTest::newRow("cancel") << "cancel" << "Plant-Floor" << -2;
-    QTest::newRow("close box keeps the load's position") << "close" << "Plant-Floor" << 1;
-    QTest::newRow("close box, current not installed") << "close" << "Gone" << -1;
-    QTest::newRow("typed, then close box") << "type Nowhere|close" << "PDF writer" << 3;
+    QTest::newRow("OK unchanged: the current printer again") << "ok"
+                                                             << "Plant-Floor" << 1;
+    QTest::newRow("picked from the list") << "pick 3"
+                                          << "Plant-Floor" << 3;
+    QTest::newRow("picked the second of equal names") << "pick 2"
+                                                      << "Plant-Floor" << 0;
+    QTest::newRow("typed exactly") << "type PDF writer"
+                                   << "Plant-Floor" << 3;
+    QTest::newRow("typed in other letter case") << "type pdf writer"
+                                                << "Plant-Floor" << -1;
+    QTest::newRow("typed unknown") << "type Nowhere"
+                                   << "Plant-Floor" << -1;
+    QTest::newRow("cancel") << "cancel"
+                            << "Plant-Floor" << -2;
+    QTest::newRow("close box keeps the load's position") << "close"
+                                                         << "Plant-Floor" << 1;
+    QTest::newRow("close box, current not installed") << "close"
+                                                      << "Gone" << -1;
+    QTest::newRow("typed, then close box") << "type Nowhere|close"
+                                           << "PDF writer" << 3;
 }
 
 void TestPrintSelect::result()
@@ -121,8 +132,8 @@ void TestPrintSelect::result()
         else if (step == QLatin1String("close"))
             d.close();
     }
-    if (!action.contains(QLatin1String("ok")) && !action.contains(QLatin1String("cancel")) &&
-        !action.contains(QLatin1String("close")))
+    if (!action.contains(QLatin1String("ok")) && !action.contains(QLatin1String("cancel"))
+        && !action.contains(QLatin1String("close")))
         d.prnOK->click();
     QCOMPARE(int(kit.m.Prn_Index), index);
     QVERIFY(!d.isVisible());
@@ -142,7 +153,7 @@ void TestPrintSelect::about()
     QVERIFY(!d->isModal());
     d->Command1->click();
     QCOMPARE(kit.beeps, 1);
-    QTRY_VERIFY(!d);   // OK destroys it
+    QTRY_VERIFY(!d); // OK destroys it
 }
 
 void TestPrintSelect::versionText_data()

@@ -37,12 +37,12 @@ void writeRaw(const QString &path, const QByteArray &bytes)
 Block sampleBlock()
 {
     Block b{};
-    b[0] = 250;       // item 10
-    b[1] = -1;        // item 11
-    b[2] = 32767;     // item 12
-    b[3] = -32768;    // item 13
-    b[17] = 7;        // item 27
-    b[53] = -5;       // item 63
+    b[0] = 250;    // item 10
+    b[1] = -1;     // item 11
+    b[2] = 32767;  // item 12
+    b[3] = -32768; // item 13
+    b[17] = 7;     // item 27
+    b[53] = -5;    // item 63
     return b;
 }
 
@@ -51,18 +51,30 @@ Block saneBlock()
 {
     Block b{};
     auto set = [&](int item, int v) { b[size_t(item - FirstItem)] = qint16(v); };
-    set(10, 100); set(12, 30); set(13, 10); set(14, 200); set(15, 50); set(16, 30); set(17, 20);
-    set(29, 1370); set(30, -200); set(32, 100); set(34, 10); set(36, 100); set(38, 10);
+    set(10, 100);
+    set(12, 30);
+    set(13, 10);
+    set(14, 200);
+    set(15, 50);
+    set(16, 30);
+    set(17, 20);
+    set(29, 1370);
+    set(30, -200);
+    set(32, 100);
+    set(34, 10);
+    set(36, 100);
+    set(38, 10);
     for (int k = 41; k <= 44; ++k)
         set(k, 10);
-    set(56, 20); set(57, 100);
+    set(56, 20);
+    set(57, 100);
     return b;
 }
 
 QList<QByteArray> lines(const QByteArray &crlfText)
 {
     QList<QByteArray> out = crlfText.split('\n');
-    out.removeLast();   // after the last CR LF
+    out.removeLast(); // after the last CR LF
     for (QByteArray &l : out)
         l.chop(1);
     return out;
@@ -78,7 +90,8 @@ QByteArray joined(const QList<QByteArray> &ls, const QByteArray &end = "\r\n")
 
 } // namespace
 
-class TestSettingData : public QObject {
+class TestSettingData : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase() { setLanguage(Language::English); }
@@ -90,20 +103,20 @@ private slots:
                               "-1\r\n"
                               "32767\r\n"
                               "-32768\r\n";
-        expected += QByteArray("0\r\n").repeated(13);   // items 14..26
-        expected += "7\r\n";                             // item 27
-        expected += QByteArray("0\r\n").repeated(35);   // items 28..62
-        expected += "-5\r\n";                            // item 63
+        expected += QByteArray("0\r\n").repeated(13); // items 14..26
+        expected += "7\r\n";                          // item 27
+        expected += QByteArray("0\r\n").repeated(35); // items 28..62
+        expected += "-5\r\n";                         // item 63
         QCOMPARE(encode(sampleBlock()), expected);
         QCOMPARE(lines(expected).size(), 55);
     }
 
     void sizesOfTheLayouts()
     {
-        QCOMPARE(encode(Block{}).size(), 173);   // smallest channel file
+        QCOMPARE(encode(Block{}).size(), 173); // smallest channel file
         Block widest;
         widest.fill(-32768);
-        QCOMPARE(encode(widest).size(), 443);    // largest channel file
+        QCOMPARE(encode(widest).size(), 443); // largest channel file
         const std::vector<Block> zeros(static_cast<size_t>(Channels), Block{});
         QCOMPARE(encodeAll(zeros).size(), 16435);
     }
@@ -121,7 +134,7 @@ private slots:
         QCOMPARE(all, expected);
         QCOMPARE(lines(all).size(), 5225);
         QCOMPARE(lines(all).at(55), QByteArray("\"QTR-100\""));
-        QCOMPARE(lines(all).at(56), QByteArray("100"));   // channel 1, item 10
+        QCOMPARE(lines(all).at(56), QByteArray("100")); // channel 1, item 10
     }
 
     void writtenFilesReadBack()
@@ -158,7 +171,7 @@ private slots:
     void damagedFilesAreRefused_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("kind");   // expected Kind
+        QTest::addColumn<int>("kind"); // expected Kind
         const QByteArray good = encode(saneBlock());
         QList<QByteArray> ls = lines(good);
 
@@ -170,8 +183,8 @@ private slots:
             QTest::newRow("mixed line ends") << mixed << int(Kind::OneChannel);
         }
         QTest::newRow("last line without end") << good.chopped(2) << int(Kind::OneChannel);
-        QTest::newRow("blanks around values") << joined(QList<QByteArray>{ls[0], " 100 "} + ls.mid(2))
-                                              << int(Kind::OneChannel);
+        QTest::newRow("blanks around values")
+            << joined(QList<QByteArray>{ls[0], " 100 "} + ls.mid(2)) << int(Kind::OneChannel);
 
         QTest::newRow("empty") << QByteArray() << int(Kind::Damaged);
         QTest::newRow("marker only") << QByteArray("\"QTR-100\"\r\n") << int(Kind::Damaged);
@@ -179,8 +192,8 @@ private slots:
         QTest::newRow("long: 56 lines") << joined(ls + QList<QByteArray>{"0"}) << int(Kind::Damaged);
         QTest::newRow("blank line at the end") << good + "\r\n" << int(Kind::Damaged);
         QTest::newRow("CR only") << joined(ls, "\r") << int(Kind::Damaged);
-        QTest::newRow("marker without quotes") << joined(QList<QByteArray>{"QTR-100"} + ls.mid(1))
-                                               << int(Kind::OneChannel);
+        QTest::newRow("marker without quotes")
+            << joined(QList<QByteArray>{"QTR-100"} + ls.mid(1)) << int(Kind::OneChannel);
         QTest::newRow("other marker") << joined(QList<QByteArray>{"\"QTR-200\""} + ls.mid(1)) << int(Kind::OneChannel);
         QTest::newRow("value instead of marker") << joined(QList<QByteArray>{"0"} + ls.mid(1)) << int(Kind::OneChannel);
         QTest::newRow("empty marker line") << joined(QList<QByteArray>{""} + ls.mid(1)) << int(Kind::OneChannel);
@@ -273,13 +286,13 @@ private slots:
         QVERIFY(channelBlock(m, 3) == b);
         QCOMPARE(m.Para_data[3][10], qint16(250));
         QCOMPARE(m.Para_data[3][63], qint16(-5));
-        QCOMPARE(m.Para_data[3][9], qint16(11));    // outside 10..63 untouched
+        QCOMPARE(m.Para_data[3][9], qint16(11)); // outside 10..63 untouched
         QCOMPARE(m.Para_data[3][64], qint16(12));
         QVERIFY(channelBlock(m, 2) == Block{});
         storeBatch(m, b);
         QVERIFY(batchBlock(m) == b);
         QCOMPARE(m.Batch_data[11], qint16(-1));
-        storeChannel(m, 95, b);   // no such channel: nothing happens
+        storeChannel(m, 95, b); // no such channel: nothing happens
         storeChannel(m, -1, b);
     }
 
@@ -325,7 +338,7 @@ private slots:
         msgs.texts.clear();
         QVERIFY(!saveAsked(dir.filePath("no/such/folder/x.dat"), "x"));
         QCOMPARE(msgs.texts.size(), 1);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);   // no stray temporary file
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no stray temporary file
         platform::setMessages(nullptr);
     }
 
@@ -355,7 +368,7 @@ private slots:
         writeRaw(path, old);
         platform::ScriptedMessages msgs;
         platform::setMessages(&msgs);
-        msgs.answers = {platform::MsgAnswer::Yes};   // overwrite
+        msgs.answers = {platform::MsgAnswer::Yes}; // overwrite
         bool saved = true;
         if (fs) {
             QVERIFY(fs->fill());

@@ -30,7 +30,8 @@ struct ServedJob {
 };
 
 // Serves one request per tick, as the scheduler does, and notes what it served.
-class StandInScheduler : public QObject {
+class StandInScheduler : public QObject
+{
 public:
     explicit StandInScheduler(Model &m) : m(m)
     {
@@ -95,11 +96,23 @@ Block saneBlock(int sv = 100)
 {
     Block b{};
     auto set = [&](int item, int v) { b[size_t(item - FirstItem)] = qint16(v); };
-    set(10, sv); set(12, 30); set(13, 10); set(14, 200); set(15, 50); set(16, 30); set(17, 20);
-    set(29, 1370); set(30, -200); set(32, 100); set(34, 10); set(36, 100); set(38, 10);
+    set(10, sv);
+    set(12, 30);
+    set(13, 10);
+    set(14, 200);
+    set(15, 50);
+    set(16, 30);
+    set(17, 20);
+    set(29, 1370);
+    set(30, -200);
+    set(32, 100);
+    set(34, 10);
+    set(36, 100);
+    set(38, 10);
     for (int k = 41; k <= 44; ++k)
         set(k, 10);
-    set(56, 20); set(57, 100);
+    set(56, 20);
+    set(57, 100);
     return b;
 }
 
@@ -125,7 +138,8 @@ struct Chooser {
 
 } // namespace
 
-class TestSettingDataDialogs : public QObject {
+class TestSettingDataDialogs : public QObject
+{
     Q_OBJECT
 
     std::unique_ptr<DialogTestKit> kit;
@@ -207,7 +221,7 @@ private slots:
         QTest::addColumn<int>("modelT");
         QTest::addColumn<int>("statS");
         QTest::addColumn<int>("statT");
-        QTest::addColumn<int>("message");   // 0: none, moved
+        QTest::addColumn<int>("message"); // 0: none, moved
         QTest::newRow("source not connected") << 0 << 1 << 0 << 0 << 501;
         QTest::newRow("neither connected") << 0 << 0 << 0 << 0 << 501;
         QTest::newRow("target not connected") << 1 << 0 << 0 << 0 << 502;
@@ -294,7 +308,7 @@ private slots:
         QVERIFY(chooser.lastFolder.endsWith(QStringLiteral("/Setdata")));
         QCOMPARE(readAll(path), encode(b));
         QVERIFY(kit->msgs.texts.isEmpty());
-        QCOMPARE(m.Com_state, int(Com_poll));   // nothing sent
+        QCOMPARE(m.Com_state, int(Com_poll)); // nothing sent
 
         // Existing file: No keeps it, Yes replaces it.
         storeChannel(m, 5, valuesFrom(1));
@@ -317,17 +331,17 @@ private slots:
         chooser.answer = kit->dir.filePath("x.dat");
         d->Save();
         QCOMPARE(kit->messageIds({506}), QList<int>{506});
-        QCOMPARE(chooser.calls, 0);   // refused before the file dialog
+        QCOMPARE(chooser.calls, 0); // refused before the file dialog
         QVERIFY(!QFile::exists(chooser.answer));
 
         m.Stat_data[3] = 0;
         kit->msgs.texts.clear();
-        chooser.answer.clear();   // Cancel
+        chooser.answer.clear(); // Cancel
         d->Save();
         QCOMPARE(chooser.calls, 1);
         QVERIFY(kit->msgs.texts.isEmpty());
 
-        d->SaveLoad_CHname[0]->setCurrentIndex(-1);   // nothing chosen: nothing happens
+        d->SaveLoad_CHname[0]->setCurrentIndex(-1); // nothing chosen: nothing happens
         chooser.answer = kit->dir.filePath("y.dat");
         d->Save();
         QVERIFY(!QFile::exists(chooser.answer));
@@ -342,7 +356,7 @@ private slots:
         writeRaw(path, encode(b));
         QScopedPointer<SubDisp_SaveLoad> d(makeOne());
         d->SaveLoad_CHname[0]->setCurrentIndex(12);
-        m.Stat_data[12] = 0x800;   // not a refusal for this Load
+        m.Stat_data[12] = 0x800; // not a refusal for this Load
         chooser.answer = path;
         d->Load();
         QCOMPARE(kit->messageIds({509}), QList<int>{509});
@@ -372,7 +386,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("exists");
         QTest::addColumn<bool>("present");
-        QTest::addColumn<int>("message");   // 0: no message
+        QTest::addColumn<int>("message"); // 0: no message
         QTest::addColumn<bool>("loads");
         const QByteArray good = encode(saneBlock(321));
         QTest::newRow("missing file") << QByteArray() << false << true << 0 << false;
@@ -437,7 +451,7 @@ private slots:
     void damagedFileNamesItsLine()
     {
         QList<QByteArray> lines = encode(saneBlock()).split('\n');
-        lines[11] = "12.5\r";   // line 12: item 20
+        lines[11] = "12.5\r"; // line 12: item 20
         const QString path = kit->dir.filePath("in.dat");
         writeRaw(path, lines.join('\n'));
         QScopedPointer<SubDisp_SaveLoad> d(makeOne());
@@ -475,7 +489,7 @@ private slots:
             blocks.push_back(valuesFrom(ch * 10 - 500));
             storeChannel(m, ch, blocks.back());
         }
-        m.Ch_noreply.fill(1);   // presence plays no part
+        m.Ch_noreply.fill(1); // presence plays no part
         QScopedPointer<SubDisp_AllSaveLoad> d(makeAll());
         const QString path = kit->dir.filePath("all.dat");
         chooser.answer = path;
@@ -484,7 +498,7 @@ private slots:
         QCOMPARE(readAll(path), encodeAll(blocks));
         QVERIFY(kit->msgs.texts.isEmpty());
 
-        m.Stat_data[94] = qint16(0x800);   // any channel, present or not
+        m.Stat_data[94] = qint16(0x800); // any channel, present or not
         chooser.calls = 0;
         d->Save();
         QCOMPARE(kit->messageIds({506}), QList<int>{506});
@@ -540,8 +554,8 @@ private slots:
         QCOMPARE(readAll(path), old);
         QCOMPARE(QDir(folder).entryList({QStringLiteral("old.dat*")}, QDir::Files), QStringList{"old.dat"});
         QCOMPARE(kit->msgs.texts, QStringList({LoadResString(str::AskOverwriteFile),
-                                               LoadResString(str::SettingDataNotSaved) + QLatin1Char('\n') + path +
-                                                   QLatin1Char('\n') + reason}));
+                                               LoadResString(str::SettingDataNotSaved) + QLatin1Char('\n') + path
+                                                   + QLatin1Char('\n') + reason}));
         QCOMPARE(kit->msgs.titles.at(1), LoadResString(str::ProgramName));
     }
 
@@ -549,7 +563,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("cancel");
-        QTest::addColumn<int>("atChannel");   // -1: none
+        QTest::addColumn<int>("atChannel"); // -1: none
         QTest::addColumn<QList<int>>("messages");
         std::vector<Block> good(95, saneBlock());
         const QList<int> q{536};
@@ -583,8 +597,10 @@ private slots:
         QScopedPointer<SubDisp_AllSaveLoad> d(makeAll());
         chooser.answer = cancel ? QString() : path;
         bool disabledMeanwhile = false;
-        chooser.during = [&] { disabledMeanwhile = !d->Command1[0]->isEnabled() && !d->Command1[1]->isEnabled() &&
-                                                   !d->Command1[2]->isEnabled(); };
+        chooser.during = [&] {
+            disabledMeanwhile = !d->Command1[0]->isEnabled() && !d->Command1[1]->isEnabled()
+                                && !d->Command1[2]->isEnabled();
+        };
         d->Load();
         QVERIFY(disabledMeanwhile);
         // A damaged file's message adds a line naming the file.
@@ -610,12 +626,12 @@ private slots:
         Model &m = kit->m;
         presentAll();
         std::vector<Block> blocks(95, saneBlock());
-        blocks[40][size_t(16 - FirstItem)] = 0;        // proportional cycle 0
-        blocks[41] = Block{};                          // a channel absent at the save
-        blocks[42][size_t(10 - FirstItem)] = -32768;   // SV far below any scaling
+        blocks[40][size_t(16 - FirstItem)] = 0;      // proportional cycle 0
+        blocks[41] = Block{};                        // a channel absent at the save
+        blocks[42][size_t(10 - FirstItem)] = -32768; // SV far below any scaling
         const QString path = kit->dir.filePath("all.dat");
         QByteArray bytes = encodeAll(blocks);
-        bytes.replace(0, 9, "\"other\"");           // the first line is not compared
+        bytes.replace(0, 9, "\"other\""); // the first line is not compared
         writeRaw(path, bytes);
         StandInScheduler sched(m);
         QScopedPointer<SubDisp_AllSaveLoad> d(makeAll());
@@ -644,7 +660,7 @@ private slots:
     {
         Model &m = kit->m;
         presentAll();
-        m.Ch_noreply[3] = 1;   // absent channels are posted too
+        m.Ch_noreply[3] = 1; // absent channels are posted too
         kit->settings->save(QStringLiteral("Chname17"), QStringLiteral("Kiln"));
         std::vector<Block> blocks;
         for (int ch = 0; ch < 95; ++ch)
@@ -705,9 +721,9 @@ private slots:
         d->jobPosted = [&] {
             ++n;
             if (n == 4)
-                QVERIFY(m.postWrite(60, 10));                       // a single write
+                QVERIFY(m.postWrite(60, 10)); // a single write
             if (n == 11)
-                QVERIFY(m.post(ComRequest(Com_sendAll, 50)));       // a one-channel Move
+                QVERIFY(m.post(ComRequest(Com_sendAll, 50))); // a one-channel Move
         };
         d->Load();
         QCOMPARE(n, 95);

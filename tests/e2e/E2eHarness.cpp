@@ -90,12 +90,13 @@ std::optional<ProcStat> procStat(qint64 pid)
     if (f.size() < 13)
         return std::nullopt;
     const double tick = double(sysconf(_SC_CLK_TCK));
-    s.cpuSecs = (f[11].toLongLong() + f[12].toLongLong()) / tick;   // utime, stime
+    s.cpuSecs = (f[11].toLongLong() + f[12].toLongLong()) / tick; // utime, stime
     return s;
 }
 
 Harness::Harness(QStringList simArgs)
-    : m_simArgs(std::move(simArgs)), m_dir(std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/qtr-e2e-XXXXXX"))),
+    : m_simArgs(std::move(simArgs)),
+      m_dir(std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/qtr-e2e-XXXXXX"))),
       m_sim(m_simArgs + QStringList{QStringLiteral("--link"), m_dir->filePath(QStringLiteral("tty-com1"))})
 {
     QDir().mkpath(configHome());
@@ -128,26 +129,41 @@ QStringList Harness::portLockFiles() const
     return out;
 }
 
-QString Harness::appPath() { return qEnvironmentVariable("QTR_APP"); }
+QString Harness::appPath()
+{
+    return qEnvironmentVariable("QTR_APP");
+}
 
-bool Harness::startSim() { return m_dir->isValid() && m_sim.start(); }
+bool Harness::startSim()
+{
+    return m_dir->isValid() && m_sim.start();
+}
 
-QString Harness::linkPath() const { return m_dir->filePath(QStringLiteral("tty-com1")); }
+QString Harness::linkPath() const
+{
+    return m_dir->filePath(QStringLiteral("tty-com1"));
+}
 
-QString Harness::configHome() const { return m_dir->filePath(QStringLiteral("config")); }
+QString Harness::configHome() const
+{
+    return m_dir->filePath(QStringLiteral("config"));
+}
 
-QString Harness::dataHome() const { return m_dir->filePath(QStringLiteral("data")); }
+QString Harness::dataHome() const
+{
+    return m_dir->filePath(QStringLiteral("data"));
+}
 
 QString Harness::settingsPath() const
 {
-    return configHome() + QLatin1Char('/') + QLatin1String(platform::OrganizationName) + QLatin1Char('/') +
-           QLatin1String(platform::ApplicationName) + QStringLiteral(".ini");
+    return configHome() + QLatin1Char('/') + QLatin1String(platform::OrganizationName) + QLatin1Char('/')
+           + QLatin1String(platform::ApplicationName) + QStringLiteral(".ini");
 }
 
 QString Harness::programFolder() const
 {
-    return dataHome() + QLatin1Char('/') + QLatin1String(platform::OrganizationName) + QLatin1Char('/') +
-           QLatin1String(platform::ApplicationName);
+    return dataHome() + QLatin1Char('/') + QLatin1String(platform::OrganizationName) + QLatin1Char('/')
+           + QLatin1String(platform::ApplicationName);
 }
 
 void Harness::setSetting(const QString &key, const QString &value)
@@ -250,9 +266,15 @@ bool Harness::killApp()
     return ended;
 }
 
-bool Harness::appRunning() const { return m_app && m_app->state() == QProcess::Running; }
+bool Harness::appRunning() const
+{
+    return m_app && m_app->state() == QProcess::Running;
+}
 
-qint64 Harness::appPid() const { return m_app ? m_app->processId() : 0; }
+qint64 Harness::appPid() const
+{
+    return m_app ? m_app->processId() : 0;
+}
 
 void Harness::collectStderr()
 {
@@ -294,7 +316,9 @@ QString Harness::describe(int simLines) const
     if (!err.isEmpty())
         out += QStringLiteral("; stderr: ") + err.join(QStringLiteral(" | "));
     const QStringList log = m_sim.log();
-    out += QStringLiteral("; simulator log (last %1 of %2 lines):\n").arg(qMin<qsizetype>(simLines, log.size())).arg(log.size());
+    out += QStringLiteral("; simulator log (last %1 of %2 lines):\n")
+               .arg(qMin<qsizetype>(simLines, log.size()))
+               .arg(log.size());
     out += log.mid(qMax<qsizetype>(0, log.size() - simLines)).join(QLatin1Char('\n'));
     return out;
 }
@@ -332,15 +356,16 @@ void Harness::pause(int ms)
 bool Harness::waitForPolling(int timeoutMs)
 {
     return waitFor(
-        [this] {
-            if (!appRunning())
-                return true;   // no use waiting; the caller checks appRunning()
-            for (const QString &f : m_sim.received())
-                if (frameItem(f) == QLatin1String("0085") && f.at(3) == QLatin1Char(' '))
-                    return true;
-            return false;
-        },
-        timeoutMs, 100) && appRunning();
+               [this] {
+                   if (!appRunning())
+                       return true; // no use waiting; the caller checks appRunning()
+                   for (const QString &f : m_sim.received())
+                       if (frameItem(f) == QLatin1String("0085") && f.at(3) == QLatin1Char(' '))
+                           return true;
+                   return false;
+               },
+               timeoutMs, 100)
+           && appRunning();
 }
 
 bool Harness::waitForFrame(const QString &f, int timeoutMs, int count)
@@ -384,7 +409,8 @@ QList<SimEvent> Harness::simEvents() const
 QStringList Harness::historyFiles() const
 {
     QDir d(programFolder() + QStringLiteral("/History"));
-    const QFileInfoList files = d.entryInfoList({QStringLiteral("His_*.txt")}, QDir::Files, QDir::Time | QDir::Reversed);
+    const QFileInfoList files = d.entryInfoList({QStringLiteral("His_*.txt")}, QDir::Files,
+                                                QDir::Time | QDir::Reversed);
     QStringList out;
     for (const QFileInfo &fi : files)
         out << fi.absoluteFilePath();
@@ -418,8 +444,14 @@ QStringList Harness::historyLines() const
     return out;
 }
 
-QStringList Harness::historyEvents() const { return historyLines().mid(2); }
+QStringList Harness::historyEvents() const
+{
+    return historyLines().mid(2);
+}
 
-std::optional<ProcStat> Harness::appStat() const { return appRunning() ? procStat(appPid()) : std::nullopt; }
+std::optional<ProcStat> Harness::appStat() const
+{
+    return appRunning() ? procStat(appPid()) : std::nullopt;
+}
 
 } // namespace e2e

@@ -32,7 +32,10 @@ namespace e2e {
 // Frame texts as they travel on the line (Latin-1, control characters as themselves).
 QString checksum(const QString &body);
 QString frame(int ch, const QString &cmd, const QString &item, const QString &data = QString());
-inline QString readFrame(int ch, const QString &item) { return frame(ch, QStringLiteral(" "), item); }
+inline QString readFrame(int ch, const QString &item)
+{
+    return frame(ch, QStringLiteral(" "), item);
+}
 inline QString writeFrame(int ch, const QString &item, const QString &data)
 {
     return frame(ch, QStringLiteral("P"), item, data);
@@ -46,20 +49,21 @@ QString frameItem(const QString &frame);
 
 // One line of the simulator's log.
 struct SimEvent {
-    double t = 0;       // monotonic seconds
-    QString tag;        // RX, TX, JUNK, EV
-    QString payload;    // RX/TX/JUNK unescaped to raw bytes; EV as logged
+    double t = 0;    // monotonic seconds
+    QString tag;     // RX, TX, JUNK, EV
+    QString payload; // RX/TX/JUNK unescaped to raw bytes; EV as logged
 };
 
 // CPU time and memory of a running process, from /proc.
 struct ProcStat {
     qint64 rssKb = 0;
     qint64 peakRssKb = 0;
-    double cpuSecs = 0;   // user + system
+    double cpuSecs = 0; // user + system
 };
 std::optional<ProcStat> procStat(qint64 pid);
 
-class Harness {
+class Harness
+{
 public:
     // Extra simulator arguments; "--link" is always added.
     explicit Harness(QStringList simArgs = {"--channels", "1-95", "--still"});
@@ -72,7 +76,7 @@ public:
 
     bool startSim();
     SimProcess &sim() { return m_sim; }
-    QString linkPath() const;                 // what QTR_COM1 names
+    QString linkPath() const; // what QTR_COM1 names
     // The serial layer's lock files of the link that exist now: one while the program
     // holds the port open, none after it closed it.
     QStringList portLockFiles() const;
@@ -80,8 +84,8 @@ public:
     // The program's own folders (fresh per harness).
     QString configHome() const;
     QString dataHome() const;
-    QString settingsPath() const;             // the program's INI file
-    QString programFolder() const;            // its data folder (chart files, History, Logging)
+    QString settingsPath() const;  // the program's INI file
+    QString programFolder() const; // its data folder (chart files, History, Logging)
 
     // The settings store as the program sees it, written before a start or read after a stop.
     void setSetting(const QString &key, const QString &value);
@@ -125,14 +129,14 @@ public:
     // after them.
     bool waitForNextRequest(int timeoutMs = 5000);
 
-    QList<SimEvent> simEvents() const;        // since the simulator's log was last cleared
+    QList<SimEvent> simEvents() const; // since the simulator's log was last cleared
 
     // This run's alarm history file(s), newest last, and its lines without CR LF.
     QStringList historyFiles() const;
     QString historyPath() const;
     QByteArray historyBytes() const;
     QStringList historyLines() const;
-    QStringList historyEvents() const;        // the lines after the two header lines
+    QStringList historyEvents() const; // the lines after the two header lines
 
     // The resident memory and CPU time of the running program.
     std::optional<ProcStat> appStat() const;

@@ -115,7 +115,7 @@ struct Program {
     SimProcess sim{{QStringLiteral("--channels"), QStringLiteral("1-95"), QStringLiteral("--still")}};
     std::unique_ptr<MainDisp> main;
     LineWork *line = nullptr;
-    int polls = 0;   // poll jobs so far
+    int polls = 0; // poll jobs so far
 
     Program()
     {
@@ -179,7 +179,8 @@ struct Program {
 
 } // namespace
 
-class tst_E2eExit : public QObject {
+class tst_E2eExit : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -317,7 +318,7 @@ void tst_E2eExit::storeUnwritable()
 {
     Harness h;
     QVERIFY(h.startSim());
-    QVERIFY(QDir().mkpath(h.settingsPath()));   // a folder where the store's file would be
+    QVERIFY(QDir().mkpath(h.settingsPath())); // a folder where the store's file would be
     QVERIFY(h.startApp());
     QVERIFY2(h.waitForPolling(), qPrintable(h.describe()));
     QVERIFY2(h.signalApp(SIGTERM), qPrintable(h.describe()));
@@ -338,7 +339,7 @@ void tst_E2eExit::endWhileJobRuns()
     qsizetype framesAtEnd = -1;
     p.inPollJob(1, [&] {
         p.main->endWithoutQuestion();
-        p.main->endWithoutQuestion();   // a second signal
+        p.main->endWithoutQuestion(); // a second signal
         savedInJob = p.exitSaved();
         linkInJob = p.line->jobRunning() && p.main->QTR100Com != nullptr;
         framesAtEnd = p.sim.received().size();
@@ -351,7 +352,7 @@ void tst_E2eExit::endWhileJobRuns()
     QCOMPARE(closed.count(), 1);
     QVERIFY(p.main->QTR100Com == nullptr);
     QCOMPARE(p.messages.texts, QStringList());
-    p.sim.command(S("ping"));   // whatever was sent has reached the simulator
+    p.sim.command(S("ping")); // whatever was sent has reached the simulator
     QCOMPARE(p.sim.received().size(), framesAtEnd);
     // Ended: nothing runs or is saved again.
     p.settings.remove(S("SSTab2"));
@@ -385,8 +386,7 @@ void tst_E2eExit::endWhileQuestionOpen()
     struct Asking : platform::MessageService {
         MainDisp *main = nullptr;
         QStringList texts;
-        platform::MsgAnswer show(const QString &text, const QString &, platform::MsgButtons,
-                                 platform::MsgIcon) override
+        platform::MsgAnswer show(const QString &text, const QString &, platform::MsgButtons, platform::MsgIcon) override
         {
             texts << text;
             main->endWithoutQuestion();

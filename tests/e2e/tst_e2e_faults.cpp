@@ -9,8 +9,8 @@
 #include <algorithm>
 
 using e2e::Harness;
-using e2e::SimEvent;
 using e2e::readFrame;
+using e2e::SimEvent;
 
 namespace {
 
@@ -25,12 +25,15 @@ bool startPolling(Harness &h)
     return h.startApp() && h.waitForPolling();
 }
 
-QString channelName(int ch) { return QStringLiteral("Ch%1").arg(ch + 1, 2, 10, QLatin1Char('0')); }
+QString channelName(int ch)
+{
+    return QStringLiteral("Ch%1").arg(ch + 1, 2, 10, QLatin1Char('0'));
+}
 
 // Requests and replies in line order, each reply paired with the request before it.
 struct Exchange {
     QString request;
-    QString reply;   // empty when none came
+    QString reply; // empty when none came
 };
 
 QList<Exchange> exchanges(const QList<SimEvent> &events)
@@ -79,7 +82,8 @@ bool settle(Harness &h)
 
 } // namespace
 
-class tst_E2eFaults : public QObject {
+class tst_E2eFaults : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -103,7 +107,7 @@ void tst_E2eFaults::silentController()
 {
     Harness h;
     QVERIFY2(startPolling(h), qPrintable(h.describe()));
-    constexpr int Silent = 2;   // channel 3
+    constexpr int Silent = 2; // channel 3
 
     h.sim().clearLog();
     h.sim().command(QStringLiteral("present 3 off"));
@@ -137,7 +141,8 @@ void tst_E2eFaults::silentController()
     }
     // Every other channel was polled all the while: at least five whole passes.
     asked.removeAt(Silent);
-    QVERIFY2(*std::min_element(asked.begin(), asked.end()) >= 5, qPrintable(QString::number(*std::min_element(asked.begin(), asked.end()))));
+    QVERIFY2(*std::min_element(asked.begin(), asked.end()) >= 5,
+             qPrintable(QString::number(*std::min_element(asked.begin(), asked.end()))));
     QCOMPARE(h.historyEvents(), QStringList());
 
     // Back again.
@@ -224,7 +229,7 @@ void tst_E2eFaults::checksumNoise()
         ++retried;
         if (!xs[i + 1].reply.isEmpty() && !e2e::replyChecksumOk(xs[i + 1].reply))
             bothFailed << channelName(e2e::frameChannel(xs[i].request));
-        ++i;   // the second try was judged here
+        ++i; // the second try was judged here
     }
     QVERIFY2(bad > 20, qPrintable(QString::number(bad)));
     QCOMPARE(retried + bothFailed.size(), bad);

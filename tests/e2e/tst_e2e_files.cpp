@@ -111,7 +111,10 @@ qint32 record(const QByteArray &file, int rec)
 }
 
 // The settings both files share (axis, period, Y limits, run flag, spares, divisions).
-bool isSharedRecord(int rec) { return (rec >= 96 && rec <= 99) || rec >= 195; }
+bool isSharedRecord(int rec)
+{
+    return (rec >= 96 && rec <= 99) || rec >= 195;
+}
 
 // Empty when the file holds the records of want. A shared record may instead hold the
 // value of alt (the other file's): the chart keeps those alike in both files when it
@@ -181,7 +184,8 @@ bool pinStatus(Harness &h, int number, int value)
 
 } // namespace
 
-class tst_E2eFiles : public QObject {
+class tst_E2eFiles : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -307,7 +311,7 @@ void tst_E2eFiles::alarmHistory()
 // existing one is read and left as it is.
 void tst_E2eFiles::chartFiles_data()
 {
-    QTest::addColumn<QByteArray>("pvBefore");   // empty: no file
+    QTest::addColumn<QByteArray>("pvBefore"); // empty: no file
     QTest::addColumn<QByteArray>("svBefore");
     QTest::addColumn<QByteArray>("pvAfter");
     QTest::addColumn<QByteArray>("svAfter");
@@ -392,8 +396,8 @@ void tst_E2eFiles::languageStart()
 
     const QStringList lines = h.historyLines();
     QCOMPARE(lines.size(), 4);
-    QCOMPARE(lines.at(0), QStringLiteral("\"QTR-100 Alarm history\",\"    Data  : \",\"%1\"")
-                              .arg(today.toString(dateForm)));
+    QCOMPARE(lines.at(0),
+             QStringLiteral("\"QTR-100 Alarm history\",\"    Data  : \",\"%1\"").arg(today.toString(dateForm)));
     QCOMPARE(eventMessages(lines.mid(2), QStringLiteral("Ch01")), want);
 
     QVERIFY(h.appRunning());
@@ -466,7 +470,7 @@ void tst_E2eFiles::settingsAndLoggingAcrossRestart()
     h.setSetting(QStringLiteral("log_start"), QStringLiteral("1"));
     h.setSetting(QStringLiteral("Check1"), QStringLiteral("1"));
     h.setSetting(QStringLiteral("Log_Filename"), logFile);
-    h.setSetting(QStringLiteral("Logtim"), QStringLiteral("0"));   // 10 s
+    h.setSetting(QStringLiteral("Logtim"), QStringLiteral("0")); // 10 s
     h.setSetting(QStringLiteral("LogName 0"), QStringLiteral("1"));
     h.setSetting(QStringLiteral("LogName 2"), QStringLiteral("1"));
     h.setSetting(QStringLiteral("Decimalpoint001"), QStringLiteral("2"));

@@ -62,7 +62,8 @@ QString frame(int ch, const QString &cmd, const QString &item, const QString &da
 
 // A message box the operator leaves standing: show() returns only once release() holds
 // (checked as the box's own event loop runs), or after waitMs.
-class StandingMessages : public platform::MessageService {
+class StandingMessages : public platform::MessageService
+{
 public:
     std::function<bool()> release;
     int waitMs = 10000;
@@ -142,12 +143,16 @@ struct Program {
     // Runs the event loop (and so the scheduler at full speed) until cond() holds.
     bool runUntil(const std::function<bool()> &cond, int ms) { return e2e::Harness::waitFor(cond, ms); }
 
-    QString held(int ch, const QString &code) { return sim.command(QStringLiteral("get %1 item %2").arg(ch + 1).arg(code)); }
+    QString held(int ch, const QString &code)
+    {
+        return sim.command(QStringLiteral("get %1 item %2").arg(ch + 1).arg(code));
+    }
 };
 
 } // namespace
 
-class tst_E2eInProcess : public QObject {
+class tst_E2eInProcess : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -169,11 +174,15 @@ private slots:
 void tst_E2eInProcess::entryDialogWriteReachesController_data()
 {
     QTest::addColumn<int>("row");
-    QTest::addColumn<QString>("keys");   // digits, 's' for "+/-"
+    QTest::addColumn<QString>("keys"); // digits, 's' for "+/-"
     QTest::addColumn<QString>("data");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("channel 2, 123") << 1 << "123" << "007B" << "123";
-    QTest::newRow("channel 20, -45") << 19 << "45s" << "FFD3" << "-45";
+    QTest::newRow("channel 2, 123") << 1 << "123"
+                                    << "007B"
+                                    << "123";
+    QTest::newRow("channel 20, -45") << 19 << "45s"
+                                     << "FFD3"
+                                     << "-45";
 }
 
 void tst_E2eInProcess::entryDialogWriteReachesController()
@@ -187,11 +196,12 @@ void tst_E2eInProcess::entryDialogWriteReachesController()
     QVERIFY(p.start());
     MainDisp &w = *p.main;
     QVERIFY(w.isVisible());
-    w.SSTab2->setCurrentIndex(2);            // setting display
-    w.settingPage()->Select_Command->setCurrentIndex(0);    // SV
+    w.SSTab2->setCurrentIndex(2);                        // setting display
+    w.settingPage()->Select_Command->setCurrentIndex(0); // SV
     QCOMPARE(p.model.Sel_item, 10);
     // The set value as the scan read it.
-    QVERIFY(p.runUntil([&] { return w.settingPage()->Setdata_Para[size_t(row)]->text() == QLatin1String("200"); }, 5000));
+    QVERIFY(
+        p.runUntil([&] { return w.settingPage()->Setdata_Para[size_t(row)]->text() == QLatin1String("200"); }, 5000));
 
     w.settingPage()->Command_change[size_t(row)]->click();
     Setting_Disp *d = w.settingDisp();
@@ -226,11 +236,16 @@ void tst_E2eInProcess::autoTuningEndRereads()
     QVERIFY(p.start());
     MainDisp &w = *p.main;
     w.SSTab2->setCurrentIndex(2);
-    constexpr int Row = 3;   // channel 4
+    constexpr int Row = 3; // channel 4
 
     p.sim.clearLog();
     w.settingPage()->Command_AT[Row]->click();
-    QVERIFY(p.runUntil([&] { return p.sim.received().contains(frame(Row, QStringLiteral("P"), QStringLiteral("0003"), QStringLiteral("0001"))); }, 5000));
+    QVERIFY(p.runUntil(
+        [&] {
+            return p.sim.received().contains(
+                frame(Row, QStringLiteral("P"), QStringLiteral("0003"), QStringLiteral("0001")));
+        },
+        5000));
     QVERIFY(p.runUntil([&] { return p.model.At_run[Row]; }, 5000));
     // Auto-tuning runs for two seconds at the controller; then the re-read (its first item
     // is the set value, which polling never reads).
@@ -238,7 +253,8 @@ void tst_E2eInProcess::autoTuningEndRereads()
     QVERIFY(p.runUntil([&] { return p.sim.received().contains(firstOfReread); }, 8000));
     QVERIFY(!p.model.At_run[Row]);
     QCOMPARE(p.model.Para_data[Row][11], qint16(0));
-    QVERIFY(p.runUntil([&] { return p.sim.received().size() > p.sim.received().lastIndexOf(firstOfReread) + 100; }, 5000));
+    QVERIFY(
+        p.runUntil([&] { return p.sim.received().size() > p.sim.received().lastIndexOf(firstOfReread) + 100; }, 5000));
     QCOMPARE(p.sim.received().count(firstOfReread), 1);
     QVERIFY(p.messages.texts.isEmpty());
 }
@@ -256,9 +272,8 @@ void tst_E2eInProcess::wrongAddressReplyNotStored()
 
     bool leaked = false;
     QSignalSpy errors(p.line, &LineWork::communicationErrorVisible);
-    QObject::connect(p.line, &LineWork::refreshRequested, p.line, [&] {
-        leaked = leaked || p.model.Pv_data[1] == 0x1234 || p.model.Pv_data[2] == 0x1234;
-    });
+    QObject::connect(p.line, &LineWork::refreshRequested, p.line,
+                     [&] { leaked = leaked || p.model.Pv_data[1] == 0x1234 || p.model.Pv_data[2] == 0x1234; });
     p.sim.clearLog();
     const QString pv2 = frame(1, QStringLiteral(" "), QStringLiteral("0080"));
     const QString pv3 = frame(2, QStringLiteral(" "), QStringLiteral("0080"));
@@ -280,10 +295,10 @@ void tst_E2eInProcess::wrongAddressReplyNotStored()
 void tst_E2eInProcess::faultTexts_data()
 {
     QTest::addColumn<QString>("fault");
-    QTest::addColumn<int>("replies");         // faulted replies to wait for
-    QTest::addColumn<QString>("history");     // message of the one history line, or none
-    QTest::addColumn<bool>("ng");             // panel 1 showed "NG"
-    QTest::addColumn<bool>("commError");      // the communication error text showed
+    QTest::addColumn<int>("replies");     // faulted replies to wait for
+    QTest::addColumn<QString>("history"); // message of the one history line, or none
+    QTest::addColumn<bool>("ng");         // panel 1 showed "NG"
+    QTest::addColumn<bool>("commError");  // the communication error text showed
     QTest::newRow("negative reply") << "nak 1 x1" << 1 << "Negative acknowledgement was returned from controller."
                                     << true << false;
     QTest::newRow("bad checksum on both tries") << "checksum x2" << 2 << "Checksum error occurred." << false << false;
@@ -324,7 +339,7 @@ void tst_E2eInProcess::faultTexts()
         shown << a.at(0).toString();
     QCOMPARE(shown.contains(QStringLiteral("NG")), ng);
     QCOMPARE(!error.isEmpty() && error.first().at(0).toBool(), commError);
-    QVERIFY(!w.Text_readmsg2->isVisible());   // hidden again after the next answer
+    QVERIFY(!w.Text_readmsg2->isVisible()); // hidden again after the next answer
     if (history.isEmpty()) {
         QCOMPARE(p.model.His_Row, 1);
     } else {
@@ -376,7 +391,7 @@ void tst_E2eInProcess::exitPath_data()
 {
     QTest::addColumn<bool>("yes");
     QTest::newRow("No") << false;
-    QTest::newRow("Yes") << true;   // keep last
+    QTest::newRow("Yes") << true; // keep last
 }
 
 void tst_E2eInProcess::exitPath()
@@ -394,7 +409,8 @@ void tst_E2eInProcess::exitPath()
 
     // What went out so far is all on record: a sentinel read behind it through the link.
     const QString sentinel = frame(0, QStringLiteral(" "), QStringLiteral("00A0"));
-    w.QTR100Com->RWcomm(QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("00A0"), QString(), 1);
+    w.QTR100Com->RWcomm(QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("00A0"),
+                        QString(), 1);
     p.sim.receivedBefore(sentinel);
 
     p.messages.answers << (yes ? platform::MsgAnswer::Yes : platform::MsgAnswer::No);
@@ -418,7 +434,7 @@ void tst_E2eInProcess::exitPath()
     QCOMPARE(w.QTR100Com, nullptr);
     QVERIFY(p.sim.writeAsProgram(sentinel.toLatin1()));
     QCOMPARE(p.sim.receivedBefore(sentinel), QStringList());
-    p.line = nullptr;   // shut down already
+    p.line = nullptr; // shut down already
 }
 
 QTEST_MAIN(tst_E2eInProcess)

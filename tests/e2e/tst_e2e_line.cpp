@@ -8,8 +8,8 @@
 
 #include <map>
 
-using e2e::Harness;
 using e2e::frame;
+using e2e::Harness;
 using e2e::readFrame;
 
 namespace {
@@ -19,12 +19,11 @@ const std::map<int, QString> &settingCodes()
 {
     static const std::map<int, QString> codes = [] {
         std::map<int, QString> m;
-        const char *list[] = {"0001", "0003", "0004", "0005", "0006", "0007", "0008", "0009", "000A", "000B",
-                              "000C", "000D", "000E", "000F", "0010", "0011", "0012", "0015", "0016", "0018",
-                              "0019", "001B", "001C", "001D", "001E", "001F", "0020", "0021", "0022", "0023",
-                              "0024", "0025", "0026", "0027", "0028", "0029", "002A", "002B", "002C", "0037",
-                              "0038", "0040", "0042", "0043", "0044", "0045", "0047", "0048", "0049", "004A",
-                              "004B", "004C", "004D", "0050"};
+        const char *list[] = {"0001", "0003", "0004", "0005", "0006", "0007", "0008", "0009", "000A", "000B", "000C",
+                              "000D", "000E", "000F", "0010", "0011", "0012", "0015", "0016", "0018", "0019", "001B",
+                              "001C", "001D", "001E", "001F", "0020", "0021", "0022", "0023", "0024", "0025", "0026",
+                              "0027", "0028", "0029", "002A", "002B", "002C", "0037", "0038", "0040", "0042", "0043",
+                              "0044", "0045", "0047", "0048", "0049", "004A", "004B", "004C", "004D", "0050"};
         for (int i = 0; i < 54; ++i)
             m[10 + i] = QString::fromLatin1(list[i]);
         return m;
@@ -54,17 +53,27 @@ QStringList readSetCodes(int opt, int opt2)
 QString pollCode(int pass, int opt)
 {
     switch (pass) {
-    case 0: return QStringLiteral("0080");
-    case 1: return QStringLiteral("0085");
-    case 2: return QStringLiteral("0003");
-    case 3: return QStringLiteral("0081");
-    case 4: return QString::fromLatin1((opt & 0x100) ? "0082" : "0080");
-    case 5: return QString::fromLatin1((opt & 0x20) ? "0088" : "0081");
-    default: return QString::fromLatin1((opt & 0x40) ? "0089" : "0080");
+    case 0:
+        return QStringLiteral("0080");
+    case 1:
+        return QStringLiteral("0085");
+    case 2:
+        return QStringLiteral("0003");
+    case 3:
+        return QStringLiteral("0081");
+    case 4:
+        return QString::fromLatin1((opt & 0x100) ? "0082" : "0080");
+    case 5:
+        return QString::fromLatin1((opt & 0x20) ? "0088" : "0081");
+    default:
+        return QString::fromLatin1((opt & 0x40) ? "0089" : "0080");
     }
 }
 
-QString show(const QString &f) { return SimProcess::escape(f); }
+QString show(const QString &f)
+{
+    return SimProcess::escape(f);
+}
 
 // First difference of two frame lists, for a readable failure.
 QString firstDifference(const QStringList &got, const QStringList &want)
@@ -82,7 +91,8 @@ QString firstDifference(const QStringList &got, const QStringList &want)
 
 } // namespace
 
-class tst_E2eLine : public QObject {
+class tst_E2eLine : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -198,7 +208,7 @@ void tst_E2eLine::frontKeyChangeRereads()
     QVERIFY(h.startApp());
     QVERIFY2(h.waitForPolling(), qPrintable(h.appExitDescription()));
 
-    constexpr int Ch = 6;   // channel 7
+    constexpr int Ch = 6; // channel 7
     h.sim().command(QStringLiteral("set 7 key 0001 150"));
     QVERIFY(h.sim().lastCommandOk());
     h.sim().clearLog();

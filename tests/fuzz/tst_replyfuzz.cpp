@@ -39,7 +39,10 @@ QString sum(const QString &body)
     return QStringLiteral("%1").arg((256 - s) & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
 }
 
-QString hex4(int v) { return QStringLiteral("%1").arg(v & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper(); }
+QString hex4(int v)
+{
+    return QStringLiteral("%1").arg(v & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper();
+}
 
 // A reply: first character, address, sub-address or NAK code, command type, item, data.
 QString reply(QChar first, int ch, QChar sub, QChar cmd, const QString &item, const QString &data)
@@ -49,7 +52,8 @@ QString reply(QChar first, int ch, QChar sub, QChar cmd, const QString &item, co
 }
 
 // Mutations of replies as a line or a confused controller makes them.
-class Fuzzer {
+class Fuzzer
+{
 public:
     explicit Fuzzer(quint32 seed) : m_rng(seed) {}
 
@@ -62,18 +66,24 @@ public:
     QString dataField()
     {
         switch (below(12)) {
-        case 0: return QStringLiteral("0x%1").arg(below(256), 2, 16, QLatin1Char('0'));
-        case 1: return QStringLiteral(" %1").arg(below(0x1000), 3, 16, QLatin1Char('0'));
-        case 2: return QStringLiteral("+%1").arg(below(0x1000), 3, 16, QLatin1Char('0'));
-        case 3: return QStringLiteral("-%1").arg(below(0x1000), 3, 16, QLatin1Char('0'));
-        case 4: return hex4(below(65536)).toLower();
+        case 0:
+            return QStringLiteral("0x%1").arg(below(256), 2, 16, QLatin1Char('0'));
+        case 1:
+            return QStringLiteral(" %1").arg(below(0x1000), 3, 16, QLatin1Char('0'));
+        case 2:
+            return QStringLiteral("+%1").arg(below(0x1000), 3, 16, QLatin1Char('0'));
+        case 3:
+            return QStringLiteral("-%1").arg(below(0x1000), 3, 16, QLatin1Char('0'));
+        case 4:
+            return hex4(below(65536)).toLower();
         case 5: {
             QString s;
             for (int i = 0; i < 4; ++i)
                 s += anyByte();
             return s;
         }
-        default: return hex4(below(65536));
+        default:
+            return hex4(below(65536));
         }
     }
 
@@ -92,13 +102,31 @@ public:
         for (int e = 0; e < edits; ++e) {
             const int at = r.isEmpty() ? 0 : below(int(r.size()));
             switch (below(7)) {
-            case 0: if (!r.isEmpty()) r[at] = anyByte(); break;
-            case 1: r.insert(at, anyByte()); break;
-            case 2: if (!r.isEmpty()) r.remove(at, 1); break;
-            case 3: r.truncate(at); break;
-            case 4: r.insert(at, QChar(chance(0.5) ? ACK : ETX)); break;
-            case 5: if (r.size() > 1) r[1] = QChar(char16_t(32 + below(95))); break;   // another address
-            default: if (r.size() > 7) r.replace(4, 4, kMonitorCodes[below(int(kMonitorCodes.size()))]); break;
+            case 0:
+                if (!r.isEmpty())
+                    r[at] = anyByte();
+                break;
+            case 1:
+                r.insert(at, anyByte());
+                break;
+            case 2:
+                if (!r.isEmpty())
+                    r.remove(at, 1);
+                break;
+            case 3:
+                r.truncate(at);
+                break;
+            case 4:
+                r.insert(at, QChar(chance(0.5) ? ACK : ETX));
+                break;
+            case 5:
+                if (r.size() > 1)
+                    r[1] = QChar(char16_t(32 + below(95)));
+                break; // another address
+            default:
+                if (r.size() > 7)
+                    r.replace(4, 4, kMonitorCodes[below(int(kMonitorCodes.size()))]);
+                break;
             }
         }
         return r;
@@ -118,10 +146,14 @@ public:
     QString exchangeResult(int ch, const QString &item)
     {
         switch (below(10)) {
-        case 0: return QString();
-        case 1: return QString(QChar(ESC));
-        case 2: return randomBytes();
-        default: return mutated(ch, item);
+        case 0:
+            return QString();
+        case 1:
+            return QString(QChar(ESC));
+        case 2:
+            return randomBytes();
+        default:
+            return mutated(ch, item);
         }
     }
 
@@ -133,11 +165,20 @@ private:
 int fieldWidth(QChar cmd, bool forCount)
 {
     switch (cmd.unicode()) {
-    case ' ': case '"': case '`': case 'a': return 4;
-    case 'b': return forCount ? 0 : 4;
-    case 'r': return forCount ? 4 : 0;
-    case '!': case '#': return 8;
-    default: return 0;
+    case ' ':
+    case '"':
+    case '`':
+    case 'a':
+        return 4;
+    case 'b':
+        return forCount ? 0 : 4;
+    case 'r':
+        return forCount ? 4 : 0;
+    case '!':
+    case '#':
+        return 8;
+    default:
+        return 0;
     }
 }
 
@@ -180,8 +221,8 @@ std::optional<qint16> strictValue(const QString &field)
     if (field.size() != 4)
         return std::nullopt;
     for (QChar c : field)
-        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F')) ||
-              (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
+              || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
             return std::nullopt;
     return qint16(quint16(field.toUInt(nullptr, 16)));
 }
@@ -198,13 +239,20 @@ qint16 &slot(Model &m, int ch, int item)
 {
     const size_t c = size_t(ch);
     switch (item) {
-    case 0: return m.Pv_data[c];
-    case 1: return m.Mv1_data[c];
-    case 2: return m.Mv2_data[c];
-    case 3: return m.Stat_data[c];
-    case 4: return m.Ct1_data[c];
-    case 5: return m.Ct2_data[c];
-    default: return m.Para_data[c][size_t(item)];
+    case 0:
+        return m.Pv_data[c];
+    case 1:
+        return m.Mv1_data[c];
+    case 2:
+        return m.Mv2_data[c];
+    case 3:
+        return m.Stat_data[c];
+    case 4:
+        return m.Ct1_data[c];
+    case 5:
+        return m.Ct2_data[c];
+    default:
+        return m.Para_data[c][size_t(item)];
     }
 }
 
@@ -217,7 +265,7 @@ struct Untouched {
     {
         Untouched u{m.Opt_data, m.Opt2_data, m.Model_data, m.Ch_noreply, m.Para_data};
         for (auto &row : u.para)
-            row[11] = 0;   // the AT state is polled
+            row[11] = 0; // the AT state is polled
         return u;
     }
     bool operator==(const Untouched &o) const
@@ -232,7 +280,7 @@ struct Rig {
     Model model;
     platform::Settings settings{dir.filePath(QStringLiteral("store.ini"))};
     platform::ManualClock clock{QDateTime(QDate(2024, 3, 7), QTime(9, 5, 0))};
-    QStringList messages;   // what the line asked the window to show
+    QStringList messages; // what the line asked the window to show
     STDComm comm;
     AlarmHistory history{model, settings, clock};
     LineExchange line{model, comm, history};
@@ -248,7 +296,8 @@ struct Rig {
 
 } // namespace
 
-class tst_ReplyFuzz : public QObject {
+class tst_ReplyFuzz : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -262,7 +311,7 @@ private slots:
 void tst_ReplyFuzz::fieldExtraction_data()
 {
     QTest::addColumn<quint32>("seed");
-    QTest::addColumn<bool>("raw");   // random bytes rather than mutated replies
+    QTest::addColumn<bool>("raw"); // random bytes rather than mutated replies
     QTest::newRow("mutated replies, seed 1") << 1u << false;
     QTest::newRow("mutated replies, seed 2") << 2u << false;
     QTest::newRow("random bytes") << 3u << true;
@@ -278,7 +327,7 @@ void tst_ReplyFuzz::fieldExtraction()
     for (int i = 0; i < 40000; ++i) {
         const int ch = f.below(95);
         QString r = raw ? f.randomBytes() : f.mutated(ch, kMonitorCodes[f.below(int(kMonitorCodes.size()))]);
-        if (raw && f.chance(0.5)) {   // long enough to have fields
+        if (raw && f.chance(0.5)) { // long enough to have fields
             r = QChar(ACK) + r;
             while (r.size() < 15)
                 r += f.anyByte();
@@ -330,21 +379,21 @@ void tst_ReplyFuzz::replyHandling()
         // The link hands over no reply from another channel or (positive) for another
         // item: for such a one the try runs out instead.
         const bool addressed = r.size() >= 2 && r.at(1) == QChar(char16_t(ch + 32));
-        if ((r.startsWith(QChar(NAK)) && !addressed) ||
-            (r.startsWith(QChar(ACK)) && !(addressed && r.size() >= 8 && r.mid(4, 4) == code)))
+        if ((r.startsWith(QChar(NAK)) && !addressed)
+            || (r.startsWith(QChar(ACK)) && !(addressed && r.size() >= 8 && r.mid(4, 4) == code)))
             r.clear();
 
         const Untouched before = Untouched::of(m);
         const qint16 old = slot(m, ch, item);
-        slot(m, ch, item) = qint16(0x7FFE);   // a value no reply below gives by chance often
+        slot(m, ch, item) = qint16(0x7FFE); // a value no reply below gives by chance often
         if (rig.line.judgeRead(r, ch) == LineExchange::Reply::Ack)
             rig.poll.ReadDataSet(r, ch, item);
         const qint16 now = slot(m, ch, item);
 
         if (now != qint16(0x7FFE)) {
             ++stored;
-            const bool answers = r.size() >= 8 && r.at(0) == QChar(ACK) && r.at(1) == QChar(char16_t(ch + 32)) &&
-                                 r.mid(4, 4) == code;
+            const bool answers = r.size() >= 8 && r.at(0) == QChar(ACK) && r.at(1) == QChar(char16_t(ch + 32))
+                                 && r.mid(4, 4) == code;
             const std::optional<qint16> v = readValue(r);
             if (!answers || !v || *v != now)
                 QFAIL(qPrintable(QStringLiteral("reply %1 to channel %2 item %3 stored %4")
@@ -418,7 +467,7 @@ void tst_ReplyFuzz::pollStepOnTheLine()
             const int ch = other ? f.below(ChCount) : wantCh;
             const QString code = other ? kMonitorCodes[f.below(int(kMonitorCodes.size()))] : wantCode;
             if (f.chance(0.04)) {
-                ++silent;   // nothing comes back: one time-out
+                ++silent; // nothing comes back: one time-out
             } else {
                 s.reply = f.mutated(ch, code).toLatin1();
                 if (f.chance(0.05))
@@ -447,7 +496,7 @@ void tst_ReplyFuzz::pollStepOnTheLine()
     m.Ch_noreply.fill(1);
     for (int ch : present) {
         m.Ch_noreply[size_t(ch)] = 0;
-        m.Opt_data[size_t(ch)] = 0x160;   // every pass reads another item
+        m.Opt_data[size_t(ch)] = 0x160; // every pass reads another item
     }
     m.Com_state = Com_poll;
 
@@ -467,7 +516,7 @@ void tst_ReplyFuzz::pollStepOnTheLine()
         if (now != old && !sent.count({ch, m.Item_code[size_t(item)], now}))
             QFAIL(qPrintable(QStringLiteral("channel %1 item %2 holds %3, never sent").arg(ch).arg(item).arg(now)));
         if (m.Com_state != Com_poll)
-            m.Com_state = Com_poll;   // a re-read posted by a status word: not this test's business
+            m.Com_state = Com_poll; // a re-read posted by a status word: not this test's business
         m.Pending.clear();
     }
     rig.comm.PortClose();

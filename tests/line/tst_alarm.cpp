@@ -13,7 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TstAlarm : public QObject {
+class TstAlarm : public QObject
+{
     Q_OBJECT
 
     struct Fixture {
@@ -48,14 +49,18 @@ private slots:
         QTest::newRow("AT bit never writes") << QList<int>{0x800, 0} << QStringList{};
         QTest::newRow("row order, not bit order")
             << QList<int>{0x2000 | 0x1000 | 0x400 | 0x200 | 0x100 | 0x80 | 0x20 | 0x10}
-            << QStringList{"Alarm 3 was turned on.", "Alarm 4 was turned on.", "Heater burnout alarm 2 was turned on.",
-                           "Loop break alarm was turned on.", "PV is in overscale.", "PV is in underscale.",
+            << QStringList{"Alarm 3 was turned on.",
+                           "Alarm 4 was turned on.",
+                           "Heater burnout alarm 2 was turned on.",
+                           "Loop break alarm was turned on.",
+                           "PV is in overscale.",
+                           "PV is in underscale.",
                            "Actuator short circuit alarm 1 was turned on.",
                            "Actuator short circuit alarm 2 was turned on."};
-        QTest::newRow("on then off")
-            << QList<int>{0x100, 0x200, 0}
-            << QStringList{"PV is in overscale.", "PV is now normal after overscale was released.",
-                           "PV is in underscale.", "PV is now normal after underscale is released."};
+        QTest::newRow("on then off") << QList<int>{0x100, 0x200, 0}
+                                     << QStringList{
+                                            "PV is in overscale.", "PV is now normal after overscale was released.",
+                                            "PV is in underscale.", "PV is now normal after underscale is released."};
         QTest::newRow("untested bits 0x1 0x2 0x4000 0x8000") << QList<int>{0xC003, 0} << QStringList{};
     }
     void statusChanges()
@@ -98,10 +103,14 @@ private slots:
         QTest::addColumn<QDateTime>("t");
         QTest::addColumn<QString>("time");
         QTest::addColumn<QString>("date");
-        QTest::newRow("after midnight") << QDateTime(QDate(2024, 3, 7), QTime(0, 30, 5)) << "12:30:5 AM" << "2024/3/7";
-        QTest::newRow("afternoon") << QDateTime(QDate(2024, 12, 31), QTime(15, 5, 7)) << "3:5:7 PM" << "2024/12/31";
-        QTest::newRow("noon") << QDateTime(QDate(2025, 1, 1), QTime(12, 0, 0)) << "12:0:0 PM" << "2025/1/1";
-        QTest::newRow("morning") << QDateTime(QDate(2025, 10, 9), QTime(11, 59, 59)) << "11:59:59 AM" << "2025/10/9";
+        QTest::newRow("after midnight") << QDateTime(QDate(2024, 3, 7), QTime(0, 30, 5)) << "12:30:5 AM"
+                                        << "2024/3/7";
+        QTest::newRow("afternoon") << QDateTime(QDate(2024, 12, 31), QTime(15, 5, 7)) << "3:5:7 PM"
+                                   << "2024/12/31";
+        QTest::newRow("noon") << QDateTime(QDate(2025, 1, 1), QTime(12, 0, 0)) << "12:0:0 PM"
+                              << "2025/1/1";
+        QTest::newRow("morning") << QDateTime(QDate(2025, 10, 9), QTime(11, 59, 59)) << "11:59:59 AM"
+                                 << "2025/10/9";
     }
     void timeAndDateTexts()
     {
@@ -120,10 +129,12 @@ private slots:
         f.history.History_Write("NAK", 11, 0);
         f.history.History_Write("CHKSUM", 94, 0);
         f.history.History_Write("Bogus", 0, -1);
-        QCOMPARE(f.file(), QByteArray("\"3:5:7 PM\",\"Oven \"\"A\"\" 2\",\"Negative acknowledgement was returned from controller.\"\r\n"
-                                      "\"3:5:7 PM\",\"Oven \"\"A\"\" 2\",\"Negative acknowledgement was returned from controller.\"\r\n"
-                                      "\"3:5:7 PM\",\"Ch95\",\"Checksum error occurred.\"\r\n"
-                                      "\"3:5:7 PM\",\"Ch01\",\"\"\r\n"));
+        QCOMPARE(f.file(),
+                 QByteArray(
+                     "\"3:5:7 PM\",\"Oven \"\"A\"\" 2\",\"Negative acknowledgement was returned from controller.\"\r\n"
+                     "\"3:5:7 PM\",\"Oven \"\"A\"\" 2\",\"Negative acknowledgement was returned from controller.\"\r\n"
+                     "\"3:5:7 PM\",\"Ch95\",\"Checksum error occurred.\"\r\n"
+                     "\"3:5:7 PM\",\"Ch01\",\"\"\r\n"));
         QCOMPARE(f.model.His_Data[2][1], QString("Oven \"A\"\n2"));
     }
 
@@ -147,7 +158,7 @@ private slots:
     // The window shows the report once the job has returned (tst_construction).
     void failingFileReportedOncePerStreak_data()
     {
-        QTest::addColumn<QString>("bad");      // relative to the fixture's folder, or absolute
+        QTest::addColumn<QString>("bad"); // relative to the fixture's folder, or absolute
         QTest::addColumn<bool>("refused");
         QTest::newRow("folder missing") << "missing/His.txt" << false;
         QTest::newRow("folder is a file") << "store.ini/His.txt" << false;
@@ -215,7 +226,8 @@ private slots:
         {
             QFile h(f.model.His_File);
             QVERIFY(h.open(QIODevice::WriteOnly));
-            h.write("\"QTR-100 Alarm history\",\"    Data  : \",\"2024/03/07\"\r\n\"Time\",\"Channel\",\"Contain\"\r\n");
+            h.write(
+                "\"QTR-100 Alarm history\",\"    Data  : \",\"2024/03/07\"\r\n\"Time\",\"Channel\",\"Contain\"\r\n");
         }
         QFile reader(f.model.His_File);
         QVERIFY(reader.open(QIODevice::ReadOnly));

@@ -9,7 +9,8 @@
 
 using namespace linetest;
 
-class TstLine : public QObject {
+class TstLine : public QObject
+{
     Q_OBJECT
 private slots:
     // The connection test: one PV read of the first address, as exact bytes.
@@ -29,11 +30,21 @@ private slots:
         QTest::addColumn<QString>("storedPort");
         QTest::addColumn<QString>("storedSpeed");
         QTest::addColumn<int>("timeout");
-        QTest::newRow("speed 38400") << "COM1" << "38400" << 3 << "COM1" << "9600" << 300;
-        QTest::newRow("port lower case") << "com1" << "9600" << 1 << "COM1" << "9600" << 100;
-        QTest::newRow("19200 kept") << "COM1" << "19200" << 11 << "COM1" << "19200" << 1500;
-        QTest::newRow("choice 14") << "COM1" << "9600" << 14 << "COM1" << "9600" << 4000;
-        QTest::newRow("choice outside 1..14 keeps the time-out") << "COM1" << "9600" << 0 << "COM1" << "9600" << 100;
+        QTest::newRow("speed 38400") << "COM1"
+                                     << "38400" << 3 << "COM1"
+                                     << "9600" << 300;
+        QTest::newRow("port lower case") << "com1"
+                                         << "9600" << 1 << "COM1"
+                                         << "9600" << 100;
+        QTest::newRow("19200 kept") << "COM1"
+                                    << "19200" << 11 << "COM1"
+                                    << "19200" << 1500;
+        QTest::newRow("choice 14") << "COM1"
+                                   << "9600" << 14 << "COM1"
+                                   << "9600" << 4000;
+        QTest::newRow("choice outside 1..14 keeps the time-out") << "COM1"
+                                                                 << "9600" << 0 << "COM1"
+                                                                 << "9600" << 100;
     }
     void storedSettingsApplied()
     {
@@ -170,7 +181,7 @@ private slots:
         QVERIFY(rig.startSimOnly());
         rig.work->communicate();
         QCOMPARE(rig.model.Com_state, int(Com_start));
-        rig.model.Com_state = Com_poll;   // as after a scan that found nothing
+        rig.model.Com_state = Com_poll; // as after a scan that found nothing
         rig.model.Ch_noreply.fill(1);
         QSignalSpy refresh(rig.work.get(), &LineWork::refreshRequested);
         QElapsedTimer wall;
@@ -214,7 +225,7 @@ private slots:
         QVERIFY(rig.model.post(all));
         rig.tick(2);
         QVERIFY(!rig.model.Write_busy);
-        QCOMPARE(rig.model.Para_data[0][10], qint16(0));   // not confirmed: last value seen
+        QCOMPARE(rig.model.Para_data[0][10], qint16(0)); // not confirmed: last value seen
         QVERIFY(rig.work->line().portLost());
 
         QVERIFY(!rig.sim.command("reopen").isEmpty());

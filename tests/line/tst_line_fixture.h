@@ -33,8 +33,14 @@ inline QString frame(int ch, const QString &cmd, const QString &item, const QStr
     const QString body = QString(QChar(char16_t(ch + 32))) + QLatin1Char(' ') + cmd + item + data;
     return QChar(0x02) + body + sum(body) + QChar(0x03);
 }
-inline QString read(int ch, const QString &item) { return frame(ch, QStringLiteral(" "), item); }
-inline QString write(int ch, const QString &item, const QString &data) { return frame(ch, QStringLiteral("P"), item, data); }
+inline QString read(int ch, const QString &item)
+{
+    return frame(ch, QStringLiteral(" "), item);
+}
+inline QString write(int ch, const QString &item, const QString &data)
+{
+    return frame(ch, QStringLiteral("P"), item, data);
+}
 
 // A positive reply to a read as a controller frames it, and the hexadecimal text the
 // simulator's "garbage-before" fault takes to put it on the line ahead of the real reply.
@@ -43,7 +49,10 @@ inline QString ackReply(int ch, const QString &item, const QString &data)
     const QString body = QString(QChar(char16_t(ch + 32))) + QStringLiteral("  ") + item + data;
     return QChar(0x06) + body + sum(body) + QChar(0x03);
 }
-inline QString hexOf(const QString &bytes) { return QString::fromLatin1(bytes.toLatin1().toHex()); }
+inline QString hexOf(const QString &bytes)
+{
+    return QString::fromLatin1(bytes.toLatin1().toHex());
+}
 
 // Lines of a history file after its two header lines, without CR LF.
 inline QStringList historyLines(const QString &path)
@@ -66,14 +75,14 @@ struct Rig {
     STDCommPtr comm = createSTDComm();
     SimProcess sim;
     std::unique_ptr<LineWork> work;
-    int beeps = 0;   // beeps the line work asked the window for
+    int beeps = 0; // beeps the line work asked the window for
 
     explicit Rig(QStringList simArgs = {}) : sim(simArgs << QStringLiteral("--still"))
     {
         setLanguage(Language::English);
-        model.Time_Count = 1;   // 100 ms
+        model.Time_Count = 1; // 100 ms
         model.His_File = dir.filePath("His_2024_3_7_9_5.txt");
-        comm->setEventsCheck(true);   // as the run loop sets it: exchanges block
+        comm->setEventsCheck(true); // as the run loop sets it: exchanges block
         work = std::make_unique<LineWork>(model, *comm, settings, clock);
         QObject::connect(work.get(), &LineWork::beepRequested, [this] { ++beeps; });
     }
@@ -132,7 +141,8 @@ struct Rig {
     {
         const QString sentinel = read(0, QStringLiteral("00A0"));
         if (comm->CommID() >= 0)
-            comm->RWcomm(QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("00A0"), QString(), 1);
+            comm->RWcomm(QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("00A0"),
+                         QString(), 1);
         else
             sim.writeAsProgram(sentinel.toLatin1());
         return sim.receivedBefore(sentinel);

@@ -7,7 +7,8 @@
 
 using namespace linetest;
 
-class TstPoll : public QObject {
+class TstPoll : public QObject
+{
     Q_OBJECT
 private slots:
     void rotationByOptionWord_data()
@@ -55,8 +56,8 @@ private slots:
         rig.model.Poll_type = 6;
         rig.model.Poll_ch = 3;
         rig.tick(5);
-        QCOMPARE(rig.received(5), (QStringList{read(3, "0080"), read(94, "0080"), read(0, "0080"), read(3, "0080"),
-                                               read(94, "0080")}));
+        QCOMPARE(rig.received(5),
+                 (QStringList{read(3, "0080"), read(94, "0080"), read(0, "0080"), read(3, "0080"), read(94, "0080")}));
         QCOMPARE(rig.model.Poll_ch, 0);
         QCOMPARE(rig.model.Poll_type, 1);
         rig.tick(1);
@@ -92,21 +93,21 @@ private slots:
         QTest::addColumn<bool>("commError");
         QTest::addColumn<bool>("stored");
         QTest::newRow("ACK") << "none" << QStringList{"OK"} << QStringList{} << false << true;
-        QTest::newRow("NAK") << "nak 4" << QStringList{"NG"}
-                             << QStringList{"\"9:5:0 AM\",\"Ch01\",\"Negative acknowledgement was returned from controller.\""}
-                             << false << false;
-        QTest::newRow("checksum both tries") << "checksum" << QStringList{}
-                                             << QStringList{"\"9:5:0 AM\",\"Ch01\",\"Checksum error occurred.\""}
-                                             << false << false;
+        QTest::newRow("NAK")
+            << "nak 4" << QStringList{"NG"}
+            << QStringList{"\"9:5:0 AM\",\"Ch01\",\"Negative acknowledgement was returned from controller.\""} << false
+            << false;
+        QTest::newRow("checksum both tries")
+            << "checksum" << QStringList{} << QStringList{"\"9:5:0 AM\",\"Ch01\",\"Checksum error occurred.\""} << false
+            << false;
         QTest::newRow("no reply") << "noreply" << QStringList{} << QStringList{} << true << false;
-        QTest::newRow("reply under another address") << "wrongaddr 2" << QStringList{} << QStringList{} << true << false;
+        QTest::newRow("reply under another address")
+            << "wrongaddr 2" << QStringList{} << QStringList{} << true << false;
         // Another exchange's frame ahead of the reply is dropped; the reply is taken.
-        QTest::newRow("another channel's reply first")
-            << "garbage-before " + hexOf(ackReply(1, "0080", "03E7")) << QStringList{"OK"} << QStringList{} << false
-            << true;
-        QTest::newRow("a reply for another item first")
-            << "garbage-before " + hexOf(ackReply(0, "0085", "0004")) << QStringList{"OK"} << QStringList{} << false
-            << true;
+        QTest::newRow("another channel's reply first") << "garbage-before " + hexOf(ackReply(1, "0080", "03E7"))
+                                                       << QStringList{"OK"} << QStringList{} << false << true;
+        QTest::newRow("a reply for another item first") << "garbage-before " + hexOf(ackReply(0, "0085", "0004"))
+                                                        << QStringList{"OK"} << QStringList{} << false << true;
         // A positive reply whose data is not one four-digit field: judged like a garbled one.
         const QString garbled = "\"9:5:0 AM\",\"Ch01\",\"Checksum error occurred.\"";
         for (const char *data : {"", "04D", "004D2", "04D204D2", "04G2", "+4D2"})
@@ -134,7 +135,7 @@ private slots:
         QStringList texts;
         for (const auto &a : panel)
             texts << a.first().toString();
-        texts.removeAll(QString());   // the step empties panel 1 before its exchange
+        texts.removeAll(QString()); // the step empties panel 1 before its exchange
         QCOMPARE(texts, panel1);
         QCOMPARE(rig.history(), history);
         QCOMPARE(rig.model.Com_err, commError);
@@ -255,7 +256,7 @@ private slots:
         rig.model.Poll_type = 1;
         rig.tick();
         QCOMPARE(rig.model.Stat_data[0], qint16(0x0004));
-        QCOMPARE(rig.history().size(), 1);   // alarm 1 on
+        QCOMPARE(rig.history().size(), 1); // alarm 1 on
         rig.sim.command("fault 1 garbage-before " + hexOf(ackReply(0, "0085", data)) + " x1");
         QVERIFY(rig.sim.lastCommandOk());
         rig.model.Poll_type = 1;

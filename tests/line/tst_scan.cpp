@@ -6,14 +6,15 @@
 
 using namespace linetest;
 
-class TstScan : public QObject {
+class TstScan : public QObject
+{
     Q_OBJECT
 
     // The exchanges of one present channel, as the controllers must see them.
     static QStringList presentChannelFrames(const Model &m, int ch)
     {
-        QStringList f{read(ch, "0000"), read(ch, "00A2"), read(ch, "00A1"), write(ch, "0000", "0001"),
-                      frame(ch, "a", ""), frame(ch, "q", "0000", "0000")};
+        QStringList f{read(ch, "0000"),          read(ch, "00A2"),   read(ch, "00A1"),
+                      write(ch, "0000", "0001"), frame(ch, "a", ""), frame(ch, "q", "0000", "0000")};
         for (int k : Read_set(m, ch))
             f << read(ch, m.Item_code[size_t(k)]);
         return f;
@@ -75,7 +76,7 @@ private slots:
             QCOMPARE(rig.model.Ch_noreply[size_t(ch)], qint16(ch == 0 || ch == 2 ? 0 : 1));
         QCOMPARE(rig.model.Model_data[0], qint16(0x0123));
         QCOMPARE(rig.model.Opt2_data[2], qint16(0x10));
-        QCOMPARE(rig.model.Opt_data[0], qint16(0x160 | 0x600));   // only 0x200 and 0x400 of "a"
+        QCOMPARE(rig.model.Opt_data[0], qint16(0x160 | 0x600)); // only 0x200 and 0x400 of "a"
         QCOMPARE(rig.model.Unit_str[0], QString("degC"));
         QCOMPARE(rig.model.Unit_str[2], QString("%"));
         QCOMPARE(rig.model.Dp_data[0], qint16(0));
@@ -130,7 +131,7 @@ private slots:
     {
         Rig rig({"--channels", "1-3"});
         QVERIFY(rig.open());
-        rig.comm->setTimeOut(40);   // as above
+        rig.comm->setTimeOut(40); // as above
         rig.sim.command("set 2 model 0x0222");
         rig.sim.command("set 2 opt 0x160");
         rig.sim.command("fault 2 garbage-before " + hexOf(ackReply(2, "0000", "0101")));

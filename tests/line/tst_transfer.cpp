@@ -10,7 +10,8 @@
 
 using namespace linetest;
 
-class TstTransfer : public QObject {
+class TstTransfer : public QObject
+{
     Q_OBJECT
 
     static ComRequest job(int state, int ch)
@@ -110,7 +111,7 @@ private slots:
         rig.present({0});
         rig.model.Com_state = Com_reread;
         rig.model.ReRead_ch = 0;
-        rig.tick();   // the controller's settings, as a scan would read them
+        rig.tick(); // the controller's settings, as a scan would read them
         const qint16 held = rig.model.Para_data[0][12];
         rig.sim.command("fault 1 noreply");
         rig.model.Para_data[0][12] = qint16(held + 7);
@@ -153,7 +154,8 @@ private slots:
         QTest::newRow("none") << QList<int>{} << QStringList{};
         // 11, 18 and 54 are not in the chain: never sent whatever their boxes say.
         QTest::newRow("some, chain order") << QList<int>{63, 10, 29, 11, 18, 54} << QStringList{"0018", "0001", "0050"};
-        QTest::newRow("55 to 57 before 60") << QList<int>{61, 60, 57, 55} << QStringList{"0045", "0048", "004B", "004C"};
+        QTest::newRow("55 to 57 before 60")
+            << QList<int>{61, 60, 57, 55} << QStringList{"0045", "0048", "004B", "004C"};
     }
     void sendSelTickedItems()
     {
@@ -236,13 +238,13 @@ private slots:
         rig.model.Com_state = Com_poll;
         rig.model.Para_data[0][10] = 100;
         QVERIFY(rig.model.postWrite(0, 10));
-        rig.model.Para_data[0][10] = 101;   // a second post of the same item keeps its own value
+        rig.model.Para_data[0][10] = 101; // a second post of the same item keeps its own value
         QVERIFY(rig.model.postWrite(0, 10));
         QVERIFY(rig.model.post(job(Com_sendAll, 1)));
         rig.tick(3);
         const QStringList r = rig.received(2 + 2 + 53);
-        QCOMPARE(r.mid(0, 4), (QStringList{write(0, "0001", "0064"), read(0, "0001"), write(0, "0001", "0065"),
-                                           read(0, "0001")}));
+        QCOMPARE(r.mid(0, 4),
+                 (QStringList{write(0, "0001", "0064"), read(0, "0001"), write(0, "0001", "0065"), read(0, "0001")}));
         QCOMPARE(r.value(4), write(1, "0044", LineExchange::hex4(rig.model.Para_data[1][54])));
         QCOMPARE(r.size(), 57);
         QCOMPARE(rig.model.Com_state, int(Com_poll));
@@ -271,9 +273,8 @@ private slots:
         QCOMPARE(keyText.size(), 1);
         QCOMPARE(keyText.first().first().toBool(), true);
         const QStringList r = rig.received();
-        QCOMPARE(r.mid(0, 5), (QStringList{write(0, "0000", "9999"), write(1, "0000", "9999"),
-                                           write(5, "0000", "9999"), write(5, "0000", "9999"),
-                                           write(5, "0000", "9999")}));
+        QCOMPARE(r.mid(0, 5), (QStringList{write(0, "0000", "9999"), write(1, "0000", "9999"), write(5, "0000", "9999"),
+                                           write(5, "0000", "9999"), write(5, "0000", "9999")}));
         QCOMPARE(r.value(5), read(0, "0000"));
         QCOMPARE(r.count(read(94, "0000")), 1);
         QCOMPARE(rig.beeps, 1);

@@ -21,9 +21,8 @@ void sleepMs(int ms)
 {
     if (ms <= 0)
         return;
-    timespec ts {ms / 1000, long(ms % 1000) * 1000000L};
-    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-    }
+    timespec ts{ms / 1000, long(ms % 1000) * 1000000L};
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {}
 }
 
 // Gives up when the other side has stopped reading for two seconds.
@@ -71,7 +70,7 @@ long long nowMs()
         if (fds[0].revents)
             _exit(0);
         if (!(fds[1].revents & POLLIN)) {
-            sleepMs(1);   // no reader on the other side yet
+            sleepMs(1); // no reader on the other side yet
             continue;
         }
         const ssize_t n = ::read(master, buf, sizeof buf);
@@ -129,7 +128,7 @@ PtyPeer::PtyPeer()
         m_master = m_slave = -1;
         return;
     }
-    termios tio {};
+    termios tio{};
     ::tcgetattr(m_slave, &tio);
     ::cfmakeraw(&tio);
     ::tcsetattr(m_slave, TCSANOW, &tio);
@@ -172,7 +171,7 @@ void PtyPeer::stop()
     QByteArray raw;
     char buf[4096];
     for (int idleMs = 0;;) {
-        pollfd fd {m_log[0], POLLIN, 0};
+        pollfd fd{m_log[0], POLLIN, 0};
         if (::poll(&fd, 1, 100) == 0) {
             idleMs += 100;
             if (idleMs >= 3000)
@@ -186,7 +185,7 @@ void PtyPeer::stop()
         }
         if (n < 0 && errno == EINTR)
             continue;
-        break;   // EOF: the child has gone
+        break; // EOF: the child has gone
     }
     ::waitpid(m_child, nullptr, 0);
     m_child = -1;

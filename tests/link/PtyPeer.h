@@ -13,12 +13,12 @@ class PtyPeer
 {
 public:
     struct Step {
-        QByteArray reply;       // bytes written back
-        int delayMs = 0;        // before the first byte
-        int chunk = 0;          // bytes per write, 0 = all at once
-        int gapMs = 0;          // between chunks
-        int floodMs = 0;        // after the reply: noise without ETX for this long
-        bool vanish = false;    // the device goes away instead of answering
+        QByteArray reply;    // bytes written back
+        int delayMs = 0;     // before the first byte
+        int chunk = 0;       // bytes per write, 0 = all at once
+        int gapMs = 0;       // between chunks
+        int floodMs = 0;     // after the reply: noise without ETX for this long
+        bool vanish = false; // the device goes away instead of answering
     };
 
     PtyPeer();
@@ -32,19 +32,19 @@ public:
     // deaf: never reads the line (output backs up on the link's side).
     void start(const QList<Step> &script, bool deaf = false);
     void stop();
-    QList<QByteArray> received();                 // request frames, in order (stops the child first)
-    void write(const QByteArray &bytes);          // from the test process, now
+    QList<QByteArray> received();        // request frames, in order (stops the child first)
+    void write(const QByteArray &bytes); // from the test process, now
     // Waits, without running any event loop, until the link's side of the line holds at
     // least `bytes` unread characters (what the peer or write() sent has arrived there);
     // false after timeoutMs. The link takes nothing from the line meanwhile, as long as no
     // event loop runs.
     bool waitArrived(int bytes, int timeoutMs = 2000) const;
-    void vanish();                                // close every master side: the device is gone
-    void releaseMaster();                         // only the child keeps the line; it goes when the child does
+    void vanish();        // close every master side: the device is gone
+    void releaseMaster(); // only the child keeps the line; it goes when the child does
 
 private:
     int m_master = -1;
-    int m_slave = -1;          // held so the line exists before and between opens
+    int m_slave = -1; // held so the line exists before and between opens
     int m_log[2] = {-1, -1};
     int m_ctl[2] = {-1, -1};
     pid_t m_child = -1;

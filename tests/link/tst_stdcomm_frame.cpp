@@ -36,16 +36,22 @@ void TstStdcommFrame::makeSum_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("sum");
-    QTest::newRow("empty") << "" << "00";
-    QTest::newRow("one space") << " " << "E0";
-    QTest::newRow("PV read body") << "   0080" << "D8";
+    QTest::newRow("empty") << ""
+                           << "00";
+    QTest::newRow("one space") << " "
+                               << "E0";
+    QTest::newRow("PV read body") << "   0080"
+                                  << "D8";
     QTest::newRow("leading zero kept") << QString("\x01") + QChar(0x0A) << "F5";
     QTest::newRow("below 10h padded") << QString(QChar(0xF5)) << "0B";
-    QTest::newRow("sum of 1 gives FF") << "\x01" << "FF";
+    QTest::newRow("sum of 1 gives FF") << "\x01"
+                                       << "FF";
     QTest::newRow("wraps to exactly 256") << QString(QChar(0x80)) + QChar(0x80) << "00";
-    QTest::newRow("upper case hex") << "V" << "AA";
+    QTest::newRow("upper case hex") << "V"
+                                    << "AA";
     QTest::newRow("high bytes wrap") << QString(QChar(0xFF)) + QChar(0xFF) << "02";
-    QTest::newRow("write body") << "! P001000FA" << "C7";
+    QTest::newRow("write body") << "! P001000FA"
+                                << "C7";
 }
 
 void TstStdcommFrame::makeSum()
@@ -67,12 +73,15 @@ void TstStdcommFrame::makeFrame_data()
         << QStringList{"~", " ", " ", "0081", ""} << QByteArray::fromHex("027e202030303831373903");
     QTest::newRow("start-up a without item")
         << QStringList{" ", " ", "a", "", ""} << QByteArray::fromHex("02202061354603");
-    QTest::newRow("start-up q") << QStringList{" ", " ", "q", "0000", ""} << QByteArray::fromHex("0220207130303030384603");
+    QTest::newRow("start-up q") << QStringList{" ", " ", "q", "0000", ""}
+                                << QByteArray::fromHex("0220207130303030384603");
     QTest::newRow("write -1") << QStringList{"~", " ", "P", "00A0", "FFFF"}
                               << QByteArray::fromHex("027e20503030413046464646323903");
     QTest::newRow("all empty") << QStringList{"", "", "", "", ""} << QByteArray::fromHex("02303003");
     QTest::newRow("fields joined unchecked") << QStringList{"AB", "", "xyz", "1", "2"}
-                                             << QByteArray("\x02" "ABxyz12") + STDComm::MakeSum("ABxyz12").toLatin1() + "\x03";
+                                             << QByteArray("\x02"
+                                                           "ABxyz12")
+                                                    + STDComm::MakeSum("ABxyz12").toLatin1() + "\x03";
 }
 
 void TstStdcommFrame::makeFrame()
@@ -200,7 +209,9 @@ void TstStdcommFrame::portAndFlowChecks()
             QCOMPARE(e.text(), QString::fromUtf8("このプロパティにはCOM1～COM8までの値を代入してください。"));
         } else {
             QCOMPARE(e.number(), 30006);
-            QCOMPARE(e.text(), QString::fromUtf8("このプロパティには None, Xon/Xoff, RTS/CTS, RTSXonXoff 中の一つを代入してください"));
+            QCOMPARE(
+                e.text(),
+                QString::fromUtf8("このプロパティには None, Xon/Xoff, RTS/CTS, RTSXonXoff 中の一つを代入してください"));
         }
         QVERIFY(QByteArray(e.what()).startsWith(QByteArray::number(e.number())));
     }
@@ -288,15 +299,24 @@ void TstStdcommFrame::openRejectsBadSettings_data()
 {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("value");
-    QTest::newRow("speed 38400") << "BaudRate" << "38400";
-    QTest::newRow("speed 1200") << "BaudRate" << "1200";
-    QTest::newRow("speed with blank") << "BaudRate" << "9600 ";
-    QTest::newRow("parity mark") << "Pality" << "MARK";
-    QTest::newRow("parity E") << "Pality" << "E";
-    QTest::newRow("data bits 9") << "DataBit" << "9";
-    QTest::newRow("data bits 5") << "DataBit" << "5";
-    QTest::newRow("stop bits 1.5") << "StopBit" << "1.5";
-    QTest::newRow("stop bits 0") << "StopBit" << "0";
+    QTest::newRow("speed 38400") << "BaudRate"
+                                 << "38400";
+    QTest::newRow("speed 1200") << "BaudRate"
+                                << "1200";
+    QTest::newRow("speed with blank") << "BaudRate"
+                                      << "9600 ";
+    QTest::newRow("parity mark") << "Pality"
+                                 << "MARK";
+    QTest::newRow("parity E") << "Pality"
+                              << "E";
+    QTest::newRow("data bits 9") << "DataBit"
+                                 << "9";
+    QTest::newRow("data bits 5") << "DataBit"
+                                 << "5";
+    QTest::newRow("stop bits 1.5") << "StopBit"
+                                   << "1.5";
+    QTest::newRow("stop bits 0") << "StopBit"
+                                 << "0";
 }
 
 void TstStdcommFrame::openRejectsBadSettings()
@@ -306,10 +326,14 @@ void TstStdcommFrame::openRejectsBadSettings()
     // The setting is checked before any device is touched.
     qputenv("QTR_COM1", "/nonexistent/qtr-no-device");
     STDComm comm;
-    if (setting == "BaudRate") comm.setBaudRate(value);
-    if (setting == "Pality") comm.setPality(value);
-    if (setting == "DataBit") comm.setDataBit(value);
-    if (setting == "StopBit") comm.setStopBit(value);
+    if (setting == "BaudRate")
+        comm.setBaudRate(value);
+    if (setting == "Pality")
+        comm.setPality(value);
+    if (setting == "DataBit")
+        comm.setDataBit(value);
+    if (setting == "StopBit")
+        comm.setStopBit(value);
     try {
         comm.PortOpen();
         QFAIL("no error raised");
@@ -334,7 +358,7 @@ void TstStdcommFrame::openMissingDevice()
     qputenv("QTR_COM3", device);
     STDComm comm;
     comm.setPort("COM3");
-    for (int i = 0; i < 2; ++i) {   // and again: the object stays usable
+    for (int i = 0; i < 2; ++i) { // and again: the object stays usable
         try {
             comm.PortOpen();
             QFAIL("no error raised");
@@ -356,7 +380,7 @@ void TstStdcommFrame::lineCallsOnClosedPort()
     } catch (const STDCommError &e) {
         QCOMPARE(e.number(), int(STDCommError::LineFailed));
     }
-    QCOMPARE(comm.RWcomm(" ", " ", " ", "0080", "", 0), QString());   // nothing to send
+    QCOMPARE(comm.RWcomm(" ", " ", " ", "0080", "", 0), QString()); // nothing to send
     comm.RecvBufClear();
     comm.SendBufClear();
     comm.PortClose();

@@ -27,7 +27,10 @@ PtyPeer::Step say(const QByteArray &bytes, int delayMs = 0)
     return s;
 }
 
-QString text(const QByteArray &bytes) { return QString::fromLatin1(bytes); }
+QString text(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes);
+}
 
 const QByteArray kPvRead = QByteArray::fromHex("0220202030303830443803");
 
@@ -111,11 +114,11 @@ void TstStdcommLine::outcomes_data()
     QTest::addColumn<int>("sent");
 
     const QByteArray good = reply("0123");
-    const QByteArray nak = [] {   // error code "5" in third place
+    const QByteArray nak = [] { // error code "5" in third place
         QByteArray body = " 5 0080";
         return QByteArray("\x15") + body + STDComm::MakeSum(QString::fromLatin1(body)).toLatin1() + '\x03';
     }();
-    QByteArray lower = reply("00FF");   // checksum "EC"
+    QByteArray lower = reply("00FF"); // checksum "EC"
     lower.replace(12, 2, "ec");
     QByteArray changed = good;
     changed[10] = '9';
@@ -139,7 +142,10 @@ void TstStdcommLine::outcomes_data()
     QTest::newRow("no reply, three tries") << Script{} << 3 << 100 << QByteArray() << 3;
     QTest::newRow("no tries") << Script{say(good)} << 0 << 100 << QByteArray() << 0;
     QTest::newRow("negative tries") << Script{say(good)} << -2 << 100 << QByteArray() << 0;
-    QTest::newRow("noise with ETX before ACK") << Script{say("xx\x03\x02" "ab\x03" + good)} << 1 << 200 << good << 1;
+    QTest::newRow("noise with ETX before ACK") << Script{say("xx\x03\x02"
+                                                             "ab\x03"
+                                                             + good)}
+                                               << 1 << 200 << good << 1;
     QTest::newRow("second ACK restarts") << Script{say("\x06 12" + good)} << 1 << 200 << good << 1;
     QTest::newRow("NAK then ACK restarts") << Script{say("\x15 1" + good)} << 1 << 200 << good << 1;
     QTest::newRow("no ETX") << Script{say(good.chopped(1))} << 1 << 150 << QByteArray() << 1;
@@ -147,7 +153,12 @@ void TstStdcommLine::outcomes_data()
     QTest::newRow("ETX only") << Script{say("\x03\x03\x03")} << 1 << 150 << QByteArray() << 1;
     QTest::newRow("ACK ETX") << Script{say("\x06\x03")} << 1 << 150 << esc << 1;
     QTest::newRow("ACK, one character, ETX") << Script{say("\x06x\x03")} << 1 << 150 << esc << 1;
-    QTest::newRow("bare checksum of nothing") << Script{say("\x06" "00\x03")} << 1 << 150 << QByteArray("\x06" "00\x03") << 1;
+    QTest::newRow("bare checksum of nothing") << Script{say("\x06"
+                                                            "00\x03")}
+                                              << 1 << 150
+                                              << QByteArray("\x06"
+                                                            "00\x03")
+                                              << 1;
     QTest::newRow("bytes above 7Fh before ACK") << Script{say("\xff\x80\xfe" + good)} << 1 << 200 << good << 1;
     QTest::newRow("byte above 7Fh inside, summed") << Script{say(high)} << 1 << 200 << high << 1;
     QTest::newRow("reply in small pieces") << Script{{chunked}} << 1 << 500 << good << 1;
@@ -339,7 +350,7 @@ void TstStdcommLine::inputBufferAndClear()
 {
     peer->write("abc");
     QVERIFY(peer->waitArrived(3));
-    QCOMPARE(comm->InputBuffer(), QString("abc"));   // all of it before any exchange
+    QCOMPARE(comm->InputBuffer(), QString("abc")); // all of it before any exchange
 
     // Characters after the reply's ETX came in the same write as the reply, so they are
     // in with it; then a character written now: one character per read after an exchange.
@@ -364,7 +375,7 @@ void TstStdcommLine::inputBufferAndClear()
 void TstStdcommLine::reopenAndPtyCountsAsCtsOn()
 {
     QVERIFY(comm->CommID() >= 0);
-    QVERIFY(comm->PortOpen());   // open again over an open port
+    QVERIFY(comm->PortOpen()); // open again over an open port
     QVERIFY(comm->CommID() >= 0);
     QVERIFY(messages.isEmpty());
     const QByteArray good = reply("0123");

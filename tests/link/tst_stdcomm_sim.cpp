@@ -68,7 +68,7 @@ void TstStdcommSim::faults_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<int>("tries");
-    QTest::addColumn<QString>("kind");     // ack, nak5, esc, empty
+    QTest::addColumn<QString>("kind"); // ack, nak5, esc, empty
     QTest::addColumn<int>("sent");
     QTest::newRow("NAK 5 is an answer") << "nak 5" << 3 << "nak5" << 1;
     QTest::newRow("bad checksum every time") << "checksum" << 3 << "esc" << 3;
@@ -136,7 +136,7 @@ void TstStdcommSim::portVanishesAndReturns()
     } catch (const STDCommError &e) {
         QCOMPARE(e.number(), 30019);
     }
-    sim->command("reopen");   // a new device; QTR_COM1 follows it
+    sim->command("reopen"); // a new device; QTR_COM1 follows it
     QVERIFY(comm->PortOpen());
     QCOMPARE(readPv(1).left(1), QString("\x06"));
 }

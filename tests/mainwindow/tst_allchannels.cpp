@@ -38,7 +38,8 @@ using namespace setdata;
 namespace {
 
 // Records each message with what Label2 of the page showed meanwhile.
-class RecordingMessages : public platform::MessageService {
+class RecordingMessages : public platform::MessageService
+{
 public:
     platform::MsgAnswer show(const QString &text, const QString &, platform::MsgButtons buttons,
                              platform::MsgIcon) override
@@ -55,7 +56,8 @@ public:
 };
 
 // Serves one request per tick, as the scheduler does.
-class StandInScheduler : public QObject {
+class StandInScheduler : public QObject
+{
 public:
     explicit StandInScheduler(Model &m) : m(m)
     {
@@ -90,7 +92,7 @@ struct Kit {
     RecordingMessages msgs;
     int beeps = 0;
     std::unique_ptr<MainDisp> w;
-    QString chosen;        // what the file dialog answers
+    QString chosen; // what the file dialog answers
     int chooserCalls = 0;
     bool chooserSave = false;
     QString chooserFolder;
@@ -133,8 +135,8 @@ struct Kit {
         for (const QString &t : msgs.texts) {
             int id = -1;
             for (int k : known)
-                if (t.section(QLatin1Char('\n'), 0, 0) == LoadResString(k) ||
-                    t.startsWith(LoadResString(k) + QLatin1Char(' ')))
+                if (t.section(QLatin1Char('\n'), 0, 0) == LoadResString(k)
+                    || t.startsWith(LoadResString(k) + QLatin1Char(' ')))
                     id = k;
             out << id;
         }
@@ -157,7 +159,8 @@ void writeRaw(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-class TestAllChannels : public QObject {
+class TestAllChannels : public QObject
+{
     Q_OBJECT
 private slots:
     void ticksEnableTheirItem()
@@ -179,7 +182,7 @@ private slots:
         QCOMPARE(k.w->allChannelsPage()->copyBoxValue(26), 0);
         for (int item : {9, 11, 18, 54, 64, 65, 66, -1})
             QCOMPARE(k.w->allChannelsPage()->copyBoxValue(item), 0);
-        QCOMPARE(k.m.Batch_data[26], qint16(0));   // ticks never change the set
+        QCOMPARE(k.m.Batch_data[26], qint16(0)); // ticks never change the set
     }
 
     void itemButtons_data()
@@ -310,7 +313,8 @@ private slots:
         blocks[0] = b;
         QTest::newRow("all-channels file: its first block") << encodeAll(blocks) << true;
         QTest::newRow("not a setting file") << QByteArray("hello\r\n") << false;
-        QTest::newRow("value out of 16 bits") << QByteArray(encode(b)).replace("\r\n-3000\r\n", "\r\n-40000\r\n") << false;
+        QTest::newRow("value out of 16 bits")
+            << QByteArray(encode(b)).replace("\r\n-3000\r\n", "\r\n-40000\r\n") << false;
     }
     void loadTheSet()
     {
@@ -329,7 +333,7 @@ private slots:
         if (loads) {
             QCOMPARE(k.msgs.texts.size(), 1);
             const Block b = decode(bytes).blocks.at(0);
-            for (int item = 10; item <= 63; ++item)   // 11, 18 and 54 included
+            for (int item = 10; item <= 63; ++item) // 11, 18 and 54 included
                 QCOMPARE(k.m.Batch_data[size_t(item)], b[size_t(item - 10)]);
         } else {
             QCOMPARE(k.msgs.texts.size(), 2);
@@ -361,7 +365,7 @@ private slots:
         k.w->allChannelsPage()->Command2_Click(2);
         QCOMPARE(k.m.Para_data[0][10], qint16(0));
         QCOMPARE(k.m.Com_state, int(Com_poll));
-        QCOMPARE(k.beeps, 0);   // the Transmit does not beep
+        QCOMPARE(k.beeps, 0); // the Transmit does not beep
 
         Kit none;
         none.tick(10);
@@ -380,7 +384,7 @@ private slots:
         k.present({2, 5, 9, 40});
         k.settings.save(QStringLiteral("Chname10"), QStringLiteral("Press"));
         k.m.Stat_data[9] = 0x800;
-        k.m.Stat_data[1] = 0x800;   // absent: not looked at
+        k.m.Stat_data[1] = 0x800; // absent: not looked at
         k.tick(10);
         k.m.Batch_data[10] = 500;
         k.w->allChannelsPage()->Command2_Click(2);
@@ -432,12 +436,12 @@ private slots:
         for (int ch : {4, 60, 61})
             k.m.Para_data[size_t(ch)][size_t(item)] = -7;
         k.m.Batch_data[size_t(item)] = 321;
-        k.m.Batch_data[12] = 99;   // not ticked: never copied
+        k.m.Batch_data[12] = 99; // not ticked: never copied
         k.tick(item);
         k.w->allChannelsPage()->Command2_Click(2);
         for (int ch : {4, 60})
             QCOMPARE(k.m.Para_data[size_t(ch)][size_t(item)], qint16(copied ? 321 : -7));
-        QCOMPARE(k.m.Para_data[61][size_t(item)], qint16(-7));   // absent
+        QCOMPARE(k.m.Para_data[61][size_t(item)], qint16(-7)); // absent
         QCOMPARE(k.m.Para_data[4][12], qint16(0));
     }
 
@@ -453,11 +457,11 @@ private slots:
             buttonsOffWhileServed << !k.w->allChannelsPage()->Command2[0]->isEnabled();
             panel4 << k.w->panelText(4);
         };
-        k.w->allChannelsPage()->Command2_Click(2);   // nothing ticked: the jobs still run
+        k.w->allChannelsPage()->Command2_Click(2); // nothing ticked: the jobs still run
         QTRY_COMPARE(sched.served.size(), 4);
         const QList<QPair<int, int>> expected{{Com_sendSel, 0}, {Com_sendSel, 3}, {Com_sendSel, 50}, {Com_sendSel, 94}};
         QCOMPARE(sched.served, expected);
-        QVERIFY(buttonsOffWhileServed.count(true) >= 3);   // the last job may run after the loop
+        QVERIFY(buttonsOffWhileServed.count(true) >= 3); // the last job may run after the loop
         QCOMPARE(panel4.value(0), LoadResString(str::DataChanging));
         QVERIFY(!k.w->allChannelsPage()->transmitRunning());
         for (QPushButton *b : k.w->allChannelsPage()->Command2)
@@ -485,7 +489,7 @@ private slots:
         QCOMPARE(k.ids({534, 503}), QList<int>({534, 503}));
         QCOMPARE(k.msgs.label2.value(1), LoadResString(str::UnsettableAt) + QStringLiteral(" Ch03"));
         QVERIFY(k.w->allChannelsPage()->Label2->text().isEmpty());
-        QCOMPARE(k.m.Para_data[2][10], qint16(42));   // copied before, kept
+        QCOMPARE(k.m.Para_data[2][10], qint16(42)); // copied before, kept
     }
 
     void menuOpensTheChannelDialog()
@@ -504,10 +508,10 @@ private slots:
         d->SaveLoad_CHname[0]->setCurrentIndex(6);
         d->SaveLoad_CHname[1]->setCurrentIndex(7);
         k.settings.save(QStringLiteral("Chname05"), QStringLiteral("Mixer 2"));
-        k.w->CHname_read();   // a reload from elsewhere refills the open dialog
+        k.w->CHname_read(); // a reload from elsewhere refills the open dialog
         QCOMPARE(d->SaveLoad_CHname[0]->itemText(4), QStringLiteral("Mixer 2"));
         QCOMPARE(d->SaveLoad_CHname[0]->currentIndex(), 6);
-        k.w->mnuSave_CH_Click();   // the menu again: channel 1 in both
+        k.w->mnuSave_CH_Click(); // the menu again: channel 1 in both
         QCOMPARE(k.w->subDispSaveLoad(), d);
         QCOMPARE(d->SaveLoad_CHname[0]->currentIndex(), 0);
         QCOMPARE(d->SaveLoad_CHname[1]->currentIndex(), 0);

@@ -79,11 +79,21 @@ setdata::Block reportedBlock(int ch)
     for (int k = setdata::FirstItem; k <= setdata::LastItem; ++k) {
         qint16 v = qint16(quint16((ch * 64 + k) * 40503u));
         switch (k) {
-        case 16: v = 0; break;
-        case 17: v = -32768; break;
-        case 19: v = 32767; break;
-        case 49: v = qint16(ch % 2); break;
-        case 54: v = qint16((ch + 7) % 36); break;
+        case 16:
+            v = 0;
+            break;
+        case 17:
+            v = -32768;
+            break;
+        case 19:
+            v = 32767;
+            break;
+        case 49:
+            v = qint16(ch % 2);
+            break;
+        case 54:
+            v = qint16((ch + 7) % 36);
+            break;
         }
         b[size_t(k - setdata::FirstItem)] = v;
     }
@@ -95,8 +105,8 @@ QStringList refusals(const QStringList &history)
 {
     QStringList out;
     for (const QString &l : history)
-        if (l.endsWith(QLatin1Char('"') + LoadResString(str::NakReturned) + QLatin1Char('"')) ||
-            l.endsWith(QLatin1Char('"') + LoadResString(str::ChecksumError) + QLatin1Char('"')))
+        if (l.endsWith(QLatin1Char('"') + LoadResString(str::NakReturned) + QLatin1Char('"'))
+            || l.endsWith(QLatin1Char('"') + LoadResString(str::ChecksumError) + QLatin1Char('"')))
             out << l;
     return out;
 }
@@ -144,17 +154,26 @@ setdata::Block saneBlock(int sv)
 {
     setdata::Block b{};
     auto set = [&](int item, int v) { b[size_t(item - setdata::FirstItem)] = qint16(v); };
-    set(10, sv); set(12, 30); set(14, 200); set(15, 50); set(16, 30);
-    set(29, 1370); set(30, -200); set(32, 100); set(34, 10);
+    set(10, sv);
+    set(12, 30);
+    set(14, 200);
+    set(15, 50);
+    set(16, 30);
+    set(29, 1370);
+    set(30, -200);
+    set(32, 100);
+    set(34, 10);
     for (int k = 41; k <= 44; ++k)
         set(k, 10);
-    set(56, 20); set(57, 100);
+    set(56, 20);
+    set(57, 100);
     return b;
 }
 
 } // namespace
 
-class TstAllChannelsLine : public QObject {
+class TstAllChannelsLine : public QObject
+{
     Q_OBJECT
 private slots:
     // Ticked items of the data set go to every present channel in the ticked-items
@@ -164,13 +183,14 @@ private slots:
         WindowRig rig({"--channels", "1-3"});
         QVERIFY(rig.open());
         rig.present({0, 2}, Opt_bits::HeatCool);
-        rig.model.Ch_noreply[1] = 0;   // channel 2: present, no cooling
+        rig.model.Ch_noreply[1] = 0; // channel 2: present, no cooling
         rig.model.Model_data[1] = 0x0101;
         rig.model.Opt_data[1] = 0;
         rig.model.Com_state = Com_poll;
         MainDisp w(rig.model, rig.settings, rig.clock);
         rig.work->setCopyBox([&w](int item) { return w.allChannelsPage()->copyBoxValue(item); });
-        QObject::connect(rig.work.get(), &LineWork::panel4Changed, &w, [&w](const QString &t) { w.setPanelText(4, t); });
+        QObject::connect(rig.work.get(), &LineWork::panel4Changed, &w,
+                         [&w](const QString &t) { w.setPanelText(4, t); });
         rig.model.Para_data[1][13] = 77;
         for (int item : {10, 13, 29}) {
             w.allChannelsPage()->Option_Check[size_t(item - 10)]->setChecked(true);
@@ -178,7 +198,7 @@ private slots:
         rig.model.Batch_data[10] = 123;
         rig.model.Batch_data[13] = 45;
         rig.model.Batch_data[29] = 900;
-        rig.model.Batch_data[12] = 555;   // not ticked
+        rig.model.Batch_data[12] = 555; // not ticked
 
         Ticker ticker(*rig.work);
         w.allChannelsPage()->Command2_Click(2);
@@ -247,7 +267,7 @@ private slots:
         QFETCH(int, loadBy);
         WindowRig rig({"--channels", "1-2"});
         QVERIFY(rig.open());
-        rig.present({0, 1}, 0x1FF);   // every option fitted: every gate of the Transmit open
+        rig.present({0, 1}, 0x1FF); // every option fitted: every gate of the Transmit open
         rig.model.Com_state = Com_poll;
         Model &m = rig.model;
         for (int ch = 0; ch < setdata::Channels; ++ch)
@@ -321,8 +341,9 @@ private slots:
         QCOMPARE(refusals(rig.history()), QStringList());
         // Only the questions were asked: nothing refused.
         for (const QString &t : rig.messages.texts)
-            QVERIFY2(t == LoadResString(str::AskReplaceChannel) || t == LoadResString(str::AskReplaceAllChannels) ||
-                         t == LoadResString(str::AskReplaceAllDisplay) || t == LoadResString(str::AskReplaceAllUnits),
+            QVERIFY2(t == LoadResString(str::AskReplaceChannel) || t == LoadResString(str::AskReplaceAllChannels)
+                         || t == LoadResString(str::AskReplaceAllDisplay)
+                         || t == LoadResString(str::AskReplaceAllUnits),
                      qPrintable(t));
     }
 
@@ -338,12 +359,12 @@ private slots:
         setdata::Block b = reportedBlock(0);
         const qint16 heldType = b[size_t(54 - setdata::FirstItem)];
         setdata::storeChannel(rig.model, 0, b);
-        QVERIFY(rig.model.post(ComRequest(Com_sendAll, 0)));   // the controller now holds b
+        QVERIFY(rig.model.post(ComRequest(Com_sendAll, 0))); // the controller now holds b
         Ticker ticker(*rig.work);
         QVERIFY(waitForWrites(rig.sim, 53));
         rig.sim.clearLog();
 
-        b[size_t(54 - setdata::FirstItem)] = 99;   // no such input type
+        b[size_t(54 - setdata::FirstItem)] = 99; // no such input type
         const QString path = rig.dir.filePath("one.dat");
         QVERIFY(platform::writeWholeFile(path, setdata::encode(b)));
         SubDisp_SaveLoad one(rig.model);

@@ -60,7 +60,8 @@ struct Window {
 
 } // namespace
 
-class tst_Chname : public QObject {
+class tst_Chname : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -186,8 +187,8 @@ void tst_Chname::framesFollowTheListTab()
 
 void tst_Chname::settingLabelsFollowTheGroup_data()
 {
-    QTest::addColumn<int>("option");   // Option1 button set, -1 none
-    QTest::addColumn<int>("tab");      // tab of the 20-channel list
+    QTest::addColumn<int>("option"); // Option1 button set, -1 none
+    QTest::addColumn<int>("tab");    // tab of the 20-channel list
     QTest::addColumn<int>("base");
     QTest::addColumn<int>("labels");
     QTest::newRow("Option1(0)") << 0 << 3 << 0 << 20;

@@ -41,15 +41,15 @@ namespace {
 
 // The buttons under test, by what the operator sees.
 enum Button {
-    RowChange,    // setting display, numeric row "..."
-    RowChange2,   // setting display, selection row "..."
-    RowOut,       // setting display, control output ON/OFF
-    RowAt,        // setting display, AT ON/OFF
-    OneSv,        // one-channel display, SV
-    OneOut,       // one-channel display, control output ON/OFF
-    OneAt,        // one-channel display, AT ON/OFF
-    OneRelease,   // one-channel display, alarm release
-    OneReset,     // one-channel display, alarm reset
+    RowChange,  // setting display, numeric row "..."
+    RowChange2, // setting display, selection row "..."
+    RowOut,     // setting display, control output ON/OFF
+    RowAt,      // setting display, AT ON/OFF
+    OneSv,      // one-channel display, SV
+    OneOut,     // one-channel display, control output ON/OFF
+    OneAt,      // one-channel display, AT ON/OFF
+    OneRelease, // one-channel display, alarm release
+    OneReset,   // one-channel display, alarm reset
 };
 
 // Expected outcome of one click.
@@ -71,7 +71,7 @@ struct Kit {
         platform::setBeepHook([this] { ++beeps; });
         w = std::make_unique<MainDisp>(m, settings, clock);
         w->CHname_read();
-        m.Com_state = Com_poll;   // the scheduler polls: a post fills the slot
+        m.Com_state = Com_poll; // the scheduler polls: a post fills the slot
         beeps = 0;
         msgs.texts.clear();
     }
@@ -90,15 +90,33 @@ struct Kit {
     void click(Button b, int row)
     {
         switch (b) {
-        case RowChange: QTest::mouseClick(w->settingPage()->Command_change[size_t(row)], Qt::LeftButton); break;
-        case RowChange2: QTest::mouseClick(w->settingPage()->Command_change2[size_t(row)], Qt::LeftButton); break;
-        case RowOut: QTest::mouseClick(w->settingPage()->Command_OUT[size_t(row)], Qt::LeftButton); break;
-        case RowAt: QTest::mouseClick(w->settingPage()->Command_AT[size_t(row)], Qt::LeftButton); break;
-        case OneSv: QTest::mouseClick(w->oneChannelPage()->Command_1channe_sv, Qt::LeftButton); break;
-        case OneOut: QTest::mouseClick(w->oneChannelPage()->tb3_OUTOFF, Qt::LeftButton); break;
-        case OneAt: QTest::mouseClick(w->oneChannelPage()->Cmd_AT, Qt::LeftButton); break;
-        case OneRelease: QTest::mouseClick(w->oneChannelPage()->Cmd_Alm[0], Qt::LeftButton); break;
-        case OneReset: QTest::mouseClick(w->oneChannelPage()->Cmd_Alm[1], Qt::LeftButton); break;
+        case RowChange:
+            QTest::mouseClick(w->settingPage()->Command_change[size_t(row)], Qt::LeftButton);
+            break;
+        case RowChange2:
+            QTest::mouseClick(w->settingPage()->Command_change2[size_t(row)], Qt::LeftButton);
+            break;
+        case RowOut:
+            QTest::mouseClick(w->settingPage()->Command_OUT[size_t(row)], Qt::LeftButton);
+            break;
+        case RowAt:
+            QTest::mouseClick(w->settingPage()->Command_AT[size_t(row)], Qt::LeftButton);
+            break;
+        case OneSv:
+            QTest::mouseClick(w->oneChannelPage()->Command_1channe_sv, Qt::LeftButton);
+            break;
+        case OneOut:
+            QTest::mouseClick(w->oneChannelPage()->tb3_OUTOFF, Qt::LeftButton);
+            break;
+        case OneAt:
+            QTest::mouseClick(w->oneChannelPage()->Cmd_AT, Qt::LeftButton);
+            break;
+        case OneRelease:
+            QTest::mouseClick(w->oneChannelPage()->Cmd_Alm[0], Qt::LeftButton);
+            break;
+        case OneReset:
+            QTest::mouseClick(w->oneChannelPage()->Cmd_Alm[1], Qt::LeftButton);
+            break;
         }
     }
 
@@ -126,7 +144,8 @@ int shownKind(const MainDisp &w)
 
 } // namespace
 
-class tst_Commands : public QObject {
+class tst_Commands : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -219,11 +238,11 @@ void tst_Commands::itemChoiceWithoutEntryKeepsItem()
 {
     Kit k;
     k.w->settingPage()->Select_Command->setCurrentIndex(14);
-    k.m.Sel_item = 49;   // a button of the one-channel display wrote item 49
+    k.m.Sel_item = 49; // a button of the one-channel display wrote item 49
     k.w->settingPage()->Select_Command->setCurrentIndex(-1);
     QCOMPARE(k.m.Sel_item, 49);
     QCOMPARE(k.w->settingPage()->Frame_main->title(), LoadResString(115));
-    QCOMPARE(shownKind(*k.w), 2);   // the rows still follow the item in use
+    QCOMPARE(shownKind(*k.w), 2); // the rows still follow the item in use
 }
 
 // One click per row: the button, the channel's settings and status, whether another
@@ -231,10 +250,10 @@ void tst_Commands::itemChoiceWithoutEntryKeepsItem()
 void tst_Commands::guards_data()
 {
     QTest::addColumn<int>("button");
-    QTest::addColumn<int>("at");        // item 11 of the channel
-    QTest::addColumn<int>("out");       // item 49 of the channel
-    QTest::addColumn<int>("stat");      // status word of the channel
-    QTest::addColumn<bool>("otherAt");  // another channel has item 11 at 1
+    QTest::addColumn<int>("at");       // item 11 of the channel
+    QTest::addColumn<int>("out");      // item 49 of the channel
+    QTest::addColumn<int>("stat");     // status word of the channel
+    QTest::addColumn<bool>("otherAt"); // another channel has item 11 at 1
     QTest::addColumn<int>("outcome");
 
     QTest::newRow("change, AT on") << int(RowChange) << 1 << 1 << 0 << false << int(Nothing);
@@ -278,9 +297,9 @@ void tst_Commands::guards()
     k.group(1);
     k.oneChannel(Ch);
     if (b == RowChange)
-        k.w->settingPage()->Select_Command->setCurrentIndex(0);   // SV: numeric rows
+        k.w->settingPage()->Select_Command->setCurrentIndex(0); // SV: numeric rows
     if (b == RowChange2)
-        k.w->settingPage()->Select_Command->setCurrentIndex(30);  // alarm 1 type: selection rows
+        k.w->settingPage()->Select_Command->setCurrentIndex(30); // alarm 1 type: selection rows
     k.m.Para_data[Ch][11] = qint16(at);
     k.m.Para_data[Ch][49] = qint16(out);
     k.m.Para_data[Ch][39] = 3;
@@ -393,7 +412,7 @@ void tst_Commands::postedRequest()
 void tst_Commands::rowsPastTheLastChannel()
 {
     Kit k;
-    k.group(4);   // "81 to 95": rows 15..19 stand for no channel
+    k.group(4); // "81 to 95": rows 15..19 stand for no channel
     k.m.EditCh = 3;
     for (int row = 15; row < 20; ++row) {
         k.w->settingPage()->Command_change_Click(row);
@@ -413,10 +432,10 @@ void tst_Commands::postsQueueInOrder()
     k.group(0);
     k.oneChannel(5);
     k.m.Para_data[5][49] = 1;
-    k.w->settingPage()->Command_OUT_Click(0);   // channel 0, output 0 -> 1
-    k.w->settingPage()->Command_AT_Click(1);    // channel 1, AT 0 -> 1
-    k.w->oneChannelPage()->Cmd_Alm_Click(1);       // channel 5, alarm reset
-    k.w->settingPage()->Command_OUT_Click(0);   // channel 0 again, 1 -> 0: its own request, not a merge
+    k.w->settingPage()->Command_OUT_Click(0); // channel 0, output 0 -> 1
+    k.w->settingPage()->Command_AT_Click(1);  // channel 1, AT 0 -> 1
+    k.w->oneChannelPage()->Cmd_Alm_Click(1);  // channel 5, alarm reset
+    k.w->settingPage()->Command_OUT_Click(0); // channel 0 again, 1 -> 0: its own request, not a merge
     QCOMPARE(k.m.Com_state, int(Com_sendOne));
     QCOMPARE(k.m.Write_ch, 0);
     QCOMPARE(k.m.Write_item, 49);
@@ -472,8 +491,8 @@ void tst_Commands::numericDialogKeepsItsTarget()
 {
     Kit k;
     k.group(0);
-    k.w->settingPage()->Select_Command->setCurrentIndex(0);   // SV
-    k.m.Para_data[2][29] = 1370;   // SV lies between the scaling limits
+    k.w->settingPage()->Select_Command->setCurrentIndex(0); // SV
+    k.m.Para_data[2][29] = 1370;                            // SV lies between the scaling limits
     k.m.Para_data[2][30] = -200;
     k.m.Para_data[2][10] = 100;
     k.w->settingPage()->Command_change_Click(2);
@@ -481,7 +500,7 @@ void tst_Commands::numericDialogKeepsItsTarget()
     QVERIFY(d);
     QCOMPARE(d->Now_data->text(), k.w->settingPage()->Setdata_Para[2]->text());
 
-    k.w->settingPage()->Command_AT_Click(5);   // EditCh 5, Sel_item 11, write posted
+    k.w->settingPage()->Command_AT_Click(5); // EditCh 5, Sel_item 11, write posted
     QCOMPARE(k.m.EditCh, 5);
     QCOMPARE(k.m.Sel_item, 11);
 
@@ -489,7 +508,7 @@ void tst_Commands::numericDialogKeepsItsTarget()
     d->Ten_key_Click(5);
     d->Ten_key_Click(0);
     d->Command3_Click();
-    QVERIFY(!k.w->settingDisp());   // OK destroys it
+    QVERIFY(!k.w->settingDisp()); // OK destroys it
     QCOMPARE(int(k.m.Para_data[2][10]), 250);
     QCOMPARE(int(k.m.Para_data[5][11]), 1);
     QCOMPARE(k.m.Write_ch, 5);
@@ -509,7 +528,7 @@ void tst_Commands::optionDialogReTargeted()
 {
     Kit k;
     k.group(3);
-    k.w->settingPage()->Select_Command->setCurrentIndex(49);   // input type
+    k.w->settingPage()->Select_Command->setCurrentIndex(49); // input type
     k.m.Para_data[61][54] = 4;
     k.m.Para_data[64][54] = 31;
     k.w->settingPage()->Command_change2_Click(1);
@@ -517,12 +536,12 @@ void tst_Commands::optionDialogReTargeted()
     QVERIFY(d && d->isVisible());
     QVERIFY(d->Option_sensor[4]->isChecked());
     k.w->settingPage()->Command_change2_Click(4);
-    QCOMPARE(k.w->selectDisp(), d);   // the same window, shown again for the new row
+    QCOMPARE(k.w->selectDisp(), d); // the same window, shown again for the new row
     QCOMPARE(d->targetCh(), 64);
     QVERIFY(d->Option_sensor[31]->isChecked());
     QVERIFY(!d->Select_sensor->isHidden());
 
-    k.w->settingPage()->Select_Command->setCurrentIndex(0);   // the operator picks another item meanwhile
+    k.w->settingPage()->Select_Command->setCurrentIndex(0); // the operator picks another item meanwhile
     d->Option_sensor[33]->setChecked(true);
     d->Command1_Click();
     QVERIFY(!k.w->selectDisp());
@@ -530,7 +549,7 @@ void tst_Commands::optionDialogReTargeted()
     QCOMPARE(int(k.m.Para_data[61][54]), 4);
     QCOMPARE(k.m.Write_ch, 64);
     QCOMPARE(k.m.Write_item, 54);
-    QVERIFY(k.m.Write_reread);   // the ranges follow the input type: re-read after it
+    QVERIFY(k.m.Write_reread); // the ranges follow the input type: re-read after it
 }
 
 void tst_Commands::barGraphOpensScalingEntry()
@@ -538,7 +557,7 @@ void tst_Commands::barGraphOpensScalingEntry()
     Kit k;
     constexpr int Ch = 12;
     BarGr *bar = k.w->listPage()->BarGr1[Ch];
-    k.m.Para_data[Ch][54] = 30;   // linear input
+    k.m.Para_data[Ch][54] = 30; // linear input
     k.m.Para_data[Ch][29] = 500;
     k.m.Para_data[Ch][30] = 0;
     bar->setMax(500);

@@ -46,8 +46,14 @@ QString frame(int ch, const QString &cmd, const QString &item, const QString &da
     const QString body = QString(QChar(char16_t(ch + 32))) + QLatin1Char(' ') + cmd + item + data;
     return QChar(0x02) + body + sum(body) + QChar(0x03);
 }
-QString readFrame(int ch, const QString &item) { return frame(ch, QStringLiteral(" "), item); }
-QString writeFrame(int ch, const QString &item, const QString &data) { return frame(ch, QStringLiteral("P"), item, data); }
+QString readFrame(int ch, const QString &item)
+{
+    return frame(ch, QStringLiteral(" "), item);
+}
+QString writeFrame(int ch, const QString &item, const QString &data)
+{
+    return frame(ch, QStringLiteral("P"), item, data);
+}
 
 struct LineKit {
     QTemporaryDir dir;
@@ -85,7 +91,7 @@ struct LineKit {
             return false;
         sim.pointCom(1);
         m.Time_Count = qint16(timeCount);
-        w->QTR100Com->setEventsCheck(true);   // as the run loop sets it: exchanges block
+        w->QTR100Com->setEventsCheck(true); // as the run loop sets it: exchanges block
         lw = w->createLineWork();
         if (!lw || lw->portSetup().Comm_open() != QLatin1String("ok"))
             return false;
@@ -151,7 +157,8 @@ struct LineKit {
 
 } // namespace
 
-class tst_CommandsLine : public QObject {
+class tst_CommandsLine : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -174,11 +181,16 @@ void tst_CommandsLine::buttonWrite_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("data");
     QTest::addColumn<bool>("readBack");
-    QTest::newRow("setting page output") << "Command_OUT" << 1 << "0037" << "0000" << true;
-    QTest::newRow("setting page AT") << "Command_AT" << 2 << "0003" << "0001" << true;
-    QTest::newRow("one-channel output") << "tb3_OUTOFF" << 2 << "0037" << "0000" << true;
-    QTest::newRow("alarm release") << "Cmd_Alm0" << 1 << "0051" << "0001" << false;
-    QTest::newRow("alarm reset") << "Cmd_Alm1" << 2 << "0051" << "0002" << false;
+    QTest::newRow("setting page output") << "Command_OUT" << 1 << "0037"
+                                         << "0000" << true;
+    QTest::newRow("setting page AT") << "Command_AT" << 2 << "0003"
+                                     << "0001" << true;
+    QTest::newRow("one-channel output") << "tb3_OUTOFF" << 2 << "0037"
+                                        << "0000" << true;
+    QTest::newRow("alarm release") << "Cmd_Alm0" << 1 << "0051"
+                                   << "0001" << false;
+    QTest::newRow("alarm reset") << "Cmd_Alm1" << 2 << "0051"
+                                 << "0002" << false;
 }
 
 void tst_CommandsLine::buttonWrite()
@@ -226,7 +238,7 @@ void tst_CommandsLine::buttonWrite()
 // opened for, as four hexadecimal digits of its two's complement, then read back.
 void tst_CommandsLine::dialogWrite_data()
 {
-    QTest::addColumn<QString>("keys");   // digits, 's' for "+/-"
+    QTest::addColumn<QString>("keys"); // digits, 's' for "+/-"
     QTest::addColumn<int>("value");
     QTest::addColumn<QString>("data");
     QTest::newRow("250") << "250" << 250 << "00FA";
@@ -244,14 +256,14 @@ void tst_CommandsLine::dialogWrite()
     LineKit k({QStringLiteral("--channels"), QStringLiteral("1-3")});
     QVERIFY(k.open({0, 1, 2}));
     constexpr int Ch = 1;
-    k.m.Para_data[Ch][29] = 1370;   // SV between the scaling limits
+    k.m.Para_data[Ch][29] = 1370; // SV between the scaling limits
     k.m.Para_data[Ch][30] = -200;
-    k.w->settingPage()->Select_Command->setCurrentIndex(0);   // SV
+    k.w->settingPage()->Select_Command->setCurrentIndex(0); // SV
     k.w->settingPage()->Command_change_Click(Ch);
     Setting_Disp *d = k.w->settingDisp();
     QVERIFY(d);
-    k.w->settingPage()->Command_AT_Click(0);   // the edit block moves on; the dialog keeps its target
-    k.tick();                   // the AT write and its read-back
+    k.w->settingPage()->Command_AT_Click(0); // the edit block moves on; the dialog keeps its target
+    k.tick();                                // the AT write and its read-back
     k.sim.clearLog();
 
     for (QChar c : keys) {
@@ -275,9 +287,9 @@ void tst_CommandsLine::queuedWritesAllSent()
     QVERIFY(k.open({0, 1, 2}));
     k.sim.command(QStringLiteral("set 1 item 0037 1"));
     k.m.Para_data[0][49] = 1;
-    k.w->settingPage()->Command_OUT_Click(0);   // 1 -> 0
-    k.w->settingPage()->Command_AT_Click(2);    // 0 -> 1
-    k.w->settingPage()->Command_OUT_Click(0);   // 0 -> 1 again, its own request
+    k.w->settingPage()->Command_OUT_Click(0); // 1 -> 0
+    k.w->settingPage()->Command_AT_Click(2);  // 0 -> 1
+    k.w->settingPage()->Command_OUT_Click(0); // 0 -> 1 again, its own request
     k.tick(3);
     const QStringList expected{
         writeFrame(0, QStringLiteral("0037"), QStringLiteral("0000")), readFrame(0, QStringLiteral("0037")),
@@ -305,7 +317,7 @@ void tst_CommandsLine::keyOperationRefusal()
     QSignalSpy panel1(k.lw, &LineWork::panel1Changed);
 
     k.w->oneChannelPage()->tb3_OUTOFF_Click();
-    QCOMPARE(int(k.m.Para_data[0][49]), 0);   // shown at once, before the write is sent
+    QCOMPARE(int(k.m.Para_data[0][49]), 0); // shown at once, before the write is sent
     k.tick();
     QElapsedTimer shown;
     shown.start();
@@ -313,12 +325,12 @@ void tst_CommandsLine::keyOperationRefusal()
                                readFrame(0, QStringLiteral("0037"))};
     QCOMPARE(k.received(2), expected);
     QCOMPARE(int(k.m.Para_data[0][49]), 1);
-    QCOMPARE(k.beeps, 2);   // the click, then the refusal
+    QCOMPARE(k.beeps, 2); // the click, then the refusal
     QVERIFY(!k.w->Text_readmsg3->isHidden());
     QCOMPARE(k.w->Text_readmsg3->text(), LoadResString(str::KeyOperation));
     QCOMPARE(panel1.size(), 2);
     QCOMPARE(panel1.at(0).at(0).toString(), QStringLiteral("NG"));
-    QCOMPARE(panel1.at(1).at(0).toString(), QStringLiteral("OK"));   // the read-back's answer
+    QCOMPARE(panel1.at(1).at(0).toString(), QStringLiteral("OK")); // the read-back's answer
     QVERIFY(k.historyLines().isEmpty());
 
     QTRY_VERIFY_WITH_TIMEOUT(k.w->Text_readmsg3->isHidden(), 4000);
@@ -331,7 +343,7 @@ void tst_CommandsLine::keyOperationRefusal()
 void tst_CommandsLine::dataClear()
 {
     LineKit k({QStringLiteral("--channels"), QStringLiteral("1-4")});
-    QVERIFY(k.open({0, 1, 2}, 2));   // 200 ms chosen; channel 3 not yet known
+    QVERIFY(k.open({0, 1, 2}, 2)); // 200 ms chosen; channel 3 not yet known
     QCOMPARE(k.w->QTR100Com->TimeOut(), 200);
     k.sim.command(QStringLiteral("fault 2 nak 5 x1"));
     k.sim.command(QStringLiteral("fault 3 noreply x3"));
@@ -357,7 +369,8 @@ void tst_CommandsLine::dataClear()
     const QString clear2 = writeFrame(2, QStringLiteral("0000"), code);
     const QStringList got = k.received(6 + 95);
     QVERIFY(got.size() > 6);
-    QCOMPARE(got.mid(0, 6), QStringList({clear0, clear1, clear2, clear2, clear2, readFrame(0, QStringLiteral("0000"))}));
+    QCOMPARE(got.mid(0, 6),
+             QStringList({clear0, clear1, clear2, clear2, clear2, readFrame(0, QStringLiteral("0000"))}));
 
     // The silent channel's tries come 500 ms apart.
     const QList<double> tries = k.receivedAt(clear2);
@@ -390,7 +403,6 @@ void tst_CommandsLine::dataClear()
     // The clear reset the controller's settings, and the scan read them.
     QCOMPARE(k.m.Para_data[0][10], k.held(0, QStringLiteral("0001")));
     QVERIFY(k.m.Para_data[0][10] != 777);
-
 }
 
 void tst_CommandsLine::dataClearEveryChannelAbsent()
@@ -405,7 +417,7 @@ void tst_CommandsLine::dataClearEveryChannelAbsent()
     QStringList allProbes;
     for (int ch = 0; ch < 95; ++ch)
         allProbes << readFrame(ch, QStringLiteral("0000"));
-    QCOMPARE(k.received(95), allProbes);   // no clear write, only the scan
+    QCOMPARE(k.received(95), allProbes); // no clear write, only the scan
     QCOMPARE(k.w->QTR100Com->TimeOut(), 100);
     for (int ch = 0; ch < 95; ++ch)
         QCOMPARE(int(k.m.Ch_noreply[size_t(ch)]), 1);

@@ -68,25 +68,31 @@ QList<Caption> captionTable()
         t.append({name, std::move(f), id});
     };
     auto label = [&](const QString &name, QLabel *MainDisp::*m, int id) {
-        add(name, [m](const MainDisp &w) { return (w.*m)->text(); }, id);
+        add(
+            name, [m](const MainDisp &w) { return (w.*m)->text(); }, id);
     };
     auto oneLabel = [&](const QString &name, QLabel *OneChannelPage::*m, int id) {
-        add(name, [m](const MainDisp &w) { return (w.oneChannelPage()->*m)->text(); }, id);
+        add(
+            name, [m](const MainDisp &w) { return (w.oneChannelPage()->*m)->text(); }, id);
     };
     auto oneFrame = [&](const QString &name, QGroupBox *OneChannelPage::*m, int id) {
-        add(name, [m](const MainDisp &w) { return (w.oneChannelPage()->*m)->title(); }, id);
+        add(
+            name, [m](const MainDisp &w) { return (w.oneChannelPage()->*m)->title(); }, id);
     };
     auto menu = [&](const QString &name, QMenu *MainMenus::*m, int id) {
-        add(name, [m](const MainDisp &w) { return (w.menus()->*m)->title(); }, id);
+        add(
+            name, [m](const MainDisp &w) { return (w.menus()->*m)->title(); }, id);
     };
     auto action = [&](const QString &name, QAction *MainMenus::*m, int id) {
-        add(name, [m](const MainDisp &w) { return (w.menus()->*m)->text(); }, id);
+        add(
+            name, [m](const MainDisp &w) { return (w.menus()->*m)->text(); }, id);
     };
     auto indexed = [&](const QString &name, int i, std::function<QString(const MainDisp &)> f, int id) {
         add(QStringLiteral("%1(%2)").arg(name).arg(i), std::move(f), id);
     };
 
-    add("window caption", [](const MainDisp &w) { return w.windowTitle(); }, 1);
+    add(
+        "window caption", [](const MainDisp &w) { return w.windowTitle(); }, 1);
     menu("mnuFile", &MainMenus::mnuFile, 3);
     action("mnuEnd", &MainMenus::mnuEnd, 4);
     menu("mnuSetting", &MainMenus::mnuSetting, 5);
@@ -107,29 +113,39 @@ QList<Caption> captionTable()
 
     const int tabIds[] = {300, 301, 302, 303, 304, 560};
     for (int p = 0; p < 6; ++p)
-        indexed("SSTab2 tab", p, [p](const MainDisp &w) { return w.SSTab2->tabText(p); }, tabIds[p]);
-    add("Frame7", [](const MainDisp &w) { return w.settingPage()->Frame7->title(); }, 51);
+        indexed(
+            "SSTab2 tab", p, [p](const MainDisp &w) { return w.SSTab2->tabText(p); }, tabIds[p]);
+    add(
+        "Frame7", [](const MainDisp &w) { return w.settingPage()->Frame7->title(); }, 51);
     for (int i = 0; i < 5; ++i)
-        indexed("Option1", i, [i](const MainDisp &w) { return w.settingPage()->Option1[size_t(i)]->text(); }, 27 + i);
-    add("Frame6", [](const MainDisp &w) { return w.listPage()->Frame6->title(); }, 52);
+        indexed(
+            "Option1", i, [i](const MainDisp &w) { return w.settingPage()->Option1[size_t(i)]->text(); }, 27 + i);
+    add(
+        "Frame6", [](const MainDisp &w) { return w.listPage()->Frame6->title(); }, 52);
     for (int i = 0; i < 4; ++i)
-        indexed("Option2", i, [i](const MainDisp &w) { return w.listPage()->Option2[size_t(i)]->text(); }, 23 + i);
+        indexed(
+            "Option2", i, [i](const MainDisp &w) { return w.listPage()->Option2[size_t(i)]->text(); }, 23 + i);
 
     oneLabel("Label15", &OneChannelPage::Label15, 305);
     oneFrame("Frame1", &OneChannelPage::Frame1, 306);
     oneLabel("Label12", &OneChannelPage::Label12, 307);
     oneLabel("Label13", &OneChannelPage::Label13, 308);
-    indexed("Cmd_Alm", 0, [](const MainDisp &w) { return w.oneChannelPage()->Cmd_Alm[0]->text(); }, 157);
-    indexed("Cmd_Alm", 1, [](const MainDisp &w) { return w.oneChannelPage()->Cmd_Alm[1]->text(); }, 158);
+    indexed(
+        "Cmd_Alm", 0, [](const MainDisp &w) { return w.oneChannelPage()->Cmd_Alm[0]->text(); }, 157);
+    indexed(
+        "Cmd_Alm", 1, [](const MainDisp &w) { return w.oneChannelPage()->Cmd_Alm[1]->text(); }, 158);
     oneFrame("Frame2", &OneChannelPage::Frame2, 309);
     oneLabel("Label_mv", &OneChannelPage::Label_mv, 310);
     oneLabel("Label_mvb", &OneChannelPage::Label_mvb, 311);
     oneLabel("Label_atm", &OneChannelPage::Label_atm, 312);
     const int l19[] = {124, 125, 128, 129};
     for (int i = 0; i < 4; ++i)
-        indexed("Label19", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label19[size_t(i)]->text(); }, l19[i]);
-    indexed("SSTab1 tab", 0, [](const MainDisp &w) { return w.oneChannelPage()->SSTab1->tabText(0); }, 321);
-    indexed("SSTab1 tab", 1, [](const MainDisp &w) { return w.oneChannelPage()->SSTab1->tabText(1); }, 322);
+        indexed(
+            "Label19", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label19[size_t(i)]->text(); }, l19[i]);
+    indexed(
+        "SSTab1 tab", 0, [](const MainDisp &w) { return w.oneChannelPage()->SSTab1->tabText(0); }, 321);
+    indexed(
+        "SSTab1 tab", 1, [](const MainDisp &w) { return w.oneChannelPage()->SSTab1->tabText(1); }, 322);
     oneLabel("Label_notConnect", &OneChannelPage::Label_notConnect, 329);
 
     oneFrame("Frame_Alarm1", &OneChannelPage::Frame_Alarm1, 323);
@@ -138,62 +154,91 @@ QList<Caption> captionTable()
     oneFrame("Frame_Alarm4", &OneChannelPage::Frame_Alarm4, 195);
     const int a1[] = {110, 135, 139, 145, 131, 146};
     for (int i = 0; i < 6; ++i)
-        indexed("Label_Alm1", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label_Alm1[size_t(i)]->text(); }, a1[i]);
+        indexed(
+            "Label_Alm1", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label_Alm1[size_t(i)]->text(); },
+            a1[i]);
     const int a2[] = {111, 136, 140, 147, 132};
     const int a3[] = {112, 137, 141, 148, 133};
     const int a4[] = {113, 138, 142, 149, 134};
     for (int i = 0; i < 5; ++i) {
-        indexed("Label_Alm2", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label_Alm2[size_t(i)]->text(); }, a2[i]);
-        indexed("Label_Alm3", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label_Alm3[size_t(i)]->text(); }, a3[i]);
-        indexed("Label_Alm4", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label_Alm4[size_t(i)]->text(); }, a4[i]);
+        indexed(
+            "Label_Alm2", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label_Alm2[size_t(i)]->text(); },
+            a2[i]);
+        indexed(
+            "Label_Alm3", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label_Alm3[size_t(i)]->text(); },
+            a3[i]);
+        indexed(
+            "Label_Alm4", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label_Alm4[size_t(i)]->text(); },
+            a4[i]);
     }
     oneFrame("Frame_HB", &OneChannelPage::Frame_HB, 325);
     const int hb[] = {168, 169, 166, 167};
     for (int i = 0; i < 4; ++i)
-        indexed("Label_Alm_HB", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label_Alm_HB[size_t(i)]->text(); }, hb[i]);
+        indexed(
+            "Label_Alm_HB", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label_Alm_HB[size_t(i)]->text(); },
+            hb[i]);
     oneFrame("Frame_LP", &OneChannelPage::Frame_LP, 326);
-    indexed("Label_Alm_LP", 0, [](const MainDisp &w) { return w.oneChannelPage()->Label_Alm_LP[0]->text(); }, 116);
-    indexed("Label_Alm_LP", 1, [](const MainDisp &w) { return w.oneChannelPage()->Label_Alm_LP[1]->text(); }, 117);
+    indexed(
+        "Label_Alm_LP", 0, [](const MainDisp &w) { return w.oneChannelPage()->Label_Alm_LP[0]->text(); }, 116);
+    indexed(
+        "Label_Alm_LP", 1, [](const MainDisp &w) { return w.oneChannelPage()->Label_Alm_LP[1]->text(); }, 117);
     oneFrame("Frame_Other", &OneChannelPage::Frame_Other, 322);
     const int oth[] = {118, 103, 105, 106, 107, 153, 121, 122, 119, 123, 126, 156, 109, 144, 152, 154, 155};
     for (int i = 0; i < 17; ++i)
-        indexed("Label_oth", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label_oth[size_t(i)]->text(); }, oth[i]);
+        indexed(
+            "Label_oth", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label_oth[size_t(i)]->text(); },
+            oth[i]);
     oneFrame("Frame_Cool", &OneChannelPage::Frame_Cool, 327);
     const int cool[] = {127, 104, 108, 130, 120};
     for (int i = 0; i < 5; ++i)
-        indexed("Label_cool", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label_cool[size_t(i)]->text(); }, cool[i]);
+        indexed(
+            "Label_cool", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label_cool[size_t(i)]->text(); },
+            cool[i]);
     // Unit labels: seconds, minutes, and the logging file name's caption.
     for (int i : {0, 1, 4, 5, 6, 8, 9, 10, 13})
-        indexed("Label1", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label1[size_t(i)]->text(); }, 374);
-    indexed("Label1", 3, [](const MainDisp &w) { return w.oneChannelPage()->Label1[3]->text(); }, 371);
-    indexed("Label1", 80, [](const MainDisp &w) { return w.loggingPage()->fileNameCaption->text(); }, 553);
+        indexed(
+            "Label1", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label1[size_t(i)]->text(); }, 374);
+    indexed(
+        "Label1", 3, [](const MainDisp &w) { return w.oneChannelPage()->Label1[3]->text(); }, 371);
+    indexed(
+        "Label1", 80, [](const MainDisp &w) { return w.loggingPage()->fileNameCaption->text(); }, 553);
 
     for (int r = 0; r < 20; ++r)
-        indexed("Command_OUT", r, [r](const MainDisp &w) { return w.settingPage()->Command_OUT[size_t(r)]->text(); }, 313);
+        indexed(
+            "Command_OUT", r, [r](const MainDisp &w) { return w.settingPage()->Command_OUT[size_t(r)]->text(); }, 313);
 
-    add("Label10", [](const MainDisp &w) { return w.loggingPage()->Label10->text(); }, 550);
-    add("Label57", [](const MainDisp &w) { return w.loggingPage()->Label57->text(); }, 551);
-    indexed("Label61", 1, [](const MainDisp &w) { return w.loggingPage()->intervalCaption->text(); }, 552);
-    add("Check1", [](const MainDisp &w) { return w.loggingPage()->Check1->text(); }, 554);
-    indexed("StatusBar1 panel", 2, [](const MainDisp &w) { return w.panelText(2); }, 18);
-    indexed("StatusBar1 panel", 3, [](const MainDisp &w) { return w.panelText(3); }, 20);
+    add(
+        "Label10", [](const MainDisp &w) { return w.loggingPage()->Label10->text(); }, 550);
+    add(
+        "Label57", [](const MainDisp &w) { return w.loggingPage()->Label57->text(); }, 551);
+    indexed(
+        "Label61", 1, [](const MainDisp &w) { return w.loggingPage()->intervalCaption->text(); }, 552);
+    add(
+        "Check1", [](const MainDisp &w) { return w.loggingPage()->Check1->text(); }, 554);
+    indexed(
+        "StatusBar1 panel", 2, [](const MainDisp &w) { return w.panelText(2); }, 18);
+    indexed(
+        "StatusBar1 panel", 3, [](const MainDisp &w) { return w.panelText(3); }, 20);
     const int c1[] = {330, 331, 334};
     for (int i = 0; i < 3; ++i)
-        indexed("Command1", i, [i](const MainDisp &w) { return w.loggingPage()->Command1[size_t(i)]->text(); }, c1[i]);
+        indexed(
+            "Command1", i, [i](const MainDisp &w) { return w.loggingPage()->Command1[size_t(i)]->text(); }, c1[i]);
     // All-channels buttons: a few spelled out, the rest by the item table's names.
     const std::pair<int, int> named[] = {{0, 101}, {13, 114}, {48, 133}, {49, 134}, {50, 148}, {51, 149}, {52, 115}};
     for (const auto &[i, id] : named)
         indexed(
-            "Cmd_change2", i, [i](const MainDisp &w) { return w.allChannelsPage()->Cmd_change2[size_t(i)]->text(); }, id);
+            "Cmd_change2", i, [i](const MainDisp &w) { return w.allChannelsPage()->Cmd_change2[size_t(i)]->text(); },
+            id);
     for (int i = 0; i <= 53; ++i)
         if (AllChannelsPage::hasBatchButton(i))
-            indexed("Cmd_change2", i,
-                    [i](const MainDisp &w) { return w.allChannelsPage()->Cmd_change2[size_t(i)]->text(); },
-                    itemInfo(i + 10)->nameId);
+            indexed(
+                "Cmd_change2", i,
+                [i](const MainDisp &w) { return w.allChannelsPage()->Cmd_change2[size_t(i)]->text(); },
+                itemInfo(i + 10)->nameId);
     const int c2[] = {562, 563, 564};
     for (int i = 0; i < 3; ++i)
-        indexed("Command2", i, [i](const MainDisp &w) { return w.allChannelsPage()->Command2[size_t(i)]->text(); },
-                c2[i]);
+        indexed(
+            "Command2", i, [i](const MainDisp &w) { return w.allChannelsPage()->Command2[size_t(i)]->text(); }, c2[i]);
     label("Text_readmsg2", &MainDisp::Text_readmsg2, 451);
     label("Text_readmsg3", &MainDisp::Text_readmsg3, 452);
     return t;
@@ -201,7 +246,8 @@ QList<Caption> captionTable()
 
 } // namespace
 
-class tst_Construction : public QObject {
+class tst_Construction : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -253,10 +299,9 @@ void tst_Construction::captions()
         const QString expected = LoadResString(c.id);
         QVERIFY2(!expected.startsWith(QLatin1Char('#')), qPrintable(QStringLiteral("string %1 missing").arg(c.id)));
         const QString actual = c.text(*win.w);
-        QVERIFY2(actual == expected, qPrintable(QStringLiteral("%1: \"%2\", string %3 is \"%4\"")
-                                                    .arg(c.control, actual)
-                                                    .arg(c.id)
-                                                    .arg(expected)));
+        QVERIFY2(actual == expected,
+                 qPrintable(
+                     QStringLiteral("%1: \"%2\", string %3 is \"%4\"").arg(c.control, actual).arg(c.id).arg(expected)));
     }
 }
 
@@ -272,7 +317,8 @@ void tst_Construction::englishTextsAsQuoted()
     QCOMPARE(w.SSTab2->tabText(5), QStringLiteral("All channels"));
     QCOMPARE(w.settingPage()->Option1[4]->text(), QStringLiteral("81 to 95"));
     QCOMPARE(w.listPage()->Option2[1]->text(), QStringLiteral("Bargraph 1 to 40"));
-    QCOMPARE(w.oneChannelPage()->Label_notConnect->text(), QStringLiteral("This channel is not connected to the control unit."));
+    QCOMPARE(w.oneChannelPage()->Label_notConnect->text(),
+             QStringLiteral("This channel is not connected to the control unit."));
     QCOMPARE(w.loggingPage()->Label10->text(), QStringLiteral("Data logging conditions "));
     QCOMPARE(w.loggingPage()->fileNameCaption->text(), QStringLiteral("File name for saving data logging. "));
     QCOMPARE(w.loggingPage()->Check1->text(), QStringLiteral("Continue to save data "));
@@ -321,8 +367,8 @@ void tst_Construction::timeoutMenuKeepsLayoutCaptions()
 {
     QFETCH(int, language);
     Window win{Language(language)};
-    const char *const captions[] = {"100 msec(&Q)", "200 msec(&W)", "300 msec(&E)", "400 msec(&R)", "500 msec(&T)",
-                                    "600 msec(&Y)", "700 msec(&U)", "800 msec(&I)", "900 msec(&O)", "1000 msec(&P)",
+    const char *const captions[] = {"100 msec(&Q)",  "200 msec(&W)",  "300 msec(&E)",  "400 msec(&R)", "500 msec(&T)",
+                                    "600 msec(&Y)",  "700 msec(&U)",  "800 msec(&I)",  "900 msec(&O)", "1000 msec(&P)",
                                     "1500 msec(&A)", "2000 msec(&S)", "3000 msec(&D)", "4000 msec(&F)"};
     QVERIFY(!win.w->menus()->mnuTime1[0]);
     for (int i = 1; i <= 14; ++i)
@@ -351,10 +397,10 @@ void tst_Construction::unitLabelsSetOrKept()
 {
     Window en(Language::English);
     Window ja(Language::Japanese);
-    const QString sec = LoadResString(374), min = LoadResString(371);   // Japanese now
+    const QString sec = LoadResString(374), min = LoadResString(371); // Japanese now
     for (int i = 0; i <= 13; ++i)
         QVERIFY(en.w->oneChannelPage()->Label1[size_t(i)]);
-    QVERIFY(en.w->loggingPage()->fileNameCaption);   // Label1(80)
+    QVERIFY(en.w->loggingPage()->fileNameCaption); // Label1(80)
     for (int i : {2, 7, 11, 12}) {
         const QString kept = ja.w->oneChannelPage()->Label1[size_t(i)]->text();
         QCOMPARE(kept, en.w->oneChannelPage()->Label1[size_t(i)]->text());
@@ -428,7 +474,7 @@ void tst_Construction::portClosedNothingSent()
     QCOMPARE(w.QTR100Com->CommID(), -1);
     w.regRead();
     w.system_init();
-    QCoreApplication::processEvents();   // whatever these steps left queued
+    QCoreApplication::processEvents(); // whatever these steps left queued
     QCOMPARE(w.QTR100Com->CommID(), -1);
     QVERIFY(!w.lineWork());
     // A frame put on the line now reaches the simulator behind anything sent before it.
@@ -449,7 +495,7 @@ void tst_Construction::linkMessageShownLater()
     w.linkMessage(QStringLiteral("CTS off"));
     w.linkMessage(QStringLiteral("CTS off"));
     QVERIFY(m_msgs.texts.isEmpty());
-    QCoreApplication::sendPostedEvents();   // the event loop's turn
+    QCoreApplication::sendPostedEvents(); // the event loop's turn
     QCOMPARE(m_msgs.texts, QStringList{QStringLiteral("CTS off")});
     QCOMPARE(m_msgs.titles, QStringList{LoadResString(str::ProgramName)});
     // Closed: the next one is shown again.
@@ -476,7 +522,7 @@ void tst_Construction::lineWorkAsksReachTheOperator()
     m_msgs.titles.clear();
     win.model.His_File = win.dir.filePath("missing/His.txt");
     lw->history().History_Write(QStringLiteral("NAK"), 0, 0);
-    QVERIFY(m_msgs.texts.isEmpty());   // not inside the job
+    QVERIFY(m_msgs.texts.isEmpty()); // not inside the job
     QCoreApplication::sendPostedEvents();
     QCOMPARE(m_msgs.texts.size(), 1);
     QVERIFY(m_msgs.texts.at(0).startsWith(LoadResString(952) + QLatin1Char('\n')));
@@ -493,11 +539,12 @@ void tst_Construction::buildsAndGoesCleanly()
     const int before = QApplication::topLevelWidgets().size();
     static QStringList warnings;
     warnings.clear();
-    const QtMessageHandler old = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &m) {
-        // The offscreen platform's remarks on what it cannot do are not ours.
-        if (type != QtDebugMsg && type != QtInfoMsg && !m.startsWith(QLatin1String("This plugin does not support")))
-            warnings << m;
-    });
+    const QtMessageHandler old = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &, const QString &m) {
+            // The offscreen platform's remarks on what it cannot do are not ours.
+            if (type != QtDebugMsg && type != QtInfoMsg && !m.startsWith(QLatin1String("This plugin does not support")))
+                warnings << m;
+        });
     {
         Window win;
         MainDisp &w = *win.w;

@@ -45,7 +45,7 @@ QString S(const char *t)
 }
 
 const QDateTime kNoon(QDate(2026, 3, 7), QTime(12, 0, 0));
-const char *const kRefused = "/proc/sys/kernel/version";   // refuses writing, even to root
+const char *const kRefused = "/proc/sys/kernel/version"; // refuses writing, even to root
 
 // Items of one CSV line: quoted texts with doubled quotes, each followed by a comma
 // (title line: none). Independent of the writer, to check what a reader gets.
@@ -183,14 +183,15 @@ QString failingPanel()
 bool isWriteFailure(const QString &text, const QString &file, const QString &reason = QString())
 {
     const QStringList parts = text.split(QLatin1Char('\n'));
-    return parts.size() == 3 && parts[0] == LoadResString(str::LogWriteFailed) &&
-           parts[1] == QDir::toNativeSeparators(file) && !parts[2].isEmpty() &&
-           (reason.isEmpty() || parts[2] == reason);
+    return parts.size() == 3 && parts[0] == LoadResString(str::LogWriteFailed)
+           && parts[1] == QDir::toNativeSeparators(file) && !parts[2].isEmpty()
+           && (reason.isEmpty() || parts[2] == reason);
 }
 
 } // namespace
 
-class tst_Logging : public QObject {
+class tst_Logging : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -302,7 +303,7 @@ void tst_Logging::startWithGeneratedName()
     Rig r;
     r.tick({0, 2});
     r.model.Pv_data[0] = 123;
-    r.model.Para_data[2][54] = 30;   // linear input, two decimals
+    r.model.Para_data[2][54] = 30; // linear input, two decimals
     r.model.Para_data[2][66] = 2;
     r.model.Pv_data[2] = -1234;
     r.w->loggingPage()->Check1->setChecked(true);
@@ -314,8 +315,9 @@ void tst_Logging::startWithGeneratedName()
     const QString date = writestyle::dateText(kNoon);
     const QByteArray expected = "\"Process variable data\"\r\n"
                                 "\"Date  : \",\"Time  :\",\"Ch01\",\"Ch03\",\r\n"
-                                "\"" + date.toUtf8() + "\",\"12:00:00\",\"" + DataToText(r.model, 0, 0).toUtf8() +
-                                "\",\"-12.34\",\r\n";
+                                "\""
+                                + date.toUtf8() + "\",\"12:00:00\",\"" + DataToText(r.model, 0, 0).toUtf8()
+                                + "\",\"-12.34\",\r\n";
     QCOMPARE(r.bytes(file), expected);
     QCOMPARE(m_msgs.texts, QStringList());
     QCOMPARE(r.settings->get(S("log_start")), S("1"));
@@ -351,7 +353,8 @@ void tst_Logging::runWritesOneLinePerInterval()
     m.w->loggingPage()->Check1->setChecked(true);
     m.w->loggingPage()->Command1_Click(0);
     m.runUntil(kNoon.addSecs(150));
-    QCOMPARE(m.timesOf(m.w->loggingPage()->Savename_text->text()), (QStringList{hms(12, 0, 0), hms(12, 1, 0), hms(12, 2, 0)}));
+    QCOMPARE(m.timesOf(m.w->loggingPage()->Savename_text->text()),
+             (QStringList{hms(12, 0, 0), hms(12, 1, 0), hms(12, 2, 0)}));
 }
 
 void tst_Logging::stopThenStartAppendsNewHeader()
@@ -370,9 +373,9 @@ void tst_Logging::stopThenStartAppendsNewHeader()
     QVERIFY(r.w->loggingPage()->Frame_logging->isEnabled());
     r.w->loggingPage()->Timer1_Timer();
     r.clock.advanceSecs(30);
-    r.w->loggingPage()->Timer1_Timer();   // stopped: nothing more
+    r.w->loggingPage()->Timer1_Timer(); // stopped: nothing more
     QCOMPARE(r.lines(file).size(), 4);
-    r.w->loggingPage()->Command1_Click(1);   // a second Stop does nothing
+    r.w->loggingPage()->Command1_Click(1); // a second Stop does nothing
     QCOMPARE(r.settings->get(S("log_start")), S("0"));
 
     r.w->loggingPage()->Command1_Click(0);
@@ -452,7 +455,7 @@ void tst_Logging::browse()
     r.w->loggingPage()->Command1_Click(2);
     QCOMPARE(r.dialogNames.constLast(), r.path("a.csv"));
     QCOMPARE(r.w->loggingPage()->Savename_text->text(), r.path("a.csv"));
-    QVERIFY(!QFile::exists(r.path("a.csv")));   // choosing writes nothing
+    QVERIFY(!QFile::exists(r.path("a.csv"))); // choosing writes nothing
     QCOMPARE(m_msgs.texts, QStringList());
 }
 
@@ -631,8 +634,8 @@ void tst_Logging::namesCannotBreakTheLine_data()
     QTest::newRow("plus") << S("+A1") << QByteArray("\"'+A1\",") << S("'+A1");
     QTest::newRow("minus") << S("-5 zone") << QByteArray("\"'-5 zone\",") << S("'-5 zone");
     QTest::newRow("at") << S("@SUM(A1)") << QByteArray("\"'@SUM(A1)\",") << S("'@SUM(A1)");
-    QTest::newRow("cut as typed, then guarded") << S("=ABCDEFGHIJKLMNOP") << QByteArray("\"'=ABCDEFGHIJK\",")
-                                                << S("'=ABCDEFGHIJK");
+    QTest::newRow("cut as typed, then guarded")
+        << S("=ABCDEFGHIJKLMNOP") << QByteArray("\"'=ABCDEFGHIJK\",") << S("'=ABCDEFGHIJK");
 }
 
 void tst_Logging::namesCannotBreakTheLine()
@@ -691,7 +694,7 @@ void tst_Logging::newFileFailureKeepsOldFile()
     Rig r;
     r.tick({0, 1, 2});
     r.w->loggingPage()->Savename_text->setText(file);
-    m_msgs.answers << platform::MsgAnswer::Yes;   // overwrite the named file
+    m_msgs.answers << platform::MsgAnswer::Yes; // overwrite the named file
     {
         std::unique_ptr<FileSizeLimit> limit;
         if (fullDisk)
@@ -792,7 +795,7 @@ void tst_Logging::vanishedFolderDuringRun()
 
     QVERIFY(QDir(folder).removeRecursively());
     r.runUntil(kNoon.addSecs(40));
-    QCOMPARE(m_msgs.texts, QStringList());   // not inside the sampler's tick
+    QCOMPARE(m_msgs.texts, QStringList()); // not inside the sampler's tick
     QCoreApplication::processEvents();
     QCOMPARE(m_msgs.texts.size(), 1);
     QVERIFY2(isWriteFailure(m_msgs.texts.at(0), file), qPrintable(m_msgs.texts.at(0)));
@@ -875,7 +878,7 @@ void tst_Logging::restoreAtStartup()
     r.settings->save(S("log_start"), S("1"));
     r.settings->save(S("Log_Filename"), file);
     r.tick({0, 5});
-    r.model.Ch_noreply[5] = 1;   // did not answer this start's scan
+    r.model.Ch_noreply[5] = 1; // did not answer this start's scan
     r.w->loggingPage()->loggingRestore(true);
 
     QCOMPARE(r.w->loggingPage()->Savename_text->text(), file);
@@ -885,7 +888,7 @@ void tst_Logging::restoreAtStartup()
     QVERIFY(r.w->loggingPage()->log_Check1[0]->isEnabledTo(r.w->loggingPage()->Frame_logging));
     QCOMPARE(m_msgs.texts, QStringList());
     const QList<QByteArray> l = r.lines(file);
-    QCOMPARE(l.size(), 4);   // the earlier content kept, a new header and line appended
+    QCOMPARE(l.size(), 4); // the earlier content kept, a new header and line appended
     QCOMPARE(fields(l[2]),
              (QStringList{LoadResString(str::LogDateColumn), LoadResString(str::LogTimeColumn), S("Ch01")}));
     QVERIFY(r.w->loggingPage()->Timer1->isActive());
@@ -938,9 +941,9 @@ void tst_Logging::restoreWithoutStoredName()
 // start.
 void tst_Logging::restoreCannotOpenSaysSo_data()
 {
-    QTest::addColumn<QString>("stored");   // "Log_Filename"; empty: none stored
+    QTest::addColumn<QString>("stored"); // "Log_Filename"; empty: none stored
     QTest::addColumn<bool>("loggingIsAFile");
-    QTest::addColumn<int>("message");       // 950 with the reason, or the string id
+    QTest::addColumn<int>("message"); // 950 with the reason, or the string id
     QTest::newRow("stored file's folder gone") << S("/nonexistent-folder/plant.csv") << false << 950;
     QTest::newRow("Logging is a file") << QString() << true << 950;
     QTest::newRow("refused") << S(kRefused) << false << 555;
@@ -981,7 +984,8 @@ void tst_Logging::restoreCannotOpenSaysSo()
     if (message == 555)
         QCOMPARE(m_msgs.texts.at(0), LoadResString(str::LogFileRefused));
     else
-        QVERIFY2(isWriteFailure(m_msgs.texts.at(0), r.w->loggingPage()->Savename_text->text()), qPrintable(m_msgs.texts.at(0)));
+        QVERIFY2(isWriteFailure(m_msgs.texts.at(0), r.w->loggingPage()->Savename_text->text()),
+                 qPrintable(m_msgs.texts.at(0)));
     QCOMPARE(m_msgs.titles, QStringList{LoadResString(str::ProgramName)});
     QVERIFY(!r.w->loggingPage()->Timer1->isActive());
     QCOMPARE(r.w->panelText(2), LoadResString(str::LoggingStandby));

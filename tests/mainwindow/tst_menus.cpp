@@ -101,7 +101,8 @@ QByteArray readAll(const QString &path)
 
 QSizeF mediaBox(const QByteArray &pdf)
 {
-    static const QRegularExpression re(QStringLiteral(R"(/MediaBox\s*\[\s*([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)\s*\])"));
+    static const QRegularExpression re(
+        QStringLiteral(R"(/MediaBox\s*\[\s*([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)\s*\])"));
     const QRegularExpressionMatch mt = re.match(QString::fromLatin1(pdf));
     return mt.hasMatch() ? QSizeF(mt.captured(3).toDouble() - mt.captured(1).toDouble(),
                                   mt.captured(4).toDouble() - mt.captured(2).toDouble())
@@ -110,7 +111,8 @@ QSizeF mediaBox(const QByteArray &pdf)
 
 } // namespace
 
-class TestMenus : public QObject {
+class TestMenus : public QObject
+{
     Q_OBJECT
 private slots:
     void timeOutMenu_data();
@@ -195,13 +197,16 @@ void TestMenus::menuItemsReachTheirWindows()
     MainDisp &w = *k.w;
     struct Entry {
         QAction *action;
-        std::function<QWidget *()> window;   // the window the item opens, or null
-        int question;                        // the message it asks instead, or 0
+        std::function<QWidget *()> window; // the window the item opens, or null
+        int question;                      // the message it asks instead, or 0
     };
     const QHash<QString, Entry> entries{
-        {"mnuColor", {w.menus()->mnuColor, [&] { return static_cast<QWidget *>(w.menus()->existingAlarmDialog()); }, 0}},
-        {"numhyst", {w.menus()->numhyst, [&] { return static_cast<QWidget *>(w.menus()->existingHistoryDialog()); }, 0}},
-        {"numabout", {w.menus()->numabout, [&] { return static_cast<QWidget *>(w.menus()->existingAboutDialog()); }, 0}},
+        {"mnuColor",
+         {w.menus()->mnuColor, [&] { return static_cast<QWidget *>(w.menus()->existingAlarmDialog()); }, 0}},
+        {"numhyst",
+         {w.menus()->numhyst, [&] { return static_cast<QWidget *>(w.menus()->existingHistoryDialog()); }, 0}},
+        {"numabout",
+         {w.menus()->numabout, [&] { return static_cast<QWidget *>(w.menus()->existingAboutDialog()); }, 0}},
         {"mnuCHname", {w.menus()->mnuCHname, [&] { return static_cast<QWidget *>(w.subDispChname()); }, 0}},
         {"mnuSave_CH", {w.menus()->mnuSave_CH, [&] { return static_cast<QWidget *>(w.subDispSaveLoad()); }, 0}},
         {"mnuSave_ALL", {w.menus()->mnuSave_ALL, [&] { return static_cast<QWidget *>(w.subDispAllSaveLoad()); }, 0}},
@@ -218,7 +223,7 @@ void TestMenus::menuItemsReachTheirWindows()
         QWidget *win = e.window();
         QVERIFY(win);
         QVERIFY(win->isVisible());
-        QVERIFY(!win->isModal());   // the menus' windows never block the main window
+        QVERIFY(!win->isModal()); // the menus' windows never block the main window
         QVERIFY(k.msgs.texts.isEmpty());
         // Opened again: the same window.
         e.action->trigger();
@@ -336,7 +341,7 @@ void TestMenus::helpCopyWithoutRoom()
     QCOMPARE(k.msgs.texts, QStringList{LoadResString(str::HelpFailed) + QStringLiteral("\nFile too large")});
     QCOMPARE(k.msgs.titles, QStringList{LoadResString(str::ProgramName)});
     QCOMPARE(QDir(dir).entryList({QStringLiteral("KDV-QTR01M_E.html*")}, QDir::Files),
-             QStringList{"KDV-QTR01M_E.html"});   // no temporary file left behind
+             QStringList{"KDV-QTR01M_E.html"}); // no temporary file left behind
     // With room again, the current help replaces the old copy.
     k.w->menus()->numhelp2->trigger();
     QCOMPARE(opened.size(), 1);
@@ -347,20 +352,20 @@ void TestMenus::printerSelection_data()
 {
     QTest::addColumn<QStringList>("printers");
     QTest::addColumn<QString>("defaultName");
-    QTest::addColumn<QStringList>("steps");        // per showing: "ok", "type X", "pick N", "cancel", "close"
-    QTest::addColumn<QString>("current");          // current printer afterwards
-    QTest::addColumn<QList<int>>("messages");      // string ids shown
+    QTest::addColumn<QStringList>("steps");   // per showing: "ok", "type X", "pick N", "cancel", "close"
+    QTest::addColumn<QString>("current");     // current printer afterwards
+    QTest::addColumn<QList<int>>("messages"); // string ids shown
     const QStringList three{QStringLiteral("Laser A"), QStringLiteral("Laser B"), QStringLiteral("Laser A")};
     QTest::newRow("pick another") << three << "Laser A" << QStringList{"pick 1"} << "Laser B" << QList<int>{};
     QTest::newRow("OK keeps the current") << three << "Laser B" << QStringList{"ok"} << "Laser B" << QList<int>{};
-    QTest::newRow("cancel keeps the current") << three << "Laser B" << QStringList{"cancel"} << "Laser B"
-                                              << QList<int>{};
+    QTest::newRow("cancel keeps the current")
+        << three << "Laser B" << QStringList{"cancel"} << "Laser B" << QList<int>{};
     QTest::newRow("unknown name is reported, then picked")
         << three << "Laser A" << QStringList{"type laser b", "type Laser B"} << "Laser B" << QList<int>{931};
     QTest::newRow("unknown name twice, then cancel")
         << three << "Laser A" << QStringList{"type X", "type Y", "cancel"} << "Laser A" << QList<int>{931, 931};
-    QTest::newRow("close box with the current installed") << three << "Laser B" << QStringList{"close"}
-                                                           << "Laser B" << QList<int>{};
+    QTest::newRow("close box with the current installed")
+        << three << "Laser B" << QStringList{"close"} << "Laser B" << QList<int>{};
     QTest::newRow("no default: the first printer is current")
         << three << "" << QStringList{"close"} << "Laser A" << QList<int>{};
     QTest::newRow("close box with the current gone, then cancel")
@@ -466,14 +471,14 @@ void TestMenus::settingGroups()
     const int b = group * 20;
     k.settings.save(QStringLiteral("Chname%1").arg(b + 1, 2, 10, QLatin1Char('0')), QStringLiteral("Oven A"));
     if (group == 0)
-        w.settingPage()->Option1[1]->setChecked(true);   // away first, so coming back runs the handler
+        w.settingPage()->Option1[1]->setChecked(true); // away first, so coming back runs the handler
     for (QLabel *l : w.settingPage()->label_setdata)
         l->setText(QStringLiteral("old"));
     w.settingPage()->Option1[size_t(group)]->setChecked(true);
     QCOMPARE(w.settingPage()->label_setdata[0]->text(), QStringLiteral("Oven A"));
     for (int i = 1; i < 20; ++i) {
-        const QString expected =
-            i < rows ? QStringLiteral("Ch%1").arg(b + i + 1, 2, 10, QLatin1Char('0')) : QStringLiteral("old");
+        const QString expected = i < rows ? QStringLiteral("Ch%1").arg(b + i + 1, 2, 10, QLatin1Char('0'))
+                                          : QStringLiteral("old");
         QCOMPARE(w.settingPage()->label_setdata[size_t(i)]->text(), expected);
     }
 }
@@ -499,7 +504,7 @@ void TestMenus::displayModes()
     k.m.Ch_noreply[2] = 1;
     k.m.Ch_noreply[83] = 1;
     w.listPage()->TabStrip1->setCurrentIndex(tab);
-    w.listPage()->Option2[size_t(mode == 0 ? 1 : 0)]->setChecked(true);   // away first
+    w.listPage()->Option2[size_t(mode == 0 ? 1 : 0)]->setChecked(true); // away first
     w.listPage()->Option2[size_t(mode)]->setChecked(true);
     const auto shown = [&](QWidget *x) { return !x->isHidden(); };
     QCOMPARE(shown(w.listPage()->TabStrip1), mode == 0);
@@ -513,7 +518,7 @@ void TestMenus::displayModes()
             continue;
         }
         if (b == 80 && i >= 15)
-            continue;   // rows past channel 95 are the refresh's
+            continue; // rows past channel 95 are the refresh's
         QCOMPARE(shown(w.listPage()->Frame_All[size_t(i)]), k.m.Ch_noreply[size_t(b + i)] != 1);
     }
 }
@@ -538,7 +543,8 @@ void TestMenus::listPages()
         f->setTitle(QStringLiteral("old"));
     w.listPage()->TabStrip1->setCurrentIndex(tab);
     for (int i = 0; i < 20; ++i) {
-        QString expected = i < rows ? QStringLiteral("Ch%1").arg(b + i + 1, 2, 10, QLatin1Char('0')) : QStringLiteral("old");
+        QString expected = i < rows ? QStringLiteral("Ch%1").arg(b + i + 1, 2, 10, QLatin1Char('0'))
+                                    : QStringLiteral("old");
         if (i == 1)
             expected = QStringLiteral("Dryer");
         QCOMPARE(w.listPage()->Frame_All[size_t(i)]->title(), expected);
@@ -603,7 +609,7 @@ void TestMenus::exitKeepsConfirmedColours()
     QCOMPARE(k.settings.get(QStringLiteral("Alm2color")), QStringLiteral("4096"));
     QCOMPARE(k.settings.get(QStringLiteral("Alm1color")), QStringLiteral("255"));
     QCOMPARE(k.m.Alm2color, 4096);
-    QVERIFY(w.menus()->existingAlarmDialog());   // the window stays open with its working copy
+    QVERIFY(w.menus()->existingAlarmDialog()); // the window stays open with its working copy
 
     // Confirmed with OK, the next exit keeps it.
     d->Cmd_OK->click();

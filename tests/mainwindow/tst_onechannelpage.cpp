@@ -45,7 +45,8 @@ struct Page {
 
 } // namespace
 
-class tst_OneChannelPage : public QObject {
+class tst_OneChannelPage : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase()
@@ -69,10 +70,10 @@ enum Button { Sv, Release, Reset, At, Out };
 void tst_OneChannelPage::buttons_data()
 {
     QTest::addColumn<int>("button");
-    QTest::addColumn<int>("out");      // item 49, the control output
-    QTest::addColumn<int>("at");       // item 11, auto-tuning
-    QTest::addColumn<bool>("atRun");   // the status' AT bit
-    QTest::addColumn<int>("item");     // -1: nothing is written
+    QTest::addColumn<int>("out");    // item 49, the control output
+    QTest::addColumn<int>("at");     // item 11, auto-tuning
+    QTest::addColumn<bool>("atRun"); // the status' AT bit
+    QTest::addColumn<int>("item");   // -1: nothing is written
     QTest::addColumn<int>("value");
     QTest::addColumn<bool>("dialog");
 

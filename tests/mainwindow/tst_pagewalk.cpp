@@ -175,7 +175,7 @@ QString longName(Language lang, int ch)
     return QStringLiteral("OVEN ZONE %1").arg(ch % 100, 2, 10, QLatin1Char('0'));
 }
 
-constexpr int Options = 0x17F;   // alarms 1 to 4, loop break, heater burnout 1 and 2, heat/cool
+constexpr int Options = 0x17F; // alarms 1 to 4, loop break, heater burnout 1 and 2, heat/cool
 
 // Among the raw values that give the widest texts (the extreme numbers and every
 // selection code), the one whose text is widest in the application's font; set puts a
@@ -245,7 +245,7 @@ void fillModel(Model &m)
         para[54] = qint16(type);
         para[66] = qint16(r == 1 ? 3 : 1);
         para[11] = qint16(r == 3 ? 1 : 0);
-        para[49] = qint16(r % 2);   // control output off and on
+        para[49] = qint16(r % 2); // control output off and on
         widestSettings(m, ch, {11, 49, 54, 66});
         if (r == 0) {
             para[12] = 0;
@@ -263,7 +263,8 @@ void fillModel(Model &m)
 
 } // namespace
 
-class tst_PageWalk : public QObject {
+class tst_PageWalk : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -352,7 +353,7 @@ void tst_PageWalk::visit(const QString &step, const std::function<void()> &actio
                                   .arg(m_default.width())
                                   .arg(m_default.height());
         m_faults << step + QStringLiteral(": ") + fault;
-        m_w->resize(m_default);   // each later step is judged on its own
+        m_w->resize(m_default); // each later step is judged on its own
         QCoreApplication::processEvents();
     }
     checkTexts(step);
@@ -399,48 +400,64 @@ void tst_PageWalk::walk()
 
     // Main display: the list's five tabs and the three bar graph groups.
     for (int tab = 0; tab < 5; ++tab)
-        visit(QStringLiteral("list tab %1").arg(tab + 1), [&] {
-            w.SSTab2->setCurrentIndex(0);
-            w.listPage()->Option2[0]->setChecked(true);
-            w.listPage()->TabStrip1->setCurrentIndex(tab);
-        }, tab == 0 ? QStringLiteral("main-list") : QString());
+        visit(
+            QStringLiteral("list tab %1").arg(tab + 1),
+            [&] {
+                w.SSTab2->setCurrentIndex(0);
+                w.listPage()->Option2[0]->setChecked(true);
+                w.listPage()->TabStrip1->setCurrentIndex(tab);
+            },
+            tab == 0 ? QStringLiteral("main-list") : QString());
     for (int g = 1; g <= 3; ++g)
-        visit(QStringLiteral("bar graphs %1").arg(g), [&] { w.listPage()->Option2[size_t(g)]->setChecked(true); },
-              g == 1 ? QStringLiteral("bar-graphs") : QString());
+        visit(
+            QStringLiteral("bar graphs %1").arg(g), [&] { w.listPage()->Option2[size_t(g)]->setChecked(true); },
+            g == 1 ? QStringLiteral("bar-graphs") : QString());
 
     // One channel: every channel on both information tabs.
     for (int tab = 0; tab < 2; ++tab)
         for (int ch = 0; ch < ChCount; ++ch)
-            visit(QStringLiteral("one channel, ch %1, tab %2").arg(ch + 1).arg(tab), [&] {
-                w.SSTab2->setCurrentIndex(1);
-                w.oneChannelPage()->SSTab1->setCurrentIndex(tab);
-                w.oneChannelPage()->tb3_CHName->setCurrentIndex(ch);
-            }, ch == 0 ? QStringLiteral("one-channel-%1").arg(tab) : QString());
+            visit(
+                QStringLiteral("one channel, ch %1, tab %2").arg(ch + 1).arg(tab),
+                [&] {
+                    w.SSTab2->setCurrentIndex(1);
+                    w.oneChannelPage()->SSTab1->setCurrentIndex(tab);
+                    w.oneChannelPage()->tb3_CHName->setCurrentIndex(ch);
+                },
+                ch == 0 ? QStringLiteral("one-channel-%1").arg(tab) : QString());
 
     // Setting display: every item for every channel group.
     for (int group = 0; group < 5; ++group)
         for (int entry = 0; entry < w.settingPage()->Select_Command->count(); ++entry)
-            visit(QStringLiteral("setting, group %1, entry %2").arg(group + 1).arg(entry), [&] {
-                w.SSTab2->setCurrentIndex(2);
-                w.settingPage()->Option1[size_t(group)]->setChecked(true);
-                w.settingPage()->Select_Command->setCurrentIndex(entry);
-            }, group == 0 && entry % 10 == 0 ? QStringLiteral("setting-%1").arg(entry) : QString());
+            visit(
+                QStringLiteral("setting, group %1, entry %2").arg(group + 1).arg(entry),
+                [&] {
+                    w.SSTab2->setCurrentIndex(2);
+                    w.settingPage()->Option1[size_t(group)]->setChecked(true);
+                    w.settingPage()->Select_Command->setCurrentIndex(entry);
+                },
+                group == 0 && entry % 10 == 0 ? QStringLiteral("setting-%1").arg(entry) : QString());
 
     // Chart: the plot with each page of the value board, then each page of the selection
     // panel with a few traces selected.
     Varkel_ChartCtl &chart = *w.chartPage()->Varkel_ChartCtl1;
     for (int page = 0; page < 3; ++page)
-        visit(QStringLiteral("chart, board page %1").arg(page + 1), [&] {
-            w.SSTab2->setCurrentIndex(3);
-            chart.TabStrip1->setCurrentIndex(page);
-            chart.setChartMaxCh(ChCount);   // as after a poll step: the board's rows and names
-        }, page == 0 ? QStringLiteral("chart") : QString());
-    visit(QStringLiteral("chart selection"), [&] {
-        chart.cmdChartsel_Click();
-        for (int k : {0, 2, 5, 17})
-            chart.cmdDev_Click(k);
-        chart.cmdDev1_Click(3);
-    }, QStringLiteral("chart-selection"));
+        visit(
+            QStringLiteral("chart, board page %1").arg(page + 1),
+            [&] {
+                w.SSTab2->setCurrentIndex(3);
+                chart.TabStrip1->setCurrentIndex(page);
+                chart.setChartMaxCh(ChCount); // as after a poll step: the board's rows and names
+            },
+            page == 0 ? QStringLiteral("chart") : QString());
+    visit(
+        QStringLiteral("chart selection"),
+        [&] {
+            chart.cmdChartsel_Click();
+            for (int k : {0, 2, 5, 17})
+                chart.cmdDev_Click(k);
+            chart.cmdDev1_Click(3);
+        },
+        QStringLiteral("chart-selection"));
     for (int page = 0; page < 3; ++page)
         visit(QStringLiteral("chart selection, page %1").arg(page + 1), [&] {
             chart.TabStrip2->setCurrentIndex(page);
@@ -448,23 +465,31 @@ void tst_PageWalk::walk()
         });
     visit(QStringLiteral("chart after selection"), [&] { chart.cmdSelend_Click(); });
 
-    visit(QStringLiteral("logging"), [&] {
-        w.SSTab2->setCurrentIndex(4);
-        // The default file in a typical home folder (the test's own folders are longer).
-        w.loggingPage()->Savename_text->setText(QStringLiteral("/home/operator/.local/share/VARKEL MERIDOX/KDV-QTR01M_R102/Logging/") +
-                                 QFileInfo(LogFile_name(clock)).fileName());
-    }, QStringLiteral("logging"));
-    visit(QStringLiteral("all channels"), [&] { w.SSTab2->setCurrentIndex(5); }, QStringLiteral("all-channels"));
+    visit(
+        QStringLiteral("logging"),
+        [&] {
+            w.SSTab2->setCurrentIndex(4);
+            // The default file in a typical home folder (the test's own folders are longer).
+            w.loggingPage()->Savename_text->setText(
+                QStringLiteral("/home/operator/.local/share/VARKEL MERIDOX/KDV-QTR01M_R102/Logging/")
+                + QFileInfo(LogFile_name(clock)).fileName());
+        },
+        QStringLiteral("logging"));
+    visit(
+        QStringLiteral("all channels"), [&] { w.SSTab2->setCurrentIndex(5); }, QStringLiteral("all-channels"));
 
     // The message lines above the pages and the longest texts of the status bar panels.
-    visit(QStringLiteral("messages"), [&] {
-        w.Text_readmsg2->show();
-        w.Text_readmsg3->show();
-        w.setPanelText(1, QStringLiteral("NG"));
-        w.setPanelText(2, LoadResString(str::Logging));
-        w.setPanelText(3, LoadResString(str::ChartRun));
-        w.setPanelText(4, LoadResString(str::DataChanging));
-    }, QStringLiteral("messages"));
+    visit(
+        QStringLiteral("messages"),
+        [&] {
+            w.Text_readmsg2->show();
+            w.Text_readmsg3->show();
+            w.setPanelText(1, QStringLiteral("NG"));
+            w.setPanelText(2, LoadResString(str::Logging));
+            w.setPanelText(3, LoadResString(str::ChartRun));
+            w.setPanelText(4, LoadResString(str::DataChanging));
+        },
+        QStringLiteral("messages"));
 
     m_w = nullptr;
     for (const QString &f : std::as_const(m_faults))

@@ -42,8 +42,8 @@
 namespace {
 
 // Colours as the controllers' software gives them, 0x00BBGGRR.
-constexpr qint32 White = 0xFFFFFF, Red = 0x0000FF, Green = 0x00C000, Yellow = 0x00FFFF,
-                 LightYellow = 0x80FFFF, Blue = 0xFF0000;
+constexpr qint32 White = 0xFFFFFF, Red = 0x0000FF, Green = 0x00C000, Yellow = 0x00FFFF, LightYellow = 0x80FFFF,
+                 Blue = 0xFF0000;
 constexpr qint32 Alm1 = 0x00FF00, Alm2 = 0xFF00FF, Alm3 = 0x808000, Alm4 = 0x123456;
 
 QColor bgr(qint32 c)
@@ -59,13 +59,13 @@ QColor fill(const QWidget *w)
 // One channel of a fixture table. Settings not named stay 0.
 struct Channel {
     int ch = 0;
-    int model = 1;   // answer to the start-up probe; 0 = not connected
-    int type = 0;    // input type (item 54)
-    int dp = 0;      // decimal place of a linear input (item 66)
+    int model = 1; // answer to the start-up probe; 0 = not connected
+    int type = 0;  // input type (item 54)
+    int dp = 0;    // decimal place of a linear input (item 66)
     QString unit = QStringLiteral("%");
     int opt = 0, stat = 0;
     int pv = 0, sv = 0, mv1 = 0, mv2 = 0, ct1 = 0, ct2 = 0;
-    std::vector<std::pair<int, int>> para;   // further (item, raw value)
+    std::vector<std::pair<int, int>> para; // further (item, raw value)
 };
 
 void put(Model &m, const Channel &c)
@@ -104,7 +104,8 @@ QByteArray decimalText(int raw, int d)
 
 Q_DECLARE_METATYPE(Channel)
 
-class tst_Refresh : public QObject {
+class tst_Refresh : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -150,7 +151,7 @@ private slots:
 
 private:
     void showPage(int page);
-    void showView(int option2);   // 0 list, 1..3 bar groups
+    void showView(int option2); // 0 list, 1..3 bar groups
     void showListTab(int tab);
     void showSettingGroup(int group);
 
@@ -358,24 +359,35 @@ void tst_Refresh::bars_data()
     QTest::addColumn<QString>("valueText");
     QTest::addColumn<qint32>("color");
 
-    QTest::newRow("tenths sensor")
-        << Channel{.ch = 5, .type = 1, .pv = 1234, .para = {{29, 4000}, {30, -1000}}} << 1 << 400.f << -100.f
-        << 123.4f << "400.0" << "-100.0" << "123.4" << qint32(Blue);
+    QTest::newRow("tenths sensor") << Channel{.ch = 5, .type = 1, .pv = 1234, .para = {{29, 4000}, {30, -1000}}} << 1
+                                   << 400.f << -100.f << 123.4f << "400.0"
+                                   << "-100.0"
+                                   << "123.4" << qint32(Blue);
     QTest::newRow("whole degrees")
         << Channel{.ch = 39, .type = 0, .stat = 0x4, .pv = 1234, .para = {{29, 1370}, {30, -200}}} << 0 << 1370.f
-        << -200.f << 1234.f << "1370" << "-200" << "1234" << Alm1;
+        << -200.f << 1234.f << "1370"
+        << "-200"
+        << "1234" << Alm1;
     QTest::newRow("linear dp 0")
-        << Channel{.ch = 40, .type = 30, .dp = 0, .stat = 0x8, .pv = -5, .para = {{29, 500}, {30, -100}}} << 0
-        << 500.f << -100.f << -5.f << "500" << "-100" << "-5" << Alm2;
+        << Channel{.ch = 40, .type = 30, .dp = 0, .stat = 0x8, .pv = -5, .para = {{29, 500}, {30, -100}}} << 0 << 500.f
+        << -100.f << -5.f << "500"
+        << "-100"
+        << "-5" << Alm2;
     QTest::newRow("linear dp 1")
         << Channel{.ch = 41, .type = 31, .dp = 1, .stat = 0x1000, .pv = 999, .para = {{29, 1000}, {30, 0}}} << 1
-        << 100.f << 0.f << 99.9f << "100.0" << "0.0" << "99.9" << Red;
+        << 100.f << 0.f << 99.9f << "100.0"
+        << "0.0"
+        << "99.9" << Red;
     QTest::newRow("linear dp 2")
-        << Channel{.ch = 80, .type = 32, .dp = 2, .stat = 0xC, .pv = 1234, .para = {{29, 10000}, {30, 0}}} << 2
-        << 100.f << 0.f << 12.34f << "100.00" << "0.00" << "12.34" << qint32(0x404040);
+        << Channel{.ch = 80, .type = 32, .dp = 2, .stat = 0xC, .pv = 1234, .para = {{29, 10000}, {30, 0}}} << 2 << 100.f
+        << 0.f << 12.34f << "100.00"
+        << "0.00"
+        << "12.34" << qint32(0x404040);
     QTest::newRow("linear dp 3")
-        << Channel{.ch = 94, .type = 33, .dp = 3, .stat = 0x8804, .pv = -1234, .para = {{29, 5000}, {30, -5000}}}
-        << 3 << 5.f << -5.f << -1.234f << "5.000" << "-5.000" << "-1.234" << Alm1;
+        << Channel{.ch = 94, .type = 33, .dp = 3, .stat = 0x8804, .pv = -1234, .para = {{29, 5000}, {30, -5000}}} << 3
+        << 5.f << -5.f << -1.234f << "5.000"
+        << "-5.000"
+        << "-1.234" << Alm1;
 }
 
 void tst_Refresh::bars()
@@ -393,7 +405,7 @@ void tst_Refresh::bars()
     put(*m_model, c);
     const int group = c.ch < 40 ? 1 : c.ch < 80 ? 2 : 3;
     const int first = (group - 1) * 40;
-    const int absent = c.ch == first ? first + 1 : first;   // not connected
+    const int absent = c.ch == first ? first + 1 : first; // not connected
     put(*m_model, {.ch = absent, .model = 0, .type = 1, .pv = 10});
     showView(group);
     m_w->SelectDispItem();
@@ -472,7 +484,7 @@ void tst_Refresh::scaledValueMatchesItsText()
 void tst_Refresh::oneChannel_data()
 {
     QTest::addColumn<Channel>("c");
-    QTest::addColumn<QString>("unit");     // every unit label but the one of alarm 4's hysteresis
+    QTest::addColumn<QString>("unit"); // every unit label but the one of alarm 4's hysteresis
     QTest::addColumn<QString>("unit13");
     QTest::addColumn<QString>("pv");
     QTest::addColumn<QString>("sv");
@@ -482,24 +494,53 @@ void tst_Refresh::oneChannel_data()
     // up, down, out1, AT
     QTest::addColumn<QList<qint32>>("lamps");
 
-    QTest::newRow("tenths sensor, heating")
-        << Channel{.ch = 3, .type = 1, .stat = 0x101, .pv = 1234, .sv = 1000, .mv1 = 500,
-                   .para = {{49, 1}, {32, 1000}, {33, 0}}}
-        << "deg.C" << "deg.C" << "123.4" << "100.0" << "50.0" << 315 << 318
-        << QList<qint32>{Red, White, Green, White};
-    QTest::newRow("Fahrenheit, control off")
-        << Channel{.ch = 17, .type = 15, .stat = 0x200, .pv = 451, .sv = 400, .mv1 = -50,
-                   .para = {{49, 0}, {55, 0}, {32, 80}, {33, 5}}}
-        << "deg.F" << "deg.F" << "451" << "400" << "-5.0" << 315 << 317
-        << QList<qint32>{White, Red, White, White};
+    QTest::newRow("tenths sensor, heating") << Channel{.ch = 3,
+                                                       .type = 1,
+                                                       .stat = 0x101,
+                                                       .pv = 1234,
+                                                       .sv = 1000,
+                                                       .mv1 = 500,
+                                                       .para = {{49, 1}, {32, 1000}, {33, 0}}}
+                                            << "deg.C"
+                                            << "deg.C"
+                                            << "123.4"
+                                            << "100.0"
+                                            << "50.0" << 315 << 318 << QList<qint32>{Red, White, Green, White};
+    QTest::newRow("Fahrenheit, control off") << Channel{.ch = 17,
+                                                        .type = 15,
+                                                        .stat = 0x200,
+                                                        .pv = 451,
+                                                        .sv = 400,
+                                                        .mv1 = -50,
+                                                        .para = {{49, 0}, {55, 0}, {32, 80}, {33, 5}}}
+                                             << "deg.F"
+                                             << "deg.F"
+                                             << "451"
+                                             << "400"
+                                             << "-5.0" << 315 << 317 << QList<qint32>{White, Red, White, White};
     QTest::newRow("linear dp 2, cooling, auto-tuning")
-        << Channel{.ch = 60, .type = 32, .dp = 2, .unit = "kPa", .opt = 0x100, .stat = 0x2, .pv = 1234,
-                   .sv = 1500, .mv1 = 1000, .mv2 = 300, .para = {{11, 1}, {49, 1}, {55, 1}, {36, 900}, {37, 100}}}
-        << "kPa" << "%" << "12.34" << "15.00" << "100.0" << 316 << 318
-        << QList<qint32>{White, White, White, Yellow};
+        << Channel{.ch = 60,
+                   .type = 32,
+                   .dp = 2,
+                   .unit = "kPa",
+                   .opt = 0x100,
+                   .stat = 0x2,
+                   .pv = 1234,
+                   .sv = 1500,
+                   .mv1 = 1000,
+                   .mv2 = 300,
+                   .para = {{11, 1}, {49, 1}, {55, 1}, {36, 900}, {37, 100}}}
+        << "kPa"
+        << "%"
+        << "12.34"
+        << "15.00"
+        << "100.0" << 316 << 318 << QList<qint32>{White, White, White, Yellow};
     QTest::newRow("linear dp 0")
-        << Channel{.ch = 94, .type = 30, .dp = 0, .unit = "L/min", .pv = -12, .sv = 0, .para = {{49, 1}}}
-        << "L/min" << "%" << "-12" << "0" << "0.0" << 315 << 318 << QList<qint32>{White, White, White, White};
+        << Channel{.ch = 94, .type = 30, .dp = 0, .unit = "L/min", .pv = -12, .sv = 0, .para = {{49, 1}}} << "L/min"
+        << "%"
+        << "-12"
+        << "0"
+        << "0.0" << 315 << 318 << QList<qint32>{White, White, White, White};
 }
 
 void tst_Refresh::oneChannel()
@@ -545,9 +586,11 @@ void tst_Refresh::oneChannel()
     QCOMPARE(m_w->oneChannelPage()->MV_BerGraph1->barTwips().width(), MV_BerGraph::barWidthFor(c.mv1));
 
     const bool cool = c.opt & 0x100;
-    const QWidget *group[] = {m_w->oneChannelPage()->Label58, m_w->oneChannelPage()->Label_mvb, m_w->oneChannelPage()->Label19[2], m_w->oneChannelPage()->Label19[3], m_w->oneChannelPage()->Label21[2],
-                              m_w->oneChannelPage()->Label21[3], m_w->oneChannelPage()->Text_ohlb, m_w->oneChannelPage()->Text_ollb, m_w->oneChannelPage()->Text_MV[1], m_w->oneChannelPage()->Lamp_CONT[1],
-                              m_w->oneChannelPage()->MV_BerGraph2};
+    const QWidget *group[] = {
+        m_w->oneChannelPage()->Label58,      m_w->oneChannelPage()->Label_mvb,   m_w->oneChannelPage()->Label19[2],
+        m_w->oneChannelPage()->Label19[3],   m_w->oneChannelPage()->Label21[2],  m_w->oneChannelPage()->Label21[3],
+        m_w->oneChannelPage()->Text_ohlb,    m_w->oneChannelPage()->Text_ollb,   m_w->oneChannelPage()->Text_MV[1],
+        m_w->oneChannelPage()->Lamp_CONT[1], m_w->oneChannelPage()->MV_BerGraph2};
     for (const QWidget *w : group)
         QCOMPARE(w->isHidden(), !cool);
     if (cool) {
@@ -605,9 +648,9 @@ void tst_Refresh::alarmPage_data()
     QTest::newRow("four alarms on") << Channel{.ch = 8, .opt = 0xF, .stat = 0x3C}
                                     << QList<bool>{y, y, y, y, n, n, n, n, n, n}
                                     << QList<qint32>{Alm1, Alm2, Alm3, Alm4, W, W, W, W, W};
-    QTest::newRow("heater burnout 1")
-        << Channel{.ch = 8, .opt = 0x20, .stat = 0x40, .ct1 = 56, .para = {{23, 123}}}
-        << QList<bool>{n, n, n, n, y, y, n, y, n, n} << QList<qint32>{W, W, W, W, Red, W, W, W, W};
+    QTest::newRow("heater burnout 1") << Channel{.ch = 8, .opt = 0x20, .stat = 0x40, .ct1 = 56, .para = {{23, 123}}}
+                                      << QList<bool>{n, n, n, n, y, y, n, y, n, n}
+                                      << QList<qint32>{W, W, W, W, Red, W, W, W, W};
     QTest::newRow("heater burnout 2, short circuits")
         << Channel{.ch = 8, .opt = 0x40, .stat = 0x3400, .ct2 = 201, .para = {{62, 300}}}
         << QList<bool>{n, n, n, n, y, n, y, n, y, n} << QList<qint32>{W, W, W, W, W, Red, W, Red, W};
@@ -635,12 +678,18 @@ void tst_Refresh::alarmPage()
     m_w->SelectDispItem();
 
     MainDisp &w = *m_w;
-    const QWidget *frames[] = {w.oneChannelPage()->Frame_Alarm1, w.oneChannelPage()->Frame_Alarm2, w.oneChannelPage()->Frame_Alarm3, w.oneChannelPage()->Frame_Alarm4, w.oneChannelPage()->Frame_HB};
+    const QWidget *frames[] = {w.oneChannelPage()->Frame_Alarm1, w.oneChannelPage()->Frame_Alarm2,
+                               w.oneChannelPage()->Frame_Alarm3, w.oneChannelPage()->Frame_Alarm4,
+                               w.oneChannelPage()->Frame_HB};
     for (int k = 0; k < 5; ++k)
         QCOMPARE(frames[k]->isHidden(), !shown[k]);
     const std::vector<std::vector<const QWidget *>> groups = {
-        {w.oneChannelPage()->Lamp_Alm_HB[0], w.oneChannelPage()->Label_Alm_HB[0], w.oneChannelPage()->Label_HBval[0], w.oneChannelPage()->Label1[2], w.oneChannelPage()->Label_CT1[0], w.oneChannelPage()->Label_CT1[1], w.oneChannelPage()->Lbl_CT1[0]},
-        {w.oneChannelPage()->Lamp_Alm_HB[1], w.oneChannelPage()->Label_Alm_HB[1], w.oneChannelPage()->Label_HBval[1], w.oneChannelPage()->Label1[11], w.oneChannelPage()->Label_CT2[0], w.oneChannelPage()->Label_CT2[1], w.oneChannelPage()->Lbl_CT1[1]},
+        {w.oneChannelPage()->Lamp_Alm_HB[0], w.oneChannelPage()->Label_Alm_HB[0], w.oneChannelPage()->Label_HBval[0],
+         w.oneChannelPage()->Label1[2], w.oneChannelPage()->Label_CT1[0], w.oneChannelPage()->Label_CT1[1],
+         w.oneChannelPage()->Lbl_CT1[0]},
+        {w.oneChannelPage()->Lamp_Alm_HB[1], w.oneChannelPage()->Label_Alm_HB[1], w.oneChannelPage()->Label_HBval[1],
+         w.oneChannelPage()->Label1[11], w.oneChannelPage()->Label_CT2[0], w.oneChannelPage()->Label_CT2[1],
+         w.oneChannelPage()->Lbl_CT1[1]},
         {w.oneChannelPage()->Lamp_Alm_HB[2], w.oneChannelPage()->Label_Alm_HB[2]},
         {w.oneChannelPage()->Lamp_Alm_HB[3], w.oneChannelPage()->Label_Alm_HB[3]},
     };
@@ -649,8 +698,10 @@ void tst_Refresh::alarmPage()
             QCOMPARE(x->isHidden(), !shown[5 + g]);
     QCOMPARE(w.oneChannelPage()->Frame_LP->isHidden(), !shown[9]);
 
-    const QLabel *lampWidgets[] = {w.oneChannelPage()->Lamp_Alm1, w.oneChannelPage()->Lamp_Alm2, w.oneChannelPage()->Lamp_Alm3, w.oneChannelPage()->Lamp_Alm4, w.oneChannelPage()->Lamp_Alm_HB[0],
-                                   w.oneChannelPage()->Lamp_Alm_HB[1], w.oneChannelPage()->Lamp_Alm_HB[2], w.oneChannelPage()->Lamp_Alm_HB[3], w.oneChannelPage()->Lamp_Alm_LP};
+    const QLabel *lampWidgets[] = {
+        w.oneChannelPage()->Lamp_Alm1,      w.oneChannelPage()->Lamp_Alm2,      w.oneChannelPage()->Lamp_Alm3,
+        w.oneChannelPage()->Lamp_Alm4,      w.oneChannelPage()->Lamp_Alm_HB[0], w.oneChannelPage()->Lamp_Alm_HB[1],
+        w.oneChannelPage()->Lamp_Alm_HB[2], w.oneChannelPage()->Lamp_Alm_HB[3], w.oneChannelPage()->Lamp_Alm_LP};
     for (int k = 0; k < 9; ++k)
         QCOMPARE(fill(lampWidgets[k]), bgr(lamps[k]));
 
@@ -697,15 +748,17 @@ void tst_Refresh::heaterCurrentsOnEitherTab()
 {
     QFETCH(int, tab);
     put(*m_model, {.ch = 10, .opt = 0x60, .ct1 = 75, .ct2 = 120});
-    put(*m_model, {.ch = 11, .opt = 0, .ct1 = 33, .ct2 = 44});   // no heater burnout option
+    put(*m_model, {.ch = 11, .opt = 0, .ct1 = 33, .ct2 = 44}); // no heater burnout option
     put(*m_model, {.ch = 12, .opt = 0x40, .ct1 = 55, .ct2 = 250});
     showPage(1);
     m_w->oneChannelPage()->SSTab1->setCurrentIndex(tab);
     m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(10);
     m_w->SelectDispItem();
     MainDisp &w = *m_w;
-    const QWidget *row1[] = {w.oneChannelPage()->Label_CT1[0], w.oneChannelPage()->Label_CT1[1], w.oneChannelPage()->Lbl_CT1[0]};
-    const QWidget *row2[] = {w.oneChannelPage()->Label_CT2[0], w.oneChannelPage()->Label_CT2[1], w.oneChannelPage()->Lbl_CT1[1]};
+    const QWidget *row1[] = {w.oneChannelPage()->Label_CT1[0], w.oneChannelPage()->Label_CT1[1],
+                             w.oneChannelPage()->Lbl_CT1[0]};
+    const QWidget *row2[] = {w.oneChannelPage()->Label_CT2[0], w.oneChannelPage()->Label_CT2[1],
+                             w.oneChannelPage()->Lbl_CT1[1]};
     auto shown = [](const QWidget *const(&row)[3], bool on) {
         for (const QWidget *x : row)
             if (x->isHidden() == on)
@@ -772,8 +825,10 @@ void tst_Refresh::otherPage()
     const int items[] = {26, 12, 14, 15, 16, 57, 29, 30, 27, 31};
     for (int i = 0; i < 10; ++i)
         QCOMPARE(w.oneChannelPage()->Label_othval[size_t(i)]->text(), DataToText(m, items[i], c.ch));
-    for (const QWidget *x : {(QWidget *)w.oneChannelPage()->Label_othval[6], (QWidget *)w.oneChannelPage()->Label_othval[7], (QWidget *)w.oneChannelPage()->Label_CF[6],
-                             (QWidget *)w.oneChannelPage()->Label_CF[7], (QWidget *)w.oneChannelPage()->Label_oth[6], (QWidget *)w.oneChannelPage()->Label_oth[7]})
+    for (const QWidget *x :
+         {(QWidget *)w.oneChannelPage()->Label_othval[6], (QWidget *)w.oneChannelPage()->Label_othval[7],
+          (QWidget *)w.oneChannelPage()->Label_CF[6], (QWidget *)w.oneChannelPage()->Label_CF[7],
+          (QWidget *)w.oneChannelPage()->Label_oth[6], (QWidget *)w.oneChannelPage()->Label_oth[7]})
         QVERIFY(!x->isHidden());
     QCOMPARE(w.oneChannelPage()->Label_othval[10]->isHidden(), !mainHyst);
     QCOMPARE(w.oneChannelPage()->Label_oth[10]->isHidden(), !mainHyst);
@@ -820,7 +875,7 @@ void tst_Refresh::settingPage_data()
 {
     QTest::addColumn<int>("item");
     QTest::addColumn<Channel>("c");
-    QTest::addColumn<int>("infId");   // 0: empty
+    QTest::addColumn<int>("infId"); // 0: empty
     // The selection column's text: a string id, 0 for the value text, -1 for empty,
     // -2 for "left as it was".
     QTest::addColumn<int>("selId");
@@ -903,16 +958,16 @@ void tst_Refresh::settingPage()
     const QString value = DataToText(*m_model, item, c.ch);
     const QString inf = infId > 0 ? LoadResString(infId) : infId == -2 ? QStringLiteral("earlier") : QString();
     QCOMPARE(w.settingPage()->settin_inf[r]->text(), inf);
-    const QString sel = selId > 0    ? LoadResString(selId)
-                        : selId == 0 ? value
+    const QString sel = selId > 0     ? LoadResString(selId)
+                        : selId == 0  ? value
                         : selId == -1 ? QString()
                                       : QStringLiteral("earlier");
     QCOMPARE(w.settingPage()->Select_comand[r]->text(), sel);
     if (selId == 0 && item != 54)
         QVERIFY(!value.isEmpty());
 
-    const bool selection = QList<int>{26, 35, 39, 40, 50, 51, 52, 53, 54, 55, 58, 59, 60, 61, 63, 64, 65, 66}
-                               .contains(item);
+    const bool selection = QList<int>{26, 35, 39, 40, 50, 51, 52, 53, 54, 55, 58, 59, 60, 61, 63, 64, 65, 66}.contains(
+        item);
     if (!selection)
         QCOMPARE(w.settingPage()->Setdata_Para[r]->text(), value);
     QCOMPARE(w.settingPage()->Command_change[r]->isHidden(), !inf.isEmpty());
@@ -945,9 +1000,11 @@ void tst_Refresh::settingPageLastGroup()
     showSettingGroup(4);
     w.SelectDispItem();
     for (size_t i = 0; i < 20; ++i) {
-        const QWidget *row[] = {w.settingPage()->label_setdata[i], w.settingPage()->Select_comand[i], w.settingPage()->Command_change2[i], w.settingPage()->Shape_AT[i],
-                                w.settingPage()->Command_AT[i], w.settingPage()->Setdata_Para[i], w.settingPage()->Command_change[i], w.settingPage()->settin_inf[i],
-                                w.settingPage()->Command_OUT[i], w.settingPage()->Shape_OUT[i]};
+        const QWidget *row[] = {w.settingPage()->label_setdata[i],   w.settingPage()->Select_comand[i],
+                                w.settingPage()->Command_change2[i], w.settingPage()->Shape_AT[i],
+                                w.settingPage()->Command_AT[i],      w.settingPage()->Setdata_Para[i],
+                                w.settingPage()->Command_change[i],  w.settingPage()->settin_inf[i],
+                                w.settingPage()->Command_OUT[i],     w.settingPage()->Shape_OUT[i]};
         if (i >= 15) {
             for (const QWidget *x : row)
                 QVERIFY2(x->isHidden(), qPrintable(x->objectName() + QString::number(i)));
@@ -990,10 +1047,10 @@ void tst_Refresh::allChannels()
         QCOMPARE(l->text(), BatchToText(m, k));
     }
     QCOMPARE(labels, 51);
-    QCOMPARE(m_w->allChannelsPage()->Setdata_Para2[0]->text(), QStringLiteral("-1234"));        // raw, never scaled
-    QCOMPARE(m_w->allChannelsPage()->Setdata_Para2[39]->text(), LoadResString(318));            // item 49
-    QCOMPARE(m_w->allChannelsPage()->Setdata_Para2[40]->text(), QString());                     // item 50 = 2
-    QCOMPARE(m_w->allChannelsPage()->Setdata_Para2[29]->text(), LoadResString(202));            // alarm type 7
+    QCOMPARE(m_w->allChannelsPage()->Setdata_Para2[0]->text(), QStringLiteral("-1234")); // raw, never scaled
+    QCOMPARE(m_w->allChannelsPage()->Setdata_Para2[39]->text(), LoadResString(318));     // item 49
+    QCOMPARE(m_w->allChannelsPage()->Setdata_Para2[40]->text(), QString());              // item 50 = 2
+    QCOMPARE(m_w->allChannelsPage()->Setdata_Para2[29]->text(), LoadResString(202));     // alarm type 7
 }
 
 void tst_Refresh::chartFeed_data()
@@ -1009,7 +1066,7 @@ void tst_Refresh::chartFeed()
     Model &m = *m_model;
     put(m, {.ch = 0, .type = 1, .pv = 1234, .sv = 1000});
     put(m, {.ch = 47, .type = 32, .dp = 2, .pv = -5, .sv = 250});
-    put(m, {.ch = 94, .model = 0, .type = 0, .pv = 77, .sv = 88});   // not connected: fed all the same
+    put(m, {.ch = 94, .model = 0, .type = 0, .pv = 77, .sv = 88}); // not connected: fed all the same
     showPage(page);
     m_w->SelectDispItem();
     for (int ch = 0; ch < 95; ++ch) {
@@ -1025,7 +1082,8 @@ void tst_Refresh::chartFeed()
 
 namespace {
 // Counts the events that mean a widget changed state or must be laid out or painted again.
-class WorkCounter : public QObject {
+class WorkCounter : public QObject
+{
 public:
     explicit WorkCounter(const QWidget *scope, const QWidget *exclude, bool layoutOnly = false)
         : m_scope(scope), m_exclude(exclude), m_layoutOnly(layoutOnly)
@@ -1038,15 +1096,22 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
         switch (e->type()) {
-        case QEvent::Show: case QEvent::Hide: case QEvent::PaletteChange: case QEvent::LayoutRequest:
-        case QEvent::Paint: case QEvent::Resize: case QEvent::Move: {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::PaletteChange:
+        case QEvent::LayoutRequest:
+        case QEvent::Paint:
+        case QEvent::Resize:
+        case QEvent::Move: {
             if (m_layoutOnly && e->type() != QEvent::LayoutRequest)
                 break;
             auto *w = qobject_cast<QWidget *>(o);
             if (w && m_scope->isAncestorOf(w) && !(m_exclude && (w == m_exclude || m_exclude->isAncestorOf(w)))) {
                 ++count;
                 if (seen.size() < 10)
-                    seen << QStringLiteral("%1 %2").arg(QString::fromLatin1(w->metaObject()->className())).arg(e->type());
+                    seen << QStringLiteral("%1 %2")
+                                .arg(QString::fromLatin1(w->metaObject()->className()))
+                                .arg(e->type());
             }
             break;
         }
@@ -1083,8 +1148,16 @@ void tst_Refresh::unchangedModelCostsNoWidgetWork()
     QFETCH(int, view);
     Model &m = *m_model;
     for (int ch = 0; ch < 95; ch += 2)
-        put(m, {.ch = ch, .type = ch % 36, .dp = 1, .opt = 0x1FF, .stat = (ch * 37) & 0x37FF, .pv = ch * 11,
-                .sv = ch, .mv1 = 300, .mv2 = 200, .para = {{11, ch % 3 == 0}, {12, ch % 4}, {29, 2000}}});
+        put(m, {.ch = ch,
+                .type = ch % 36,
+                .dp = 1,
+                .opt = 0x1FF,
+                .stat = (ch * 37) & 0x37FF,
+                .pv = ch * 11,
+                .sv = ch,
+                .mv1 = 300,
+                .mv2 = 200,
+                .para = {{11, ch % 3 == 0}, {12, ch % 4}, {29, 2000}}});
     if (page == 0)
         showView(view);
     else
@@ -1142,7 +1215,7 @@ void tst_Refresh::newValueRepaintsOnlyItsBox()
 
     WorkCounter counter(m_w.get(), m_w->chartPage()->Varkel_ChartCtl1, true);
     qApp->installEventFilter(&counter);
-    for (int k = 0; k < 50; ++k) {   // the page switch settles first
+    for (int k = 0; k < 50; ++k) { // the page switch settles first
         counter.count = 0;
         QTest::qWait(20);
         if (counter.count == 0)
@@ -1176,12 +1249,42 @@ void tst_Refresh::screenshots()
     Model &m = *m_model;
     // A plant: sensors and linear inputs, alarms and faults, a few channels missing.
     for (int ch = 0; ch < 95; ++ch) {
-        Channel c{.ch = ch, .type = ch % 3 == 0 ? 1 : ch % 3 == 1 ? 0 : 32, .dp = 2, .unit = "kPa", .opt = 0x17F,
-                  .pv = 200 + ch * 37, .sv = 1500, .mv1 = (ch * 97) % 1000, .mv2 = (ch * 41) % 1000, .ct1 = 123,
+        Channel c{.ch = ch,
+                  .type = ch % 3 == 0   ? 1
+                          : ch % 3 == 1 ? 0
+                                        : 32,
+                  .dp = 2,
+                  .unit = "kPa",
+                  .opt = 0x17F,
+                  .pv = 200 + ch * 37,
+                  .sv = 1500,
+                  .mv1 = (ch * 97) % 1000,
+                  .mv2 = (ch * 41) % 1000,
+                  .ct1 = 123,
                   .ct2 = 45,
-                  .para = {{29, 4000}, {30, -1000}, {12, ch % 5 ? 30 : 0}, {13, 0}, {11, ch % 7 == 3}, {49, 1},
-                           {39, 1}, {40, 2}, {58, 3}, {59, 7}, {19, 50}, {41, 5}, {45, 3}, {23, 150}, {62, 100},
-                           {24, 8}, {25, 40}, {32, 1000}, {33, 0}, {36, 900}, {37, 50}, {56, 20}, {26, 0}}};
+                  .para = {{29, 4000},
+                           {30, -1000},
+                           {12, ch % 5 ? 30 : 0},
+                           {13, 0},
+                           {11, ch % 7 == 3},
+                           {49, 1},
+                           {39, 1},
+                           {40, 2},
+                           {58, 3},
+                           {59, 7},
+                           {19, 50},
+                           {41, 5},
+                           {45, 3},
+                           {23, 150},
+                           {62, 100},
+                           {24, 8},
+                           {25, 40},
+                           {32, 1000},
+                           {33, 0},
+                           {36, 900},
+                           {37, 50},
+                           {56, 20},
+                           {26, 0}}};
         c.stat = ch % 11 == 4 ? 0x4 : ch % 13 == 5 ? 0x108 : ch % 17 == 6 ? 0x40 : 0x1;
         if (ch % 19 == 9)
             c.model = 0;
@@ -1206,12 +1309,12 @@ void tst_Refresh::screenshots()
         shoot(QStringLiteral("main-bars-%1").arg(g));
     }
     showPage(1);
-    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(4);   // alarm 1, heating and cooling
+    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(4); // alarm 1, heating and cooling
     m_w->oneChannelPage()->SSTab1->setCurrentIndex(0);
     shoot(QStringLiteral("one-channel-alarms"));
     m_w->oneChannelPage()->SSTab1->setCurrentIndex(1);
     shoot(QStringLiteral("one-channel-other"));
-    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(9);   // not connected
+    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(9); // not connected
     shoot(QStringLiteral("one-channel-not-connected"));
     showSettingGroup(0);
     for (int item : {10, 40, 11, 49}) {

@@ -64,7 +64,8 @@ const int kBatch[] = {0, 2, 7, 9, 10, 33, 43, 45, 53};
 
 } // namespace
 
-class tst_SettingsRestore : public QObject {
+class tst_SettingsRestore : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -135,13 +136,31 @@ void tst_SettingsRestore::firstStartDefaults()
 
 void tst_SettingsRestore::restoresStoredValues()
 {
-    Window t({{"Port", "COM2"}, {"Speed", "19200"}, {"SSTab1", "1"}, {"SSTab2", "4"}, {"Logtim", "7"},
-              {"Check1", "1"}, {"LogName 0", "1"}, {"LogName 94", "1"}, {"LogName0", "0"},
-              {"UNIT001", S("℃")}, {"UNIT095", ""}, {"Decimalpoint001", "3"}, {"Decimalpoint095", "2"},
-              {"LogSetting 0", "1"}, {"LogSetting 53", "1"}, {"LogSetting_data 0", "-5"},
-              {"LogSetting_data 53", "1370"}, {"Alm1color", "65280"}, {"Alm2color", "16711680"},
-              {"Alm3color", "0"}, {"Alm4color", "16777215"}, {"Alm_other", "4210752"},
-              {"Time_Count", "14"}, {"tab3name", "94"}, {"Chname95", "Oven 95"}});
+    Window t({{"Port", "COM2"},
+              {"Speed", "19200"},
+              {"SSTab1", "1"},
+              {"SSTab2", "4"},
+              {"Logtim", "7"},
+              {"Check1", "1"},
+              {"LogName 0", "1"},
+              {"LogName 94", "1"},
+              {"LogName0", "0"},
+              {"UNIT001", S("℃")},
+              {"UNIT095", ""},
+              {"Decimalpoint001", "3"},
+              {"Decimalpoint095", "2"},
+              {"LogSetting 0", "1"},
+              {"LogSetting 53", "1"},
+              {"LogSetting_data 0", "-5"},
+              {"LogSetting_data 53", "1370"},
+              {"Alm1color", "65280"},
+              {"Alm2color", "16711680"},
+              {"Alm3color", "0"},
+              {"Alm4color", "16777215"},
+              {"Alm_other", "4210752"},
+              {"Time_Count", "14"},
+              {"tab3name", "94"},
+              {"Chname95", "Oven 95"}});
     MainDisp &w = *t.w;
     w.regRead();
     QVERIFY(w.subDispComm());
@@ -158,7 +177,7 @@ void tst_SettingsRestore::restoresStoredValues()
     QVERIFY(w.loggingPage()->log_Check1[94]->isChecked());
     QVERIFY(!w.loggingPage()->log_Check1[1]->isChecked());
     QCOMPARE(t.model.Unit_str[0], S("℃"));
-    QCOMPARE(t.model.Unit_str[94], QString());   // an empty stored text is a value
+    QCOMPARE(t.model.Unit_str[94], QString()); // an empty stored text is a value
     QCOMPARE(t.model.Dp_data[0], qint16(3));
     QCOMPARE(t.model.Para_data[0][66], qint16(3));
     QCOMPARE(t.model.Dp_data[94], qint16(2));
@@ -194,7 +213,7 @@ void tst_SettingsRestore::restoreRunsHandlers()
     QCOMPARE(channel.at(0).at(0).toInt(), 2);
     // The continue box's handler ran and stored its value in its own form.
     QCOMPARE(t.settings->get(S("Check1")), S("1"));
-    QCOMPARE(t.settings->get(S("SSTab2")), S("3"));   // nothing else written back
+    QCOMPARE(t.settings->get(S("SSTab2")), S("3")); // nothing else written back
 
     // A value that does not change the control runs no handler.
     Window same(Stored{{"SSTab2", "0"}});
@@ -217,22 +236,38 @@ void tst_SettingsRestore::badValueFallsBackToDefault_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("text");
-    QTest::newRow("page not a number") << "SSTab2" << "two";
-    QTest::newRow("page out of range") << "SSTab2" << "9";
-    QTest::newRow("one-channel tab negative") << "SSTab1" << "-1";
-    QTest::newRow("interval out of range") << "Logtim" << "8";
-    QTest::newRow("continue box 2") << "Check1" << "2";
-    QTest::newRow("logging tick text") << "LogName 3" << "yes";
-    QTest::newRow("decimal place 7") << "Decimalpoint004" << "7";
-    QTest::newRow("copy tick empty") << "LogSetting 7" << "";
-    QTest::newRow("data value beyond 16 bits") << "LogSetting_data 7" << "70000";
-    QTest::newRow("data value fraction") << "LogSetting_data 7" << "1.5";
-    QTest::newRow("colour not a number") << "Alm1color" << "red";
-    QTest::newRow("colour negative") << "Alm2color" << "-1";
-    QTest::newRow("colour beyond 24 bits") << "Alm_other" << "16777216";
-    QTest::newRow("time-out choice 99") << "Time_Count" << "99";
-    QTest::newRow("time-out choice 0") << "Time_Count" << "0";
-    QTest::newRow("channel beyond the list") << "tab3name" << "95";
+    QTest::newRow("page not a number") << "SSTab2"
+                                       << "two";
+    QTest::newRow("page out of range") << "SSTab2"
+                                       << "9";
+    QTest::newRow("one-channel tab negative") << "SSTab1"
+                                              << "-1";
+    QTest::newRow("interval out of range") << "Logtim"
+                                           << "8";
+    QTest::newRow("continue box 2") << "Check1"
+                                    << "2";
+    QTest::newRow("logging tick text") << "LogName 3"
+                                       << "yes";
+    QTest::newRow("decimal place 7") << "Decimalpoint004"
+                                     << "7";
+    QTest::newRow("copy tick empty") << "LogSetting 7"
+                                     << "";
+    QTest::newRow("data value beyond 16 bits") << "LogSetting_data 7"
+                                               << "70000";
+    QTest::newRow("data value fraction") << "LogSetting_data 7"
+                                         << "1.5";
+    QTest::newRow("colour not a number") << "Alm1color"
+                                         << "red";
+    QTest::newRow("colour negative") << "Alm2color"
+                                     << "-1";
+    QTest::newRow("colour beyond 24 bits") << "Alm_other"
+                                           << "16777216";
+    QTest::newRow("time-out choice 99") << "Time_Count"
+                                        << "99";
+    QTest::newRow("time-out choice 0") << "Time_Count"
+                                       << "0";
+    QTest::newRow("channel beyond the list") << "tab3name"
+                                             << "95";
 }
 
 void tst_SettingsRestore::badValueFallsBackToDefault()
@@ -240,7 +275,11 @@ void tst_SettingsRestore::badValueFallsBackToDefault()
     QFETCH(QString, key);
     QFETCH(QString, text);
     // Good values on both sides of the bad one: the restore goes on past it.
-    Window t({{"SSTab1", "1"}, {"Logtim", "3"}, {"LogName 2", "1"}, {"Alm3color", "123"}, {key, text},
+    Window t({{"SSTab1", "1"},
+              {"Logtim", "3"},
+              {"LogName 2", "1"},
+              {"Alm3color", "123"},
+              {key, text},
               {"Time_Count", key == S("Time_Count") ? text : S("5")},
               {"tab3name", key == S("tab3name") ? text : S("6")}});
     MainDisp &w = *t.w;
@@ -350,7 +389,7 @@ void tst_SettingsRestore::savedKeyNames()
     w.loggingPage()->log_Check1[0]->setChecked(true);
     t.model.Dp_data[94] = 3;
     t.model.Unit_str[94] = S("mm");
-    t.settings->remove(S("tab3name"));   // the channel box's handler stores it, the exit does not
+    t.settings->remove(S("tab3name")); // the channel box's handler stores it, the exit does not
     m_msgs.answers << platform::MsgAnswer::No;
     int cancel = 0;
     w.Form_Unload(cancel);
@@ -389,7 +428,7 @@ void tst_SettingsRestore::logFileNameKeyIgnoresCase()
     MainDisp &w = *t.w;
     w.regRead();
     w.loggingPage()->Savename_text->setText(S("/data/a.csv"));
-    w.loggingPage()->Check1->setChecked(true);   // the operator's tick stores "log_Filename"
+    w.loggingPage()->Check1->setChecked(true); // the operator's tick stores "log_Filename"
     QCOMPARE(t.settings->get(S("Log_Filename")), S("/data/a.csv"));
     QVERIFY(t.settings->sync());
     {
@@ -414,7 +453,7 @@ void tst_SettingsRestore::alarmSwatchesFollowTheRestore()
 {
     Window t({{"Alm1color", "1"}, {"Alm2color", "2"}, {"Alm3color", "3"}, {"Alm4color", "4"}, {"Alm_other", "5"}});
     MainDisp &w = *t.w;
-    SubDisp_Alarm *d = w.menus()->alarmDialog();   // open before the restore: its swatches follow
+    SubDisp_Alarm *d = w.menus()->alarmDialog(); // open before the restore: its swatches follow
     w.regRead();
     QCOMPARE(t.model.Alm1color, 1);
     QCOMPARE(t.model.Alm_other, 5);
@@ -461,9 +500,8 @@ void tst_SettingsRestore::exitSaveFailureSaysWhy()
         FileSizeLimit limit(1);
         w.Form_Unload(cancel);
     }
-    QCOMPARE(m_msgs.texts, (QStringList{LoadResString(901) + QLatin1Char('\n') +
-                                            QDir::toNativeSeparators(t.settings->fileName()) +
-                                            S("\nFile too large"),
+    QCOMPARE(m_msgs.texts, (QStringList{LoadResString(901) + QLatin1Char('\n')
+                                            + QDir::toNativeSeparators(t.settings->fileName()) + S("\nFile too large"),
                                         LoadResString(17)}));
     QCOMPARE(m_msgs.titles, (QStringList{LoadResString(1), LoadResString(1)}));
     QCOMPARE(t.settings->get(S("Logtim")), S("3"));
@@ -477,7 +515,7 @@ void tst_SettingsRestore::exitYesReleasesLink()
     Window t(Stored{{"log_start", "1"}});
     MainDisp &w = *t.w;
     w.regRead();
-    w.loggingPage()->Timer1->start();   // logging running
+    w.loggingPage()->Timer1->start(); // logging running
     m_msgs.answers << platform::MsgAnswer::Yes;
     w.menus()->mnuEnd->trigger();
     QCOMPARE(m_msgs.texts, QStringList{LoadResString(str::AskCloseProgram)});

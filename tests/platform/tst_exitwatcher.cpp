@@ -18,7 +18,8 @@ namespace {
 
 // A pipe of the test's own, written after the signal: once its notifier has fired, the
 // event loop has looked at the watcher's pipe too.
-class Sentinel {
+class Sentinel
+{
 public:
     Sentinel()
     {
@@ -41,8 +42,7 @@ public:
             return false;
         const bool ok = seen.wait(5000);
         char sink;
-        while (::read(m_fd[0], &sink, 1) > 0) {
-        }
+        while (::read(m_fd[0], &sink, 1) > 0) {}
         return ok;
     }
 
@@ -72,7 +72,8 @@ constexpr int kEnds[3] = {SIGTERM, SIGINT, SIGHUP};
 
 } // namespace
 
-class tst_ExitWatcher : public QObject {
+class tst_ExitWatcher : public QObject
+{
     Q_OBJECT
 private slots:
     // Each test starts as a program does: default dispositions, whatever this process had.
@@ -88,7 +89,7 @@ private slots:
     void sessionQuitEndsWithoutClosingWindows();
 
 private:
-    struct sigaction m_saved[3] {};
+    struct sigaction m_saved[3]{};
 };
 
 void tst_ExitWatcher::init()

@@ -4,7 +4,8 @@
 #include <QCoreApplication>
 #include <QTest>
 
-class TstMessages : public QObject {
+class TstMessages : public QObject
+{
     Q_OBJECT
     platform::ScriptedMessages scripted;
 

@@ -22,7 +22,8 @@ enum Fault { FullDisk, SizeLimit };
 
 } // namespace
 
-class TstSettings : public QObject {
+class TstSettings : public QObject
+{
     Q_OBJECT
     QTemporaryDir dir;
     QString ini() const { return dir.filePath(QStringLiteral("store.ini")); }
@@ -36,35 +37,61 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("number") << "Time_Count" << "2";
-        QTest::newRow("negative") << "Alm1color" << "-1";
-        QTest::newRow("key with blank") << "LogSetting_data 0" << "1370";
-        QTest::newRow("key with blank 53") << "LogName 94" << "1";
-        QTest::newRow("empty value") << "UNIT001" << "";
-        QTest::newRow("blanks kept") << "Chname01" << "  Oven 1  ";
-        QTest::newRow("quotes") << "Chname02" << "\"Zone\" 'A'";
-        QTest::newRow("comma") << "Chname03" << "a,b, c";
-        QTest::newRow("semicolon hash") << "Chname04" << "x;y #z";
-        QTest::newRow("equals") << "Chname05" << "k=v";
-        QTest::newRow("at sign") << "Chname06" << "@Variant(x)";
-        QTest::newRow("backslash path") << "Log_Filename" << "C:\\data\\log 1.csv";
-        QTest::newRow("unix path") << "log_Filename2" << "/home/op/Logging/2024_3_7_9_5_30.csv";
+        QTest::newRow("number") << "Time_Count"
+                                << "2";
+        QTest::newRow("negative") << "Alm1color"
+                                  << "-1";
+        QTest::newRow("key with blank") << "LogSetting_data 0"
+                                        << "1370";
+        QTest::newRow("key with blank 53") << "LogName 94"
+                                           << "1";
+        QTest::newRow("empty value") << "UNIT001"
+                                     << "";
+        QTest::newRow("blanks kept") << "Chname01"
+                                     << "  Oven 1  ";
+        QTest::newRow("quotes") << "Chname02"
+                                << "\"Zone\" 'A'";
+        QTest::newRow("comma") << "Chname03"
+                               << "a,b, c";
+        QTest::newRow("semicolon hash") << "Chname04"
+                                        << "x;y #z";
+        QTest::newRow("equals") << "Chname05"
+                                << "k=v";
+        QTest::newRow("at sign") << "Chname06"
+                                 << "@Variant(x)";
+        QTest::newRow("backslash path") << "Log_Filename"
+                                        << "C:\\data\\log 1.csv";
+        QTest::newRow("unix path") << "log_Filename2"
+                                   << "/home/op/Logging/2024_3_7_9_5_30.csv";
         QTest::newRow("japanese") << "Chname07" << QStringLiteral("炉　１");
-        QTest::newRow("percent") << "UNIT002" << "%";
-        QTest::newRow("line break") << "Chname08" << "a\nb";
-        QTest::newRow("tab and carriage return") << "Chname09" << "x\ty\rz";
-        QTest::newRow("control character before hex digits") << "Chname10" << "a\x01" "F9z";
+        QTest::newRow("percent") << "UNIT002"
+                                 << "%";
+        QTest::newRow("line break") << "Chname08"
+                                    << "a\nb";
+        QTest::newRow("tab and carriage return") << "Chname09"
+                                                 << "x\ty\rz";
+        QTest::newRow("control character before hex digits") << "Chname10"
+                                                             << "a\x01"
+                                                                "F9z";
         QTest::newRow("NUL before a hex digit")
             << "Chname11" << (QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"));
-        QTest::newRow("two at signs") << "Chname12" << "@@x";
-        QTest::newRow("at sign alone") << "Chname13" << "@";
-        QTest::newRow("trailing backslash") << "Chname14" << "end\\";
-        QTest::newRow("only blanks") << "Chname15" << "   ";
-        QTest::newRow("quoted") << "Chname16" << "\"quoted\"";
-        QTest::newRow("comment sign first") << "Chname17" << "; not a comment";
-        QTest::newRow("section sign first") << "Chname18" << "[QTR-100 Monitor]";
+        QTest::newRow("two at signs") << "Chname12"
+                                      << "@@x";
+        QTest::newRow("at sign alone") << "Chname13"
+                                       << "@";
+        QTest::newRow("trailing backslash") << "Chname14"
+                                            << "end\\";
+        QTest::newRow("only blanks") << "Chname15"
+                                     << "   ";
+        QTest::newRow("quoted") << "Chname16"
+                                << "\"quoted\"";
+        QTest::newRow("comment sign first") << "Chname17"
+                                            << "; not a comment";
+        QTest::newRow("section sign first") << "Chname18"
+                                            << "[QTR-100 Monitor]";
         QTest::newRow("astral character") << "Chname19" << QStringLiteral("\U0001F525 hot");
-        QTest::newRow("key with signs") << "Key=;,#[x] \"q\"" << "v";
+        QTest::newRow("key with signs") << "Key=;,#[x] \"q\""
+                                        << "v";
         QTest::newRow("japanese key") << QStringLiteral("温度 1") << "v";
     }
     void roundTrip()
@@ -137,16 +164,19 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("name") << QByteArray("[QTR-100 Monitor]\nChname06=x,y\n") << "Chname06" << "x,y";
+        QTest::newRow("name") << QByteArray("[QTR-100 Monitor]\nChname06=x,y\n") << "Chname06"
+                              << "x,y";
         QTest::newRow("blank after comma") << QByteArray("[QTR-100 Monitor]\nChname06=Oven 1, left\n") << "Chname06"
-                                          << "Oven 1, left";
+                                           << "Oven 1, left";
         QTest::newRow("blanks around") << QByteArray("[QTR-100 Monitor]\nChname06=  a , b  \n") << "chname06"
-                                      << "a , b";
+                                       << "a , b";
         QTest::newRow("comment after") << QByteArray("[QTR-100 Monitor]\nChname06=x,y ;note\n") << "Chname06"
-                                      << "x,y";
-        QTest::newRow("empty items") << QByteArray("[QTR-100 Monitor]\nChname06=,\n") << "Chname06" << ",";
+                                       << "x,y";
+        QTest::newRow("empty items") << QByteArray("[QTR-100 Monitor]\nChname06=,\n") << "Chname06"
+                                     << ",";
         QTest::newRow("key with blank, section as stored")
-            << QByteArray("[QTR-100%20Monitor]\nLogName%200=1,2\n") << "LogName 0" << "1,2";
+            << QByteArray("[QTR-100%20Monitor]\nLogName%200=1,2\n") << "LogName 0"
+            << "1,2";
         QTest::newRow("path") << QByteArray("[QTR-100 Monitor]\nLog_Filename=/data/a, b.csv\n") << "log_Filename"
                               << "/data/a, b.csv";
         QTest::newRow("same key in another section")
@@ -199,7 +229,8 @@ private slots:
             platform::Settings s(ini());
             for (int ch = 0; ch < 95; ++ch) {
                 s.save(QStringLiteral("LogName %1").arg(ch), QString::number(ch % 2));
-                s.save(QStringLiteral("Chname%1").arg(ch + 1, 2, 10, QLatin1Char('0')), QStringLiteral("Ch %1").arg(ch));
+                s.save(QStringLiteral("Chname%1").arg(ch + 1, 2, 10, QLatin1Char('0')),
+                       QStringLiteral("Ch %1").arg(ch));
             }
         }
         platform::Settings back(ini());
@@ -234,8 +265,8 @@ private slots:
     void otherSectionsKept()
     {
         const QByteArray other = "[Other]\n; a note\nPort=COM7\nlist=a, b\nquoted=\"x\n[y]\"\n";
-        QVERIFY(writeFileBytes(ini(), "top=1\n[QTR-100 Monitor]\nSpeed=19200\n\n" + other +
-                                          "[QTR-100%20Monitor]\nPort=COM2\n[QTR-100 Monitor/sub]\nk=v\n"));
+        QVERIFY(writeFileBytes(ini(), "top=1\n[QTR-100 Monitor]\nSpeed=19200\n\n" + other
+                                          + "[QTR-100%20Monitor]\nPort=COM2\n[QTR-100 Monitor/sub]\nk=v\n"));
         {
             platform::Settings s(ini());
             QCOMPARE(s.get(QStringLiteral("Port")), QStringLiteral("COM2"));

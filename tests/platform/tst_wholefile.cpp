@@ -26,7 +26,8 @@ enum Fault { SizeLimit, NoFolder, FolderInPlace, ReadOnlyFile };
 
 } // namespace
 
-class TstWholeFile : public QObject {
+class TstWholeFile : public QObject
+{
     Q_OBJECT
 private slots:
     void writesAndReplaces()
@@ -39,7 +40,7 @@ private slots:
         QCOMPARE(fileBytes(path), QByteArray("first"));
         QVERIFY(platform::writeWholeFile(path, QByteArray()));
         QCOMPARE(fileBytes(path), QByteArray());
-        const QByteArray big(300000, 'x');   // more than any write buffer
+        const QByteArray big(300000, 'x'); // more than any write buffer
         QVERIFY(platform::writeWholeFile(path, big));
         QCOMPARE(fileBytes(path), big);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.dat"});
@@ -119,7 +120,7 @@ private slots:
         QCOMPARE(got, reason);
         QCOMPARE(fileBytes(dir.filePath("a.dat")), old);
         QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
-        QCOMPARE(left, QStringList{"a.dat"});   // no temporary file left behind
+        QCOMPARE(left, QStringList{"a.dat"}); // no temporary file left behind
     }
 
     // The case the buffered writer got wrong: the data fits a buffer, the disk has no room.

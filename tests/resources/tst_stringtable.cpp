@@ -139,7 +139,8 @@ void TestStringTable::englishTexts_data()
         {453, "Data is being changed now."},
         {454, "Data is being read now."},
         {502, "The selected channel is not connected to the PC. Data cannot be transmitted. "},
-        {503, "Setting value cannot be transmitted since AT is performing. Transmit the setting value after cancelling AT ."},
+        {503, "Setting value cannot be transmitted since AT is performing. Transmit the setting value after cancelling "
+              "AT ."},
         {520, "Alarm history"},
         {521, "<Date         |<Time           |"},
         {522, "<Channel          |<Contents"},
@@ -265,16 +266,36 @@ void TestStringTable::languageFromEnvironment_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<Language>("expected");
     // An empty text means the variable is not set.
-    QTest::newRow("LANG Japanese") << "" << "" << "ja_JP.UTF-8" << Language::Japanese;
-    QTest::newRow("LANG ja only") << "" << "" << "ja" << Language::Japanese;
-    QTest::newRow("LANG C") << "" << "" << "C" << Language::English;
-    QTest::newRow("LANG English") << "" << "" << "en_US.UTF-8" << Language::English;
-    QTest::newRow("nothing set") << "" << "" << "" << Language::English;
-    QTest::newRow("LC_ALL overrides LANG to English") << "C" << "" << "ja_JP.UTF-8" << Language::English;
-    QTest::newRow("LC_ALL overrides LANG to Japanese") << "ja_JP.eucJP" << "" << "C" << Language::Japanese;
-    QTest::newRow("LC_MESSAGES overrides LANG") << "" << "ja_JP.UTF-8" << "en_GB.UTF-8" << Language::Japanese;
-    QTest::newRow("LC_ALL overrides LC_MESSAGES") << "en_US.UTF-8" << "ja_JP.UTF-8" << "ja_JP.UTF-8" << Language::English;
-    QTest::newRow("Javanese is not Japanese") << "" << "" << "jv_ID.UTF-8" << Language::English;
+    QTest::newRow("LANG Japanese") << ""
+                                   << ""
+                                   << "ja_JP.UTF-8" << Language::Japanese;
+    QTest::newRow("LANG ja only") << ""
+                                  << ""
+                                  << "ja" << Language::Japanese;
+    QTest::newRow("LANG C") << ""
+                            << ""
+                            << "C" << Language::English;
+    QTest::newRow("LANG English") << ""
+                                  << ""
+                                  << "en_US.UTF-8" << Language::English;
+    QTest::newRow("nothing set") << ""
+                                 << ""
+                                 << "" << Language::English;
+    QTest::newRow("LC_ALL overrides LANG to English") << "C"
+                                                      << ""
+                                                      << "ja_JP.UTF-8" << Language::English;
+    QTest::newRow("LC_ALL overrides LANG to Japanese") << "ja_JP.eucJP"
+                                                       << ""
+                                                       << "C" << Language::Japanese;
+    QTest::newRow("LC_MESSAGES overrides LANG") << ""
+                                                << "ja_JP.UTF-8"
+                                                << "en_GB.UTF-8" << Language::Japanese;
+    QTest::newRow("LC_ALL overrides LC_MESSAGES") << "en_US.UTF-8"
+                                                  << "ja_JP.UTF-8"
+                                                  << "ja_JP.UTF-8" << Language::English;
+    QTest::newRow("Javanese is not Japanese") << ""
+                                              << ""
+                                              << "jv_ID.UTF-8" << Language::English;
 }
 
 void TestStringTable::languageFromEnvironment()
@@ -296,8 +317,8 @@ void TestStringTable::languageFromEnvironment()
     QCOMPARE(::languageFromEnvironment(), expected);
 
     setLanguage(::languageFromEnvironment());
-    QCOMPARE(LoadResString(451), expected == Language::Japanese ? QStringLiteral("通信エラー")
-                                                                : QStringLiteral("Communication error"));
+    QCOMPARE(LoadResString(451),
+             expected == Language::Japanese ? QStringLiteral("通信エラー") : QStringLiteral("Communication error"));
 }
 
 void TestStringTable::parserRejectsBadLines_data()
@@ -308,16 +329,15 @@ void TestStringTable::parserRejectsBadLines_data()
     QTest::addColumn<QStringList>("texts");
     QTest::newRow("good lines") << QByteArray("# note\n\n1\tOne\n2\tTwo \n") << 0 << QList<int>{1, 2}
                                 << QStringList{"One", "Two "};
-    QTest::newRow("escapes") << QByteArray("5\tA\\nB\\\\C\\tD\n") << 0 << QList<int>{5}
-                             << QStringList{"A\nB\\C\tD"};
+    QTest::newRow("escapes") << QByteArray("5\tA\\nB\\\\C\\tD\n") << 0 << QList<int>{5} << QStringList{"A\nB\\C\tD"};
     QTest::newRow("CR LF line ends") << QByteArray("7\tSeven\r\n8\tEight\r\n") << 0 << QList<int>{7, 8}
                                      << QStringList{"Seven", "Eight"};
     QTest::newRow("empty text") << QByteArray("9\t\n") << 0 << QList<int>{9} << QStringList{""};
     QTest::newRow("no tab") << QByteArray("1 One\n2\tTwo\n") << 1 << QList<int>{2} << QStringList{"Two"};
     QTest::newRow("bad id") << QByteArray("x\tX\n-3\tMinus\n+4\tPlus\n\tNone\n5\tFive\n") << 4 << QList<int>{5}
                             << QStringList{"Five"};
-    QTest::newRow("repeated id keeps first") << QByteArray("6\tFirst\n6\tSecond\n") << 1 << QList<int>{6}
-                                             << QStringList{"First"};
+    QTest::newRow("repeated id keeps first")
+        << QByteArray("6\tFirst\n6\tSecond\n") << 1 << QList<int>{6} << QStringList{"First"};
     QTest::newRow("bad escape") << QByteArray("1\tA\\qB\n2\tEnds\\\n3\tOk\n") << 2 << QList<int>{3}
                                 << QStringList{"Ok"};
     QTest::newRow("invalid UTF-8") << QByteArray("1\tA\xff\n") << 1 << QList<int>{1} << QStringList{"A\uFFFD"};

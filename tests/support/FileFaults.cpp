@@ -42,10 +42,8 @@ bool SmallTmpfs::fill()
         return false;
     const QByteArray chunk(4096, 'f');
     // page by page, then byte by byte, until the file system refuses
-    while (::write(fd, chunk.constData(), size_t(chunk.size())) > 0) {
-    }
-    while (::write(fd, "f", 1) > 0) {
-    }
+    while (::write(fd, chunk.constData(), size_t(chunk.size())) > 0) {}
+    while (::write(fd, "f", 1) > 0) {}
     const bool full = errno == ENOSPC;
     ::close(fd);
     return full;

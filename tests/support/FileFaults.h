@@ -13,7 +13,8 @@
 
 #include <sys/resource.h>
 
-class SmallTmpfs {
+class SmallTmpfs
+{
 public:
     explicit SmallTmpfs(const QString &folder, int kib = 64);
     ~SmallTmpfs();
@@ -32,7 +33,8 @@ private:
     QString m_why;
 };
 
-class FileSizeLimit {
+class FileSizeLimit
+{
 public:
     explicit FileSizeLimit(qint64 bytes);
     ~FileSizeLimit();

@@ -17,7 +17,7 @@ inline bool waitUnread(int fd, int bytes, int timeoutMs = 2000)
             return true;
         if (waited >= timeoutMs)
             return false;
-        const timespec ms {0, 1000000L};
+        const timespec ms{0, 1000000L};
         ::nanosleep(&ms, nullptr);
     }
 }

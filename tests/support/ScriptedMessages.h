@@ -8,7 +8,8 @@
 
 namespace platform {
 
-class ScriptedMessages : public MessageService {
+class ScriptedMessages : public MessageService
+{
 public:
     MsgAnswer show(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon) override;
     QStringList texts;

@@ -20,54 +20,55 @@
 class QProcess;
 class QTemporaryDir;
 
-class SimProcess {
+class SimProcess
+{
 public:
-  explicit SimProcess(QStringList args = {});     // extra qtr-sim arguments
-  ~SimProcess();                                  // stops it
-  SimProcess(const SimProcess &) = delete;
-  SimProcess &operator=(const SimProcess &) = delete;
+    explicit SimProcess(QStringList args = {}); // extra qtr-sim arguments
+    ~SimProcess();                              // stops it
+    SimProcess(const SimProcess &) = delete;
+    SimProcess &operator=(const SimProcess &) = delete;
 
-  bool start(int timeoutMs = 5000);               // runs $QTR_SIM, reads the pty path from its first line
-  void stop();                                    // "quit", then terminate/kill if it lingers
-  bool isRunning() const;
+    bool start(int timeoutMs = 5000); // runs $QTR_SIM, reads the pty path from its first line
+    void stop();                      // "quit", then terminate/kill if it lingers
+    bool isRunning() const;
 
-  QString devicePath() const;                     // slave side of the pty ("/dev/pts/N")
-  void pointCom(int n = 1);                       // qputenv("QTR_COMn", devicePath()); kept up to date by "reopen"
+    QString devicePath() const; // slave side of the pty ("/dev/pts/N")
+    void pointCom(int n = 1);   // qputenv("QTR_COMn", devicePath()); kept up to date by "reopen"
 
-  // One control line (see qtr-sim --help). Returns the simulator's answer without the
-  // leading "ok " ("" for a plain "ok"); on "err ..." or no answer within 5 s it logs a
-  // warning and returns the answer as is ("err ..." / "timeout").
-  QString command(const QString &line);
-  bool lastCommandOk() const;
+    // One control line (see qtr-sim --help). Returns the simulator's answer without the
+    // leading "ok " ("" for a plain "ok"); on "err ..." or no answer within 5 s it logs a
+    // warning and returns the answer as is ("err ..." / "timeout").
+    QString command(const QString &line);
+    bool lastCommandOk() const;
 
-  QStringList received() const;                   // every frame the simulator received, in order
-  QStringList sent() const;                       // every reply it sent (garbage and all), in order
-  QStringList log() const;                        // all log lines since the last clearLog()
-  void clearLog();                                // later log()/received()/sent() start after this point
-  QString logPath() const;
+    QStringList received() const; // every frame the simulator received, in order
+    QStringList sent() const;     // every reply it sent (garbage and all), in order
+    QStringList log() const;      // all log lines since the last clearLog()
+    void clearLog();              // later log()/received()/sent() start after this point
+    QString logPath() const;
 
-  // To know that nothing more is on its way: a sentinel frame is put on the line behind
-  // whatever the program wrote (writeAsProgram() does so from the program's side of the
-  // pty when the program's port is closed), and receivedBefore() waits, without running
-  // any event loop, until the simulator has logged it. It returns the frames received
-  // before the sentinel and clears the log; "(no sentinel)" ends the list when it never came.
-  bool writeAsProgram(const QByteArray &bytes);
-  QStringList receivedBefore(const QString &sentinel, int timeoutMs = 5000);
+    // To know that nothing more is on its way: a sentinel frame is put on the line behind
+    // whatever the program wrote (writeAsProgram() does so from the program's side of the
+    // pty when the program's port is closed), and receivedBefore() waits, without running
+    // any event loop, until the simulator has logged it. It returns the frames received
+    // before the sentinel and clears the log; "(no sentinel)" ends the list when it never came.
+    bool writeAsProgram(const QByteArray &bytes);
+    QStringList receivedBefore(const QString &sentinel, int timeoutMs = 5000);
 
-  // Log payload escaping used by qtr-sim: printable ASCII as is, other bytes and '<' as
-  // <NAME> (<STX> <ETX> <ACK> <NAK> <ESC>) or <hh>.
-  static QString unescape(const QString &payload);
-  static QString escape(const QString &raw);
+    // Log payload escaping used by qtr-sim: printable ASCII as is, other bytes and '<' as
+    // <NAME> (<STX> <ETX> <ACK> <NAK> <ESC>) or <hh>.
+    static QString unescape(const QString &payload);
+    static QString escape(const QString &raw);
 
 private:
-  QStringList framesTagged(const QString &tag) const;
+    QStringList framesTagged(const QString &tag) const;
 
-  QStringList m_args;
-  std::unique_ptr<QProcess> m_proc;
-  std::unique_ptr<QTemporaryDir> m_dir;
-  QString m_device;
-  QString m_logPath;
-  qint64 m_logOffset = 0;
-  QList<int> m_pointed;
-  bool m_lastOk = false;
+    QStringList m_args;
+    std::unique_ptr<QProcess> m_proc;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_device;
+    QString m_logPath;
+    qint64 m_logOffset = 0;
+    QList<int> m_pointed;
+    bool m_lastOk = false;
 };

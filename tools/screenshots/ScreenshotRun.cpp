@@ -124,23 +124,26 @@ void ScreenshotRun::buildSteps()
     // the short time scale, Y from 100 to 400 in six divisions.
     add([this] { page(3); }, 300);
     add([chart] { chart->cmdChartsel->click(); }, 300);
-    add([chart] {
-        for (int k : {0, 4, 6, 7})
-            chart->cmdDev[size_t(k)]->click();
-        chart->cmdDev1[4]->click();
-    }, 300);
+    add(
+        [chart] {
+            for (int k : {0, 4, 6, 7})
+                chart->cmdDev[size_t(k)]->click();
+            chart->cmdDev1[4]->click();
+        },
+        300);
     grab(QStringLiteral("chart-selection"));
-    add([chart] {
-        chart->cmdSelend->click();
-        chart->optShort->click();
-        while (chart->updChartitv->stepDown()) {
-        }
-        for (int k = 0; k < 2; ++k) {
-            chart->updSL->stepUp();
-            chart->UpDown1->stepUp();
-        }
-        chart->cmdRUN->click();
-    }, m_opt.chartSeconds * 1000);
+    add(
+        [chart] {
+            chart->cmdSelend->click();
+            chart->optShort->click();
+            while (chart->updChartitv->stepDown()) {}
+            for (int k = 0; k < 2; ++k) {
+                chart->updSL->stepUp();
+                chart->UpDown1->stepUp();
+            }
+            chart->cmdRUN->click();
+        },
+        m_opt.chartSeconds * 1000);
     grab(QStringLiteral("chart"));
 
     // Logging: the first four channels ticked.
@@ -159,11 +162,13 @@ void ScreenshotRun::buildSteps()
     grab(QStringLiteral("all-channels"));
 
     // Back to the first page with the chart stopped, as the next start would find it.
-    add([chart, this] {
-        if (chart->cmdStop->isEnabled())
-            chart->cmdStop->click();
-        page(0);
-    }, 0);
+    add(
+        [chart, this] {
+            if (chart->cmdStop->isEnabled())
+                chart->cmdStop->click();
+            page(0);
+        },
+        0);
 }
 
 void ScreenshotRun::runNext()

@@ -14,14 +14,15 @@
 
 class MainDisp;
 
-class ScreenshotRun : public QObject {
+class ScreenshotRun : public QObject
+{
     Q_OBJECT
 public:
     struct Options {
         QString outDir;
-        int chartSeconds = 120;       // how long the chart runs before its picture
-        int minPolls = 60;           // poll steps after the scan before the first picture
-        int timeoutSec = 300;        // the whole run gives up after this
+        int chartSeconds = 120; // how long the chart runs before its picture
+        int minPolls = 60;      // poll steps after the scan before the first picture
+        int timeoutSec = 300;   // the whole run gives up after this
     };
 
     ScreenshotRun(MainDisp &main, Options options, QObject *parent = nullptr);

@@ -22,8 +22,8 @@ bool SimRunner::start(int timeoutMs)
     }
     const QDeadlineTimer deadline(timeoutMs);
     while (!m_proc.canReadLine()) {
-        if (deadline.hasExpired() || m_proc.state() != QProcess::Running ||
-            !m_proc.waitForReadyRead(int(deadline.remainingTime()))) {
+        if (deadline.hasExpired() || m_proc.state() != QProcess::Running
+            || !m_proc.waitForReadyRead(int(deadline.remainingTime()))) {
             if (m_proc.canReadLine())
                 break;
             m_error = QStringLiteral("%1 printed no device path").arg(m_program);

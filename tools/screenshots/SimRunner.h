@@ -5,7 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-class SimRunner {
+class SimRunner
+{
 public:
     SimRunner(QString program, QStringList args);
     ~SimRunner();

@@ -31,7 +31,8 @@ namespace {
 
 // Nothing may wait for a click: every message is answered with its first button and
 // written to stderr, so a surprise shows up in the run's output.
-class LoggedMessages : public platform::ScriptedMessages {
+class LoggedMessages : public platform::ScriptedMessages
+{
 public:
     platform::MsgAnswer show(const QString &text, const QString &title, platform::MsgButtons buttons,
                              platform::MsgIcon icon) override
@@ -48,18 +49,18 @@ QStringList simArguments()
     QStringList a{QStringLiteral("--channels"), QStringLiteral("1-8"), QStringLiteral("--at-time"),
                   QStringLiteral("100000")};
     const char *lines[] = {
-        "set 1-8 opt 0x0023",                // alarms 1, 2 and heater burnout 1
-        "set 3-4 opt 0x012F",                // four alarms, heating/cooling
-        "set 1 item 0001 200",  "set 2 item 0001 350", "set 3 item 0001 120", "set 4 item 0001 80",
-        "set 5 item 0001 300",  "set 6 item 0001 600", "set 7 item 0001 250", "set 8 item 0001 180",
+        "set 1-8 opt 0x0023", // alarms 1, 2 and heater burnout 1
+        "set 3-4 opt 0x012F", // four alarms, heating/cooling
+        "set 1 item 0001 200", "set 2 item 0001 350", "set 3 item 0001 120", "set 4 item 0001 80",
+        "set 5 item 0001 300", "set 6 item 0001 600", "set 7 item 0001 250", "set 8 item 0001 180",
         // Channels 5 and 8: linear input over a wide scale, so their PV swings visibly on the chart.
-        "set 5,8 item 0044 30", "set 5,8 item 0018 9999", "set 5,8 item 0019 -1999",
-        "set 2 item 0023 1",    "set 2 item 000B 20",  "set 2 item 0024 2", "set 2 item 000C 400",
-        "set 7 item 0003 1",                 // auto-tuning
-        "set 2 stat 0x0005",                 // output 1, alarm 1
-        "set 4 stat 0x001B",                 // outputs 1 and 2, alarms 2 and 3
-        "set 6 stat 0x0100",                 // over scale
-        "set 7 stat 0x0841",                 // output 1, heater burnout 1, auto-tuning
+        "set 5,8 item 0044 30", "set 5,8 item 0018 9999", "set 5,8 item 0019 -1999", "set 2 item 0023 1",
+        "set 2 item 000B 20", "set 2 item 0024 2", "set 2 item 000C 400",
+        "set 7 item 0003 1", // auto-tuning
+        "set 2 stat 0x0005", // output 1, alarm 1
+        "set 4 stat 0x001B", // outputs 1 and 2, alarms 2 and 3
+        "set 6 stat 0x0100", // over scale
+        "set 7 stat 0x0841", // output 1, heater burnout 1, auto-tuning
     };
     for (const char *l : lines)
         a << QStringLiteral("--exec") << QString::fromLatin1(l);
@@ -78,17 +79,18 @@ int main(int argc, char *argv[])
         return 1;
     }
     QDir(home.path()).mkpath(QStringLiteral("run"));
-    QFile::setPermissions(home.filePath(QStringLiteral("run")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(home.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", home.filePath(QStringLiteral("run")).toLocal8Bit());
 
     QApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Saves a picture of each page of the main window, run against qtr-sim."));
+    parser.setApplicationDescription(
+        QStringLiteral("Saves a picture of each page of the main window, run against qtr-sim."));
     parser.addHelpOption();
-    const QCommandLineOption outOpt(QStringLiteral("out"), QStringLiteral("Folder of the pictures (default docs/screenshots)."),
+    const QCommandLineOption outOpt(QStringLiteral("out"),
+                                    QStringLiteral("Folder of the pictures (default docs/screenshots)."),
                                     QStringLiteral("DIR"), QStringLiteral("docs/screenshots"));
     const QCommandLineOption simOpt(QStringLiteral("sim"), QStringLiteral("The simulator program."),
                                     QStringLiteral("PATH"), QStringLiteral(QTR_SIM_PATH));
