@@ -168,7 +168,9 @@ int alarmTypeItem(int item)
     return -1;
 }
 
-bool dpPatternItem(int item)
+} // namespace
+
+bool inputUnitItem(int item)
 {
     switch (item) {
     case 10:
@@ -185,8 +187,6 @@ bool dpPatternItem(int item)
     }
     return false;
 }
-
-} // namespace
 
 RangeResult SetRange_disp(const Model &m, int ch, int item, const QString &nowText)
 {
@@ -329,7 +329,7 @@ RangeResult SetRange_disp(const Model &m, int ch, int item, const QString &nowTe
 
     // Step 4: the range text.
     auto text = [&](int v) {
-        if (type >= 30 && dpPatternItem(item))
+        if (type >= 30 && inputUnitItem(item))
             return dpPattern(v, p(66));
         return r.Edit_dp ? fixedTenths(v) : blankInt(v);
     };

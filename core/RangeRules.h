@@ -30,6 +30,8 @@ const SensorInfo *sensorInfo(int type);
 bool isTenthsType(int type);
 // Types 30..35.
 bool isLinearType(int type);
+// Items measured in input units, shown with a linear input's decimal place.
+bool inputUnitItem(int item);
 
 // Limits are clamped into this band wherever they are derived from other settings
 // (alarm values, manual reset), so they always fit the 16-bit edit block.

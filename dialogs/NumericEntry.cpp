@@ -36,24 +36,6 @@ qint64 accValue(const QString &text)
     return neg ? -v : v;
 }
 
-bool inputUnitItem(int item)
-{
-    switch (item) {
-    case 10:
-    case 19:
-    case 20:
-    case 21:
-    case 22:
-    case 25:
-    case 27:
-    case 28:
-    case 29:
-    case 30:
-        return true;
-    }
-    return false;
-}
-
 } // namespace entry
 
 NumericEntryDialog::NumericEntryDialog(Model &model, const QString &suffix, QWidget *parent) : QDialog(parent), m(model)

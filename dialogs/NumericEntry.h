@@ -23,8 +23,6 @@ QString accText(qint64 v);
 // Value of an accumulator or entry text: its leading whole number, blanks skipped;
 // no number reads as 0.
 qint64 accValue(const QString &text);
-// Items measured in input units, shown by a linear input's decimal place.
-bool inputUnitItem(int item);
 
 // Key codes the entry box acts on.
 constexpr int KeyBackspace = 8;

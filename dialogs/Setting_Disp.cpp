@@ -31,7 +31,7 @@ void Setting_Disp::refreshEntry()
     if (Model::validCh(t.ch)) {
         const auto &P = m.Para_data[size_t(t.ch)];
         // A linear input shows values in input units with the channel's decimal place.
-        if (P[54] >= 30 && entry::inputUnitItem(t.item)) {
+        if (P[54] >= 30 && inputUnitItem(t.item)) {
             Disp_setdata->setText(dpPattern(v, P[66]));
             return;
         }
