@@ -9,6 +9,7 @@
 #include "resources/StringTable.h"
 #include "tests/support/FileFaults.h"
 #include "tests/support/ScriptedMessages.h"
+#include "SaneBlock.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,31 +44,6 @@ Block sampleBlock()
     b[3] = -32768; // item 13
     b[17] = 7;     // item 27
     b[53] = -5;    // item 63
-    return b;
-}
-
-// A channel's settings that the entry dialogs all accept on a K thermocouple input.
-Block saneBlock()
-{
-    Block b{};
-    auto set = [&](int item, int v) { b[size_t(item - FirstItem)] = qint16(v); };
-    set(10, 100);
-    set(12, 30);
-    set(13, 10);
-    set(14, 200);
-    set(15, 50);
-    set(16, 30);
-    set(17, 20);
-    set(29, 1370);
-    set(30, -200);
-    set(32, 100);
-    set(34, 10);
-    set(36, 100);
-    set(38, 10);
-    for (int k = 41; k <= 44; ++k)
-        set(k, 10);
-    set(56, 20);
-    set(57, 100);
     return b;
 }
 

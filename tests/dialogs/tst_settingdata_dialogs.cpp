@@ -3,6 +3,7 @@
 // whole-channel writes the way the main window's scheduler does (clears Write_busy at
 // the end of each job), so the all-channels Load's wait is exercised for real.
 #include "DialogTestKit.h"
+#include "SaneBlock.h"
 
 #include "dialogs/SettingDataFile.h"
 #include "dialogs/SubDisp_AllSaveLoad.h"
@@ -88,31 +89,6 @@ Block valuesFrom(int base)
     Block b{};
     for (int i = 0; i < ValueCount; ++i)
         b[size_t(i)] = qint16(base + i);
-    return b;
-}
-
-// Settings the entry dialogs accept on a K thermocouple input.
-Block saneBlock(int sv = 100)
-{
-    Block b{};
-    auto set = [&](int item, int v) { b[size_t(item - FirstItem)] = qint16(v); };
-    set(10, sv);
-    set(12, 30);
-    set(13, 10);
-    set(14, 200);
-    set(15, 50);
-    set(16, 30);
-    set(17, 20);
-    set(29, 1370);
-    set(30, -200);
-    set(32, 100);
-    set(34, 10);
-    set(36, 100);
-    set(38, 10);
-    for (int k = 41; k <= 44; ++k)
-        set(k, 10);
-    set(56, 20);
-    set(57, 100);
     return b;
 }
 
