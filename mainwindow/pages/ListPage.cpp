@@ -234,10 +234,8 @@ void ListPage::refreshList20()
     const int base = listBase();
     if (base < 0 || base > 80) // no tab selected
         return;
-    Disp_base = qint16(base);
     const Model &m = m_model;
     for (int i = 0; i < 20; ++i) {
-        Disp_i = qint16(i);
         const int ch = base + i;
         if (ch > 94 || m.Model_data[size_t(ch)] == 0) {
             setShown(Frame_All[i], false);

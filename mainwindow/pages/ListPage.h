@@ -71,9 +71,6 @@ private:
     Model &m_model;
     const platform::Settings &m_settings;
 
-    // Refresh working values (the page base and the row index).
-    qint16 Disp_base = 0;
-    qint16 Disp_i = 0;
     // What the refresh last gave each bar graph, so an unchanged channel costs nothing.
     struct BarFeed {
         bool limits = false; // hi/lo/n below were set
