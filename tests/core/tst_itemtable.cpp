@@ -130,6 +130,72 @@ private slots:
         QVERIFY(!itemFitted(*m, 0, 67));
     }
 
+    // How far each fitting reaches: the setting display, the all-channels copy, the reads.
+    void optionGates_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("opt");
+        QTest::addColumn<int>("opt2");
+        QTest::addColumn<QString>("editCopyRead"); // 1 open, 0 closed
+        QTest::newRow("cooling band, none") << int(item::CoolPropBand) << 0 << 0 << "000";
+        QTest::newRow("cooling band, cooling") << int(item::CoolPropBand) << 0x100 << 0 << "111";
+        QTest::newRow("cooling low limit, none") << int(item::CoolOutLow) << 0xFF << 0 << "000";
+        QTest::newRow("HB2 alarm, HB1 only") << int(item::Hb2Alarm) << 0x20 << 0 << "000";
+        QTest::newRow("alarm 2 value, none") << int(item::Alarm2Value) << 0 << 0 << "001";
+        QTest::newRow("alarm 4 type, alarm 4") << int(item::Alarm4Type) << 0x8 << 0 << "111";
+        QTest::newRow("alarm 3 HOLD, none") << int(item::Alarm3Hold) << 0 << 0 << "011";
+        QTest::newRow("alarm 1 value, none") << int(item::Alarm1Value) << 0 << 0 << "111";
+        QTest::newRow("loop break span, none") << int(item::LoopBreakSpan) << 0 << 0 << "001";
+        QTest::newRow("input abnormal, opt2 0x18") << int(item::InputAbnormalOutput) << 0x1FF << 0x18 << "110";
+        QTest::newRow("input abnormal, opt2 0x10") << int(item::InputAbnormalOutput) << 0 << 0x10 << "111";
+        QTest::newRow("SV") << int(item::Sv) << 0 << 0 << "111";
+    }
+    void optionGates()
+    {
+        QFETCH(int, item);
+        QFETCH(int, opt);
+        QFETCH(int, opt2);
+        QFETCH(QString, editCopyRead);
+        auto m = std::make_unique<Model>();
+        m->Opt_data[3] = qint16(opt);
+        m->Opt2_data[3] = qint16(opt2);
+        QString open;
+        for (ItemGate use : {ItemGate::Edit, ItemGate::Copy, ItemGate::Read})
+            open += QLatin1Char(optionGateOpen(*m, 3, item, use) ? '1' : '0');
+        QCOMPARE(open, editCopyRead);
+        QCOMPARE(itemFitted(*m, 3, item), editCopyRead.endsWith(QLatin1Char('1')));
+        QVERIFY(!optionGateOpen(*m, 95, item, ItemGate::Edit));
+    }
+
+    // The alarm an item belongs to, by its fitting: its action selection item.
+    void alarmTypes()
+    {
+        QCOMPARE(alarmTypeItem(item::Alarm1Value), int(item::Alarm1Type));
+        QCOMPARE(alarmTypeItem(item::Alarm1Type), int(item::Alarm1Type));
+        QCOMPARE(alarmTypeItem(item::Alarm2Hold), int(item::Alarm2Type));
+        QCOMPARE(alarmTypeItem(item::Alarm3Delay), int(item::Alarm3Type));
+        QCOMPARE(alarmTypeItem(item::Alarm4Hysteresis), int(item::Alarm4Type));
+        for (int k : {int(item::Sv), int(item::Hb1Alarm), int(item::LoopBreakTime), int(item::CoolOutput), -1, 67})
+            QCOMPARE(alarmTypeItem(k), -1);
+    }
+
+    // Model::itemSlot reads and writes the one place an item lives.
+    void itemSlots()
+    {
+        auto m = std::make_unique<Model>();
+        m->itemSlot(4, item::Status) = 0x44;
+        m->itemSlot(4, item::OptionWord2) = 0x10;
+        m->itemSlot(4, item::Sv) = -12;
+        m->itemSlot(4, item::NotExchanged) = 6;
+        QCOMPARE(m->Stat_data[4], qint16(0x44));
+        QCOMPARE(m->Opt2_data[4], qint16(0x10));
+        QCOMPARE(m->Para_data[4][10], qint16(-12));
+        QCOMPARE(m->Para_data[4][6], qint16(6));
+        QCOMPARE(m->Para_data[4][3], qint16(0));
+        const Model &c = *m;
+        QCOMPARE(c.itemSlot(4, item::Status), qint16(0x44));
+    }
+
     void chains()
     {
         // the write-all chain: every setting 10..63 but the AT state, once each
@@ -143,6 +209,11 @@ private slots:
         std::set<int> sel(Copy_chain.begin(), Copy_chain.end());
         QCOMPARE(int(sel.size()), 51);
         QVERIFY(!sel.count(11) && !sel.count(18) && !sel.count(54));
+        std::set<int> batch;
+        for (const ItemInfo &info : Item_table)
+            if (info.inBatch)
+                batch.insert(info.id);
+        QVERIFY(sel == batch); // the job sends what the all-channels set holds
         auto pos = [](int k) { return std::find(Copy_chain.begin(), Copy_chain.end(), k) - Copy_chain.begin(); };
         QVERIFY(pos(57) < pos(60));
         QCOMPARE(Copy_chain.front(), 29);

@@ -234,28 +234,6 @@ std::optional<qint16> readValue(const QString &r)
     return expectedField(r, 0).size() == 4 ? strictValue(expectedField(r, 1)) : std::nullopt;
 }
 
-// Where a monitor item's value lives in the model.
-qint16 &slot(Model &m, int ch, int item)
-{
-    const size_t c = size_t(ch);
-    switch (item) {
-    case 0:
-        return m.Pv_data[c];
-    case 1:
-        return m.Mv1_data[c];
-    case 2:
-        return m.Mv2_data[c];
-    case 3:
-        return m.Stat_data[c];
-    case 4:
-        return m.Ct1_data[c];
-    case 5:
-        return m.Ct2_data[c];
-    default:
-        return m.Para_data[c][size_t(item)];
-    }
-}
-
 // Everything the poll step may not touch, as one comparable snapshot.
 struct Untouched {
     std::array<qint16, ChCount> opt, opt2, model, noreply;
@@ -384,11 +362,11 @@ void tst_ReplyFuzz::replyHandling()
             r.clear();
 
         const Untouched before = Untouched::of(m);
-        const qint16 old = slot(m, ch, item);
-        slot(m, ch, item) = qint16(0x7FFE); // a value no reply below gives by chance often
+        const qint16 old = m.itemSlot(ch, item);
+        m.itemSlot(ch, item) = qint16(0x7FFE); // a value no reply below gives by chance often
         if (rig.line.judgeRead(r, ch) == LineExchange::Reply::Ack)
             rig.poll.ReadDataSet(r, ch, item);
-        const qint16 now = slot(m, ch, item);
+        const qint16 now = m.itemSlot(ch, item);
 
         if (now != qint16(0x7FFE)) {
             ++stored;
@@ -402,7 +380,7 @@ void tst_ReplyFuzz::replyHandling()
                                      .arg(code)
                                      .arg(now)));
         }
-        slot(m, ch, item) = old;
+        m.itemSlot(ch, item) = old;
         if (!(Untouched::of(m) == before))
             QFAIL(qPrintable(QStringLiteral("reply %1 to channel %2 item %3 changed another value")
                                  .arg(QString::fromLatin1(r.toLatin1().toHex()))
@@ -507,11 +485,11 @@ void tst_ReplyFuzz::pollStepOnTheLine()
     while (polls < Polls && clock.elapsed() < 40000) {
         const int ch = m.Poll_ch;
         const int item = PollStep::pollItem(m.Poll_type, m.Opt_data[size_t(ch)]);
-        const qint16 old = slot(m, ch, item);
+        const qint16 old = m.itemSlot(ch, item);
         rig.poll.Data_poll();
         ++polls;
         QVERIFY(present.contains(m.Poll_ch));
-        const qint16 now = slot(m, ch, item);
+        const qint16 now = m.itemSlot(ch, item);
         stored += now != old;
         if (now != old && !sent.count({ch, m.Item_code[size_t(item)], now}))
             QFAIL(qPrintable(QStringLiteral("channel %1 item %2 holds %3, never sent").arg(ch).arg(item).arg(now)));
