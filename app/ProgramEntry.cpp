@@ -10,6 +10,7 @@
 #include "mainwindow/pages/SettingPage.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
+#include "platform/FileSizeLimit.h"
 #include "platform/Settings.h"
 #include "platform/ui/ExitWatcher.h"
 #include "platform/ui/Messages.h"
@@ -186,6 +187,7 @@ void watchEnds(platform::ExitWatcher &exits, MainDisp &main)
 
 int Main()
 {
+    platform::failWritesPastFileSizeLimit();
     platform::initApplicationIdentity();
     setLanguage(languageFromEnvironment());
 
