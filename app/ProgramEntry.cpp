@@ -81,8 +81,9 @@ QStringList prepareProgramFolder(Model &model, const platform::Clock &clock)
     ensureFolder(QStringLiteral("History"));
 
     model.His_File = historyFileName(folder, clock);
+    model.His_Header = historyHeader(clock);
     // Appending keeps the lines of a run started earlier in the same minute.
-    if (!writestyle::addLines(model.His_File, historyHeader(clock)).ok)
+    if (!writestyle::addLines(model.His_File, model.His_Header).ok)
         failed << QDir::toNativeSeparators(model.His_File);
 
     ensureFolder(QStringLiteral("Setdata"));

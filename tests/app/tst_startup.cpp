@@ -17,6 +17,7 @@
 #include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/SimProcess.h"
 
@@ -88,6 +89,8 @@ private slots:
     void historyHeaderDate();
     void existingFoldersAreLeftAlone();
     void sameMinuteKeepsEarlierRun();
+    void eventIntoEmptyFileFollowsHeader_data();
+    void eventIntoEmptyFileFollowsHeader();
     void cannotCreate_data();
     void cannotCreate();
     void openingWindow_data();
@@ -225,6 +228,47 @@ void tst_Startup::sameMinuteKeepsEarlierRun()
         expectedHeader(first) + "\"9:5:5 AM\",\"Ch01\",\"Alarm 1 was turned on.\"\r\n" + expectedHeader(first)
         + "\"9:5:43 AM\",\"Ch03\",\"Negative acknowledgement was returned from controller.\"\r\n";
     QCOMPARE(readAll(run1.His_File), expected);
+}
+
+// This run's history file found empty or missing at an event (made empty by a start on a
+// full disk, deleted since): the event follows the run's two header lines, with the date
+// of the start.
+void tst_Startup::eventIntoEmptyFileFollowsHeader_data()
+{
+    QTest::addColumn<bool>("fullDisk"); // else deleted during the run
+    QTest::newRow("start on a full disk, room again") << true;
+    QTest::newRow("deleted during the run") << false;
+}
+
+void tst_Startup::eventIntoEmptyFileFollowsHeader()
+{
+    QFETCH(bool, fullDisk);
+    const QDateTime start(QDate(2024, 3, 7), QTime(23, 59, 2));
+    platform::ManualClock clock(start);
+    QTemporaryDir store;
+    platform::Settings settings(store.filePath("store.ini"));
+    const QString historyFolder = programFolder() + "/History";
+    std::unique_ptr<SmallTmpfs> fs;
+    Model model;
+    if (fullDisk) {
+        fs = std::make_unique<SmallTmpfs>(historyFolder);
+        if (!fs->mounted())
+            QSKIP(qPrintable(fs->why()));
+        QVERIFY(fs->fill());
+        QVERIFY(prepareProgramFolder(model, clock).contains(QDir::toNativeSeparators(model.His_File)));
+        QCOMPARE(readAll(model.His_File), QByteArray());
+        QVERIFY(QFile::remove(historyFolder + "/filler"));
+    } else {
+        QVERIFY(prepareProgramFolder(model, clock).isEmpty());
+        QVERIFY(QFile::remove(model.His_File));
+    }
+    AlarmHistory history(model, settings, clock);
+    clock.advanceSecs(60); // the next day: the header keeps the date of the start
+    history.History_Write(QStringLiteral("Alarm1"), 0, -1);
+    history.History_Write(QStringLiteral("Alarm1"), 0, 0);
+    QCOMPARE(readAll(model.His_File), expectedHeader(start)
+                                          + "\"12:0:2 AM\",\"Ch01\",\"Alarm 1 was turned on.\"\r\n"
+                                            "\"12:0:2 AM\",\"Ch01\",\"Alarm 1 was turned off.\"\r\n");
 }
 
 void tst_Startup::cannotCreate_data()
