@@ -1,17 +1,20 @@
 #include "app/ProgramEntry.h"
 
 #include "app/OpuningDisp.h"
+#include "controls/chart/ChartFiles.h"
 #include "core/Model.h"
 #include "core/WriteStyle.h"
 #include "line/AlarmHistory.h"
 #include "link/STDComm.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/MainMenus.h"
 #include "mainwindow/pages/ListPage.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
 #include "platform/FileSizeLimit.h"
 #include "platform/Settings.h"
+#include "platform/WholeFile.h"
 #include "platform/ui/ExitWatcher.h"
 #include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
@@ -90,6 +93,17 @@ QStringList prepareProgramFolder(Model &model, const platform::Clock &clock)
     return failed;
 }
 
+int removeWriteLeftovers(const platform::Settings &settings)
+{
+    const chart::ChartFiles charts;
+    int removed = 0;
+    for (const QString &path :
+         QStringList{settings.fileName(), charts.path(chart::Trace::Pv), charts.path(chart::Trace::Sv)}
+             + MainMenus::helpCopyPaths())
+        removed += platform::removeLeftoverTemporaries(path);
+    return removed;
+}
+
 ProgramEntry::ProgramEntry(platform::Settings &settings, platform::Clock &clock)
     : m_settings(settings), m_clock(clock), m_model(std::make_unique<Model>())
 {
@@ -122,6 +136,7 @@ void ProgramEntry::start()
     model.Port_wait = false;
 
     step([&] { m_failed = prepareProgramFolder(model, m_clock); });
+    step([&] { removeWriteLeftovers(m_settings); });
 
     step([&] { showOpening(); });
     if (!m_failed.isEmpty()) {

@@ -93,6 +93,7 @@ private slots:
     void eventIntoEmptyFileFollowsHeader();
     void cannotCreate_data();
     void cannotCreate();
+    void leftoversOfWholeFileWritesRemoved();
     void openingWindow_data();
     void openingWindow();
     void startStepsInOrder();
@@ -323,6 +324,35 @@ void tst_Startup::cannotCreate()
             QVERIFY2(QFileInfo(pf + "/" + name).isDir(), name);
     if (!reported.contains(QLatin1String("*")))
         QCOMPARE(readAll(pf + "/" + hisName), expectedHeader(clock.now()));
+}
+
+// Temporaries that a killed whole-file write left beside the settings store, the chart
+// files and the help copies go at start; names that only look like them stay, and so do
+// files beside what the operator names (setting data, logs).
+void tst_Startup::leftoversOfWholeFileWritesRemoved()
+{
+    QTemporaryDir store;
+    const platform::Settings settings(store.filePath("store.ini"));
+    const QString pf = programFolder();
+    const QStringList leftovers{store.filePath("store.ini.Q1w2E3"), pf + "/PVCHART1.DAT.x1Y2z3",
+                                pf + "/SVCHART2.DAT.ABCDEF", pf + "/Help/KDV-QTR01M_E.html.abc123",
+                                pf + "/Help/KDV-QTR01M_J.html.000000"};
+    const QStringList kept{store.filePath("store.ini"),
+                           store.filePath("store.ini.lock"),
+                           pf + "/PVCHART1.DAT",
+                           pf + "/PVCHART1.DAT.bak",
+                           pf + "/SVCHART2.DAT.abcdefg",
+                           pf + "/Setdata/ch1.dat.abc123",
+                           pf + "/Logging/plant.csv.abc123",
+                           pf + "/History/His_2024_3_7_9_5.txt.abc123"};
+    for (const QString &path : leftovers + kept)
+        writeFile(path, "x");
+
+    QCOMPARE(removeWriteLeftovers(settings), int(leftovers.size()));
+    for (const QString &path : leftovers)
+        QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+    for (const QString &path : kept)
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
 }
 
 void tst_Startup::openingWindow_data()
