@@ -1,16 +1,20 @@
 #include "app/ProgramEntry.h"
 
 #include "app/OpuningDisp.h"
+#include "controls/chart/ChartFiles.h"
 #include "core/Model.h"
 #include "core/WriteStyle.h"
 #include "line/AlarmHistory.h"
 #include "link/STDComm.h"
 #include "mainwindow/MainDisp.h"
+#include "mainwindow/MainMenus.h"
 #include "mainwindow/pages/ListPage.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
+#include "platform/FileSizeLimit.h"
 #include "platform/Settings.h"
+#include "platform/WholeFile.h"
 #include "platform/ui/ExitWatcher.h"
 #include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
@@ -80,12 +84,24 @@ QStringList prepareProgramFolder(Model &model, const platform::Clock &clock)
     ensureFolder(QStringLiteral("History"));
 
     model.His_File = historyFileName(folder, clock);
+    model.His_Header = historyHeader(clock);
     // Appending keeps the lines of a run started earlier in the same minute.
-    if (!writestyle::addLines(model.His_File, historyHeader(clock)).ok)
+    if (!writestyle::addLines(model.His_File, model.His_Header).ok)
         failed << QDir::toNativeSeparators(model.His_File);
 
     ensureFolder(QStringLiteral("Setdata"));
     return failed;
+}
+
+int removeWriteLeftovers(const platform::Settings &settings)
+{
+    const chart::ChartFiles charts;
+    int removed = 0;
+    for (const QString &path :
+         QStringList{settings.fileName(), charts.path(chart::Trace::Pv), charts.path(chart::Trace::Sv)}
+             + MainMenus::helpCopyPaths())
+        removed += platform::removeLeftoverTemporaries(path);
+    return removed;
 }
 
 ProgramEntry::ProgramEntry(platform::Settings &settings, platform::Clock &clock)
@@ -120,6 +136,7 @@ void ProgramEntry::start()
     model.Port_wait = false;
 
     step([&] { m_failed = prepareProgramFolder(model, m_clock); });
+    step([&] { removeWriteLeftovers(m_settings); });
 
     step([&] { showOpening(); });
     if (!m_failed.isEmpty()) {
@@ -186,6 +203,7 @@ void watchEnds(platform::ExitWatcher &exits, MainDisp &main)
 
 int Main()
 {
+    platform::failWritesPastFileSizeLimit();
     platform::initApplicationIdentity();
     setLanguage(languageFromEnvironment());
 

@@ -30,6 +30,11 @@ QByteArray historyHeader(const platform::Clock &clock);
 // them. Returns the paths that could not be created (empty when all is well).
 QStringList prepareProgramFolder(Model &model, const platform::Clock &clock);
 
+// What whole-file writes cut short by a kill or a power cut left beside the files the
+// program replaces whole (the settings store, the chart files, the help copies). Returns
+// how many were removed.
+int removeWriteLeftovers(const platform::Settings &settings);
+
 class ProgramEntry
 {
 public:
@@ -39,7 +44,8 @@ public:
     ProgramEntry &operator=(const ProgramEntry &) = delete;
 
     // Everything before the run loop: the main window loaded hidden with its default
-    // choices, the folders and this run's history file, the opening window on screen,
+    // choices, the folders and this run's history file, the leftovers of writes cut
+    // short removed, the opening window on screen,
     // the settings restored and the chart files read. A failing step is skipped and the
     // next one runs. Folders or files that could not be created are reported to the
     // operator once, from the event loop, so the line is served while the message waits.

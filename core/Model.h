@@ -4,6 +4,7 @@
 // the scheduler, the dialogs and the display controls. Names follow the operators'
 // and controllers' vocabulary so the code reads like the protocol tables.
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -149,6 +150,7 @@ struct Model {
 
     // Alarm history table: His_Data[column 0..3][row 1..100] (row 0 unused).
     QString His_File;
+    QByteArray His_Header; // its header lines, written first when an event finds it empty or missing
     std::array<std::array<QString, 101>, 4> His_Data;
     int His_Row = 1;
 

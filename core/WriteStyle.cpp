@@ -117,7 +117,7 @@ QString timeText(const QDateTime &t, const QLocale &locale)
     return locale.toString(t.time(), dateTimeForms(locale).time);
 }
 
-FileWrite addLines(const QString &path, const QByteArray &bytes)
+FileWrite addLines(const QString &path, const QByteArray &lines, const QByteArray &header)
 {
     FileWrite result;
     QFile f(path);
@@ -128,6 +128,7 @@ FileWrite addLines(const QString &path, const QByteArray &bytes)
         return result;
     }
     const qint64 before = f.size();
+    const QByteArray bytes = before == 0 ? header + lines : lines;
     // A short write is retried for the rest: the retry either finishes or tells why not.
     qint64 done = 0;
     while (done < bytes.size()) {

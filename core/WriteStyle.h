@@ -45,10 +45,11 @@ struct FileWrite {
     bool refused = false; // the file or its folder refuses writing (read-only, not ours)
     QString reason;
 };
-// Opens the file for appending, writes the bytes and closes it, so other programs can read
-// the file between writes. A write that fails part-way (a full disk) is cut back, so the
-// file never ends in a torn line.
-FileWrite addLines(const QString &path, const QByteArray &bytes);
+// Opens the file for appending, writes the lines and closes it, so other programs can read
+// the file between writes. A file found empty or missing (made on a full disk, deleted
+// meanwhile) gets the header lines first. A write that fails part-way (a full disk) is cut
+// back, so the file never ends in a torn line.
+FileWrite addLines(const QString &path, const QByteArray &lines, const QByteArray &header = QByteArray());
 // Replaces the file with the bytes (platform::writeWholeFile): they land whole, or the old
 // file stays byte for byte.
 FileWrite replaceLines(const QString &path, const QByteArray &bytes);

@@ -19,8 +19,9 @@ namespace {
 
 constexpr int AllLines = Channels * BlockLines; // 5225
 
-// Parses one value line: optional blanks, an optional minus sign, digits, optional
-// blanks. Nothing else, and the number must fit a signed 16-bit integer.
+// Parses one value line as a reader of signed decimals does: optional blanks, an optional
+// sign, digits, optional blanks. Nothing else, and the number must fit a signed 16-bit
+// integer.
 std::optional<qint16> parseValue(QByteArrayView line)
 {
     qsizetype i = 0, n = line.size();
@@ -29,11 +30,9 @@ std::optional<qint16> parseValue(QByteArrayView line)
         ++i;
     while (n > i && blank(line[n - 1]))
         --n;
-    bool negative = false;
-    if (i < n && line[i] == '-') {
-        negative = true;
+    const bool negative = i < n && line[i] == '-';
+    if (i < n && (line[i] == '-' || line[i] == '+'))
         ++i;
-    }
     if (i >= n)
         return std::nullopt;
     long value = 0;
@@ -53,7 +52,8 @@ std::optional<qint16> parseValue(QByteArrayView line)
 }
 
 // Lines of the file without their ends (CR LF or LF). A last line without an end counts;
-// an empty file has no lines.
+// empty lines at the end do not (an editor's extra line break); an empty file has no
+// lines.
 std::vector<QByteArrayView> splitLines(const QByteArray &bytes)
 {
     std::vector<QByteArrayView> lines;
@@ -70,6 +70,8 @@ std::vector<QByteArrayView> splitLines(const QByteArray &bytes)
         lines.push_back(line);
         start = end + 1;
     }
+    while (!lines.empty() && lines.back().isEmpty())
+        lines.pop_back();
     return lines;
 }
 

@@ -6,10 +6,11 @@
 //
 // The kind of a file is told by its structure: 55 lines make a channel file, 95 blocks of
 // 55 lines an all-channels file. The first line of a block is its marker; it is read and
-// not compared with anything. Every other line must be a signed 16-bit decimal, or the
-// file is damaged and no value of it reaches the setting table. The values themselves
-// are taken as they stand: a controller that cannot take one refuses it when it is sent.
-// Line ends may be CR LF or LF.
+// not compared with anything. Every other line must be a signed 16-bit decimal (a sign
+// and blanks around it allowed), or the file is damaged and no value of it reaches the
+// setting table. The values themselves are taken as they stand: a controller that cannot
+// take one refuses it when it is sent. Line ends may be CR LF or LF; empty lines after
+// the last one are ignored.
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>

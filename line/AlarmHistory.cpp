@@ -126,8 +126,9 @@ void AlarmHistory::History_Write(const QString &kind, int ch, int state)
     emit historyLineAdded(r, date, time, name, text);
 
     // The name as typed on screen; in the file guarded against being read as a formula.
-    const writestyle::FileWrite w = writestyle::addLines(m_model.His_File,
-                                                         fileLine(time, writestyle::cellText(name), text));
+    // A file left empty by a start on a full disk, or deleted since, gets its header first.
+    const writestyle::FileWrite w = writestyle::addLines(
+        m_model.His_File, fileLine(time, writestyle::cellText(name), text), m_model.His_Header);
     // A held or missing file fails every event until it is freed: say so once, not per line.
     const bool wasFailing = m_fileFailing;
     m_fileFailing = !w.ok;

@@ -77,10 +77,11 @@ QByteArray Logger::dataLine(const QDateTime &t) const
     return csvLine(items);
 }
 
-Logger::Result Logger::write(const QByteArray &bytes, bool replace)
+Logger::Result Logger::write(const QByteArray &bytes, bool replace, const QByteArray &header)
 {
     const QString path = resolvePath(m_path);
-    const writestyle::FileWrite w = replace ? writestyle::replaceLines(path, bytes) : writestyle::addLines(path, bytes);
+    const writestyle::FileWrite w = replace ? writestyle::replaceLines(path, bytes)
+                                            : writestyle::addLines(path, bytes, header);
     m_failing = !w.ok;
     m_failureReason = w.reason;
     if (w.ok)
@@ -103,9 +104,11 @@ Logger::Result Logger::begin(const QString &path, bool append, const QList<int> 
     const QByteArray header = csvLine({LoadResString(str::ProcessVariableData)}, false) + csvLine(columns);
     const QDateTime now = m_clock.now();
     // A new file's first lines replace the old file whole: a failure leaves it as it was.
+    // Every start writes its header, also after the lines of an earlier run.
     const Result r = write(header + dataLine(now), !append);
     if (r != Result::Ok)
         return r;
+    m_header = header;
     m_lastStamp = wholeSecond(now);
     m_lines = 1;
     m_running = true;
@@ -134,7 +137,9 @@ Logger::Result Logger::sample()
     if (sec == m_lastStamp)
         return Result::NotDue;
 
-    const Result r = write(dataLine(now));
+    // A file deleted (or its folder replaced) while the run goes on starts again with the
+    // run's header.
+    const Result r = write(dataLine(now), false, m_header);
     if (r == Result::Ok) {
         m_lastStamp = sec;
         ++m_lines;

@@ -77,7 +77,8 @@ public:
 
 private:
     QByteArray dataLine(const QDateTime &t) const;
-    Result write(const QByteArray &bytes, bool replace = false);
+    // header: what an appended file found empty or missing gets before the bytes.
+    Result write(const QByteArray &bytes, bool replace, const QByteArray &header = QByteArray());
     void setNext(const QDateTime &due);
 
     Model &m_model;
@@ -86,6 +87,7 @@ private:
     bool m_running = false;
     QString m_path;
     QList<int> m_channels;
+    QByteArray m_header; // title and column lines of the run
     QDateTime m_due;
     QDateTime m_lastStamp; // whole second of the last data line
     int m_intervalSecs = 10;

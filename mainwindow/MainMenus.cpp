@@ -251,11 +251,29 @@ void MainMenus::numabout_Click()
 
 // ---- Help -----------------------------------------------------------------------------
 
+namespace {
+
+constexpr const char *EnglishHelp = "KDV-QTR01M_E";
+constexpr const char *JapaneseHelp = "KDV-QTR01M_J";
+
+QString helpCopyPath(const QString &file)
+{
+    return platform::programFolder() + QStringLiteral("/Help/") + file;
+}
+
+} // namespace
+
 QString MainMenus::helpName()
 {
     // The English table in use gives the English help, any other the Japanese one.
     const QString english = parseStringTable(builtInStringTableData(QStringLiteral("en"))).value(str::MakerName);
-    return LoadResString(str::MakerName) == english ? QStringLiteral("KDV-QTR01M_E") : QStringLiteral("KDV-QTR01M_J");
+    return QString::fromLatin1(LoadResString(str::MakerName) == english ? EnglishHelp : JapaneseHelp);
+}
+
+QStringList MainMenus::helpCopyPaths()
+{
+    return {helpCopyPath(QString::fromLatin1(EnglishHelp) + QStringLiteral(".html")),
+            helpCopyPath(QString::fromLatin1(JapaneseHelp) + QStringLiteral(".html"))};
 }
 
 QUrl MainMenus::helpFileUrl(const QString &name, QString *reason)
@@ -272,8 +290,8 @@ QUrl MainMenus::helpFileUrl(const QString &name, QString *reason)
     if (!res.open(QIODevice::ReadOnly))
         return {};
     const QByteArray data = res.readAll();
-    const QString dir = platform::programFolder() + QStringLiteral("/Help");
-    const QString path = dir + QLatin1Char('/') + file;
+    const QString path = helpCopyPath(file);
+    const QString dir = QFileInfo(path).absolutePath();
     QFile existing(path);
     if (existing.open(QIODevice::ReadOnly) && existing.readAll() == data)
         return QUrl::fromLocalFile(path);

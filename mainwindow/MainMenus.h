@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -82,6 +83,8 @@ public:
     // when the copy could not be written.
     static QString helpName();
     static QUrl helpFileUrl(const QString &name, QString *reason = nullptr);
+    // Where the built-in copies of both help documents are written.
+    static QStringList helpCopyPaths();
 
 private:
     void build(QMainWindow &window);

@@ -1,5 +1,6 @@
 #include "platform/WholeFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -57,6 +58,26 @@ void syncFolder(const QByteArray &folder)
     ::close(fd);
 }
 
+// The target itself when path is a symbolic link: its temporaries are made beside it.
+QString targetOf(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() && !info.canonicalFilePath().isEmpty())
+        return info.canonicalFilePath();
+    return info.absoluteFilePath();
+}
+
+// mkostemp's unique part: six of [A-Za-z0-9].
+bool isTempSuffix(QStringView suffix)
+{
+    if (suffix.size() != 6)
+        return false;
+    for (QChar c : suffix)
+        if (c.unicode() > 0x7f || !c.isLetterOrNumber())
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *reason)
@@ -69,10 +90,7 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *reaso
     if (path.isEmpty())
         return fail(ENOENT);
 
-    const QFileInfo info(path);
-    QString targetPath = info.absoluteFilePath();
-    if (info.isSymLink() && !info.canonicalFilePath().isEmpty())
-        targetPath = info.canonicalFilePath();
+    const QString targetPath = targetOf(path);
     const QByteArray target = QFile::encodeName(targetPath);
     const QByteArray folder = QFile::encodeName(QFileInfo(targetPath).absolutePath());
 
@@ -107,6 +125,23 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *reaso
     }
     syncFolder(folder);
     return true;
+}
+
+int removeLeftoverTemporaries(const QString &path)
+{
+    if (path.isEmpty())
+        return 0;
+    const QFileInfo target(targetOf(path));
+    const QString prefix = target.fileName() + QLatin1Char('.');
+    const QDir folder = target.absoluteDir();
+    int removed = 0;
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        if (!name.startsWith(prefix) || !isTempSuffix(QStringView(name).mid(prefix.size())))
+            continue;
+        removed += QFile::remove(folder.filePath(name)) ? 1 : 0;
+    }
+    return removed;
 }
 
 } // namespace platform

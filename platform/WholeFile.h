@@ -15,4 +15,9 @@ namespace platform {
 // False with the system's reason (e.g. "No space left on device") in *reason.
 bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *reason = nullptr);
 
+// Removes what writes of path cut short by a kill or a power cut left beside it: plain
+// files named as writeWholeFile names its temporaries (path, ".", six letters or digits),
+// and nothing else. Returns how many were removed.
+int removeLeftoverTemporaries(const QString &path);
+
 } // namespace platform

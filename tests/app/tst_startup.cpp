@@ -17,6 +17,7 @@
 #include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/SimProcess.h"
 
@@ -88,8 +89,11 @@ private slots:
     void historyHeaderDate();
     void existingFoldersAreLeftAlone();
     void sameMinuteKeepsEarlierRun();
+    void eventIntoEmptyFileFollowsHeader_data();
+    void eventIntoEmptyFileFollowsHeader();
     void cannotCreate_data();
     void cannotCreate();
+    void leftoversOfWholeFileWritesRemoved();
     void openingWindow_data();
     void openingWindow();
     void startStepsInOrder();
@@ -227,6 +231,47 @@ void tst_Startup::sameMinuteKeepsEarlierRun()
     QCOMPARE(readAll(run1.His_File), expected);
 }
 
+// This run's history file found empty or missing at an event (made empty by a start on a
+// full disk, deleted since): the event follows the run's two header lines, with the date
+// of the start.
+void tst_Startup::eventIntoEmptyFileFollowsHeader_data()
+{
+    QTest::addColumn<bool>("fullDisk"); // else deleted during the run
+    QTest::newRow("start on a full disk, room again") << true;
+    QTest::newRow("deleted during the run") << false;
+}
+
+void tst_Startup::eventIntoEmptyFileFollowsHeader()
+{
+    QFETCH(bool, fullDisk);
+    const QDateTime start(QDate(2024, 3, 7), QTime(23, 59, 2));
+    platform::ManualClock clock(start);
+    QTemporaryDir store;
+    platform::Settings settings(store.filePath("store.ini"));
+    const QString historyFolder = programFolder() + "/History";
+    std::unique_ptr<SmallTmpfs> fs;
+    Model model;
+    if (fullDisk) {
+        fs = std::make_unique<SmallTmpfs>(historyFolder);
+        if (!fs->mounted())
+            QSKIP(qPrintable(fs->why()));
+        QVERIFY(fs->fill());
+        QVERIFY(prepareProgramFolder(model, clock).contains(QDir::toNativeSeparators(model.His_File)));
+        QCOMPARE(readAll(model.His_File), QByteArray());
+        QVERIFY(QFile::remove(historyFolder + "/filler"));
+    } else {
+        QVERIFY(prepareProgramFolder(model, clock).isEmpty());
+        QVERIFY(QFile::remove(model.His_File));
+    }
+    AlarmHistory history(model, settings, clock);
+    clock.advanceSecs(60); // the next day: the header keeps the date of the start
+    history.History_Write(QStringLiteral("Alarm1"), 0, -1);
+    history.History_Write(QStringLiteral("Alarm1"), 0, 0);
+    QCOMPARE(readAll(model.His_File), expectedHeader(start)
+                                          + "\"12:0:2 AM\",\"Ch01\",\"Alarm 1 was turned on.\"\r\n"
+                                            "\"12:0:2 AM\",\"Ch01\",\"Alarm 1 was turned off.\"\r\n");
+}
+
 void tst_Startup::cannotCreate_data()
 {
     // What stands in the way, and the paths (relative to the program folder; "*" = this
@@ -279,6 +324,35 @@ void tst_Startup::cannotCreate()
             QVERIFY2(QFileInfo(pf + "/" + name).isDir(), name);
     if (!reported.contains(QLatin1String("*")))
         QCOMPARE(readAll(pf + "/" + hisName), expectedHeader(clock.now()));
+}
+
+// Temporaries that a killed whole-file write left beside the settings store, the chart
+// files and the help copies go at start; names that only look like them stay, and so do
+// files beside what the operator names (setting data, logs).
+void tst_Startup::leftoversOfWholeFileWritesRemoved()
+{
+    QTemporaryDir store;
+    const platform::Settings settings(store.filePath("store.ini"));
+    const QString pf = programFolder();
+    const QStringList leftovers{store.filePath("store.ini.Q1w2E3"), pf + "/PVCHART1.DAT.x1Y2z3",
+                                pf + "/SVCHART2.DAT.ABCDEF", pf + "/Help/KDV-QTR01M_E.html.abc123",
+                                pf + "/Help/KDV-QTR01M_J.html.000000"};
+    const QStringList kept{store.filePath("store.ini"),
+                           store.filePath("store.ini.lock"),
+                           pf + "/PVCHART1.DAT",
+                           pf + "/PVCHART1.DAT.bak",
+                           pf + "/SVCHART2.DAT.abcdefg",
+                           pf + "/Setdata/ch1.dat.abc123",
+                           pf + "/Logging/plant.csv.abc123",
+                           pf + "/History/His_2024_3_7_9_5.txt.abc123"};
+    for (const QString &path : leftovers + kept)
+        writeFile(path, "x");
+
+    QCOMPARE(removeWriteLeftovers(settings), int(leftovers.size()));
+    for (const QString &path : leftovers)
+        QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+    for (const QString &path : kept)
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
 }
 
 void tst_Startup::openingWindow_data()

@@ -46,6 +46,13 @@ void tst_LeadingNumber::table_data()
     QTest::newRow("negative overflow") << "-1e999" << -std::numeric_limits<double>::max();
     QTest::newRow("long digit string overflow") << QString(400, QLatin1Char('9')) << std::numeric_limits<double>::max();
     QTest::newRow("underflow") << "1e-999" << 0.0;
+    // Out of range either way: the magnitude, not the exponent's sign, tells which.
+    QTest::newRow("underflow without an exponent") << "0." + QString(330, QLatin1Char('0')) + "1" << 0.0;
+    QTest::newRow("negative underflow without an exponent") << "-0." + QString(330, QLatin1Char('0')) + "1" << 0.0;
+    QTest::newRow("underflow by a positive exponent") << "0." + QString(340, QLatin1Char('0')) + "1e5" << 0.0;
+    QTest::newRow("overflow despite a negative exponent")
+        << "1" + QString(400, QLatin1Char('0')) + "e-50" << std::numeric_limits<double>::max();
+    QTest::newRow("large digits, larger negative exponent") << "1" + QString(400, QLatin1Char('0')) + "e-999" << 0.0;
     QTest::newRow("largest float as the bar graph writes it")
         << QString::number(double(std::numeric_limits<float>::max()), 'f', 1)
         << double(std::numeric_limits<float>::max());

@@ -178,6 +178,36 @@ private slots:
         }
     }
 
+    // The header goes before lines that open an empty or missing file, never between lines.
+    void addLinesHeader_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // "<missing>": no file
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray h = "\"H\"\r\n\"C\"\r\n";
+        QTest::newRow("missing file") << QByteArray("<missing>") << h << h + "\"a\"\r\n";
+        QTest::newRow("empty file") << QByteArray() << h << h + "\"a\"\r\n";
+        QTest::newRow("file with lines") << QByteArray("\"x\"\r\n") << h << QByteArray("\"x\"\r\n\"a\"\r\n");
+        QTest::newRow("no header") << QByteArray("<missing>") << QByteArray() << QByteArray("\"a\"\r\n");
+    }
+    void addLinesHeader()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, header);
+        QFETCH(QByteArray, after);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("f.txt"));
+        if (before != "<missing>") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(before), before.size());
+        }
+        QVERIFY(writestyle::addLines(path, "\"a\"\r\n", header).ok);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), after);
+    }
+
     // A file replaced by new lines: a failure keeps the old file, says why and whether the
     // file refused writing.
     void replaceLinesFailures_data()

@@ -166,7 +166,13 @@ private slots:
         QTest::newRow("marker only") << QByteArray("\"QTR-100\"\r\n") << int(Kind::Damaged);
         QTest::newRow("short: 54 lines") << joined(ls.mid(0, 54)) << int(Kind::Damaged);
         QTest::newRow("long: 56 lines") << joined(ls + QList<QByteArray>{"0"}) << int(Kind::Damaged);
-        QTest::newRow("blank line at the end") << good + "\r\n" << int(Kind::Damaged);
+        // What a reader of signed decimals takes: a sign, blanks, empty lines after the end.
+        QTest::newRow("empty line at the end") << good + "\r\n" << int(Kind::OneChannel);
+        QTest::newRow("empty lines at the end, LF") << joined(ls, "\n") + "\n\n" << int(Kind::OneChannel);
+        QTest::newRow("blank line at the end") << good + " \r\n" << int(Kind::Damaged);
+        QTest::newRow("empty line inside")
+            << joined(ls.mid(0, 30) + QList<QByteArray>{""} + ls.mid(30)) << int(Kind::Damaged);
+        QTest::newRow("a value after an empty line at the end") << good + "\r\n0\r\n" << int(Kind::Damaged);
         QTest::newRow("CR only") << joined(ls, "\r") << int(Kind::Damaged);
         QTest::newRow("marker without quotes")
             << joined(QList<QByteArray>{"QTR-100"} + ls.mid(1)) << int(Kind::OneChannel);
@@ -181,7 +187,12 @@ private slots:
         QTest::newRow("not a number") << withValue("abc") << int(Kind::Damaged);
         QTest::newRow("empty value line") << withValue("") << int(Kind::Damaged);
         QTest::newRow("decimal point") << withValue("1.5") << int(Kind::Damaged);
-        QTest::newRow("plus sign") << withValue("+5") << int(Kind::Damaged);
+        QTest::newRow("plus sign") << withValue("+5") << int(Kind::OneChannel);
+        QTest::newRow("plus sign, blanks around") << withValue("\t+5 ") << int(Kind::OneChannel);
+        QTest::newRow("plus only") << withValue("+") << int(Kind::Damaged);
+        QTest::newRow("two signs") << withValue("+-5") << int(Kind::Damaged);
+        QTest::newRow("blank after the sign") << withValue("+ 5") << int(Kind::Damaged);
+        QTest::newRow("+32768") << withValue("+32768") << int(Kind::Damaged);
         QTest::newRow("hex") << withValue("0x10") << int(Kind::Damaged);
         QTest::newRow("minus only") << withValue("-") << int(Kind::Damaged);
         QTest::newRow("two numbers") << withValue("1 2") << int(Kind::Damaged);
@@ -200,6 +211,7 @@ private slots:
         QTest::newRow("all channels LF") << joined(als, "\n") << int(Kind::AllChannels);
         QTest::newRow("all channels, one line short") << joined(als.mid(0, 5224)) << int(Kind::Damaged);
         QTest::newRow("all channels, 94 blocks") << joined(als.mid(0, 94 * 55)) << int(Kind::Damaged);
+        QTest::newRow("all channels, empty line at the end") << all + "\r\n" << int(Kind::AllChannels);
         {
             QList<QByteArray> x = als;
             x[50 * 55] = "\"QTR\"";
@@ -230,6 +242,15 @@ private slots:
         const Contents c = decode(lf);
         QCOMPARE(c.kind, Kind::OneChannel);
         QVERIFY(c.blocks.at(0) == sampleBlock());
+
+        // Signs, blanks and trailing empty lines change no value.
+        QList<QByteArray> ls = lines(encode(sampleBlock()));
+        ls[1] = "+250";
+        ls[2] = " -1\t";
+        ls[3] = "\t+32767";
+        const Contents loose = decode(joined(ls) + "\r\n\r\n");
+        QCOMPARE(loose.kind, Kind::OneChannel);
+        QVERIFY(loose.blocks.at(0) == sampleBlock());
     }
 
     void badLineNamesTheFirstFault()

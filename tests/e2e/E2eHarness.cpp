@@ -206,8 +206,10 @@ bool Harness::startApp(const QStringList &env)
     m_app->setWorkingDirectory(m_dir->path());
     m_app->setStandardOutputFile(QProcess::nullDevice());
     // As a desktop session starts it: whatever this test process ignores or blocks, the
-    // program meets each end signal with its default disposition.
+    // program meets each end signal, and the file-size limit's, with its default
+    // disposition.
     m_app->setChildProcessModifier([] {
+        ::signal(SIGXFSZ, SIG_DFL);
         sigset_t ends;
         sigemptyset(&ends);
         for (int sig : {SIGTERM, SIGINT, SIGHUP}) {

@@ -18,6 +18,8 @@
 
 #include <array>
 
+#include <sys/resource.h>
+
 using e2e::Harness;
 using e2e::readFrame;
 
@@ -201,6 +203,7 @@ private slots:
     void timeoutFromStore();
     void channelNameFromStore();
     void settingsAndLoggingAcrossRestart();
+    void fileSizeLimitDuringLogging();
 };
 
 void tst_E2eFiles::initTestCase()
@@ -529,6 +532,58 @@ void tst_E2eFiles::settingsAndLoggingAcrossRestart()
     QVERIFY(h.stopApp());
     QCOMPARE(h.unexpectedStderr(), QStringList());
     QCOMPARE(h.setting(QStringLiteral("Speed")), QStringLiteral("9600"));
+}
+
+// A limit on file size (as a start script's "ulimit -f" sets) that the next log line
+// crosses: the line fails like a line on a full disk. The program keeps running and
+// polling, the torn part of the line is cut back, and the end by a signal still saves.
+void tst_E2eFiles::fileSizeLimitDuringLogging()
+{
+    Harness h({QStringLiteral("--channels"), QStringLiteral("1-3"), QStringLiteral("--still")});
+    QVERIFY(h.startSim());
+    const QString logFile = h.programFolder() + QStringLiteral("/Logging/plant.csv");
+    h.setSetting(QStringLiteral("Time_Count"), QStringLiteral("1"));
+    h.setSetting(QStringLiteral("log_start"), QStringLiteral("1"));
+    h.setSetting(QStringLiteral("Check1"), QStringLiteral("1")); // append
+    h.setSetting(QStringLiteral("Log_Filename"), logFile);
+    h.setSetting(QStringLiteral("Logtim"), QStringLiteral("0")); // 10 s
+    h.setSetting(QStringLiteral("LogName 0"), QStringLiteral("1"));
+    // Earlier runs' lines make the log the largest file, so the limit above it leaves
+    // room for the settings store's exit save.
+    QByteArray earlier = "\"Process variable data\"\r\n\"Date  : \",\"Time  :\",\"Ch01\",\r\n";
+    while (earlier.size() < 128 * 1024)
+        earlier += "\"2024-03-07\",\"9:00:00\",\"25.0\",\r\n";
+    QVERIFY(writeFile(logFile, earlier));
+
+    QVERIFY(startPolling(h));
+    // This run's header and first line.
+    QVERIFY(h.waitFor([&] { return textLines(logFile).size() >= int(earlier.count('\n')) + 3; }, 10000));
+    const QByteArray before = readAll(logFile);
+    QVERIFY(before.endsWith("\r\n"));
+    const QDateTime written = QFileInfo(logFile).lastModified();
+
+    // The next line can put 10 bytes into the file, no more.
+    rlimit limit{};
+    QCOMPARE(::prlimit(pid_t(h.appPid()), RLIMIT_FSIZE, nullptr, &limit), 0);
+    limit.rlim_cur = rlim_t(before.size() + 10);
+    QCOMPARE(::prlimit(pid_t(h.appPid()), RLIMIT_FSIZE, &limit, nullptr), 0);
+
+    // The line is due 10 s after the first; the failed write still touches the file.
+    QVERIFY2(h.waitFor([&] { return !h.appRunning() || QFileInfo(logFile).lastModified() != written; }, 15000),
+             qPrintable(h.describe()));
+    // The torn part of the line is cut back at once.
+    QVERIFY(h.waitFor([&] { return readAll(logFile) == before; }, 2000));
+    QVERIFY2(h.appRunning(), qPrintable(h.describe()));
+
+    h.sim().clearLog();
+    QVERIFY2(h.waitForFrame(readFrame(2, QStringLiteral("0085")), 5000), qPrintable(h.describe()));
+    QVERIFY(h.setting(QStringLiteral("SSTab2")).isEmpty());
+    QVERIFY2(h.stopApp(), qPrintable(h.describe()));
+    QCOMPARE(h.appExitCode(), 0);
+    QCOMPARE(h.unexpectedStderr(), QStringList());
+    // The exit save has landed.
+    QVERIFY(!h.setting(QStringLiteral("SSTab2")).isEmpty());
+    QCOMPARE(readAll(logFile), before);
 }
 
 QTEST_GUILESS_MAIN(tst_E2eFiles)

@@ -223,6 +223,8 @@ private slots:
     void newFileFailureKeepsOldFile();
     void refusedFileDuringRunGoesOn();
     void vanishedFolderDuringRun();
+    void fileGoneDuringRunStartsWithHeader_data();
+    void fileGoneDuringRunStartsWithHeader();
     void fullDisk();
     void restoreAtStartup();
     void restoreWithoutStoredName_data();
@@ -780,7 +782,7 @@ void tst_Logging::refusedFileDuringRunGoesOn()
 
 // A file that goes away while logging runs (its folder removed): said once with the
 // system's reason, on the panel while it lasts, and the lines land again once the folder
-// is back.
+// is back, in a new file that starts with the run's header.
 void tst_Logging::vanishedFolderDuringRun()
 {
     Rig r;
@@ -792,6 +794,7 @@ void tst_Logging::vanishedFolderDuringRun()
     r.w->loggingPage()->Savename_text->setText(file);
     r.w->loggingPage()->Command1_Click(0);
     QCOMPARE(r.lines(file).size(), 3);
+    const QList<QByteArray> headerLines = r.lines(file).mid(0, 2);
 
     QVERIFY(QDir(folder).removeRecursively());
     r.runUntil(kNoon.addSecs(40));
@@ -805,10 +808,51 @@ void tst_Logging::vanishedFolderDuringRun()
 
     QVERIFY(QDir().mkpath(folder));
     r.runUntil(r.clock.now().addSecs(10));
-    QCOMPARE(r.lines(file).size(), 1);
+    // A new file: the run's title and column lines first.
+    QCOMPARE(r.lines(file).size(), 3);
+    QCOMPARE(r.lines(file).mid(0, 2), headerLines);
+    QCOMPARE(fields(r.lines(file).at(2)).size(), 3);
     QCOMPARE(r.w->panelText(2), LoadResString(str::Logging));
     QCoreApplication::processEvents();
     QCOMPARE(m_msgs.texts.size(), 1);
+}
+
+// The file deleted or emptied by someone else while logging runs: the next line starts
+// the new file with the run's header, and no message is due.
+void tst_Logging::fileGoneDuringRunStartsWithHeader_data()
+{
+    QTest::addColumn<bool>("deleted"); // else emptied
+    QTest::newRow("deleted") << true;
+    QTest::newRow("emptied") << false;
+}
+
+void tst_Logging::fileGoneDuringRunStartsWithHeader()
+{
+    QFETCH(bool, deleted);
+    Rig r;
+    const QString file = r.path("log.csv");
+    r.tick({0, 2});
+    r.w->loggingPage()->Check1->setChecked(true);
+    r.w->loggingPage()->Savename_text->setText(file);
+    r.w->loggingPage()->Command1_Click(0);
+    r.runUntil(kNoon.addSecs(10));
+    const QList<QByteArray> before = r.lines(file);
+    QCOMPARE(before.size(), 4);
+
+    if (deleted)
+        QVERIFY(QFile::remove(file));
+    else
+        QVERIFY(QFile::resize(file, 0));
+    r.runUntil(kNoon.addSecs(20));
+    QCOMPARE(r.lines(file).size(), 3);
+    QCOMPARE(r.lines(file).mid(0, 2), before.mid(0, 2));
+    QCOMPARE(fields(r.lines(file).at(2)).at(1), hms(12, 0, 20));
+    // The lines after it follow as before.
+    r.runUntil(kNoon.addSecs(30));
+    QCOMPARE(r.lines(file).size(), 4);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_msgs.texts, QStringList());
+    QCOMPARE(r.w->panelText(2), LoadResString(str::Logging));
 }
 
 // A real full file system (a small tmpfs): the line that does not fit is said once with

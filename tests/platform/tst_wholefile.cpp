@@ -1,6 +1,7 @@
 // Files written whole: they land complete, or the old file stays byte for byte and the
 // caller gets the system's reason. Failures are made for real: a full tmpfs (root only),
-// a file size limit, a missing folder, a folder in the file's place.
+// a file size limit, a missing folder, a folder in the file's place. What a killed write
+// leaves behind is removed, and nothing else.
 #include "platform/WholeFile.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FileFaults.h"
@@ -10,7 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -141,6 +145,67 @@ private slots:
         QStringList left = QDir(dir.filePath("fs")).entryList(QDir::Files | QDir::Hidden);
         left.sort();
         QCOMPARE(left, QStringList({"PVCHART1.DAT", "filler"}));
+    }
+
+    // A write ended by the kernel half way (a file size limit with its signal's default
+    // action) leaves its temporary beside the target; the sweep removes it, and only
+    // names of exactly that form.
+    void leftoversOfKilledWrites()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("PVCHART1.DAT");
+        QVERIFY(writeFileBytes(path, "old"));
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 10;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            ::signal(SIGXFSZ, SIG_DFL);
+            platform::writeWholeFile(path, QByteArray(796, '\x11'));
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+        const QStringList leftover = QDir(dir.path()).entryList({"PVCHART1.DAT.*"}, QDir::Files);
+        QCOMPARE(leftover.size(), 1);
+
+        // Look-alikes that are not the program's own: other suffixes, other files, a
+        // folder, a symbolic link.
+        const QStringList alike{"PVCHART1.DAT.bak",    "PVCHART1.DAT.12345",  "PVCHART1.DAT.1234567",
+                                "PVCHART1.DAT.ab-c12", "PVCHART1.DAT.lock",   "PVCHART1.DATXabc123",
+                                "SVCHART2.DAT.abc123", "pvchart1.dat.abc123", "PVCHART1.DAT.ab\u00e9c12"};
+        for (const QString &name : alike)
+            QVERIFY(writeFileBytes(dir.filePath(name), "keep"));
+        QVERIFY(QDir(dir.path()).mkdir("PVCHART1.DAT.dir123"));
+        QVERIFY(QFile::link(dir.filePath("SVCHART2.DAT.abc123"), dir.filePath("PVCHART1.DAT.lnk123")));
+        QVERIFY(writeFileBytes(dir.filePath("PVCHART1.DAT.Zz09aB"), "cut short"));
+
+        QCOMPARE(platform::removeLeftoverTemporaries(path), 2);
+        QStringList left =
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        left.sort();
+        QStringList want = alike + QStringList{"PVCHART1.DAT", "PVCHART1.DAT.dir123", "PVCHART1.DAT.lnk123"};
+        want.sort();
+        QCOMPARE(left, want);
+        QCOMPARE(fileBytes(path), QByteArray("old"));
+        QCOMPARE(platform::removeLeftoverTemporaries(path), 0);
+    }
+
+    // Through a symbolic link the temporaries are beside the link's target, and so is the
+    // sweep.
+    void leftoversBesideLinkTarget()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("real"));
+        const QString target = dir.filePath("real/store.ini");
+        QVERIFY(writeFileBytes(target, "x"));
+        QVERIFY(QFile::link(target, dir.filePath("store.ini")));
+        QVERIFY(writeFileBytes(target + ".Q1w2E3", "cut short"));
+        QCOMPARE(platform::removeLeftoverTemporaries(dir.filePath("store.ini")), 1);
+        QCOMPARE(QDir(dir.filePath("real")).entryList(QDir::Files), QStringList{"store.ini"});
     }
 };
 
