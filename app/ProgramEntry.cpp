@@ -194,5 +194,8 @@ int Main()
     entry.start();
     if (MainDisp *main = entry.mainDisp())
         watchEnds(exits, *main);
-    return entry.run();
+    const int code = entry.run();
+    // Only the tear-down is left: a further end signal changes nothing now.
+    exits.ending();
+    return code;
 }

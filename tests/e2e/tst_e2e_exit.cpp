@@ -195,6 +195,8 @@ private slots:
     void storeUnwritable();
     void signalCutsScanShort_data();
     void signalCutsScanShort();
+    void furtherSignalsChangeNothing_data();
+    void furtherSignalsChangeNothing();
 
     // The program in this process.
     void endWhileJobRuns();
@@ -361,6 +363,43 @@ void tst_E2eExit::signalCutsScanShort()
     QCOMPARE(h.setting(S("SSTab2")), S("0"));
     QCOMPARE(h.setting(S("Time_Count")), timeCount);
     QCOMPARE(h.portLockFiles(), QStringList());
+}
+
+// Signals that keep coming while the first is served, and after, until the program has
+// ended, change nothing: status 0 and the exit save, with or without a message standing.
+void tst_E2eExit::furtherSignalsChangeNothing_data()
+{
+    QTest::addColumn<bool>("setdataBlocked");
+    QTest::newRow("polling") << false;
+    QTest::newRow("start-up folder message standing") << true;
+}
+
+void tst_E2eExit::furtherSignalsChangeNothing()
+{
+    QFETCH(bool, setdataBlocked);
+    Harness h({S("--channels"), S("1-94"), S("--still")});
+    QVERIFY(h.startSim());
+    preparePlant(h);
+    if (setdataBlocked)
+        QVERIFY(writeFile(h.programFolder() + QStringLiteral("/Setdata"), "not a folder"));
+    QVERIFY(h.startApp());
+    QVERIFY2(h.waitForPolling(), qPrintable(h.describe()));
+    const pid_t pid = pid_t(h.appPid());
+    const int ends[] = {SIGTERM, SIGINT, SIGHUP};
+    int sent = 0;
+    // Every millisecond until it has ended; appRunning() turns false only once the
+    // process has been reaped, so no signal can reach another process.
+    const bool ended = Harness::waitFor(
+        [&] {
+            if (!h.appRunning())
+                return true;
+            ::kill(pid, ends[sent++ % 3]);
+            return false;
+        },
+        10000, 1);
+    QVERIFY2(ended, qPrintable(h.describe()));
+    QVERIFY(sent > 1);
+    verifyCleanEnd(h);
 }
 
 // The end asked for while a job waits in an event loop of its own: no further exchange,
