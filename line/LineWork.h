@@ -5,8 +5,9 @@
 // the whole line side runs against the simulator without a screen.
 //
 // One job per tick, and jobs never nest: a tick that arrives while a job runs (through a
-// message box's event loop, or the pause between two exchanges) does nothing. With nothing to do (no channel present,
-// the communication dialog open, the port gone) the timer slows down instead of spinning.
+// message box's event loop, or the pause between two exchanges) does nothing. With
+// nothing to do (no channel present, the communication dialog open, the port gone) the
+// timer slows down instead of spinning.
 #include "line/AlarmHistory.h"
 #include "line/LineExchange.h"
 #include "line/PollStep.h"

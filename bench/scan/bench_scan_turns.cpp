@@ -75,7 +75,10 @@ int main(int argc, char *argv[])
     });
     double scanSecs = 0;
     QObject::connect(main, &MainDisp::openingDone, &app, [&] {
-        scanSecs = double(clockNs.nsecsElapsed() - first) / 1e9;
+        // Emitted from inside the scan: the time since the last turn counts too.
+        const qint64 now = clockNs.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        scanSecs = double(now - first) / 1e9;
         turn.stop();
         QCoreApplication::exit(0);
     });
