@@ -139,11 +139,8 @@ void ProgramEntry::start()
     step([&] { removeWriteLeftovers(m_settings); });
 
     step([&] { showOpening(); });
-    if (!m_failed.isEmpty()) {
-        QObject *context = m_opening ? static_cast<QObject *>(m_opening.get()) : qApp;
-        QMetaObject::invokeMethod(
-            context, [this] { reportFailedPaths(); }, Qt::QueuedConnection);
-    }
+    if (!m_failed.isEmpty())
+        reportFailedPaths();
 
     if (!m_main)
         return;
@@ -189,9 +186,9 @@ void ProgramEntry::showOpening()
 
 void ProgramEntry::reportFailedPaths()
 {
-    platform::messages().show(LoadResString(str::FoldersNotCreated) + QLatin1Char('\n')
-                                  + m_failed.join(QLatin1Char('\n')),
-                              LoadResString(str::ProgramName), platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    // Later, never inside the start-up scan, which lets the window repaint as it runs.
+    platform::showLater(LoadResString(str::FoldersNotCreated) + QLatin1Char('\n') + m_failed.join(QLatin1Char('\n')),
+                        LoadResString(str::ProgramName), platform::MsgButtons::Ok, platform::MsgIcon::Warning);
 }
 
 void watchEnds(platform::ExitWatcher &exits, MainDisp &main)
@@ -215,5 +212,8 @@ int Main()
     entry.start();
     if (MainDisp *main = entry.mainDisp())
         watchEnds(exits, *main);
-    return entry.run();
+    const int code = entry.run();
+    // Only the tear-down is left: a further end signal changes nothing now.
+    exits.ending();
+    return code;
 }

@@ -20,8 +20,11 @@ LineExchange::LineExchange(Model &model, STDComm &comm, AlarmHistory &history, Q
 QString LineExchange::exchange(int ch, const QString &cmdType, const QString &item, const QString &data, int tries)
 {
     m_model.Com_Adr = Model::address(ch);
-    if (m_portLost)
+    if (m_exchangedInJob && m_pause && !cutShort())
+        m_pause();
+    if (cutShort())
         return QString();
+    m_exchangedInJob = true;
     try {
         return m_comm.RWcomm(m_model.Com_Adr, m_model.Com_SubAdr, cmdType, item, data, qint16(tries));
     } catch (const std::exception &) {

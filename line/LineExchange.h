@@ -6,10 +6,15 @@
 // A failure of the serial layer itself (adapter unplugged, device gone) is not allowed
 // to end the program: it counts as a missing reply and marks the port lost, and the
 // scheduler reopens the port when it comes back.
+//
+// Between two exchanges of a job the pause hook runs: the window repaints and an end
+// request is seen there, never inside an exchange. An end cuts the job short as a lost
+// port does: its remaining exchanges are skipped.
 #include <QObject>
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 struct Model;
@@ -27,8 +32,18 @@ public:
     STDComm &comm() { return m_comm; }
 
     // One transaction with channel ch (Com_Adr set from ch, Com_SubAdr as it stands).
-    // "" when the port is lost or the serial layer fails.
+    // "" when the job is cut short or the serial layer fails.
     QString exchange(int ch, const QString &cmdType, const QString &item, const QString &data, int tries);
+
+    // Runs before every exchange of a job but its first. It must start no exchange.
+    void setPause(std::function<void()> pause) { m_pause = std::move(pause); }
+    // A job starts: its first exchange follows the event loop's own turn, so needs no pause.
+    void beginJob() { m_exchangedInJob = false; }
+    // The line is closing: every later exchange is skipped.
+    void setEnding(bool ending) { m_ending = ending; }
+    // The running job cannot go on (port lost or line closing): a scan stops without
+    // deciding presence, other jobs run through without exchanges.
+    bool cutShort() const { return m_portLost || m_ending; }
 
     // The reply classes every job shares. keyOperationCase: a NAK with error code "5"
     // emits keyOperation (the text and a beep) instead of a history line.
@@ -79,5 +94,8 @@ private:
     QString m_panel1;
     bool m_commErrorVisible = false;
     bool m_portLost = false;
+    bool m_ending = false;
+    bool m_exchangedInJob = false;
+    std::function<void()> m_pause;
     std::array<std::array<qint16, 67>, 95> m_held{};
 };

@@ -9,7 +9,11 @@ namespace {
 class JobScope
 {
 public:
-    explicit JobScope(bool &flag) : m_flag(flag) { m_flag = true; }
+    JobScope(bool &flag, LineExchange &line) : m_flag(flag)
+    {
+        m_flag = true;
+        line.beginJob();
+    }
     ~JobScope() { m_flag = false; }
     JobScope(const JobScope &) = delete;
     JobScope &operator=(const JobScope &) = delete;
@@ -53,12 +57,13 @@ void LineWork::communicate()
 {
     m_endFlag = false;
     m_closed = false;
+    m_line.setEnding(false);
     try {
         m_line.comm().setEventsCheck(true);
     } catch (const std::exception &) {
     }
     {
-        JobScope job(m_inJob);
+        JobScope job(m_inJob, m_line);
         m_model.Com_state = m_portSetup.Comm_open().isEmpty() ? Com_retry : Com_start;
     }
     scheduleNext();
@@ -70,7 +75,7 @@ void LineWork::Timer4_Timer()
     if (m_inJob || m_endFlag)
         return;
     {
-        JobScope job(m_inJob);
+        JobScope job(m_inJob, m_line);
         runJob();
     }
     afterJob();
@@ -158,7 +163,7 @@ void LineWork::Data_poll()
         return;
     }
     {
-        JobScope job(m_inJob);
+        JobScope job(m_inJob, m_line);
         m_poll.Data_poll();
     }
     afterJob();
@@ -174,7 +179,7 @@ bool LineWork::dataClear()
         return false;
     }
     {
-        JobScope job(m_inJob);
+        JobScope job(m_inJob, m_line);
         m_rescanPending = !m_transfers.dataClear();
     }
     afterJob();
@@ -226,6 +231,7 @@ void LineWork::wake()
 void LineWork::shutdown()
 {
     m_endFlag = true;
+    m_line.setEnding(true);
     m_timer4.stop();
     if (!m_inJob)
         closeLine();

@@ -5,8 +5,9 @@
 // the whole line side runs against the simulator without a screen.
 //
 // One job per tick, and jobs never nest: a tick that arrives while a job runs (through a
-// message box's event loop) does nothing. With nothing to do (no channel present, the
-// communication dialog open, the port gone) the timer slows down instead of spinning.
+// message box's event loop, or the pause between two exchanges) does nothing. With
+// nothing to do (no channel present, the communication dialog open, the port gone) the
+// timer slows down instead of spinning.
 #include "line/AlarmHistory.h"
 #include "line/LineExchange.h"
 #include "line/PollStep.h"
@@ -53,6 +54,10 @@ public:
     // The line part of the data clear, after the operator's Yes. Runs at once, or on the
     // next tick when called while a job runs (then returns false).
     bool dataClear();
+    // Runs between two exchanges of a job: the window repaints and an end request is seen
+    // there (shutdown() cuts the job short). It takes no operator input; a tick or a
+    // request that comes meanwhile waits for the job.
+    void setPause(std::function<void()> pause) { m_line.setPause(std::move(pause)); }
     // Value of the all-channels copy box of item k (10..63), read by the ticked-items job.
     void setCopyBox(TransferJobs::CopyBox box) { m_transfers.setCopyBox(std::move(box)); }
 
@@ -75,7 +80,8 @@ public slots:
     // A request was posted: serve it now rather than at the next slow tick.
     void wake();
     // End of the program: the scheduler stops and the port is closed (after the running
-    // job, when called from inside one). Emits lineClosed().
+    // job, when called from inside one; that job makes no further exchange). Emits
+    // lineClosed().
     void shutdown();
 
 signals:

@@ -44,7 +44,7 @@ bool StartupScan::Setdata_read()
     for (int ch = 0; ch < ChCount; ++ch) {
         const size_t c = size_t(ch);
         const QString probe = m_line.exchange(ch, QStringLiteral(" "), QStringLiteral("0000"), QString(), 1);
-        if (m_line.portLost())
+        if (m_line.cutShort())
             return false; // no probe was made: the channel's presence is unknown, not absent
         m_model.Ch_noreply[c] = 0;
         if (probe.isEmpty()) {
@@ -79,7 +79,7 @@ bool StartupScan::Setdata_read()
         m_model.Unit_str[c] = m_settings.get(QStringLiteral("UNIT") + nnn, QStringLiteral("%"));
         m_model.Dp_data[c] = decimalPoint(m_settings.get(QStringLiteral("Decimalpoint") + nnn, QStringLiteral("0")));
         ++count;
-        if (m_line.portLost())
+        if (m_line.cutShort())
             return false;
     }
     emit openingProgress(count);

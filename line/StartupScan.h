@@ -23,8 +23,8 @@ public:
     StartupScan(Model &model, LineExchange &line, PollStep &poll, platform::Settings &settings,
                 QObject *parent = nullptr);
 
-    // Returns false when the serial layer failed during the scan: the channels from the
-    // failing one on keep their previous presence and the scan must be run again.
+    // Returns false when the serial layer failed or the line closed during the scan: the
+    // channels from that one on keep their previous presence and the scan must be run again.
     bool Setdata_read();
     // Re-reads the settings of ReRead_ch and clears ReRead_all.
     void ReadPara_setflg();

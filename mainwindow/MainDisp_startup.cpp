@@ -16,6 +16,7 @@
 #include "resources/StringTable.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
 
@@ -31,6 +32,12 @@ LineWork *MainDisp::createLineWork()
         QTR100Com->setMessageHook([w = QPointer<MainDisp>(this)](const QString &text, const QString &) {
             if (w)
                 w->linkMessage(text);
+        });
+        // A long job (the scan, a transfer) keeps the window painted and answering the
+        // desktop, and sees an end request; the operator's input waits for the job.
+        m_line->setPause([] {
+            const platform::LaterHold messagesWait;
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
         connectLineWork();
     }

@@ -71,6 +71,20 @@ ExitWatcher::~ExitWatcher()
     }
 }
 
+void ExitWatcher::ending()
+{
+    // Their default action would end the process with the signal's status.
+    for (size_t i = 0; i < kSignals.size(); ++i) {
+        if (!g_installed[i])
+            continue;
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(kSignals[i], &ignore, nullptr);
+        g_installed[i] = false;
+    }
+}
+
 void ExitWatcher::start()
 {
     if (m_started)

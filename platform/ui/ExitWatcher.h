@@ -19,13 +19,16 @@ class ExitWatcher : public QObject
     Q_OBJECT
 public:
     explicit ExitWatcher(QObject *parent = nullptr);
-    // Puts the handlers found at construction back.
+    // Puts the handlers found at construction back, unless the program is ending.
     ~ExitWatcher() override;
     ExitWatcher(const ExitWatcher &) = delete;
     ExitWatcher &operator=(const ExitWatcher &) = delete;
 
     // Reports from now on, a signal that came before included; also watches the session.
     void start();
+    // The program is ending: the end signals are ignored from now on, and stay ignored
+    // after the watcher is gone, so a further one cannot kill the process on its way out.
+    void ending();
 
 signals:
     // A signal came, or the session manager ends the program: end without asking.

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -15,6 +16,20 @@ QtMessages &qtMessages()
     return m;
 }
 MessageService *g_service = nullptr;
+
+int g_holds = 0;
+std::vector<std::function<void()>> g_held;
+
+// Runs fn at the event loop's next turn, or once the holds are gone.
+void postLater(std::function<void()> fn)
+{
+    QTimer::singleShot(0, QCoreApplication::instance(), [fn = std::move(fn)]() mutable {
+        if (g_holds > 0)
+            g_held.push_back(std::move(fn));
+        else
+            fn();
+    });
+}
 } // namespace
 
 MsgAnswer QtMessages::show(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon)
@@ -83,11 +98,27 @@ void setMessages(MessageService *service)
 void showLater(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon,
                std::function<void(MsgAnswer)> then)
 {
-    QTimer::singleShot(0, QCoreApplication::instance(), [=, then = std::move(then)] {
+    postLater([=, then = std::move(then)] {
         const MsgAnswer answer = messages().show(text, title, buttons, icon);
         if (then)
             then(answer);
     });
+}
+
+LaterHold::LaterHold()
+{
+    ++g_holds;
+}
+
+LaterHold::~LaterHold()
+{
+    if (--g_holds > 0)
+        return;
+    // Still inside the job: they come at the next turn, which may hold them again.
+    std::vector<std::function<void()>> held;
+    held.swap(g_held);
+    for (std::function<void()> &fn : held)
+        postLater(std::move(fn));
 }
 
 } // namespace platform

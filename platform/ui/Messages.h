@@ -39,4 +39,16 @@ void setMessages(MessageService *service);
 void showLater(const QString &text, const QString &title, MsgButtons buttons = MsgButtons::Ok,
                MsgIcon icon = MsgIcon::None, std::function<void(MsgAnswer)> then = {});
 
+// While one exists, messages shown later wait; they come at the event loop's first turn
+// after the last hold is gone. A job holds them while it lets the window repaint between
+// two exchanges, so it never waits for the operator there.
+class LaterHold
+{
+public:
+    LaterHold();
+    ~LaterHold();
+    LaterHold(const LaterHold &) = delete;
+    LaterHold &operator=(const LaterHold &) = delete;
+};
+
 } // namespace platform

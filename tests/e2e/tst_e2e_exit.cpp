@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -192,9 +193,14 @@ private slots:
     void signalWhileMessageStands_data();
     void signalWhileMessageStands();
     void storeUnwritable();
+    void signalCutsScanShort_data();
+    void signalCutsScanShort();
+    void furtherSignalsChangeNothing_data();
+    void furtherSignalsChangeNothing();
 
     // The program in this process.
     void endWhileJobRuns();
+    void signalCutsTransferShort();
     void endDuringPortTest();
     void endWhileQuestionOpen();
     void sessionEnd();
@@ -328,6 +334,74 @@ void tst_E2eExit::storeUnwritable()
     QCOMPARE(h.portLockFiles(), QStringList());
 }
 
+// A signal during the start-up scan of absent channels (one probe per time-out, 93 to go)
+// cuts the scan short between two probes: the program ends within about one time-out,
+// with its exit save and status 0, instead of after the whole scan.
+void tst_E2eExit::signalCutsScanShort_data()
+{
+    QTest::addColumn<QString>("timeCount");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::newRow("default time-out") << S("2") << 200;
+    QTest::newRow("longest time-out") << S("14") << 4000;
+}
+
+void tst_E2eExit::signalCutsScanShort()
+{
+    QFETCH(QString, timeCount);
+    QFETCH(int, timeoutMs);
+    Harness h({S("--channels"), S("1"), S("--still")});
+    QVERIFY(h.startSim());
+    h.setSetting(S("Time_Count"), timeCount);
+    QVERIFY(h.startApp());
+    QVERIFY2(h.waitForFrame(readFrame(2, S("0000")), 3 * timeoutMs + 10000), qPrintable(h.describe()));
+    QElapsedTimer took;
+    took.start();
+    QVERIFY2(h.signalApp(SIGTERM, timeoutMs + 3000), qPrintable(h.describe()));
+    qInfo("ended %lld ms after the signal (time-out %d ms)", took.elapsed(), timeoutMs);
+    QVERIFY2(h.appExitCode() == 0, qPrintable(h.describe()));
+    QCOMPARE(h.unexpectedStderr(), QStringList());
+    QCOMPARE(h.setting(S("SSTab2")), S("0"));
+    QCOMPARE(h.setting(S("Time_Count")), timeCount);
+    QCOMPARE(h.portLockFiles(), QStringList());
+}
+
+// Signals that keep coming while the first is served, and after, until the program has
+// ended, change nothing: status 0 and the exit save, with or without a message standing.
+void tst_E2eExit::furtherSignalsChangeNothing_data()
+{
+    QTest::addColumn<bool>("setdataBlocked");
+    QTest::newRow("polling") << false;
+    QTest::newRow("start-up folder message standing") << true;
+}
+
+void tst_E2eExit::furtherSignalsChangeNothing()
+{
+    QFETCH(bool, setdataBlocked);
+    Harness h({S("--channels"), S("1-94"), S("--still")});
+    QVERIFY(h.startSim());
+    preparePlant(h);
+    if (setdataBlocked)
+        QVERIFY(writeFile(h.programFolder() + QStringLiteral("/Setdata"), "not a folder"));
+    QVERIFY(h.startApp());
+    QVERIFY2(h.waitForPolling(), qPrintable(h.describe()));
+    const pid_t pid = pid_t(h.appPid());
+    const int ends[] = {SIGTERM, SIGINT, SIGHUP};
+    int sent = 0;
+    // Every millisecond until it has ended; appRunning() turns false only once the
+    // process has been reaped, so no signal can reach another process.
+    const bool ended = Harness::waitFor(
+        [&] {
+            if (!h.appRunning())
+                return true;
+            ::kill(pid, ends[sent++ % 3]);
+            return false;
+        },
+        10000, 1);
+    QVERIFY2(ended, qPrintable(h.describe()));
+    QVERIFY(sent > 1);
+    verifyCleanEnd(h);
+}
+
 // The end asked for while a job waits in an event loop of its own: no further exchange,
 // and the save runs once, after the job has returned.
 void tst_E2eExit::endWhileJobRuns()
@@ -362,6 +436,51 @@ void tst_E2eExit::endWhileJobRuns()
     p.main->Form_Unload(cancel);
     QVERIFY(!p.exitSaved());
     QCOMPARE(p.messages.texts, QStringList());
+}
+
+// A real signal during a transfer to a silent channel: the event loop turns between the
+// transfer's exchanges, no tick starts another exchange there, and the signal, seen there,
+// cuts the transfer short; the program ends with its exit save within about one exchange
+// (two tries of 100 ms) instead of after the whole transfer (53 items, 10 s).
+void tst_E2eExit::signalCutsTransferShort()
+{
+    Program p;
+    QVERIFY(p.load());
+    platform::ExitWatcher exits;
+    watchEnds(exits, *p.main);
+    int turnsInJob = 0;
+    qsizetype framesAtSignal = -1;
+    QElapsedTimer sinceSignal;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        if (!p.line->jobRunning() || p.model.Com_state != Com_sendAll || ++turnsInJob != 3)
+            return;
+        p.sim.command(S("ping"));
+        framesAtSignal = p.sim.received().size();
+        sinceSignal.start();
+        ::raise(SIGTERM);
+    });
+    p.afterPollJob(1, [&] {
+        p.sim.command(S("fault 1 noreply"));
+        p.sim.clearLog();
+        p.model.Write_busy = true;
+        p.model.post(ComRequest(Com_sendAll, 0));
+        p.line->wake();
+        turns.start();
+    });
+    QCOMPARE(p.run(), 0);
+    QVERIFY(turnsInJob >= 3);
+    QVERIFY2(sinceSignal.elapsed() < 1500, qPrintable(QString::number(sinceSignal.elapsed())));
+    QVERIFY(p.exitSaved());
+    QVERIFY(p.main->QTR100Com == nullptr);
+    QCOMPARE(p.messages.texts, QStringList());
+    p.sim.command(S("ping"));
+    const QStringList frames = p.sim.received();
+    QVERIFY(framesAtSignal > 0);
+    QVERIFY2(frames.size() <= framesAtSignal + 2, qPrintable(QString::number(frames.size())));
+    for (const QString &f : frames)
+        QVERIFY2(e2e::frameChannel(f) == 0 && f.at(3) == QLatin1Char('P'), qPrintable(f));
 }
 
 // The end asked for during the port test, before the run loop has started: the program

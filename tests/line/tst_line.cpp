@@ -1,6 +1,7 @@
 // Port set-up and the scheduler against the simulator: the connection test, the stored
 // settings it repairs, the port-failure path, jobs that never nest, a port that vanishes
-// and comes back, slow ticks when there is nothing to do, and the shut-down.
+// and comes back, slow ticks when there is nothing to do, the pause between exchanges and
+// the shut-down.
 #include "tst_line_fixture.h"
 
 #include <QElapsedTimer>
@@ -261,6 +262,75 @@ private slots:
         QCOMPARE(rig.model.Com_state, int(Com_poll));
         QCOMPARE(rig.model.Ch_noreply[0], qint16(0));
         QCOMPARE(rig.model.Ch_noreply[1], qint16(1));
+    }
+
+    // The pause comes between two exchanges of a job, never before its first (a poll
+    // step has none). A tick there does nothing; a shut-down there cuts the job short as
+    // a lost port does: no further exchange, a scan decides no presence, a transfer's
+    // poster resumes, and the port closes as soon as the job has returned.
+    void shutdownBetweenExchangesCutsJobShort_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("start-up scan") << int(Com_start) << QString();
+        QTest::newRow("transfer to a silent channel") << int(Com_sendAll) << QStringLiteral("fault 1 noreply");
+        QTest::newRow("re-read of a silent channel") << int(Com_reread) << QStringLiteral("fault 1 noreply");
+    }
+    void shutdownBetweenExchangesCutsJobShort()
+    {
+        QFETCH(int, state);
+        QFETCH(QString, fault);
+        Rig rig({"--channels", "1"});
+        QVERIFY(rig.open());
+        rig.present({0});
+        int pauses = 0;
+        rig.work->setPause([&] { ++pauses; });
+        rig.model.Com_state = Com_poll;
+        rig.tick();
+        QCOMPARE(pauses, 0);
+        QCOMPARE(rig.receivedBeforeSentinel().size(), 1);
+
+        if (!fault.isEmpty())
+            rig.sim.command(fault);
+        rig.model.Ch_noreply.fill(0); // a scan that decided presence would change these
+        rig.model.Write_busy = true;
+        rig.model.Write_ch = 0;
+        rig.model.ReRead_ch = 0;
+        rig.model.Com_state = state;
+        QSignalSpy closed(rig.work.get(), &LineWork::lineClosed);
+        QSignalSpy done(rig.work.get(), &LineWork::startupScanDone);
+        QStringList beforeEnd;
+        bool nested = false;
+        QElapsedTimer sinceEnd;
+        bool inPause = false;
+        pauses = 0;
+        rig.work->setPause([&] {
+            nested = nested || inPause;
+            if (++pauses != 3)
+                return;
+            inPause = true;
+            rig.work->Timer4_Timer(); // jobs never nest
+            rig.work->wake();
+            inPause = false;
+            beforeEnd = rig.receivedBeforeSentinel();
+            rig.work->shutdown();
+            sinceEnd.start();
+        });
+        rig.tick();
+        QCOMPARE(pauses, 3);
+        QVERIFY(!nested);
+        QVERIFY2(sinceEnd.elapsed() < 1000, qPrintable(QString::number(sinceEnd.elapsed())));
+        QCOMPARE(closed.size(), 1);
+        QVERIFY(!rig.work->jobRunning());
+        QCOMPARE(rig.comm->CommID(), -1);
+        // Three exchanges (two tries each to a silent channel), then nothing.
+        QCOMPARE(beforeEnd.size(), fault.isEmpty() ? 3 : 6);
+        QCOMPARE(rig.receivedBeforeSentinel(), QStringList());
+        QCOMPARE(done.size(), 0);
+        for (qint16 n : rig.model.Ch_noreply)
+            QCOMPARE(n, qint16(0));
+        if (state == Com_sendAll)
+            QVERIFY(!rig.model.Write_busy);
     }
 
     // Shut-down stops the scheduler and closes the port; a shut-down asked for inside a

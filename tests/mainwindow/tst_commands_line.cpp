@@ -351,12 +351,18 @@ void tst_CommandsLine::dataClear()
     k.sim.clearLog();
     k.msgs.answers = {platform::MsgAnswer::Yes};
     QSignalSpy panel1(k.lw, &LineWork::panel1Changed);
+    // The text's 2 s timer runs while the clear goes on: the text is seen as it comes.
+    bool keyTextShown = false;
+    connect(k.lw, &LineWork::keyOperationTextVisible, this, [&](bool visible) {
+        if (visible)
+            keyTextShown = !k.w->Text_readmsg3->isHidden();
+    });
 
     k.w->menus()->mnuClear->trigger();
 
     // The whole clear ran inside the menu handler. The key-operation refusal: "NG", the
-    // text and a beep, no history line (checked before any event runs the text's timer).
-    QVERIFY(!k.w->Text_readmsg3->isHidden());
+    // text and a beep, no history line.
+    QVERIFY(keyTextShown);
     QCOMPARE(k.beeps, 1);
     QVERIFY(panel1.size() >= 2);
     QCOMPARE(panel1.at(0).at(0).toString(), QStringLiteral("OK"));

@@ -1,6 +1,7 @@
 // The end signals and the session's quit as Qt signals of the event loop: the process
 // survives them, nothing is reported before start() or from inside the handler, an
-// ignored signal stays ignored, and the handlers found before are put back.
+// ignored signal stays ignored, the handlers found before are put back, and once the
+// program is ending further signals change nothing.
 #include "platform/ui/ExitWatcher.h"
 
 #include <QSignalSpy>
@@ -86,6 +87,7 @@ private slots:
     void repeatedSignals();
     void ignoredSignalStaysIgnored();
     void handlersPutBack();
+    void endingIgnoresFurtherSignals();
     void sessionQuitEndsWithoutClosingWindows();
 
 private:
@@ -192,6 +194,26 @@ void tst_ExitWatcher::handlersPutBack()
     again.start();
     QCOMPARE(::raise(SIGINT), 0);
     QVERIFY(ends.wait(5000));
+}
+
+void tst_ExitWatcher::endingIgnoresFurtherSignals()
+{
+    // Their default action would end the process on its way out, with the signal's status.
+    Sentinel sentinel;
+    {
+        platform::ExitWatcher w;
+        QSignalSpy ends(&w, &platform::ExitWatcher::exitRequested);
+        w.start();
+        w.ending();
+        for (int sig : kEnds)
+            QCOMPARE(::raise(sig), 0);
+        QVERIFY(sentinel.pass());
+        QCOMPARE(ends.count(), 0);
+    }
+    for (int sig : kEnds) {
+        QVERIFY(handlerOf(sig) == SIG_IGN);
+        QCOMPARE(::raise(sig), 0);
+    }
 }
 
 void tst_ExitWatcher::sessionQuitEndsWithoutClosingWindows()

@@ -34,6 +34,32 @@ private slots:
         QCOMPARE(scripted.texts, QStringList{QStringLiteral("text")});
         QCOMPARE(scripted.titles, QStringList{QStringLiteral("title")});
     }
+
+    // Held while a job lets the event loop turn: a message shown later, before the hold or
+    // during it, waits through every turn under a hold and comes, in order, at the first
+    // turn after the last hold is gone.
+    void heldMessagesWaitForTheLastHold()
+    {
+        platform::showLater(QStringLiteral("before"), QStringLiteral("title"));
+        {
+            const platform::LaterHold job;
+            QCoreApplication::processEvents();
+            platform::showLater(QStringLiteral("during"), QStringLiteral("title"));
+            for (int turn = 0; turn < 3; ++turn) {
+                const platform::LaterHold outer;
+                {
+                    const platform::LaterHold inner;
+                    QCoreApplication::processEvents();
+                }
+                QCoreApplication::processEvents();
+            }
+            QCOMPARE(scripted.texts, QStringList());
+        }
+        QCOMPARE(scripted.texts, QStringList());
+        QTRY_COMPARE(scripted.texts, (QStringList{QStringLiteral("before"), QStringLiteral("during")}));
+        QTest::qWait(20);
+        QCOMPARE(scripted.texts.size(), 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstMessages)
