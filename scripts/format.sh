@@ -32,15 +32,19 @@ if ! $check; then
     exit 0
 fi
 
-differ=()
-for f in "${files[@]}"; do
-    if ! "$clang_format" --style=file "$f" | cmp -s - "$f"; then
-        differ+=("$f")
-    fi
-done
-if [[ ${#differ[@]} -gt 0 ]]; then
-    printf '%s\n' "${differ[@]}"
-    echo "format.sh: ${#differ[@]} of ${#files[@]} files differ from .clang-format; run bash scripts/format.sh ${dirs[*]}" >&2
+# One clang-format call for every file (a call per file costs far more than the check); it
+# names each file that differs once.
+if out=$("$clang_format" --dry-run --Werror --ferror-limit=1 --style=file "${files[@]}" 2>&1); then
+    echo "format.sh: ${#files[@]} files formatted"
+    exit 0
+fi
+mapfile -t differ < <(sed -nE 's/^(.*):[0-9]+:[0-9]+: error: code should be clang-formatted.*/\1/p' <<<"$out" | sort -u)
+if [[ ${#differ[@]} -eq 0 ]]; then
+    # Not a format difference (an unreadable file, a bad .clang-format): show what it said.
+    echo "$out" >&2
+    echo "format.sh: clang-format failed" >&2
     exit 1
 fi
-echo "format.sh: ${#files[@]} files formatted"
+printf '%s\n' "${differ[@]}"
+echo "format.sh: ${#differ[@]} of ${#files[@]} files differ from .clang-format; run bash scripts/format.sh ${dirs[*]}" >&2
+exit 1

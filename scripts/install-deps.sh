@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on a Debian machine (as root, or through sudo).
 # Extra package names given as arguments are installed too; --dev-tools adds clang-format
-# and clang-tidy (with run-clang-tidy), which the format and tidy checks need.
+# and clang-tidy (with run-clang-tidy), which the format and tidy checks need, and ccache,
+# which CI uses when it is there.
 set -euo pipefail
 extra=()
 for a in "$@"; do
   case $a in
-  --dev-tools) extra+=(clang-format clang-tidy) ;;
+  --dev-tools) extra+=(clang-format clang-tidy ccache) ;;
   *) extra+=("$a") ;;
   esac
 done
