@@ -51,6 +51,7 @@ SubDisp_Chname::SubDisp_Chname(platform::Settings &settings, QWidget *parent) : 
     area->setObjectName(QStringLiteral("NameArea"));
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setFocusPolicy(Qt::NoFocus); // the first name box keeps the first focus
     auto *rows = new QWidget(area);
     auto *columns = new QGridLayout(rows);
     for (int c = 1; c <= 4; ++c) {
