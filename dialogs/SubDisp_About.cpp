@@ -30,6 +30,9 @@ SubDisp_About::SubDisp_About(QWidget *parent) : QDialog(parent)
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.3);
     Label1->setFont(big);
+    // The enlarged font's line is a fraction of a pixel taller than the label's whole
+    // pixels; centred, its descenders would lose that fraction.
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label6 = new QLabel(QStringLiteral("KDV-QTR01M"), this);
     Label6->setObjectName(QStringLiteral("Label6"));
     Label3 = new QLabel(QStringLiteral("Version"), this);

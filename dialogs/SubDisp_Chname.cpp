@@ -15,11 +15,29 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 // Rows of each column: 0..24, 25..49, 50..74, 75..94.
 constexpr int RowsPerColumn = 25;
+// The tallest the window opens: a 1024x768 desktop less a title bar and a panel. The
+// names scroll within it; 25 rows are taller than that in many fonts.
+constexpr int MaxOpenHeight = 640;
+
+// A box as wide as the widest name: twelve of the font's widest character, in the frame
+// and margins QLineEdit puts around the 17 "x" it sizes itself for.
+int nameBoxWidth(const QLineEdit *e)
+{
+    const QFontMetrics fm = e->fontMetrics();
+    int widest = 0;
+    for (char c = ' '; c <= '~'; ++c)
+        widest = std::max(widest, fm.horizontalAdvance(QLatin1Char(c)));
+    return e->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x')) + names::ChnameMaxBytes * widest;
+}
 } // namespace
 
 SubDisp_Chname::SubDisp_Chname(platform::Settings &settings, QWidget *parent) : QDialog(parent), m_settings(settings)
@@ -29,27 +47,37 @@ SubDisp_Chname::SubDisp_Chname(platform::Settings &settings, QWidget *parent) : 
     setWindowTitle(LoadResString(str::ChannelNameTitle));
 
     auto *outer = new QVBoxLayout(this);
-    auto *columns = new QGridLayout;
-    outer->addLayout(columns);
+    auto *area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("NameArea"));
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setFocusPolicy(Qt::NoFocus); // the first name box keeps the first focus
+    auto *rows = new QWidget(area);
+    auto *columns = new QGridLayout(rows);
     for (int c = 1; c <= 4; ++c) {
-        Label_channel[size_t(c)] = new QLabel(LoadResString(str::InstrumentNumber), this);
+        Label_channel[size_t(c)] = new QLabel(LoadResString(str::InstrumentNumber), rows);
         Label_channel[size_t(c)]->setObjectName(QStringLiteral("Label_channel_%1").arg(c));
         columns->addWidget(Label_channel[size_t(c)], 0, (c - 1) * 2, 1, 2);
     }
     for (int i = 0; i < Channels; ++i) {
         const int col = i / RowsPerColumn, row = i % RowsPerColumn;
-        auto *l = new QLabel(QStringLiteral("No.%1").arg(i, 2, 10, QLatin1Char('0')), this);
+        auto *l = new QLabel(QStringLiteral("No.%1").arg(i, 2, 10, QLatin1Char('0')), rows);
         l->setObjectName(QStringLiteral("Label1_%1").arg(i));
-        auto *e = new QLineEdit(this);
+        auto *e = new QLineEdit(rows);
         e->setObjectName(QStringLiteral("ChName_%1").arg(i));
         e->setMaxLength(names::ChnameMaxBytes);
-        e->setMinimumWidth(110);
+        e->setMinimumWidth(nameBoxWidth(e));
         columns->addWidget(l, 1 + row, col * 2);
         columns->addWidget(e, 1 + row, col * 2 + 1);
         Label1[size_t(i)] = l;
         ChName[size_t(i)] = e;
         connect(e, &QLineEdit::textChanged, this, [this, i] { ChName_Change(i); });
     }
+    area->setWidget(rows);
+    // The whole width of the columns, beside the bar that scrolls the rows.
+    area->setMinimumWidth(rows->sizeHint().width() + area->verticalScrollBar()->sizeHint().width()
+                          + 2 * area->frameWidth());
+    outer->addWidget(area, 1);
     Label_channel[0] = new QLabel(LoadResString(str::ChannelNameHint), this);
     Label_channel[0]->setObjectName(QStringLiteral("Label_channel_0"));
     outer->addWidget(Label_channel[0]);
@@ -67,6 +95,11 @@ SubDisp_Chname::SubDisp_Chname(platform::Settings &settings, QWidget *parent) : 
     outer->addLayout(buttons);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+
+    // Every row when they fit, else as many as the height allows.
+    const int whole = sizeHint().height() - area->sizeHint().height() + rows->sizeHint().height()
+                      + 2 * area->frameWidth();
+    resize(sizeHint().width(), std::min(whole, MaxOpenHeight));
 }
 
 QString SubDisp_Chname::storedName(int ch) const

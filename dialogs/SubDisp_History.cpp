@@ -110,8 +110,15 @@ QString SubDisp_History::TextMatrix(int row, int col) const
 
 void SubDisp_History::setTextMatrix(int row, int col, const QString &text)
 {
-    if (QTableWidgetItem *it = MSFlexGrid1->item(row, col))
-        it->setText(text);
+    QTableWidgetItem *it = MSFlexGrid1->item(row, col);
+    if (!it)
+        return;
+    it->setText(text);
+    // The headings' widths hold neither every date and time form nor a long name: a
+    // column widens to its widest text rather than cutting it.
+    const int need = MSFlexGrid1->fontMetrics().horizontalAdvance(text) + ColumnPadding;
+    if (need > MSFlexGrid1->columnWidth(col))
+        MSFlexGrid1->setColumnWidth(col, need);
 }
 
 void SubDisp_History::History_Line(int row, const QString &date, const QString &time, const QString &channel,

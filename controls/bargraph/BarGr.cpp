@@ -318,38 +318,82 @@ void BarGr::setCaption(QString &caption, const QString &text, Part part)
 {
     if (caption == text)
         return;
+    m_dirty |= captionReach(part); // the old glyphs
     caption = text;
-    m_shown[size_t(part)].stale = true;
-    m_dirty |= partRect(part);
+    layOutCaption(part, text);
+    m_dirty |= captionReach(part);
+}
+
+void BarGr::layOutCaption(Part part, const QString &text)
+{
+    Shown &shown = m_shown[size_t(part)];
+    shown = Shown();
+    if (text.isEmpty())
+        return;
+    // The fonts as a painter on this widget resolves them.
+    QRawFont &raw = part == Part::ValueText ? m_rawValueFont : m_rawLabelFont;
+    if (!raw.isValid())
+        raw = QRawFont::fromFont(part == Part::ValueText ? QFont(font(), this)
+                                                         : QFont(m_labelFont.resolve(font()), this));
+    const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    qreal x = 0;
+    for (qsizetype i = 0; i < glyphs.size() && i < advances.size(); ++i) {
+        const QPointF at(x, raw.ascent());
+        positions.append(at);
+        shown.ink |= raw.boundingRect(glyphs.at(i)).translated(at);
+        x += advances.at(i).x();
+    }
+    shown.run.setRawFont(raw);
+    shown.run.setGlyphIndexes(glyphs);
+    shown.run.setPositions(positions);
+    shown.width = x;
+}
+
+// A caption's label; labels laid out past the control's right edge end at it.
+QRect BarGr::labelRect(Part part) const
+{
+    QRect r = partRect(part);
+    if (r.right() > width() - 1)
+        r.setRight(width() - 1);
+    return r;
+}
+
+// Where a caption's text goes in its label: the value keeps off its frame.
+QRect BarGr::textRect(Part part) const
+{
+    const QRect r = labelRect(part);
+    return part == Part::ValueText ? r.adjusted(1, 1, -2, -1) : r;
+}
+
+// Every pixel a caption may paint: its label and its glyphs' ink, wherever a font puts it.
+QRect BarGr::captionReach(Part part) const
+{
+    const QRect label = labelRect(part);
+    const QRect text = textRect(part);
+    const Shown &shown = m_shown[size_t(part)];
+    if (shown.ink.isEmpty() || text.width() <= 0 || text.height() <= 0)
+        return label;
+    QRectF ink = shown.ink;
+    if (shown.width <= text.width()) {
+        ink.translate(text.left() + text.width() - shown.width, text.top());
+    } else {
+        const qreal k = text.width() / shown.width;
+        ink = QRectF(text.left() + ink.left() * k, text.top() + ink.top(), ink.width() * k, ink.height());
+    }
+    // Anti-aliasing and hinting may touch a pixel beyond the outlines.
+    return label | ink.toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
 // A one-line caption right-aligned in r; one wider than its label is squeezed
 // horizontally rather than cut, so the operator always reads the whole number.
-void BarGr::drawCaption(QPainter &p, Part part, const QString &text, const QRect &r)
+void BarGr::drawCaption(QPainter &p, Part part, const QRect &r)
 {
-    if (text.isEmpty() || r.width() <= 0 || r.height() <= 0)
+    const Shown &shown = m_shown[size_t(part)];
+    if (shown.width <= 0 || r.width() <= 0 || r.height() <= 0)
         return;
-    Shown &shown = m_shown[size_t(part)];
-    if (shown.stale) {
-        QRawFont &raw = part == Part::ValueText ? m_rawValueFont : m_rawLabelFont;
-        if (!raw.isValid())
-            raw = QRawFont::fromFont(p.font());
-        const QList<quint32> glyphs = raw.glyphIndexesForString(text);
-        const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
-        QList<QPointF> positions;
-        positions.reserve(glyphs.size());
-        qreal x = 0;
-        for (const QPointF &a : advances) {
-            positions.append(QPointF(x, raw.ascent()));
-            x += a.x();
-        }
-        shown.run = QGlyphRun();
-        shown.run.setRawFont(raw);
-        shown.run.setGlyphIndexes(glyphs);
-        shown.run.setPositions(positions);
-        shown.width = x;
-        shown.stale = false;
-    }
     if (shown.width <= r.width()) {
         p.drawGlyphRun(QPointF(r.left() + r.width() - shown.width, r.top()), shown.run);
         return;
@@ -425,31 +469,24 @@ void BarGr::paintEvent(QPaintEvent *event)
             p.fillRect(bar, m_barColor);
     }
 
-    // Labels laid out past the control's right edge end at it instead.
-    const auto inside = [this](QRect r) {
-        if (r.right() > width() - 1)
-            r.setRight(width() - 1);
-        return r;
-    };
+    // A caption is drawn wherever its glyphs may reach, not only inside its box: a partial
+    // repaint then leaves what a whole one would, whatever the font.
     p.setPen(palette().color(QPalette::ButtonText));
     p.setFont(m_labelFont);
-    const QRect index = inside(partRect(Part::Index));
-    if (dirty.intersects(index)) {
-        p.fillRect(index, face);
-        drawCaption(p, Part::Index, m_indexText, index);
+    if (dirty.intersects(captionReach(Part::Index))) {
+        p.fillRect(labelRect(Part::Index), face);
+        drawCaption(p, Part::Index, textRect(Part::Index));
     }
-    const QRect maxLabel = inside(partRect(Part::MaxText));
-    if (dirty.intersects(maxLabel))
-        drawCaption(p, Part::MaxText, m_maxText, maxLabel);
-    const QRect minLabel = inside(partRect(Part::MinText));
-    if (dirty.intersects(minLabel))
-        drawCaption(p, Part::MinText, m_minText, minLabel);
+    if (dirty.intersects(captionReach(Part::MaxText)))
+        drawCaption(p, Part::MaxText, textRect(Part::MaxText));
+    if (dirty.intersects(captionReach(Part::MinText)))
+        drawCaption(p, Part::MinText, textRect(Part::MinText));
 
-    const QRect val = inside(partRect(Part::ValueText));
-    if (dirty.intersects(val)) {
+    if (dirty.intersects(captionReach(Part::ValueText))) {
+        const QRect val = labelRect(Part::ValueText);
         p.fillRect(val, face);
         p.setFont(font());
-        drawCaption(p, Part::ValueText, m_valueText, val.adjusted(1, 1, -2, -1));
+        drawCaption(p, Part::ValueText, textRect(Part::ValueText));
         frame(val);
     }
 }
@@ -457,8 +494,14 @@ void BarGr::paintEvent(QPaintEvent *event)
 void BarGr::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) {
+        // The label font takes what it does not set from the widget's font. The widget
+        // repaints as a whole after a font change.
         m_rawValueFont = QRawFont();
-        m_shown[size_t(Part::ValueText)].stale = true;
+        m_rawLabelFont = QRawFont();
+        layOutCaption(Part::Index, m_indexText);
+        layOutCaption(Part::MaxText, m_maxText);
+        layOutCaption(Part::MinText, m_minText);
+        layOutCaption(Part::ValueText, m_valueText);
     }
     QWidget::changeEvent(event);
 }

@@ -143,7 +143,11 @@ protected:
 private:
     void limitClicked(int item, const QString &caption);
     void setCaption(QString &caption, const QString &text, Part part);
-    void drawCaption(QPainter &p, Part part, const QString &text, const QRect &r);
+    void layOutCaption(Part part, const QString &text);
+    QRect labelRect(Part part) const;
+    QRect textRect(Part part) const;
+    QRect captionReach(Part part) const;
+    void drawCaption(QPainter &p, Part part, const QRect &r);
     void setBar(bool visible, int top, int height);
     void flushDirty();
     int partAt(const QPoint &pos) const; // Part as int, or -1 for the free surface
@@ -174,16 +178,17 @@ private:
     bool m_barVisible = true;
     QColor m_barColor;
     QVector<int> m_ticks;
-    QSize m_laidOutFor;
-    QRect m_dirty; // pixels to repaint, gathered during one operation                     // widget size (pixels) of
-                   // the last Redraw
+    QSize m_laidOutFor; // widget size (pixels) of the last Redraw
+    QRect m_dirty;      // pixels to repaint, gathered during one operation
 
-    // Captions as laid out for painting, redone only when their text changes. They are
-    // numbers, so glyphs are looked up one by one instead of shaping the text.
+    // Captions as laid out for painting, redone only when their text or font changes.
+    // They are numbers, so glyphs are looked up one by one instead of shaping the text.
+    // The ink is kept because a font's glyphs may reach outside the caption's box, and a
+    // repaint must clear what the old caption left there.
     struct Shown {
         QGlyphRun run;
         qreal width = 0;
-        bool stale = true;
+        QRectF ink; // the glyphs' outlines, relative to the run's origin
     };
     std::array<Shown, 6> m_shown;
     QRawFont m_rawLabelFont, m_rawValueFont;

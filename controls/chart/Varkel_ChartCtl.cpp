@@ -37,6 +37,27 @@ constexpr int FaceW = 783, FaceH = 541;
 constexpr int BoardH = 253;  // from the tab strip's top to the face's bottom
 constexpr int ColumnW = 198; // scale controls on the right
 
+// A name wider than its board label is drawn narrower (the font's stretch) rather than
+// cut where the PV text begins; a name that fits keeps the board's font. Done only when
+// the name changes: the board is refilled after every poll step.
+void setBoardName(QLabel *l, const QString &name)
+{
+    if (l->text() == name)
+        return;
+    QFont f = l->font();
+    f.setStretch(QFont::AnyStretch);
+    const int room = l->contentsRect().width();
+    const int need = QFontMetrics(f).horizontalAdvance(name);
+    if (need > room) {
+        int stretch = std::max(1, 100 * room / need);
+        f.setStretch(stretch);
+        while (stretch > 1 && QFontMetrics(f).horizontalAdvance(name) > room)
+            f.setStretch(--stretch);
+    }
+    l->setFont(f);
+    l->setText(name);
+}
+
 // A stored value as the key's type; false when it does not convert.
 bool toText(const QVariant &v, QString *out)
 {
@@ -462,7 +483,7 @@ void Varkel_ChartCtl::setChartMaxCh(qint16 m)
             lblPv[r]->setVisible(true);
             lblSv[r]->setVisible(true);
             // one store read per shown row, nothing cached: a renamed channel shows at once
-            lblName[r]->setText(channelName(ch));
+            setBoardName(lblName[r], channelName(ch));
             lblName[r]->setVisible(true);
             setLabelColour(lblPv[r], m_pvLabelColour[r], m_model.Pvchart_color[size_t(ch)]);
             setLabelColour(lblSv[r], m_svLabelColour[r], m_model.Svchart_color[size_t(ch)]);

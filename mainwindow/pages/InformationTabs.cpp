@@ -185,6 +185,14 @@ QWidget *buildOtherTab(OneChannelPage &p)
         cfLabel(p, g, f, 9, 10);                        // main hysteresis
         cfLabel(p, g, f, 16, 12);                       // manual reset
         cfLabel(p, g, f, 17, 14);                       // AT bias
+        // The unit is free text, often longer than a number: its box runs on under the
+        // unit and lamp columns and widens with its text, which changes only with the
+        // unit or the channel.
+        QLabel *unit = p.Label_othval[16];
+        g->removeWidget(unit);
+        g->addWidget(unit, 16, 1, 1, 3, Qt::AlignRight);
+        unit->setMinimumWidth(unit->width());
+        unit->setMaximumWidth(QWIDGETSIZE_MAX);
     }
     p.Frame_Cool = new QGroupBox(otherPage);
     {

@@ -8,6 +8,8 @@
 #include "tests/support/ScriptedMessages.h"
 
 #include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QScreen>
 #include <QSignalSpy>
@@ -89,6 +91,7 @@ private slots:
     void notices_data();
     void notices();
     void unchangedSetsDoNotRepaint();
+    void partialRepaintMatchesFullPaint_data();
     void partialRepaintMatchesFullPaint();
     void storedProperties();
     void storedPropertiesReadInOrder();
@@ -117,6 +120,7 @@ void TestBarGr::init()
 
 void TestBarGr::cleanup()
 {
+    QFont::removeSubstitutions(QStringLiteral("MS Gothic"));
     platform::setBeepHook({});
     platform::setMessages(nullptr);
 }
@@ -579,10 +583,34 @@ void TestBarGr::unchangedSetsDoNotRepaint()
     QVERIFY(counter.paints >= 1);
 }
 
+void TestBarGr::partialRepaintMatchesFullPaint_data()
+{
+    // Monospace families that desktops ship. Their glyphs reach out of the caption boxes
+    // by different amounts (Noto Sans Mono below its box at 9 points).
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("package");
+    QTest::newRow("DejaVu Sans Mono") << "DejaVu Sans Mono"
+                                      << "fonts-dejavu-core";
+    QTest::newRow("Noto Sans Mono") << "Noto Sans Mono"
+                                    << "fonts-noto-mono";
+    QTest::newRow("Liberation Mono") << "Liberation Mono"
+                                     << "fonts-liberation";
+    QTest::newRow("Noto Sans Mono CJK JP") << "Noto Sans Mono CJK JP"
+                                           << "fonts-noto-cjk";
+}
+
 void TestBarGr::partialRepaintMatchesFullPaint()
 {
     // What reached the screen through the small repaints must equal a whole repaint.
+    QFETCH(QString, family);
+    QFETCH(QString, package);
+    if (!QFontDatabase::hasFamily(family))
+        QSKIP(qPrintable(family + QStringLiteral(" is not installed (package ") + package + QLatin1Char(')')));
+    // The limit captions ask for MS Gothic; the value takes the widget's font.
+    QFont::insertSubstitution(QStringLiteral("MS Gothic"), family);
+    QCOMPARE(QFontInfo(QFont(QStringLiteral("MS Gothic"))).family(), family);
     BarGr b(*m_model);
+    b.setFont(QFont(family, 9));
     b.show();
     QVERIFY(QTest::qWaitForWindowExposed(&b));
     const struct {
@@ -605,7 +633,7 @@ void TestBarGr::partialRepaintMatchesFullPaint()
         const QImage onScreen = screen->grabWindow(b.winId()).toImage().convertToFormat(QImage::Format_RGB32);
         const QImage whole = b.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(onScreen.size(), whole.size());
-        QVERIFY2(onScreen == whole, qPrintable(QStringLiteral("after value %1").arg(st.value)));
+        QVERIFY2(onScreen == whole, qPrintable(QStringLiteral("%1, after value %2").arg(family).arg(st.value)));
     }
 }
 

@@ -266,6 +266,15 @@ void TestCommChname::chnameCaptionsAndRows()
     QVERIFY(d.ChName[25]->x() > d.ChName[24]->x());
     QVERIFY(d.ChName[75]->x() > d.ChName[74]->x());
     QCOMPARE(d.ChName[75]->y(), d.ChName[0]->y());
+    // The rows scroll: the first box takes the first focus, and tabbing on to the last
+    // row of a column brings it into view.
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(d.ChName[0]));
+    d.ChName[23]->setFocus();
+    QTest::keyClick(d.ChName[23], Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(d.ChName[24]));
+    QTRY_VERIFY(!d.ChName[24]->visibleRegion().isEmpty());
+    QCOMPARE(d.ChName[24]->visibleRegion().boundingRect(), d.ChName[24]->rect());
 }
 
 void TestCommChname::chnameLimit_data()

@@ -1,6 +1,8 @@
 // Every page of the main window at its default size, in English and in Japanese: each
 // caption and value text fits the room its widget gives it, and the window keeps its
-// default size whichever page, sub-page, channel or item is shown.
+// default size whichever page, sub-page, channel or item is shown. Then every dialog in
+// both languages: its texts whole, and the dialog no larger than a 1024x768 desktop
+// leaves to a window.
 //
 // The model is filled so that every value box shows the widest text its item can have
 // (every selection code and the extreme numbers are tried), and the channels cover the
@@ -9,7 +11,23 @@
 #include "controls/chart/Varkel_ChartCtl.h"
 #include "core/LogSchedule.h"
 #include "core/Model.h"
+#include "core/RangeRules.h"
 #include "core/ValueText.h"
+#include "dialogs/OptionDialog.h"
+#include "dialogs/Select2_Disp.h"
+#include "dialogs/Select_Disp.h"
+#include "dialogs/Setting2_Disp.h"
+#include "dialogs/Setting3_Disp.h"
+#include "dialogs/Setting_Disp.h"
+#include "dialogs/SubDisp_About.h"
+#include "dialogs/SubDisp_Alarm.h"
+#include "dialogs/SubDisp_AllSaveLoad.h"
+#include "dialogs/SubDisp_Chname.h"
+#include "dialogs/SubDisp_History.h"
+#include "dialogs/SubDisp_SaveLoad.h"
+#include "dialogs/SubDisp_comm.h"
+#include "dialogs/prnselect.h"
+#include "line/AlarmHistory.h"
 #include "mainwindow/MainDisp.h"
 #include "mainwindow/pages/ChartPage.h"
 #include "mainwindow/pages/ListPage.h"
@@ -32,7 +50,9 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -41,6 +61,7 @@
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +70,15 @@
 #include <optional>
 
 namespace {
+
+void useLanguage(Language lang)
+{
+    setLanguage(lang);
+    if (lang == Language::Japanese)
+        QVERIFY2(!QFontDatabase::families(QFontDatabase::Japanese).isEmpty(),
+                 "no font with Japanese glyphs: widths would be those of placeholder boxes "
+                 "(scripts/install-deps.sh installs fonts-noto-cjk)");
+}
 
 // Where a widget draws its text and with which flags, in the widget's coordinates.
 struct TextRoom {
@@ -175,6 +205,25 @@ QString longName(Language lang, int ch)
     return QStringLiteral("OVEN ZONE %1").arg(ch % 100, 2, 10, QLatin1Char('0'));
 }
 
+// As wide as a name can get in either language: twelve of the widest character.
+QString widestName()
+{
+    QChar widest = QLatin1Char('W');
+    const QFontMetrics fm(QApplication::font());
+    for (char c = ' '; c <= '~'; ++c)
+        if (fm.horizontalAdvance(QLatin1Char(c)) > fm.horizontalAdvance(widest))
+            widest = QLatin1Char(c);
+    return QString(12, widest);
+}
+
+// Every third channel named: long names, or (withWidest) long and widest in turn.
+void storeLongNames(platform::Settings &settings, Language lang, bool withWidest)
+{
+    for (int ch = 0; ch < ChCount; ch += 3)
+        settings.save(QStringLiteral("Chname%1").arg(ch + 1, 2, 10, QLatin1Char('0')),
+                      withWidest && ch % 2 ? widestName() : longName(lang, ch + 1));
+}
+
 constexpr int Options = 0x17F; // alarms 1 to 4, loop break, heater burnout 1 and 2, heat/cool
 
 // Among the raw values that give the widest texts (the extreme numbers and every
@@ -232,7 +281,7 @@ void fillModel(Model &m)
         m.Model_data[c] = r == 4 ? 0 : 1;
         m.Opt_data[c] = qint16(r == 2 ? 0 : Options);
         m.Stat_data[c] = qint16(0x37FF);
-        m.Unit_str[c] = QStringLiteral("kPa");
+        m.Unit_str[c] = QStringLiteral("mmH2O/min"); // longer than a number
         int type = 1;
         if (r == 1)
             type = 32;
@@ -273,11 +322,17 @@ private slots:
 
     void walk_data();
     void walk();
+    void dialogs_data() { walk_data(); }
+    void dialogs();
 
 private:
-    // Texts of every visible widget of the window that do not fit their room, and a
+    // Texts of every visible widget of a window that do not fit their room, and a
     // scroll area that hides part of its content's width.
-    void checkTexts(const QString &step);
+    void checkTexts(QWidget *window, const QString &step);
+    // A shown dialog: its texts, the cells of its tables, and its size against the room
+    // a small desktop leaves.
+    void checkDialog(QDialog *d, const QString &step, const QString &picture = QString());
+    void fault(const QString &step, const QString &what);
     // Runs action and a refresh, then checks the window's size and texts. With
     // QTR_TEST_OUTPUT set, a named step leaves a picture of the window there.
     void visit(const QString &step, const std::function<void()> &action, const QString &picture = QString());
@@ -302,19 +357,24 @@ void tst_PageWalk::walk_data()
     QTest::newRow("Japanese") << int(Language::Japanese);
 }
 
-void tst_PageWalk::checkTexts(const QString &step)
+void tst_PageWalk::fault(const QString &step, const QString &what)
 {
-    for (QWidget *w : m_w->findChildren<QWidget *>()) {
-        if (!w->isVisibleTo(m_w))
+    if (!m_seen.contains(what)) {
+        m_seen.insert(what);
+        m_faults << step + QStringLiteral(": ") + what;
+    }
+}
+
+void tst_PageWalk::checkTexts(QWidget *window, const QString &step)
+{
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window))
             continue;
         if (const auto *area = qobject_cast<const QScrollArea *>(w); area && area->widget()) {
-            const QString fault = QStringLiteral("a scroll area shows %1 of %2 px of its content's width")
-                                      .arg(area->viewport()->width())
-                                      .arg(area->widget()->width());
-            if (area->widget()->width() > area->viewport()->width() && !m_seen.contains(fault)) {
-                m_seen.insert(fault);
-                m_faults << step + QStringLiteral(": ") + fault;
-            }
+            if (area->widget()->width() > area->viewport()->width())
+                fault(step, QStringLiteral("a scroll area shows %1 of %2 px of its content's width")
+                                .arg(area->viewport()->width())
+                                .arg(area->widget()->width()));
             continue;
         }
         const std::optional<TextRoom> t = textRoom(w);
@@ -325,16 +385,69 @@ void tst_PageWalk::checkTexts(const QString &step)
         const QRect need = fm.boundingRect(QRect(0, 0, std::max(room.width(), 1), 100000), t->flags, t->text);
         if (need.width() <= room.width() && need.height() <= room.height())
             continue;
-        const QString fault = QStringLiteral("%1 needs %2x%3 px, has %4x%5")
-                                  .arg(describe(w, t->text))
-                                  .arg(need.width())
-                                  .arg(need.height())
-                                  .arg(room.width())
-                                  .arg(room.height());
-        if (!m_seen.contains(fault)) {
-            m_seen.insert(fault);
-            m_faults << step + QStringLiteral(": ") + fault;
+        fault(step, QStringLiteral("%1 needs %2x%3 px, has %4x%5")
+                        .arg(describe(w, t->text))
+                        .arg(need.width())
+                        .arg(need.height())
+                        .arg(room.width())
+                        .arg(room.height()));
+    }
+}
+
+void tst_PageWalk::checkDialog(QDialog *d, const QString &step, const QString &picture)
+{
+    d->show();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    // A 1024x768 desktop less a title bar and a panel.
+    const QSize room(1024, 768 - 2 * 40);
+    if (d->width() > room.width() || d->height() > room.height())
+        fault(step, QStringLiteral("%1 is %2x%3 px, a small desktop leaves %4x%5")
+                        .arg(QString::fromLatin1(d->metaObject()->className()))
+                        .arg(d->width())
+                        .arg(d->height())
+                        .arg(room.width())
+                        .arg(room.height()));
+    checkTexts(d, step);
+    // Entry boxes: what the dialog put in them shows whole, as QLineEdit lays its text out.
+    for (QLineEdit *e : d->findChildren<QLineEdit *>()) {
+        if (!e->isVisibleTo(d) || e->text().isEmpty())
+            continue;
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+        opt.state |= QStyle::State_Sunken;
+        const QRect contents =
+            e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).marginsRemoved(e->textMargins());
+        const int room = contents.width() - 2 * 2; // the line edit's own margin on each side
+        const int need = e->fontMetrics().horizontalAdvance(e->text());
+        if (need > room)
+            fault(step, QStringLiteral("%1 needs %2 px, has %3").arg(describe(e, e->text())).arg(need).arg(room));
+    }
+    // Grid cells: the text between the item view's margins, within its column.
+    for (QTableWidget *t : d->findChildren<QTableWidget *>()) {
+        const int margin = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+        const QFontMetrics fm(t->font());
+        for (int c = 0; c < t->columnCount(); ++c) {
+            for (int r = 0; r < t->rowCount(); ++r) {
+                const QTableWidgetItem *it = t->item(r, c);
+                if (t->isRowHidden(r) || !it || it->text().isEmpty())
+                    continue;
+                const int need = fm.horizontalAdvance(it->text()) + margin;
+                if (need > t->columnWidth(c))
+                    fault(step, QStringLiteral("%1 cell \"%2\" needs %3 px, column %4 has %5")
+                                    .arg(t->objectName(), it->text())
+                                    .arg(need)
+                                    .arg(c)
+                                    .arg(t->columnWidth(c)));
+            }
         }
+    }
+    const QString dir = qEnvironmentVariable("QTR_TEST_OUTPUT");
+    if (!picture.isEmpty() && !dir.isEmpty()) {
+        const QString lang = currentLanguage() == Language::Japanese ? QStringLiteral("ja") : QStringLiteral("en");
+        QDir().mkpath(dir + QStringLiteral("/pagewalk"));
+        QVERIFY(d->grab().save(QStringLiteral("%1/pagewalk/%2-dialog-%3.png").arg(dir, lang, picture)));
     }
 }
 
@@ -356,7 +469,7 @@ void tst_PageWalk::visit(const QString &step, const std::function<void()> &actio
         m_w->resize(m_default); // each later step is judged on its own
         QCoreApplication::processEvents();
     }
-    checkTexts(step);
+    checkTexts(m_w, step);
     const QString dir = qEnvironmentVariable("QTR_TEST_OUTPUT");
     if (!picture.isEmpty() && !dir.isEmpty()) {
         const QString lang = currentLanguage() == Language::Japanese ? QStringLiteral("ja") : QStringLiteral("en");
@@ -371,16 +484,13 @@ void tst_PageWalk::walk()
 {
     QFETCH(int, language);
     const Language lang = Language(language);
-    setLanguage(lang);
-    if (lang == Language::Japanese)
-        QVERIFY2(!QFontDatabase::families(QFontDatabase::Japanese).isEmpty(),
-                 "no font with Japanese glyphs: widths would be those of placeholder boxes "
-                 "(scripts/install-deps.sh installs fonts-noto-cjk)");
+    useLanguage(lang);
+    if (QTest::currentTestFailed())
+        return;
 
     QTemporaryDir dir;
     platform::Settings settings(dir.filePath(QStringLiteral("store.ini")));
-    for (int ch = 0; ch < ChCount; ch += 3)
-        settings.save(QStringLiteral("Chname%1").arg(ch + 1, 2, 10, QLatin1Char('0')), longName(lang, ch + 1));
+    storeLongNames(settings, lang, false);
     platform::ManualClock clock(QDateTime(QDate(2024, 3, 7), QTime(9, 5)));
     Model model;
     fillModel(model);
@@ -437,9 +547,11 @@ void tst_PageWalk::walk()
                 },
                 group == 0 && entry % 10 == 0 ? QStringLiteral("setting-%1").arg(entry) : QString());
 
-    // Chart: the plot with each page of the value board, then each page of the selection
-    // panel with a few traces selected.
+    // Chart: the plot with each page of the value board (which reads the names from the
+    // store, the widest among them), then each page of the selection panel with a few
+    // traces selected.
     Varkel_ChartCtl &chart = *w.chartPage()->Varkel_ChartCtl1;
+    storeLongNames(settings, lang, true);
     for (int page = 0; page < 3; ++page)
         visit(
             QStringLiteral("chart, board page %1").arg(page + 1),
@@ -449,6 +561,7 @@ void tst_PageWalk::walk()
                 chart.setChartMaxCh(ChCount); // as after a poll step: the board's rows and names
             },
             page == 0 ? QStringLiteral("chart") : QString());
+    storeLongNames(settings, lang, false);
     visit(
         QStringLiteral("chart selection"),
         [&] {
@@ -492,6 +605,133 @@ void tst_PageWalk::walk()
         QStringLiteral("messages"));
 
     m_w = nullptr;
+    for (const QString &f : std::as_const(m_faults))
+        qInfo().noquote() << f;
+    QVERIFY2(m_faults.isEmpty(), qPrintable(QStringLiteral("%1 faults (listed above)").arg(m_faults.size())));
+}
+
+void tst_PageWalk::dialogs()
+{
+    QFETCH(int, language);
+    const Language lang = Language(language);
+    useLanguage(lang);
+    if (QTest::currentTestFailed())
+        return;
+    QTemporaryDir dir;
+    platform::Settings settings(dir.filePath(QStringLiteral("store.ini")));
+    storeLongNames(settings, lang, true);
+    Model model;
+    fillModel(model);
+    m_faults.clear();
+    m_seen.clear();
+    const auto step = [](const char *what, int ch, int item) {
+        return QStringLiteral("%1, ch %2, item %3").arg(QString::fromLatin1(what)).arg(ch + 1).arg(item);
+    };
+
+    // Entry and option dialogs of one channel, for every item on a sensor and a linear
+    // channel (places 0 and 1 of fillModel).
+    for (int ch : {0, 1}) {
+        model.EditCh = ch;
+        for (int item = 10; item <= 66; ++item) {
+            model.Sel_item = item;
+            if (option::frameOfItem(item) != option::Frame::None) {
+                Select_Disp d(model, settings);
+                d.prepare();
+                checkDialog(&d, step("option", ch, item),
+                            ch == 1 && item == 54 ? QStringLiteral("Select_Disp") : QString());
+                continue;
+            }
+            const RangeResult range = SetRange_disp(model, DataToText(model, item, ch));
+            if (!range.valid)
+                continue;
+            Setting_Disp d(model, settings);
+            d.prepare(range);
+            checkDialog(&d, step("numeric entry", ch, item),
+                        ch == 0 && item == 10 ? QStringLiteral("Setting_Disp") : QString());
+        }
+        for (int item : {29, 30}) {
+            model.Sel_item = item;
+            Setting4_Disp d(model, settings);
+            d.prepare(SetRange_disp(model, DataToText(model, item, ch)));
+            checkDialog(&d, step("scaling limit", ch, item));
+        }
+    }
+    // The all-channels set.
+    for (int item = 10; item <= 66; ++item) {
+        model.Sel_item = item;
+        if (option::frameOfItem(item) != option::Frame::None) {
+            Select2_Disp d(model);
+            d.prepare();
+            checkDialog(&d, step("all-channels option", -1, item));
+            continue;
+        }
+        const RangeResult range = SetRange_disp(model, BatchToText(model, item));
+        if (!range.valid)
+            continue;
+        Setting2_Disp d(model);
+        d.prepare(range);
+        checkDialog(&d, step("all-channels entry", -1, item));
+    }
+    for (int edit : {0, 1}) {
+        model.YScale_edit = qint16(edit);
+        Setting3_Disp d(model);
+        d.prepare(QStringLiteral("-19999"));
+        checkDialog(&d, QStringLiteral("chart scale %1").arg(edit));
+    }
+
+    {
+        SubDisp_Chname d(settings);
+        d.prepare();
+        checkDialog(&d, QStringLiteral("channel names"), QStringLiteral("SubDisp_Chname"));
+    }
+    {
+        // Events with the widest date and time, names and messages of every kind.
+        const QDateTime t(QDate(2024, 12, 28), QTime(12, 58, 58));
+        const QStringList kinds{QStringLiteral("Alarm1"), QStringLiteral("Alarm2"), QStringLiteral("HB1"),
+                                QStringLiteral("LP"),     QStringLiteral("UPS"),    QStringLiteral("DOWNS"),
+                                QStringLiteral("HB1_1"),  QStringLiteral("NAK"),    QStringLiteral("CHKSUM")};
+        for (int r = 1; r <= 100; ++r) {
+            const QString &kind = kinds.at(r % kinds.size());
+            model.His_Data[0][size_t(r)] = AlarmHistory::eventDate(t);
+            model.His_Data[1][size_t(r)] = AlarmHistory::eventTime(r % 2 ? t : t.addSecs(-12 * 3600));
+            model.His_Data[2][size_t(r)] = r % 2 ? widestName() : longName(lang, r);
+            model.His_Data[3][size_t(r)] = AlarmHistory::message(kind, r % 3 ? -1 : 0);
+        }
+        SubDisp_History d(model);
+        d.fillFrom(model);
+        checkDialog(&d, QStringLiteral("alarm history"), QStringLiteral("SubDisp_History"));
+    }
+    {
+        SubDisp_comm d(model, settings);
+        d.prepare();
+        checkDialog(&d, QStringLiteral("communication"), QStringLiteral("SubDisp_comm"));
+    }
+    {
+        SubDisp_Alarm d(model, settings);
+        checkDialog(&d, QStringLiteral("alarm colours"), QStringLiteral("SubDisp_Alarm"));
+    }
+    {
+        SubDisp_About d;
+        checkDialog(&d, QStringLiteral("about"), QStringLiteral("SubDisp_About"));
+    }
+    {
+        SubDisp_SaveLoad d(model);
+        QStringList names;
+        for (int ch = 0; ch < ChCount; ++ch)
+            names << (ch % 2 ? widestName() : longName(lang, ch));
+        d.setChannelNames(names);
+        checkDialog(&d, QStringLiteral("setting data, one channel"), QStringLiteral("SubDisp_SaveLoad"));
+    }
+    {
+        SubDisp_AllSaveLoad d(model, settings);
+        checkDialog(&d, QStringLiteral("setting data, all channels"), QStringLiteral("SubDisp_AllSaveLoad"));
+    }
+    {
+        const QStringList printers{QStringLiteral("Office_Laser_2nd_floor"), QStringLiteral("PDF")};
+        prnselect d(model, printers, printers.first());
+        checkDialog(&d, QStringLiteral("printer selection"), QStringLiteral("prnselect"));
+    }
+
     for (const QString &f : std::as_const(m_faults))
         qInfo().noquote() << f;
     QVERIFY2(m_faults.isEmpty(), qPrintable(QStringLiteral("%1 faults (listed above)").arg(m_faults.size())));
