@@ -39,15 +39,6 @@ using pagewidgets::makeValue;
 using pagewidgets::NumberText;
 using pagewidgets::valueTexts;
 
-namespace {
-
-QString S(int id)
-{
-    return LoadResString(id);
-}
-
-} // namespace
-
 MainDisp::MainDisp(Model &model, platform::Settings &settings, platform::Clock &clock, MainDispServices services,
                    QWidget *parent)
     : QMainWindow(parent), m_model(model), m_settings(settings), m_clock(clock), m_services(std::move(services))

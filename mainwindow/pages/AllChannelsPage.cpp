@@ -35,11 +35,6 @@ using pagewidgets::valueTexts;
 
 namespace {
 
-QString S(int id)
-{
-    return LoadResString(id);
-}
-
 void message(const QString &text)
 {
     platform::messages().show(text, S(str::ProgramName), platform::MsgButtons::Ok, platform::MsgIcon::None);

@@ -2,6 +2,7 @@
 // sets them), Label1(i) fixed units (seconds, minutes, A, %).
 #include "mainwindow/pages/InformationTabs.h"
 
+#include "core/BgrColour.h"
 #include "core/Model.h"
 #include "core/ValueText.h"
 #include "mainwindow/pages/OneChannelPage.h"
@@ -16,6 +17,8 @@
 #include <QScrollArea>
 #include <QTabWidget>
 
+using displaycolour::Red;
+using displaycolour::White;
 using pagewidgets::fixValueSize;
 using pagewidgets::makeLabel;
 using pagewidgets::makeLamp;
@@ -26,15 +29,6 @@ using pagewidgets::setShown;
 using pagewidgets::valueTexts;
 
 namespace {
-
-// Display colours, 0x00BBGGRR.
-constexpr qint32 White = 0xFFFFFF;
-constexpr qint32 Red = 0x0000FF;
-
-QString S(int id)
-{
-    return LoadResString(id);
-}
 
 // Name label of a value row.
 QLabel *nameLabel(QWidget *parent)

@@ -3,6 +3,7 @@
 #include "mainwindow/pages/ListPage.h"
 
 #include "controls/bargraph/BarGr.h"
+#include "core/BgrColour.h"
 #include "core/ChannelName.h"
 #include "core/Model.h"
 #include "core/RangeRules.h"
@@ -19,6 +20,9 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+using displaycolour::LightYellow;
+using displaycolour::Red;
+using displaycolour::White;
 using pagewidgets::fixValueSize;
 using pagewidgets::makeLabel;
 using pagewidgets::makeLamp;
@@ -27,15 +31,6 @@ using pagewidgets::NumberText;
 using pagewidgets::setBackColor;
 using pagewidgets::setLabelText;
 using pagewidgets::setShown;
-
-namespace {
-
-// Display colours, 0x00BBGGRR.
-constexpr qint32 White = 0xFFFFFF;
-constexpr qint32 Red = 0x0000FF;
-constexpr qint32 LightYellow = 0x80FFFF;
-
-} // namespace
 
 ListPage::ListPage(Model &model, const platform::Settings &settings, QWidget *parent)
     : QWidget(parent), m_model(model), m_settings(settings)

@@ -8,6 +8,7 @@
 #include "mainwindow/pages/OneChannelPage.h"
 
 #include "controls/mvbar/MV_BerGraph.h"
+#include "core/BgrColour.h"
 #include "core/Model.h"
 #include "core/ValueText.h"
 #include "mainwindow/pages/InformationTabs.h"
@@ -27,6 +28,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using displaycolour::Blue;
+using displaycolour::Green;
+using displaycolour::Red;
+using displaycolour::White;
+using displaycolour::Yellow;
 using pagewidgets::fixValueSize;
 using pagewidgets::makeLabel;
 using pagewidgets::makeValue;
@@ -37,18 +43,6 @@ using pagewidgets::setShown;
 using pagewidgets::TenthsText;
 
 namespace {
-
-// Display colours, 0x00BBGGRR.
-constexpr qint32 White = 0xFFFFFF;
-constexpr qint32 Red = 0x0000FF;
-constexpr qint32 Green = 0x00C000;
-constexpr qint32 Yellow = 0x00FFFF;
-constexpr qint32 Blue = 0xFF0000;
-
-QString S(int id)
-{
-    return LoadResString(id);
-}
 
 qint16 toggled(qint16 v)
 {

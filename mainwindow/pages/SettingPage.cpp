@@ -6,6 +6,7 @@
 // state really changes, and each row's final state is worked out before it is touched.
 #include "mainwindow/pages/SettingPage.h"
 
+#include "core/BgrColour.h"
 #include "core/ChannelName.h"
 #include "core/Model.h"
 #include "core/ValueText.h"
@@ -27,6 +28,9 @@
 #include <algorithm>
 #include <optional>
 
+using displaycolour::Green;
+using displaycolour::White;
+using displaycolour::Yellow;
 using pagewidgets::fixValueSize;
 using pagewidgets::makeLabel;
 using pagewidgets::makeLamp;
@@ -38,16 +42,6 @@ using pagewidgets::setLabelText;
 using pagewidgets::setShown;
 
 namespace {
-
-// Display colours, 0x00BBGGRR.
-constexpr qint32 White = 0xFFFFFF;
-constexpr qint32 Green = 0x00C000;
-constexpr qint32 Yellow = 0x00FFFF;
-
-QString S(int id)
-{
-    return LoadResString(id);
-}
 
 // Item index of an entry of the item list, -1 for no entry.
 // The list follows the operators' manual: heater burnout 2 after heater burnout 1,
