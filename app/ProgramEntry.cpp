@@ -114,7 +114,7 @@ void ProgramEntry::start()
     });
     step([&] {
         if (m_main)
-            m_main->listPage()->Option2[0]->setChecked(true);
+            m_main->listPage()->ui().Option2[0]->setChecked(true);
     });
     model.His_Row = 1;
     model.Port_wait = false;

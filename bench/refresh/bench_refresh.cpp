@@ -110,11 +110,11 @@ int main(int argc, char **argv)
     auto view = [](int option2) {
         return [option2](MainDisp &m) {
             m.SSTab2->setCurrentIndex(0);
-            m.listPage()->Option2[size_t(option2)]->setChecked(true);
-            m.listPage()->List20->setVisible(option2 == 0);
-            m.listPage()->Frame3->setVisible(option2 == 1);
-            m.listPage()->Frame4->setVisible(option2 == 2);
-            m.listPage()->Frame5->setVisible(option2 == 3);
+            m.listPage()->ui().Option2[size_t(option2)]->setChecked(true);
+            m.listPage()->ui().List20->setVisible(option2 == 0);
+            m.listPage()->ui().Frame3->setVisible(option2 == 1);
+            m.listPage()->ui().Frame4->setVisible(option2 == 2);
+            m.listPage()->ui().Frame5->setVisible(option2 == 3);
         };
     };
     const Page pages[] = {

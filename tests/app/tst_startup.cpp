@@ -330,7 +330,7 @@ void tst_Startup::startStepsInOrder()
     QCOMPARE(entry.model().His_Row, 1);
     QCOMPARE(entry.model().Port_wait, false);
     QVERIFY(main->settingPage()->Option1[0]->isChecked());
-    QVERIFY(main->listPage()->Option2[0]->isChecked());
+    QVERIFY(main->listPage()->ui().Option2[0]->isChecked());
     QCOMPARE(entry.model().His_File, programFolder() + "/History/His_2024_3_7_9_5.txt");
     QCOMPARE(readAll(entry.model().His_File), expectedHeader(start));
     QVERIFY(entry.failedPaths().isEmpty());

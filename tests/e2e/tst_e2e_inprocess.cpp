@@ -126,7 +126,7 @@ struct Program {
         model.Sel_item = 10;
         main = std::make_unique<MainDisp>(model, settings, clock);
         main->settingPage()->Option1[0]->setChecked(true);
-        main->listPage()->Option2[0]->setChecked(true);
+        main->listPage()->ui().Option2[0]->setChecked(true);
         model.His_Row = 1;
         model.Port_wait = false;
         prepareProgramFolder(model, clock);
@@ -404,8 +404,8 @@ void tst_E2eInProcess::exitPath()
     w.menus()->mnuTime1[4]->trigger();
     QCOMPARE(p.model.Time_Count, qint16(4));
     QCOMPARE(w.QTR100Com->TimeOut(), 400);
-    w.loggingPage()->Logging_time->setCurrentIndex(3);
-    w.loggingPage()->log_Check1[2]->setChecked(true);
+    w.loggingPage()->ui().Logging_time->setCurrentIndex(3);
+    w.loggingPage()->ui().log_Check1[2]->setChecked(true);
 
     // What went out so far is all on record: a sentinel read behind it through the link.
     const QString sentinel = frame(0, QStringLiteral(" "), QStringLiteral("00A0"));

@@ -556,7 +556,7 @@ void tst_Commands::barGraphOpensScalingEntry()
 {
     Kit k;
     constexpr int Ch = 12;
-    BarGr *bar = k.w->listPage()->BarGr1[Ch];
+    BarGr *bar = k.w->listPage()->ui().BarGr1[Ch];
     k.m.Para_data[Ch][54] = 30; // linear input
     k.m.Para_data[Ch][29] = 500;
     k.m.Para_data[Ch][30] = 0;
@@ -595,7 +595,7 @@ void tst_Commands::chartOpensYLimitEntry()
 {
     Kit k;
     k.m.YScale_edit = 1;
-    emit k.w->chartPage()->Varkel_ChartCtl1->yLimitDialogRequested(QStringLiteral("-50"));
+    emit k.w->chartPage()->ui().Varkel_ChartCtl1->yLimitDialogRequested(QStringLiteral("-50"));
     Setting3_Disp *d = k.w->setting3Disp();
     QVERIFY(d && d->isVisible());
     QCOMPARE(d->target(), 1);

@@ -121,10 +121,10 @@ QList<Caption> captionTable()
         indexed(
             "Option1", i, [i](const MainDisp &w) { return w.settingPage()->Option1[size_t(i)]->text(); }, 27 + i);
     add(
-        "Frame6", [](const MainDisp &w) { return w.listPage()->Frame6->title(); }, 52);
+        "Frame6", [](const MainDisp &w) { return w.listPage()->ui().Frame6->title(); }, 52);
     for (int i = 0; i < 4; ++i)
         indexed(
-            "Option2", i, [i](const MainDisp &w) { return w.listPage()->Option2[size_t(i)]->text(); }, 23 + i);
+            "Option2", i, [i](const MainDisp &w) { return w.listPage()->ui().Option2[size_t(i)]->text(); }, 23 + i);
 
     oneLabel("Label15", &OneChannelPage::Label15, 305);
     oneFrame("Frame1", &OneChannelPage::Frame1, 306);
@@ -201,20 +201,20 @@ QList<Caption> captionTable()
     indexed(
         "Label1", 3, [](const MainDisp &w) { return w.oneChannelPage()->Label1[3]->text(); }, 371);
     indexed(
-        "Label1", 80, [](const MainDisp &w) { return w.loggingPage()->fileNameCaption->text(); }, 553);
+        "Label1", 80, [](const MainDisp &w) { return w.loggingPage()->ui().fileNameCaption->text(); }, 553);
 
     for (int r = 0; r < 20; ++r)
         indexed(
             "Command_OUT", r, [r](const MainDisp &w) { return w.settingPage()->Command_OUT[size_t(r)]->text(); }, 313);
 
     add(
-        "Label10", [](const MainDisp &w) { return w.loggingPage()->Label10->text(); }, 550);
+        "Label10", [](const MainDisp &w) { return w.loggingPage()->ui().Label10->text(); }, 550);
     add(
-        "Label57", [](const MainDisp &w) { return w.loggingPage()->Label57->text(); }, 551);
+        "Label57", [](const MainDisp &w) { return w.loggingPage()->ui().Label57->text(); }, 551);
     indexed(
-        "Label61", 1, [](const MainDisp &w) { return w.loggingPage()->intervalCaption->text(); }, 552);
+        "Label61", 1, [](const MainDisp &w) { return w.loggingPage()->ui().intervalCaption->text(); }, 552);
     add(
-        "Check1", [](const MainDisp &w) { return w.loggingPage()->Check1->text(); }, 554);
+        "Check1", [](const MainDisp &w) { return w.loggingPage()->ui().Check1->text(); }, 554);
     indexed(
         "StatusBar1 panel", 2, [](const MainDisp &w) { return w.panelText(2); }, 18);
     indexed(
@@ -222,7 +222,7 @@ QList<Caption> captionTable()
     const int c1[] = {330, 331, 334};
     for (int i = 0; i < 3; ++i)
         indexed(
-            "Command1", i, [i](const MainDisp &w) { return w.loggingPage()->Command1[size_t(i)]->text(); }, c1[i]);
+            "Command1", i, [i](const MainDisp &w) { return w.loggingPage()->ui().Command1[size_t(i)]->text(); }, c1[i]);
     // All-channels buttons: a few spelled out, the rest by the item table's names.
     const std::pair<int, int> named[] = {{0, 101}, {13, 114}, {48, 133}, {49, 134}, {50, 148}, {51, 149}, {52, 115}};
     for (const auto &[i, id] : named)
@@ -316,12 +316,12 @@ void tst_Construction::englishTextsAsQuoted()
     QCOMPARE(w.menus()->mnuClear->text(), QStringLiteral("Data clear(&L)"));
     QCOMPARE(w.SSTab2->tabText(5), QStringLiteral("All channels"));
     QCOMPARE(w.settingPage()->Option1[4]->text(), QStringLiteral("81 to 95"));
-    QCOMPARE(w.listPage()->Option2[1]->text(), QStringLiteral("Bargraph 1 to 40"));
+    QCOMPARE(w.listPage()->ui().Option2[1]->text(), QStringLiteral("Bargraph 1 to 40"));
     QCOMPARE(w.oneChannelPage()->Label_notConnect->text(),
              QStringLiteral("This channel is not connected to the control unit."));
-    QCOMPARE(w.loggingPage()->Label10->text(), QStringLiteral("Data logging conditions "));
-    QCOMPARE(w.loggingPage()->fileNameCaption->text(), QStringLiteral("File name for saving data logging. "));
-    QCOMPARE(w.loggingPage()->Check1->text(), QStringLiteral("Continue to save data "));
+    QCOMPARE(w.loggingPage()->ui().Label10->text(), QStringLiteral("Data logging conditions "));
+    QCOMPARE(w.loggingPage()->ui().fileNameCaption->text(), QStringLiteral("File name for saving data logging. "));
+    QCOMPARE(w.loggingPage()->ui().Check1->text(), QStringLiteral("Continue to save data "));
     QCOMPARE(w.allChannelsPage()->Cmd_change2[13]->text(), QStringLiteral("Heater burnout 1 alarm setting"));
     QCOMPARE(w.allChannelsPage()->Cmd_change2[52]->text(), QStringLiteral("Heater burnout 2 alarm setting"));
     QCOMPARE(w.Text_readmsg3->text(),
@@ -355,12 +355,12 @@ void tst_Construction::loggingIntervals()
     QFETCH(int, language);
     Window win{Language(language)};
     MainDisp &w = *win.w;
-    QCOMPARE(w.loggingPage()->Logging_time->count(), 8);
+    QCOMPARE(w.loggingPage()->ui().Logging_time->count(), 8);
     for (int i = 0; i < 8; ++i)
-        QCOMPARE(w.loggingPage()->Logging_time->itemText(i), LoadResString(783 + i));
-    QCOMPARE(w.loggingPage()->Logging_time->currentIndex(), 0);
+        QCOMPARE(w.loggingPage()->ui().Logging_time->itemText(i), LoadResString(783 + i));
+    QCOMPARE(w.loggingPage()->ui().Logging_time->currentIndex(), 0);
     if (Language(language) == Language::English)
-        QCOMPARE(w.loggingPage()->Logging_time->itemText(7), QStringLiteral("1 h"));
+        QCOMPARE(w.loggingPage()->ui().Logging_time->itemText(7), QStringLiteral("1 h"));
 }
 
 void tst_Construction::timeoutMenuKeepsLayoutCaptions()
@@ -400,7 +400,7 @@ void tst_Construction::unitLabelsSetOrKept()
     const QString sec = LoadResString(374), min = LoadResString(371); // Japanese now
     for (int i = 0; i <= 13; ++i)
         QVERIFY(en.w->oneChannelPage()->Label1[size_t(i)]);
-    QVERIFY(en.w->loggingPage()->fileNameCaption); // Label1(80)
+    QVERIFY(en.w->loggingPage()->ui().fileNameCaption); // Label1(80)
     for (int i : {2, 7, 11, 12}) {
         const QString kept = ja.w->oneChannelPage()->Label1[size_t(i)]->text();
         QCOMPARE(kept, en.w->oneChannelPage()->Label1[size_t(i)]->text());
@@ -448,7 +448,7 @@ void tst_Construction::hiddenAndIdle()
     Window win;
     MainDisp &w = *win.w;
     QVERIFY(!w.isVisible());
-    QVERIFY(!w.loggingPage()->Timer1->isActive());
+    QVERIFY(!w.loggingPage()->ui().Timer1->isActive());
     QVERIFY(!w.Timer3->isActive());
     QVERIFY(!w.lineWork());
     QVERIFY(w.panelText(1).isEmpty());

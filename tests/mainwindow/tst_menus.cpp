@@ -69,7 +69,7 @@ struct Kit {
         w = std::make_unique<MainDisp>(m, settings, clock);
         // As the program entry leaves it: default options, names in every list.
         w->settingPage()->Option1[0]->setChecked(true);
-        w->listPage()->Option2[0]->setChecked(true);
+        w->listPage()->ui().Option2[0]->setChecked(true);
         w->CHname_read();
         w->services().printerNames = [] { return QStringList(); };
         w->services().defaultPrinterName = [] { return QString(); };
@@ -503,23 +503,23 @@ void TestMenus::displayModes()
     // Channels 3 and 84 did not answer the start-up scan.
     k.m.Ch_noreply[2] = 1;
     k.m.Ch_noreply[83] = 1;
-    w.listPage()->TabStrip1->setCurrentIndex(tab);
-    w.listPage()->Option2[size_t(mode == 0 ? 1 : 0)]->setChecked(true); // away first
-    w.listPage()->Option2[size_t(mode)]->setChecked(true);
+    w.listPage()->ui().TabStrip1->setCurrentIndex(tab);
+    w.listPage()->ui().Option2[size_t(mode == 0 ? 1 : 0)]->setChecked(true); // away first
+    w.listPage()->ui().Option2[size_t(mode)]->setChecked(true);
     const auto shown = [&](QWidget *x) { return !x->isHidden(); };
-    QCOMPARE(shown(w.listPage()->TabStrip1), mode == 0);
-    QCOMPARE(shown(w.listPage()->Frame3), mode == 1);
-    QCOMPARE(shown(w.listPage()->Frame4), mode == 2);
-    QCOMPARE(shown(w.listPage()->Frame5), mode == 3);
+    QCOMPARE(shown(w.listPage()->ui().TabStrip1), mode == 0);
+    QCOMPARE(shown(w.listPage()->ui().Frame3), mode == 1);
+    QCOMPARE(shown(w.listPage()->ui().Frame4), mode == 2);
+    QCOMPARE(shown(w.listPage()->ui().Frame5), mode == 3);
     const int b = tab * 20;
     for (int i = 0; i < 20; ++i) {
         if (mode != 0) {
-            QVERIFY(!shown(w.listPage()->Frame_All[size_t(i)]));
+            QVERIFY(!shown(w.listPage()->ui().Frame_All[size_t(i)]));
             continue;
         }
         if (b == 80 && i >= 15)
             continue; // rows past channel 95 are the refresh's
-        QCOMPARE(shown(w.listPage()->Frame_All[size_t(i)]), k.m.Ch_noreply[size_t(b + i)] != 1);
+        QCOMPARE(shown(w.listPage()->ui().Frame_All[size_t(i)]), k.m.Ch_noreply[size_t(b + i)] != 1);
     }
 }
 
@@ -539,15 +539,15 @@ void TestMenus::listPages()
     MainDisp &w = *k.w;
     const int b = tab * 20;
     k.settings.save(QStringLiteral("Chname%1").arg(b + 2, 2, 10, QLatin1Char('0')), QStringLiteral("Dryer"));
-    for (QGroupBox *f : w.listPage()->Frame_All)
+    for (QGroupBox *f : w.listPage()->ui().Frame_All)
         f->setTitle(QStringLiteral("old"));
-    w.listPage()->TabStrip1->setCurrentIndex(tab);
+    w.listPage()->ui().TabStrip1->setCurrentIndex(tab);
     for (int i = 0; i < 20; ++i) {
         QString expected = i < rows ? QStringLiteral("Ch%1").arg(b + i + 1, 2, 10, QLatin1Char('0'))
                                     : QStringLiteral("old");
         if (i == 1)
             expected = QStringLiteral("Dryer");
-        QCOMPARE(w.listPage()->Frame_All[size_t(i)]->title(), expected);
+        QCOMPARE(w.listPage()->ui().Frame_All[size_t(i)]->title(), expected);
     }
 }
 

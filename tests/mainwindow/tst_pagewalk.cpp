@@ -392,7 +392,7 @@ void tst_PageWalk::walk()
     w.CHname_read();
     // As the program entry does before the restore.
     w.settingPage()->Option1[0]->setChecked(true);
-    w.listPage()->Option2[0]->setChecked(true);
+    w.listPage()->ui().Option2[0]->setChecked(true);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     // Painting changes no size; without it the walk takes seconds rather than a minute.
@@ -404,13 +404,13 @@ void tst_PageWalk::walk()
             QStringLiteral("list tab %1").arg(tab + 1),
             [&] {
                 w.SSTab2->setCurrentIndex(0);
-                w.listPage()->Option2[0]->setChecked(true);
-                w.listPage()->TabStrip1->setCurrentIndex(tab);
+                w.listPage()->ui().Option2[0]->setChecked(true);
+                w.listPage()->ui().TabStrip1->setCurrentIndex(tab);
             },
             tab == 0 ? QStringLiteral("main-list") : QString());
     for (int g = 1; g <= 3; ++g)
         visit(
-            QStringLiteral("bar graphs %1").arg(g), [&] { w.listPage()->Option2[size_t(g)]->setChecked(true); },
+            QStringLiteral("bar graphs %1").arg(g), [&] { w.listPage()->ui().Option2[size_t(g)]->setChecked(true); },
             g == 1 ? QStringLiteral("bar-graphs") : QString());
 
     // One channel: every channel on both information tabs.
@@ -439,7 +439,7 @@ void tst_PageWalk::walk()
 
     // Chart: the plot with each page of the value board, then each page of the selection
     // panel with a few traces selected.
-    Varkel_ChartCtl &chart = *w.chartPage()->Varkel_ChartCtl1;
+    Varkel_ChartCtl &chart = *w.chartPage()->ui().Varkel_ChartCtl1;
     for (int page = 0; page < 3; ++page)
         visit(
             QStringLiteral("chart, board page %1").arg(page + 1),
@@ -470,7 +470,7 @@ void tst_PageWalk::walk()
         [&] {
             w.SSTab2->setCurrentIndex(4);
             // The default file in a typical home folder (the test's own folders are longer).
-            w.loggingPage()->Savename_text->setText(
+            w.loggingPage()->ui().Savename_text->setText(
                 QStringLiteral("/home/operator/.local/share/VARKEL MERIDOX/KDV-QTR01M_R102/Logging/")
                 + QFileInfo(LogFile_name(clock)).fileName());
         },

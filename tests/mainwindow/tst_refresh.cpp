@@ -205,18 +205,18 @@ void tst_Refresh::showPage(int page)
 void tst_Refresh::showView(int option2)
 {
     showPage(0);
-    m_w->listPage()->Option2[size_t(option2)]->setChecked(true);
+    m_w->listPage()->ui().Option2[size_t(option2)]->setChecked(true);
     // The page switch belongs to the menus; make the chosen view the one on screen.
-    m_w->listPage()->List20->setVisible(option2 == 0);
-    m_w->listPage()->Frame3->setVisible(option2 == 1);
-    m_w->listPage()->Frame4->setVisible(option2 == 2);
-    m_w->listPage()->Frame5->setVisible(option2 == 3);
+    m_w->listPage()->ui().List20->setVisible(option2 == 0);
+    m_w->listPage()->ui().Frame3->setVisible(option2 == 1);
+    m_w->listPage()->ui().Frame4->setVisible(option2 == 2);
+    m_w->listPage()->ui().Frame5->setVisible(option2 == 3);
 }
 
 void tst_Refresh::showListTab(int tab)
 {
     showView(0);
-    m_w->listPage()->TabStrip1->setCurrentIndex(tab);
+    m_w->listPage()->ui().TabStrip1->setCurrentIndex(tab);
 }
 
 void tst_Refresh::showSettingGroup(int group)
@@ -261,19 +261,19 @@ void tst_Refresh::list20()
     showListTab(c.ch / 20);
     m_w->SelectDispItem();
     const size_t row = size_t(c.ch % 20);
-    QVERIFY(!m_w->listPage()->Frame_All[row]->isHidden());
-    QCOMPARE(m_w->listPage()->DispPv[row]->text(), pv);
-    QCOMPARE(m_w->listPage()->DispSv[row]->text(), sv);
-    QCOMPARE(m_w->listPage()->Label_Unit[row]->text(), unit);
-    QVERIFY(m_w->listPage()->Frame_All[size_t(other % 20)]->isHidden());
+    QVERIFY(!m_w->listPage()->ui().Frame_All[row]->isHidden());
+    QCOMPARE(m_w->listPage()->ui().DispPv[row]->text(), pv);
+    QCOMPARE(m_w->listPage()->ui().DispSv[row]->text(), sv);
+    QCOMPARE(m_w->listPage()->ui().Label_Unit[row]->text(), unit);
+    QVERIFY(m_w->listPage()->ui().Frame_All[size_t(other % 20)]->isHidden());
 
     // Losing the channel hides its row; finding it again shows it with its values.
     m_model->Model_data[size_t(c.ch)] = 0;
     m_w->SelectDispItem();
-    QVERIFY(m_w->listPage()->Frame_All[row]->isHidden());
+    QVERIFY(m_w->listPage()->ui().Frame_All[row]->isHidden());
     m_model->Model_data[size_t(c.ch)] = 3;
     m_w->SelectDispItem();
-    QVERIFY(m_w->listPage()->Frame_All[row]->isVisible());
+    QVERIFY(m_w->listPage()->ui().Frame_All[row]->isVisible());
 }
 
 void tst_Refresh::list20Lamps_data()
@@ -314,7 +314,7 @@ void tst_Refresh::list20Lamps()
     m_w->SelectDispItem();
 
     const size_t r = 7;
-    const ListPage &p = *m_w->listPage();
+    const ListPage::Ui &p = m_w->listPage()->ui();
     QLabel *lamps[] = {p.Label_at[r], p.Label_A1[r], p.Label_A2[r], p.Label_A3[r],
                        p.Label_A4[r], p.Label_HB[r], p.Label_LP[r], p.Label_SB[r]};
     for (int k = 0; k < 8; ++k) {
@@ -333,16 +333,16 @@ void tst_Refresh::list20FifthTab()
     m_w->SelectDispItem();
     for (size_t i = 0; i < 20; ++i) {
         if (i < 15) {
-            QVERIFY2(!m_w->listPage()->Frame_All[i]->isHidden(), qPrintable(QString::number(i)));
-            QCOMPARE(m_w->listPage()->DispPv[i]->text(), QString::number((80 + int(i)) * 10));
+            QVERIFY2(!m_w->listPage()->ui().Frame_All[i]->isHidden(), qPrintable(QString::number(i)));
+            QCOMPARE(m_w->listPage()->ui().DispPv[i]->text(), QString::number((80 + int(i)) * 10));
         } else {
-            QVERIFY2(m_w->listPage()->Frame_All[i]->isHidden(), qPrintable(QString::number(i)));
+            QVERIFY2(m_w->listPage()->ui().Frame_All[i]->isHidden(), qPrintable(QString::number(i)));
         }
     }
     // A channel that missed a later scan but answered the first one still shows.
     m_model->Ch_noreply[80] = 1;
     m_w->SelectDispItem();
-    QVERIFY(!m_w->listPage()->Frame_All[0]->isHidden());
+    QVERIFY(!m_w->listPage()->ui().Frame_All[0]->isHidden());
 }
 
 // ---- bar graphs -------------------------------------------------------------------------
@@ -410,9 +410,9 @@ void tst_Refresh::bars()
     showView(group);
     m_w->SelectDispItem();
 
-    BarGr *bar = m_w->listPage()->BarGr1[size_t(c.ch)];
+    BarGr *bar = m_w->listPage()->ui().BarGr1[size_t(c.ch)];
     QVERIFY(!bar->isHidden());
-    QVERIFY(m_w->listPage()->BarGr1[size_t(absent)]->isHidden());
+    QVERIFY(m_w->listPage()->ui().BarGr1[size_t(absent)]->isHidden());
     QCOMPARE(int(bar->numDecimals()), decimals);
     QCOMPARE(bar->max(), max);
     QCOMPARE(bar->min(), min);
@@ -432,9 +432,9 @@ void tst_Refresh::bars()
     // Bars of other groups are not touched.
     const int elsewhere = group == 1 ? 50 : 5;
     put(*m_model, {.ch = elsewhere, .model = 0});
-    const bool before = m_w->listPage()->BarGr1[size_t(elsewhere)]->isHidden();
+    const bool before = m_w->listPage()->ui().BarGr1[size_t(elsewhere)]->isHidden();
     m_w->SelectDispItem();
-    QCOMPARE(m_w->listPage()->BarGr1[size_t(elsewhere)]->isHidden(), before);
+    QCOMPARE(m_w->listPage()->ui().BarGr1[size_t(elsewhere)]->isHidden(), before);
 }
 
 void tst_Refresh::barsKeepScaleOnBadDecimalPlace()
@@ -442,7 +442,7 @@ void tst_Refresh::barsKeepScaleOnBadDecimalPlace()
     put(*m_model, {.ch = 12, .type = 32, .dp = 2, .pv = 1234, .para = {{29, 10000}, {30, 0}}});
     showView(1);
     m_w->SelectDispItem();
-    BarGr *bar = m_w->listPage()->BarGr1[12];
+    BarGr *bar = m_w->listPage()->ui().BarGr1[12];
     QCOMPARE(int(bar->numDecimals()), 2);
 
     // A decimal place outside 0..3 leaves decimals and limits; the value follows the
@@ -1070,12 +1070,12 @@ void tst_Refresh::chartFeed()
     showPage(page);
     m_w->SelectDispItem();
     for (int ch = 0; ch < 95; ++ch) {
-        QCOMPARE(m_w->chartPage()->Varkel_ChartCtl1->pvCaption(ch), DataToText(m, 0, ch));
-        QCOMPARE(m_w->chartPage()->Varkel_ChartCtl1->svCaption(ch), DataToText(m, 10, ch));
+        QCOMPARE(m_w->chartPage()->ui().Varkel_ChartCtl1->pvCaption(ch), DataToText(m, 0, ch));
+        QCOMPARE(m_w->chartPage()->ui().Varkel_ChartCtl1->svCaption(ch), DataToText(m, 10, ch));
     }
-    QCOMPARE(m_w->chartPage()->Varkel_ChartCtl1->pvCaption(0), QStringLiteral("123.4"));
-    QCOMPARE(m_w->chartPage()->Varkel_ChartCtl1->svCaption(47), QStringLiteral("2.50"));
-    QCOMPARE(m_w->chartPage()->Varkel_ChartCtl1->pvCaption(94), QStringLiteral("77"));
+    QCOMPARE(m_w->chartPage()->ui().Varkel_ChartCtl1->pvCaption(0), QStringLiteral("123.4"));
+    QCOMPARE(m_w->chartPage()->ui().Varkel_ChartCtl1->svCaption(47), QStringLiteral("2.50"));
+    QCOMPARE(m_w->chartPage()->ui().Varkel_ChartCtl1->pvCaption(94), QStringLiteral("77"));
 }
 
 // ---- cost of an unchanged refresh -------------------------------------------------------
@@ -1173,7 +1173,7 @@ void tst_Refresh::unchangedModelCostsNoWidgetWork()
     m_w->SelectDispItem();
 
     // Let the page switch and the first fill settle: layouts take a few passes.
-    WorkCounter counter(m_w.get(), m_w->chartPage()->Varkel_ChartCtl1);
+    WorkCounter counter(m_w.get(), m_w->chartPage()->ui().Varkel_ChartCtl1);
     qApp->installEventFilter(&counter);
     for (int k = 0; k < 50; ++k) {
         counter.count = 0;
@@ -1213,7 +1213,7 @@ void tst_Refresh::newValueRepaintsOnlyItsBox()
     }
     m_w->SelectDispItem();
 
-    WorkCounter counter(m_w.get(), m_w->chartPage()->Varkel_ChartCtl1, true);
+    WorkCounter counter(m_w.get(), m_w->chartPage()->ui().Varkel_ChartCtl1, true);
     qApp->installEventFilter(&counter);
     for (int k = 0; k < 50; ++k) { // the page switch settles first
         counter.count = 0;
@@ -1235,7 +1235,7 @@ void tst_Refresh::newValueRepaintsOnlyItsBox()
     qApp->removeEventFilter(&counter);
     QVERIFY2(counter.count == 0, qPrintable(counter.seen.join(QStringLiteral(", "))));
     if (page == 0)
-        QCOMPARE(m_w->listPage()->DispPv[4]->text(), QStringLiteral("3276.7"));
+        QCOMPARE(m_w->listPage()->ui().DispPv[4]->text(), QStringLiteral("3276.7"));
     else
         QCOMPARE(m_w->oneChannelPage()->Text_PV->text(), QStringLiteral("3276.7"));
 }
