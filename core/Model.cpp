@@ -28,6 +28,18 @@ static bool writableItem(int item)
     return info && (info->cls == ItemClass::Setting || info->cls == ItemClass::Command);
 }
 
+qint16 &Model::itemSlot(int ch, int item)
+{
+    const ItemInfo &info = Item_table[size_t(item)];
+    return info.monitor ? (this->*info.monitor)[size_t(ch)] : Para_data[size_t(ch)][size_t(item)];
+}
+
+qint16 Model::itemSlot(int ch, int item) const
+{
+    const ItemInfo &info = Item_table[size_t(item)];
+    return info.monitor ? (this->*info.monitor)[size_t(ch)] : Para_data[size_t(ch)][size_t(item)];
+}
+
 bool Model::post(const ComRequest &r)
 {
     switch (r.state) {
@@ -121,10 +133,10 @@ bool WriteReq_set(Model &m, platform::Settings &settings)
     if (!Model::validCh(ch))
         return false;
     switch (m.Sel_item) {
-    case 65:
+    case item::Unit:
         settings.save(QStringLiteral("UNIT") + channelNumber3(ch), m.Unit_str[size_t(ch)]);
         return true;
-    case 66:
+    case item::DecimalPlace:
         settings.save(QStringLiteral("Decimalpoint") + channelNumber3(ch), QString::number(m.Dp_data[size_t(ch)]));
         return true;
     default:

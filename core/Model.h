@@ -170,6 +170,11 @@ struct Model {
     qint16 Time_Count = 2;
     qint16 Prn_Index = 0;
 
+    // Where item `item` of channel ch lives: a monitor item in its own array, any other
+    // item in its Para_data column (the item table says which). Valid indices only.
+    qint16 &itemSlot(int ch, int item);
+    qint16 itemSlot(int ch, int item) const;
+
     static bool validCh(int ch) { return ch >= 0 && ch < ChCount; }
     static bool validItem(int item) { return item >= 0 && item < ItemCount; }
     // The channel's last status says auto-tuning is running (its settings must not be sent).
@@ -185,8 +190,8 @@ class Settings;
 // Three-digit channel number of a channel index for settings keys ("001" for index 0).
 QString channelNumber3(int ch);
 
-// The dialogs' OK for one channel, after storing the new value: item 65 saves
-// Unit_str(EditCh) under "UNIT"+NNN, item 66 saves Dp_data(EditCh) under
+// The dialogs' OK for one channel, after storing the new value: the unit saves
+// Unit_str(EditCh) under "UNIT"+NNN, the decimal place saves Dp_data(EditCh) under
 // "Decimalpoint"+NNN (nothing posted); any other item posts the single write of
 // Para_data(EditCh, Sel_item) through postWrite(). Returns false and does nothing for
 // an EditCh outside 0..94, a Sel_item outside 0..66 or an item that cannot be written

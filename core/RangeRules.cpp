@@ -1,5 +1,6 @@
 #include "core/RangeRules.h"
 
+#include "core/ItemTable.h"
 #include "core/Model.h"
 #include "core/ValueText.h"
 #include "resources/StringIds.h"
@@ -108,7 +109,7 @@ Limits inputRange(int type, int p29, int p30, int item)
         const SensorInfo &s = Sensor_table[size_t(type)];
         return {s.rawLow, s.rawHigh};
     }
-    if (item == 29 || item == 30)
+    if (item == item::ScalingHigh || item == item::ScalingLow)
         return {RangeLow, RangeHigh};
     return {p30, p29};
 }
@@ -153,39 +154,12 @@ Limits manualResetRange(int type, int p29, int p30, int p12)
     return {roundClamped(-double(r)), roundClamped(double(r))};
 }
 
-int alarmTypeItem(int item)
-{
-    switch (item) {
-    case 19:
-        return 39;
-    case 20:
-        return 40;
-    case 21:
-        return 58;
-    case 22:
-        return 59;
-    }
-    return -1;
-}
-
 } // namespace
 
 bool inputUnitItem(int item)
 {
-    switch (item) {
-    case 10:
-    case 19:
-    case 20:
-    case 21:
-    case 22:
-    case 25:
-    case 27:
-    case 28:
-    case 29:
-    case 30:
-        return true;
-    }
-    return false;
+    const ItemInfo *info = itemInfo(item);
+    return info && info->inputUnits;
 }
 
 RangeResult SetRange_disp(const Model &m, int ch, int item, const QString &nowText)
@@ -200,120 +174,109 @@ RangeResult SetRange_disp(const Model &m, int ch, int item, const QString &nowTe
 
     const auto &P = m.Para_data[size_t(ch)];
     auto p = [&](int k) { return int(P[size_t(k)]); };
-    const int type = p(54);
+    const int type = p(item::InputType);
+    const int high = p(item::ScalingHigh), low = p(item::ScalingLow);
     const bool tenths = isTenthsType(type);
     const bool linear = isLinearType(type);
 
-    // Step 1: the decimal flag.
-    bool dp = false;
-    switch (item) {
-    case 10:
-    case 19:
-    case 20:
-    case 21:
-    case 22:
-    case 25:
-    case 29:
-    case 30:
-        dp = linear || tenths;
-        break;
-    }
+    // Step 1: the decimal flag of the items in input units (some rules below set their own).
+    bool dp = inputUnitItem(item) && (linear || tenths);
 
     // Step 2: the limits.
     bool set = true;
     Limits lim{0, 0};
     switch (item) {
-    case 10:
-        lim = {p(30), p(29)};
+    case item::Sv:
+        lim = {low, high};
         break;
-    case 12:
+    case item::MainPropBand:
         lim = {0, linear ? 1000 : tenths ? 9999 : type > 14 ? 2000 : 1000};
         dp = linear || tenths;
         break;
-    case 13:
+    case item::CoolPropBand:
         lim = {0, 100};
         dp = true;
         break;
-    case 14:
+    case item::IntegralTime:
         lim = {0, 1000};
         break;
-    case 15:
+    case item::DerivativeTime:
         lim = {0, 300};
         break;
-    case 16:
-    case 17:
+    case item::MainPropCycle:
+    case item::CoolPropCycle:
         lim = {1, 120};
         break;
-    case 18:
-        lim = manualResetRange(type, p(29), p(30), p(12));
+    case item::ManualReset:
+        lim = manualResetRange(type, high, low, p(item::MainPropBand));
         dp = true;
         break;
-    case 19:
-    case 20:
-    case 21:
-    case 22:
-        lim = alarmRange(p(alarmTypeItem(item)), p(29), p(30));
+    case item::Alarm1Value:
+    case item::Alarm2Value:
+    case item::Alarm3Value:
+    case item::Alarm4Value:
+        lim = alarmRange(p(alarmTypeItem(item)), high, low);
         break;
-    case 23:
-    case 62:
+    case item::Hb1Alarm:
+    case item::Hb2Alarm:
         lim = {0, (m.Opt_data[size_t(ch)] & Opt_bits::HB20A) ? 200 : 1000};
         dp = true;
         break;
-    case 24:
+    case item::LoopBreakTime:
         lim = {0, 200};
         break;
-    case 25:
+    case item::LoopBreakSpan:
         lim = {0, dp ? 1500 : 150};
         break;
-    case 27:
-    case 28:
+    case item::SensorCorrection:
+    case item::OverlapBand:
         lim = {-1000, 1000};
         dp = true;
         break;
-    case 29:
-        lim = {p(30), inputRange(type, p(29), p(30), item).max};
+    case item::ScalingHigh:
+        lim = {low, inputRange(type, high, low, item).max};
         break;
-    case 30:
-        lim = {inputRange(type, p(29), p(30), item).min, p(29)};
+    case item::ScalingLow:
+        lim = {inputRange(type, high, low, item).min, high};
         break;
-    case 31:
+    case item::PvFilter:
         lim = {0, 100};
         dp = true;
         break;
-    case 32:
-        lim = {p(33), (m.Opt2_data[size_t(ch)] & Opt2_bits::OutLimitWide) ? 105 : 100};
+    case item::MainOutHigh:
+        lim = {p(item::MainOutLow), (m.Opt2_data[size_t(ch)] & Opt2_bits::OutLimitWide) ? 105 : 100};
         break;
-    case 33:
-        lim = {(m.Opt2_data[size_t(ch)] & Opt2_bits::OutLimitWide) ? -5 : 0, p(32)};
+    case item::MainOutLow:
+        lim = {(m.Opt2_data[size_t(ch)] & Opt2_bits::OutLimitWide) ? -5 : 0, p(item::MainOutHigh)};
         break;
-    case 34:
-    case 38:
-    case 41:
-    case 42:
-    case 43:
-    case 44:
+    case item::MainHysteresis:
+    case item::CoolHysteresis:
+    case item::Alarm1Hysteresis:
+    case item::Alarm2Hysteresis:
+    case item::Alarm3Hysteresis:
+    case item::Alarm4Hysteresis:
         lim = {1, 1000};
         dp = true;
         break;
-    case 36:
-        lim = {p(37), 100};
+    case item::CoolOutHigh:
+        lim = {p(item::CoolOutLow), 100};
         break;
-    case 37:
-        lim = {0, p(36)};
+    case item::CoolOutLow:
+        lim = {0, p(item::CoolOutHigh)};
         break;
-    case 45:
-    case 46:
-    case 47:
-    case 48:
+    case item::Alarm1Delay:
+    case item::Alarm2Delay:
+    case item::Alarm3Delay:
+    case item::Alarm4Delay:
         lim = {0, 9999};
         break;
-    case 56: {
+    case item::AtBias: {
         const int base = (type >= 0 && type <= 14) ? 50 : (type >= 15 && type <= 29) ? 100 : 0;
         lim = {0, tenths ? base * 10 : base};
         dp = tenths;
         break;
     }
-    case 57:
+    case item::AntiResetWindup:
         lim = {0, 100};
         break;
     default:
@@ -330,7 +293,7 @@ RangeResult SetRange_disp(const Model &m, int ch, int item, const QString &nowTe
     // Step 4: the range text.
     auto text = [&](int v) {
         if (type >= 30 && inputUnitItem(item))
-            return dpPattern(v, p(66));
+            return dpPattern(v, p(item::DecimalPlace));
         return r.Edit_dp ? fixedTenths(v) : blankInt(v);
     };
     r.Limit_data = text(r.Edit_min) + QStringLiteral(" to ") + text(r.Edit_max);

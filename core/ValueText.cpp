@@ -1,5 +1,6 @@
 #include "core/ValueText.h"
 
+#include "core/ItemTable.h"
 #include "core/Model.h"
 #include "core/RangeRules.h"
 #include "resources/StringIds.h"
@@ -57,30 +58,6 @@ int Zero_clip(int &x)
 
 namespace {
 
-int rawValue(const Model &m, int item, int ch)
-{
-    const size_t c = size_t(ch);
-    switch (item) {
-    case 0:
-        return m.Pv_data[c];
-    case 1:
-        return m.Mv1_data[c];
-    case 2:
-        return m.Mv2_data[c];
-    case 3:
-        return m.Stat_data[c];
-    case 4:
-        return m.Ct1_data[c];
-    case 5:
-        return m.Ct2_data[c];
-    case 7:
-        return m.Opt_data[c];
-    case 8:
-        return m.Opt2_data[c];
-    }
-    return m.Para_data[c][size_t(item)];
-}
-
 QString pick(int v, std::initializer_list<int> ids)
 {
     if (v < 0 || v >= int(ids.size()))
@@ -108,27 +85,27 @@ QString dpPointText(int v)
 std::optional<QString> choiceText(int item, int v)
 {
     switch (item) {
-    case 26:
+    case item::MemorySave:
         if (v >= 0 && v <= 2)
             return LoadResString(str::MemorySave);
         return v == 3 ? LoadResString(str::MemoryNoSave) : QString();
-    case 35:
+    case item::CoolActionMode:
         return pick(v, {str::AirCooling, str::OilCooling, str::WaterCooling});
-    case 39:
-    case 40:
-    case 58:
-    case 59:
+    case item::Alarm1Type:
+    case item::Alarm2Type:
+    case item::Alarm3Type:
+    case item::Alarm4Type:
         return AlarmType_name(v);
-    case 51:
+    case item::Alarm1Energized:
         return LoadResString(v == 0 ? str::Energized : str::Deenergized);
-    case 52:
-    case 53:
-    case 60:
-    case 61:
+    case item::Alarm1Hold:
+    case item::Alarm2Hold:
+    case item::Alarm3Hold:
+    case item::Alarm4Hold:
         return LoadResString(v == 0 ? str::AlarmHoldUnused : str::AlarmHoldUsed);
-    case 55:
+    case item::DirectReverse:
         return LoadResString(v == 0 ? str::Heating : str::Cooling);
-    case 66:
+    case item::DecimalPlace:
         return dpPointText(v);
     }
     return std::nullopt;
@@ -140,76 +117,34 @@ QString DataToText(const Model &m, int item, int ch)
 {
     if (!Model::validCh(ch) || !Model::validItem(item))
         return QString();
-    const int v = rawValue(m, item, ch);
-    const int type = m.Para_data[size_t(ch)][54];
-    const int dp = m.Para_data[size_t(ch)][66];
+    const int v = m.itemSlot(ch, item);
+    const int type = m.Para_data[size_t(ch)][item::InputType];
+    const int dp = m.Para_data[size_t(ch)][item::DecimalPlace];
 
-    switch (item) {
-    case 1:
-    case 2:
-    case 4:
-    case 5:
-    case 12:
-    case 13:
-    case 18:
-    case 23:
-    case 31:
-    case 62:
+    switch (Item_table[size_t(item)].number) {
+    case NumberRule::Tenths:
         return fixedTenths(v);
-    case 11:
-    case 14:
-    case 15:
-    case 16:
-    case 17:
-    case 24:
-    case 32:
-    case 33:
-    case 36:
-    case 37:
-    case 45:
-    case 46:
-    case 47:
-    case 48:
-    case 57:
+    case NumberRule::Whole:
         return plainInt(v);
-    case 27:
-    case 28:
-    case 34:
-    case 38:
-    case 41:
-    case 42:
-    case 43:
-    case 44:
+    case NumberRule::LinearOrTenths:
         return isLinearType(type) ? dpPattern(v, dp) : fixedTenths(v);
-    case 0:
-    case 3:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 19:
-    case 20:
-    case 21:
-    case 22:
-    case 25:
-    case 29:
-    case 30:
-    case 49:
-    case 56:
-    case 64:
+    case NumberRule::Input:
         if (isTenthsType(type))
             return fixedTenths(v);
         if (isLinearType(type))
             return dpPattern(v, dp);
         return plainInt(v);
-    case 50:
+    case NumberRule::Text:
+        break;
+    }
+    switch (item) {
+    case item::PowerOnStatus:
         return LoadResString(v == 0 ? str::ControlProhibited : str::ControlAllowed);
-    case 54:
+    case item::InputType:
         return MakeRange(m, ch);
-    case 63:
+    case item::InputAbnormalOutput:
         return LoadResString(v == 0 ? str::AbnormalOutputOff : str::AbnormalOutputOn);
-    case 65:
+    case item::Unit:
         return m.Unit_str[size_t(ch)];
     }
     if (const std::optional<QString> t = choiceText(item, v))
@@ -225,13 +160,13 @@ QString BatchToText(const Model &m, int item)
     if (const std::optional<QString> t = choiceText(item, v))
         return *t;
     switch (item) {
-    case 49:
+    case item::OutputOff:
         return pick(v, {str::ControlOutputOff, str::ControlOutputOn});
-    case 50:
+    case item::PowerOnStatus:
         return pick(v, {str::ControlProhibited, str::ControlAllowed});
-    case 63:
+    case item::InputAbnormalOutput:
         return pick(v, {str::AbnormalOutputOff, str::AbnormalOutputOn});
-    case 65:
+    case item::Unit:
         return m.Batch_unit;
     }
     return plainInt(v);
@@ -240,11 +175,11 @@ QString BatchToText(const Model &m, int item)
 QStringList choiceTexts(int item)
 {
     switch (item) {
-    case 49: // the all-channels set shows the control output as a state
+    case item::OutputOff: // the all-channels set shows the control output as a state
         return {LoadResString(str::ControlOutputOff), LoadResString(str::ControlOutputOn)};
-    case 50:
+    case item::PowerOnStatus:
         return {LoadResString(str::ControlProhibited), LoadResString(str::ControlAllowed)};
-    case 63:
+    case item::InputAbnormalOutput:
         return {LoadResString(str::AbnormalOutputOff), LoadResString(str::AbnormalOutputOn)};
     }
     QStringList texts;
@@ -262,14 +197,14 @@ QString MakeRange(const Model &m, int ch)
 {
     if (!Model::validCh(ch))
         return QString();
-    const int type = m.Para_data[size_t(ch)][54];
+    const int type = m.Para_data[size_t(ch)][item::InputType];
     const SensorInfo *s = sensorInfo(type);
     if (!s)
         return QString();
     const QString blank = QStringLiteral(" ");
     if (s->scale == SensorScale::Linear)
-        return DataToText(m, 30, ch) + QStringLiteral(" to ") + DataToText(m, 29, ch) + blank
-               + QString::fromLatin1(s->rangeText);
+        return DataToText(m, item::ScalingLow, ch) + QStringLiteral(" to ") + DataToText(m, item::ScalingHigh, ch)
+               + blank + QString::fromLatin1(s->rangeText);
     const QString unit = LoadResString(s->scale == SensorScale::Celsius ? str::DegC : str::DegF);
     const QString sensor = s->sensorStringId ? LoadResString(s->sensorStringId) : QString::fromLatin1(s->sensorText);
     return QString::fromLatin1(s->rangeText) + blank + unit + blank + sensor;
@@ -277,7 +212,7 @@ QString MakeRange(const Model &m, int ch)
 
 QString channelUnitText(const Model &m, int ch)
 {
-    const int type = m.Para_data[size_t(ch)][54];
+    const int type = m.Para_data[size_t(ch)][item::InputType];
     if (type >= 0 && type <= 14)
         return LoadResString(str::DegC);
     if (type >= 15 && type <= 29)

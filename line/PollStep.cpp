@@ -1,5 +1,6 @@
 #include "line/PollStep.h"
 
+#include "core/ItemTable.h"
 #include "core/Model.h"
 #include "line/AlarmHistory.h"
 #include "line/LineExchange.h"
@@ -11,23 +12,25 @@ PollStep::PollStep(Model &model, LineExchange &line, AlarmHistory &history, QObj
 
 int PollStep::pollItem(int pollType, int opt)
 {
+    // An item whose fitting the option word lacks gives way to another.
+    auto ifFitted = [opt](int item, int otherwise) {
+        return (opt & Item_table[size_t(item)].option) ? item : otherwise;
+    };
     switch (pollType) {
-    case 0:
-        return 0;
     case 1:
-        return 3;
+        return item::Status;
     case 2:
-        return 11;
+        return item::At;
     case 3:
-        return 1;
+        return item::MainOutput;
     case 4:
-        return (opt & Opt_bits::HeatCool) ? 2 : 0;
+        return ifFitted(item::CoolOutput, item::Pv);
     case 5:
-        return (opt & Opt_bits::HB1) ? 4 : 1;
+        return ifFitted(item::HeaterCurrent1, item::MainOutput);
     case 6:
-        return (opt & Opt_bits::HB2) ? 5 : 0;
+        return ifFitted(item::HeaterCurrent2, item::Pv);
     default:
-        return 0;
+        return item::Pv;
     }
 }
 
@@ -51,7 +54,7 @@ void PollStep::Data_poll()
     m_line.setPanel1(QString());
     if (m_model.Ch_noreply[size_t(ch)] == 0)
         readItem(ch, item);
-    if (item == 3 || item == 11)
+    if (item == item::Status || item == item::At)
         statecomchk(ch);
     advance();
     emit chartMaxCh(95);
@@ -89,39 +92,13 @@ void PollStep::ReadDataSet(const QString &reply, int ch, int item)
     const std::optional<qint16> v = m_line.readValue(reply);
     if (!v)
         return;
-    const size_t c = size_t(ch);
-    switch (item) {
-    case 0:
-        m_model.Pv_data[c] = *v;
-        m_model.Pv_read[c] = true;
-        break;
-    case 1:
-        m_model.Mv1_data[c] = *v;
-        break;
-    case 2:
-        m_model.Mv2_data[c] = *v;
-        break;
-    case 3:
-        m_model.Stat_data[c] = *v;
+    m_model.itemSlot(ch, item) = *v;
+    if (item == item::Pv)
+        m_model.Pv_read[size_t(ch)] = true;
+    else if (item == item::Status)
         m_history.AlarmChk(ch);
-        break;
-    case 4:
-        m_model.Ct1_data[c] = *v;
-        break;
-    case 5:
-        m_model.Ct2_data[c] = *v;
-        break;
-    case 7:
-        m_model.Opt_data[c] = *v;
-        break;
-    case 8:
-        m_model.Opt2_data[c] = *v;
-        break;
-    default:
-        m_model.Para_data[c][size_t(item)] = *v;
+    if (!Item_table[size_t(item)].monitor)
         m_line.setHeld(ch, item, *v);
-        break;
-    }
 }
 
 void PollStep::postReread(int ch)
@@ -141,7 +118,7 @@ void PollStep::statecomchk(int ch)
     const size_t c = size_t(ch);
     if (quint16(m_model.Stat_data[c]) & Stat_bits::ReReadReq)
         postReread(ch);
-    if (m_model.Para_data[c][11] == 1) {
+    if (m_model.Para_data[c][item::At] == 1) {
         m_model.At_run[c] = true;
     } else if (m_model.At_run[c]) {
         m_model.At_run[c] = false;

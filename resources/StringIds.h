@@ -56,6 +56,8 @@ inline constexpr int AskDataClear = 60;
 
 // Setting item names
 inline constexpr int ItemNameFirst = 101; // the item list: entry L is ItemNameFirst + L
+inline constexpr int MainSettingValue = 101;
+inline constexpr int AutoTuning = 102;
 inline constexpr int MainPropBand = 103;
 inline constexpr int CoolPropBand = 104;
 inline constexpr int IntegralTime = 105;
@@ -67,6 +69,8 @@ inline constexpr int Alarm1Setting = 110;
 inline constexpr int Alarm2Setting = 111;
 inline constexpr int Alarm3Setting = 112;
 inline constexpr int Alarm4Setting = 113;
+inline constexpr int Hb1AlarmSetting = 114;
+inline constexpr int Hb2AlarmSetting = 115;
 inline constexpr int LoopBreakTime = 116;
 inline constexpr int LoopBreakSpan = 117;
 inline constexpr int MemorySaveSelection = 118;

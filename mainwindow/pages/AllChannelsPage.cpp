@@ -50,73 +50,22 @@ QString logSettingDataKey(int n)
     return QStringLiteral("LogSetting_data ") + QString::number(n);
 }
 
+// The set's items 10..63 by Index = item - First, as the page's control arrays hold them.
+constexpr int First = item::Sv;
+constexpr int LastIndex = item::InputAbnormalOutput - First;
+
+// A choice (or on/off) item is edited in the option dialog, a number in the entry dialog.
 bool selectionItem(int item)
 {
-    switch (item) {
-    case 26:
-    case 35:
-    case 39:
-    case 40:
-    case 49:
-    case 50:
-    case 51:
-    case 52:
-    case 53:
-    case 55:
-    case 58:
-    case 59:
-    case 60:
-    case 61:
-    case 63:
-        return true;
-    }
-    return false;
+    return itemInfo(item)->kind != ItemKind::Number;
 }
 
-// Whether the Transmit copies the set's value of item into channel ch's table: never for
-// the AT state, manual reset and input type; items of an option only when the channel
-// has it. The cooling output low limit shares the cooling gate of the other cooling
-// outputs, as the start-up scan reads them.
+// Whether the Transmit copies the set's value of item into channel ch's table: items of
+// the set whose fitting the channel has, where the table says the fitting gates the copy.
 bool copyGateOpen(const Model &m, int ch, int item)
 {
-    const int opt = m.Opt_data[size_t(ch)];
-    switch (item) {
-    case 11:
-    case 18:
-    case 54:
-        return false;
-    case 13:
-    case 17:
-    case 28:
-    case 35:
-    case 36:
-    case 37:
-    case 38:
-        return opt & Opt_bits::HeatCool;
-    case 20:
-    case 40:
-    case 42:
-    case 46:
-        return opt & Opt_bits::Alarm2;
-    case 21:
-    case 43:
-    case 47:
-    case 58:
-        return opt & Opt_bits::Alarm3;
-    case 22:
-    case 44:
-    case 48:
-    case 59:
-        return opt & Opt_bits::Alarm4;
-    case 23:
-        return opt & Opt_bits::HB1;
-    case 24:
-    case 25:
-        return opt & Opt_bits::LoopBreak;
-    case 62:
-        return opt & Opt_bits::HB2;
-    }
-    return true;
+    const ItemInfo *info = itemInfo(item);
+    return info && info->inBatch && optionGateOpen(m, ch, item, ItemGate::Copy);
 }
 
 } // namespace
@@ -127,7 +76,7 @@ AllChannelsPage::AllChannelsPage(Model &model, const platform::Settings &setting
 {
     buildControls();
     setCaptions();
-    for (int i = 0; i <= 53; ++i) {
+    for (int i = 0; i <= LastIndex; ++i) {
         if (!hasBatchButton(i))
             continue;
         connect(Option_Check[size_t(i)], &QCheckBox::toggled, this, [this, i] { Option_Check_Click(i); });
@@ -147,14 +96,14 @@ void AllChannelsPage::buildControls()
     auto *g = new QGridLayout(items);
     g->setVerticalSpacing(1);
     int slot = 0;
-    for (int i = 0; i <= 53; ++i) {
+    for (int i = 0; i <= LastIndex; ++i) {
         if (!hasBatchButton(i))
             continue;
         Option_Check[i] = new QCheckBox(items);
         Cmd_change2[i] = new QPushButton(items);
         Cmd_change2[i]->setStyleSheet(QStringLiteral("text-align: left; padding: 1px 4px;"));
         Setdata_Para2[i] = makeValue(items);
-        fixValueSize(Setdata_Para2[i], valueTexts(i + 10));
+        fixValueSize(Setdata_Para2[i], valueTexts(i + First));
         const int col = (slot / 26) * 3;
         const int row = slot % 26;
         g->addWidget(Option_Check[i], row, col);
@@ -180,9 +129,9 @@ void AllChannelsPage::buildControls()
 
 void AllChannelsPage::setCaptions()
 {
-    for (int i = 0; i <= 53; ++i)
+    for (int i = 0; i <= LastIndex; ++i)
         if (Cmd_change2[i])
-            Cmd_change2[i]->setText(S(itemInfo(i + 10)->nameId));
+            Cmd_change2[i]->setText(S(itemInfo(i + First)->nameId));
     Command2[0]->setText(S(str::SaveButton));
     Command2[1]->setText(S(str::LoadButton));
     Command2[2]->setText(S(str::TransmitButton));
@@ -199,9 +148,15 @@ QString AllChannelsPage::chooseSetdataFile(bool save, const QString &startFolder
     return m_services.setdataFileChooser ? m_services.setdataFileChooser(window(), save, startFolder) : QString();
 }
 
+bool AllChannelsPage::hasBatchButton(int i)
+{
+    const ItemInfo *info = itemInfo(i + First);
+    return i >= 0 && i <= LastIndex && info && info->inBatch;
+}
+
 int AllChannelsPage::copyBoxValue(int item) const
 {
-    const int i = item - 10;
+    const int i = item - First;
     if (!hasBatchButton(i) || !Option_Check[size_t(i)])
         return 0;
     return Option_Check[size_t(i)]->isChecked() ? 1 : 0;
@@ -210,31 +165,31 @@ int AllChannelsPage::copyBoxValue(int item) const
 void AllChannelsPage::refresh()
 {
     const Model &m = m_model;
-    for (int k = 10; k <= 63; ++k) {
-        QLabel *l = Setdata_Para2[size_t(k - 10)];
-        if (!hasBatchButton(k - 10)) // items 11, 18 and 54 have no label here
+    for (int i = 0; i <= LastIndex; ++i) {
+        QLabel *l = Setdata_Para2[size_t(i)];
+        if (!hasBatchButton(i)) // items not in the set have no label here
             continue;
-        setLabelText(l, BatchToText(m, k));
+        setLabelText(l, BatchToText(m, i + First));
     }
 }
 
 void AllChannelsPage::restore(const platform::Settings &s)
 {
-    for (int n = 0; n <= 53; ++n) {
+    for (int n = 0; n <= LastIndex; ++n) {
         if (!hasBatchButton(n))
             continue;
         stored::restoreTick(Option_Check[size_t(n)], s, logSettingKey(n));
-        m_model.Batch_data[size_t(n + 10)] = qint16(stored::readNumber(s, logSettingDataKey(n), 0, -32768, 32767));
+        m_model.Batch_data[size_t(n + First)] = qint16(stored::readNumber(s, logSettingDataKey(n), 0, -32768, 32767));
     }
 }
 
 void AllChannelsPage::save(platform::Settings &s) const
 {
-    for (int n = 0; n <= 53; ++n) {
+    for (int n = 0; n <= LastIndex; ++n) {
         if (!hasBatchButton(n))
             continue;
         stored::saveTick(s, logSettingKey(n), Option_Check[size_t(n)]);
-        s.save(logSettingDataKey(n), QString::number(m_model.Batch_data[size_t(n + 10)]));
+        s.save(logSettingDataKey(n), QString::number(m_model.Batch_data[size_t(n + First)]));
     }
 }
 
@@ -252,10 +207,10 @@ void AllChannelsPage::Cmd_change2_Click(int Index)
     if (!hasBatchButton(Index))
         return;
     platform::beep();
-    const int item = Index + 10;
+    const int item = Index + First;
     m_model.Sel_item = item;
     for (int ch = 0; ch < ChCount; ++ch) {
-        if (m_model.Para_data[size_t(ch)][11] == 1) {
+        if (m_model.Para_data[size_t(ch)][item::At] == 1) {
             message(S(str::UnsettableAt) + QLatin1Char(' ') + channelName(ch));
             return;
         }
@@ -341,7 +296,7 @@ void AllChannelsPage::allChannelsTransmit()
     for (int ch = 0; ch < ChCount; ++ch) {
         if (m.Ch_noreply[size_t(ch)] != 0)
             continue;
-        for (int k = 10; k <= 63; ++k)
+        for (int k = First; k <= First + LastIndex; ++k)
             if (copyBoxValue(k) == 1 && copyGateOpen(m, ch, k))
                 m.Para_data[size_t(ch)][size_t(k)] = m.Batch_data[size_t(k)];
     }

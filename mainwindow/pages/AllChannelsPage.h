@@ -33,8 +33,9 @@ public:
     std::array<QLabel *, 54> Setdata_Para2{};
     std::array<QPushButton *, 3> Command2{};
 
-    // The page has a button for item index + 10 except items 11, 18 and 54.
-    static bool hasBatchButton(int i) { return i >= 0 && i <= 53 && i != 1 && i != 8 && i != 44; }
+    // The page has a button for item index + 10 when the item is one of the set (all of
+    // 10..63 but the AT state, manual reset and input type).
+    static bool hasBatchButton(int i);
 
     // Tick box of item Index + 10: its button and value label follow the tick.
     void Option_Check_Click(int Index);

@@ -3,6 +3,7 @@
 #include "mainwindow/pages/InformationTabs.h"
 
 #include "core/BgrColour.h"
+#include "core/ItemTable.h"
 #include "core/Model.h"
 #include "core/ValueText.h"
 #include "mainwindow/pages/OneChannelPage.h"
@@ -259,7 +260,6 @@ void setCaptions(OneChannelPage &p)
 void refreshAlarms(OneChannelPage &p, const Model &m, int ch)
 {
     const int st = m.Stat_data[size_t(ch)];
-    const int opt = m.Opt_data[size_t(ch)];
     auto text = [&](QLabel *l, int item) { setLabelText(l, DataToText(m, item, ch)); };
 
     // Alarms 1 to 4: a frame only for a fitted alarm; an absent one keeps its texts.
@@ -267,23 +267,23 @@ void refreshAlarms(OneChannelPage &p, const Model &m, int ch)
         QGroupBox *frame;
         QLabel *lamp;
         QLabel *const *values;
-        int optBit, statBit;
+        int statBit;
         qint32 color;
         const int *items;
         int count;
     };
     const Alarm alarms[] = {
-        {p.Frame_Alarm1, p.Lamp_Alm1, p.Label_A1val.data(), Opt_bits::Alarm1, Stat_bits::Alarm1, m.Alm1color,
+        {p.Frame_Alarm1, p.Lamp_Alm1, p.Label_A1val.data(), Stat_bits::Alarm1, m.Alm1color,
          OneChannelPage::AlarmItems[0], 6},
-        {p.Frame_Alarm2, p.Lamp_Alm2, p.Label_A2val.data(), Opt_bits::Alarm2, Stat_bits::Alarm2, m.Alm2color,
+        {p.Frame_Alarm2, p.Lamp_Alm2, p.Label_A2val.data(), Stat_bits::Alarm2, m.Alm2color,
          OneChannelPage::AlarmItems[1], 5},
-        {p.Frame_Alarm3, p.Lamp_Alm3, p.Label_A3val.data(), Opt_bits::Alarm3, Stat_bits::Alarm3, m.Alm3color,
+        {p.Frame_Alarm3, p.Lamp_Alm3, p.Label_A3val.data(), Stat_bits::Alarm3, m.Alm3color,
          OneChannelPage::AlarmItems[2], 5},
-        {p.Frame_Alarm4, p.Lamp_Alm4, p.Label_A4val.data(), Opt_bits::Alarm4, Stat_bits::Alarm4, m.Alm4color,
+        {p.Frame_Alarm4, p.Lamp_Alm4, p.Label_A4val.data(), Stat_bits::Alarm4, m.Alm4color,
          OneChannelPage::AlarmItems[3], 5},
     };
     for (const Alarm &a : alarms) {
-        const bool fitted = opt & a.optBit;
+        const bool fitted = fittingPresent(m, ch, a.items[0]);
         setShown(a.frame, fitted);
         if (!fitted)
             continue;
@@ -294,7 +294,8 @@ void refreshAlarms(OneChannelPage &p, const Model &m, int ch)
 
     // Heater burnout and actuator short circuit: group 1 with option HB1, group 2 with
     // option HB2 (their heater currents follow every refresh of the page).
-    const bool hb1 = opt & Opt_bits::HB1, hb2 = opt & Opt_bits::HB2;
+    const bool hb1 = fittingPresent(m, ch, OneChannelPage::HbItems[0]);
+    const bool hb2 = fittingPresent(m, ch, OneChannelPage::HbItems[1]);
     setShown(p.Frame_HB, hb1 || hb2);
     for (QWidget *w : {static_cast<QWidget *>(p.Lamp_Alm_HB[0]), static_cast<QWidget *>(p.Label_Alm_HB[0]),
                        static_cast<QWidget *>(p.Label_HBval[0]), static_cast<QWidget *>(p.Label1[2])})
@@ -320,7 +321,7 @@ void refreshAlarms(OneChannelPage &p, const Model &m, int ch)
         setBackColor(p.Lamp_Alm_HB[3], st & Stat_bits::Short2 ? Red : White);
 
     // Loop break.
-    const bool lp = opt & Opt_bits::LoopBreak;
+    const bool lp = fittingPresent(m, ch, OneChannelPage::LpItems[0]);
     setShown(p.Frame_LP, lp);
     if (lp) {
         setBackColor(p.Lamp_Alm_LP, st & Stat_bits::LoopBreak ? Red : White);
@@ -332,7 +333,6 @@ void refreshAlarms(OneChannelPage &p, const Model &m, int ch)
 void refreshOther(OneChannelPage &p, const Model &m, int ch)
 {
     const auto &para = m.Para_data[size_t(ch)];
-    const int opt = m.Opt_data[size_t(ch)];
     const auto &items = OneChannelPage::OtherItems;
     auto text = [&](QLabel *l, int item) { setLabelText(l, DataToText(m, item, ch)); };
 
@@ -345,7 +345,7 @@ void refreshOther(OneChannelPage &p, const Model &m, int ch)
         text(p.Label_othval[size_t(i)], items[i]);
 
     // Main hysteresis: only for ON/OFF control (proportional band 0).
-    const bool onOff = para[12] == 0;
+    const bool onOff = para[item::MainPropBand] == 0;
     setShown(p.Label_othval[10], onOff);
     setShown(p.Label_oth[10], onOff);
     setShown(p.Label_CF[9], onOff);
@@ -353,7 +353,7 @@ void refreshOther(OneChannelPage &p, const Model &m, int ch)
         text(p.Label_othval[10], items[10]);
 
     // Linear inputs show decimal point and unit; sensor inputs show the AT bias.
-    const bool linear = para[54] >= 30;
+    const bool linear = para[item::InputType] >= 30;
     setShown(p.Label_othval[11], linear);
     setShown(p.Label_oth[11], linear);
     setShown(p.Label_othval[14], !linear);
@@ -373,14 +373,14 @@ void refreshOther(OneChannelPage &p, const Model &m, int ch)
     text(p.Label_othval[15], items[15]);
 
     // Cooling settings, only with heating and cooling fitted.
-    const bool cool = opt & Opt_bits::HeatCool;
+    const auto &coolItems = OneChannelPage::CoolItems;
+    const bool cool = fittingPresent(m, ch, coolItems[0]);
     setShown(p.Frame_Cool, cool);
     if (cool) {
-        const auto &coolItems = OneChannelPage::CoolItems;
         text(p.Label_coolval[0], coolItems[0]);
         text(p.Label_coolval[1], coolItems[1]);
         text(p.Label_coolval[2], coolItems[2]);
-        const bool coolOnOff = para[13] == 0;
+        const bool coolOnOff = para[item::CoolPropBand] == 0;
         setShown(p.Label_cool[3], coolOnOff);
         setShown(p.Label_coolval[3], coolOnOff);
         setShown(p.Label_CF[10], coolOnOff);

@@ -321,8 +321,8 @@ void OneChannelPage::Command_1channe_sv_Click()
     if (ch >= ChCount)
         return;
     m_model.EditCh = ch;
-    m_model.Sel_item = 10;
-    if (m_model.Para_data[size_t(ch)][11] == 1)
+    m_model.Sel_item = item::Sv;
+    if (m_model.Para_data[size_t(ch)][item::At] == 1)
         return;
     emit settingDialogRequested(Text_SV->text());
 }
@@ -335,7 +335,7 @@ void OneChannelPage::tb3_OUTOFF_Click()
         return;
     if (m_model.atRunning(ch))
         return;
-    m_postSingleWrite(ch, 49, toggled(m_model.Para_data[size_t(ch)][49]));
+    m_postSingleWrite(ch, item::OutputOff, toggled(m_model.Para_data[size_t(ch)][item::OutputOff]));
 }
 
 void OneChannelPage::Cmd_AT_Click()
@@ -345,9 +345,9 @@ void OneChannelPage::Cmd_AT_Click()
     if (!Model::validCh(ch))
         return;
     const auto &P = m_model.Para_data[size_t(ch)];
-    if (P[49] == 0)
+    if (P[item::OutputOff] == 0)
         return; // no auto-tuning with the control output off
-    m_postSingleWrite(ch, 11, toggled(P[11]));
+    m_postSingleWrite(ch, item::At, toggled(P[item::At]));
 }
 
 void OneChannelPage::Cmd_Alm_Click(int Index)
@@ -357,9 +357,9 @@ void OneChannelPage::Cmd_Alm_Click(int Index)
     if (!Model::validCh(ch) || Index < 0 || Index > 1)
         return;
     const auto &P = m_model.Para_data[size_t(ch)];
-    if (P[49] == 0 || P[11] == 1)
+    if (P[item::OutputOff] == 0 || P[item::At] == 1)
         return;
-    m_postSingleWrite(ch, 64, qint16(Index + 1)); // 1 release, 2 reset
+    m_postSingleWrite(ch, item::AlarmCommand, qint16(Index + 1)); // 1 release, 2 reset
 }
 
 // ---- Refresh --------------------------------------------------------------------------
@@ -384,15 +384,15 @@ void OneChannelPage::refresh()
 
     // 2. Unit labels; the one beside alarm 4's hysteresis shows "%" for a linear input.
     const QString unit = channelUnitText(m, ch);
-    const int type = para[54];
+    const int type = para[item::InputType];
     const bool sensor = type >= 0 && type <= 29;
     for (int k = 0; k < 18; ++k)
         setLabelText(Label_CF[size_t(k)], k == 13 && !sensor ? QStringLiteral("%") : unit);
 
     // 3., 4. Range, PV and SV.
     setLabelText(Label11, MakeRange(m, ch));
-    setLabelText(Text_PV, DataToText(m, 0, ch));
-    setLabelText(Text_SV, DataToText(m, 10, ch));
+    setLabelText(Text_PV, DataToText(m, item::Pv, ch));
+    setLabelText(Text_SV, DataToText(m, item::Sv, ch));
 
     // 5. Scale lamps.
     setBackColor(Lamp_up, st & Stat_bits::OverScale ? Red : White);
@@ -409,19 +409,18 @@ void OneChannelPage::refreshOutputs(int ch)
     const Model &m = m_model;
     const auto &para = m.Para_data[size_t(ch)];
     const int st = m.Stat_data[size_t(ch)];
-    const int opt = m.Opt_data[size_t(ch)];
 
     // 6. Main output.
-    setLabelText(Text_MV[0], DataToText(m, 1, ch));
+    setLabelText(Text_MV[0], DataToText(m, item::MainOutput, ch));
     MV_BerGraph1->setMvColor(Blue);
     MV_BerGraph1->setMvValue(m.Mv1_data[size_t(ch)]);
-    setLabelText(Text_ohl, DataToText(m, 32, ch));
-    setLabelText(Text_oll, DataToText(m, 33, ch));
+    setLabelText(Text_ohl, DataToText(m, item::MainOutHigh, ch));
+    setLabelText(Text_oll, DataToText(m, item::MainOutLow, ch));
 
     // 7.-10. Output lamps, AT, action and control output state.
     setBackColor(Lamp_CONT[0], st & Stat_bits::Out1 ? Green : White);
-    setBackColor(Lamp_AT, para[11] == 1 ? Yellow : White);
-    setLabelText(Label_HEETCOOL, S(para[55] == 0 ? str::ActionHeating : str::ActionCooling));
+    setBackColor(Lamp_AT, para[item::At] == 1 ? Yellow : White);
+    setLabelText(Label_HEETCOOL, S(para[item::DirectReverse] == 0 ? str::ActionHeating : str::ActionCooling));
     setShown(Label_OUTOFF, true);
     setShown(tb3_OUTOFF, true);
     {
@@ -429,10 +428,10 @@ void OneChannelPage::refreshOutputs(int ch)
         if (tb3_OUTOFF->text() != caption)
             tb3_OUTOFF->setText(caption);
     }
-    setLabelText(Label_OUTOFF, S(para[49] == 0 ? str::ControlOutputOff : str::ControlOutputOn));
+    setLabelText(Label_OUTOFF, S(para[item::OutputOff] == 0 ? str::ControlOutputOff : str::ControlOutputOn));
 
     // 11. Cooling output group, only with heating and cooling fitted.
-    const bool cool = opt & Opt_bits::HeatCool;
+    const bool cool = fittingPresent(m, ch, item::CoolOutput);
     for (QWidget *w :
          {static_cast<QWidget *>(Label58), static_cast<QWidget *>(Label_mvb), static_cast<QWidget *>(Label19[2]),
           static_cast<QWidget *>(Label19[3]), static_cast<QWidget *>(Label21[2]), static_cast<QWidget *>(Label21[3]),
@@ -440,18 +439,19 @@ void OneChannelPage::refreshOutputs(int ch)
           static_cast<QWidget *>(Lamp_CONT[1]), static_cast<QWidget *>(MV_BerGraph2)})
         setShown(w, cool);
     if (cool) {
-        setLabelText(Text_MV[1], DataToText(m, 2, ch));
+        setLabelText(Text_MV[1], DataToText(m, item::CoolOutput, ch));
         setBackColor(Lamp_CONT[1], st & Stat_bits::Out2 ? Yellow : White);
         MV_BerGraph2->setMvColor(Yellow);
         MV_BerGraph2->setMvValue(m.Mv2_data[size_t(ch)]);
-        setLabelText(Text_ohlb, DataToText(m, 36, ch));
-        setLabelText(Text_ollb, DataToText(m, 37, ch));
+        setLabelText(Text_ohlb, DataToText(m, item::CoolOutHigh, ch));
+        setLabelText(Text_ollb, DataToText(m, item::CoolOutLow, ch));
     }
 
     // Heater currents. Their rows sit in the output frame, which shows whichever
     // information tab is open, so they follow the channel and its heater burnout options
     // here on every refresh rather than with the alarm tab only.
-    const bool hb1 = opt & Opt_bits::HB1, hb2 = opt & Opt_bits::HB2;
+    const bool hb1 = fittingPresent(m, ch, item::HeaterCurrent1);
+    const bool hb2 = fittingPresent(m, ch, item::HeaterCurrent2);
     for (QWidget *w : {static_cast<QWidget *>(Label_CT1[0]), static_cast<QWidget *>(Label_CT1[1]),
                        static_cast<QWidget *>(Lbl_CT1[0])})
         setShown(w, hb1);
@@ -459,9 +459,9 @@ void OneChannelPage::refreshOutputs(int ch)
                        static_cast<QWidget *>(Lbl_CT1[1])})
         setShown(w, hb2);
     if (hb1)
-        setLabelText(Lbl_CT1[0], DataToText(m, 4, ch));
+        setLabelText(Lbl_CT1[0], DataToText(m, item::HeaterCurrent1, ch));
     if (hb2)
-        setLabelText(Lbl_CT1[1], DataToText(m, 5, ch));
+        setLabelText(Lbl_CT1[1], DataToText(m, item::HeaterCurrent2, ch));
 }
 
 void OneChannelPage::Disp_SStab1(int tab, int ch)

@@ -3,6 +3,8 @@
 // buttons, and two information tabs (alarms, other settings). The SV button opens an
 // entry dialog, which the window owns; the other buttons post their write at once.
 
+#include "core/ItemTable.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -75,13 +77,23 @@ public:
     std::array<QLabel *, 14> Label1{}; // 0..13 on the one-channel page
     // Items whose texts the value labels of the information pages show, by label index
     // (Label_A1val to Label_A4val, Label_HBval, Label_LPval, Label_othval, Label_coolval;
-    // 0 where alarms 2 to 4 have no label 5).
+    // 0 where alarms 2 to 4 have no label 5). The first item of a frame names the fitting
+    // the frame needs.
     static constexpr int AlarmItems[4][6] = {
-        {19, 41, 45, 51, 39, 52}, {20, 42, 46, 53, 40, 0}, {21, 43, 47, 60, 58, 0}, {22, 44, 48, 61, 59, 0}};
-    static constexpr int HbItems[2] = {23, 62};
-    static constexpr int LpItems[2] = {24, 25};
-    static constexpr int OtherItems[17] = {26, 12, 14, 15, 16, 57, 29, 30, 27, 31, 34, 66, 18, 50, 56, 63, 65};
-    static constexpr int CoolItems[5] = {35, 13, 17, 38, 28};
+        {item::Alarm1Value, item::Alarm1Hysteresis, item::Alarm1Delay, item::Alarm1Energized, item::Alarm1Type,
+         item::Alarm1Hold},
+        {item::Alarm2Value, item::Alarm2Hysteresis, item::Alarm2Delay, item::Alarm2Hold, item::Alarm2Type, 0},
+        {item::Alarm3Value, item::Alarm3Hysteresis, item::Alarm3Delay, item::Alarm3Hold, item::Alarm3Type, 0},
+        {item::Alarm4Value, item::Alarm4Hysteresis, item::Alarm4Delay, item::Alarm4Hold, item::Alarm4Type, 0}};
+    static constexpr int HbItems[2] = {item::Hb1Alarm, item::Hb2Alarm};
+    static constexpr int LpItems[2] = {item::LoopBreakTime, item::LoopBreakSpan};
+    static constexpr int OtherItems[17] = {
+        item::MemorySave,          item::MainPropBand, item::IntegralTime, item::DerivativeTime,   item::MainPropCycle,
+        item::AntiResetWindup,     item::ScalingHigh,  item::ScalingLow,   item::SensorCorrection, item::PvFilter,
+        item::MainHysteresis,      item::DecimalPlace, item::ManualReset,  item::PowerOnStatus,    item::AtBias,
+        item::InputAbnormalOutput, item::Unit};
+    static constexpr int CoolItems[5] = {item::CoolActionMode, item::CoolPropBand, item::CoolPropCycle,
+                                         item::CoolHysteresis, item::OverlapBand};
 
     // The channel list, keeping the channel chosen (no handler runs).
     void setChannelNames(const QStringList &names);

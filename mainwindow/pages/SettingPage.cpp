@@ -8,6 +8,7 @@
 
 #include "core/BgrColour.h"
 #include "core/ChannelName.h"
+#include "core/ItemTable.h"
 #include "core/Model.h"
 #include "core/ValueText.h"
 #include "mainwindow/pages/PageWidgets.h"
@@ -43,63 +44,33 @@ using pagewidgets::setShown;
 
 namespace {
 
-// Item index of an entry of the item list, -1 for no entry.
-// The list follows the operators' manual: heater burnout 2 after heater burnout 1,
-// alarm 3 and 4 types after alarm 2 type, alarm 3 and 4 HOLD after alarm 2 HOLD.
+// Item of an entry of the item list, -1 for no entry: entry L shows the name
+// ItemNameFirst + L, and the item is the one of that name. (The names follow the
+// operators' manual: heater burnout 2 after heater burnout 1, alarm 3 and 4 types after
+// alarm 2 type, alarm 3 and 4 HOLD after alarm 2 HOLD.)
 int itemOfEntry(int L)
 {
-    if (L >= 0 && L <= 13)
-        return L + 10;
-    if (L == 14)
-        return 62;
-    if (L >= 15 && L <= 31)
-        return L + 9;
-    if (L == 32 || L == 33)
-        return L + 26;
-    if (L >= 34 && L <= 46)
-        return L + 7;
-    if (L == 47 || L == 48)
-        return L + 13;
-    if (L >= 49 && L <= 52)
-        return L + 5;
-    if (L == 53)
-        return 63;
-    if (L == 54 || L == 55)
-        return L + 11;
+    for (const ItemInfo &info : Item_table)
+        if (info.nameId != 0 && info.nameId == str::ItemNameFirst + L)
+            return info.id;
     return -1;
 }
 
-// Kind of row an item shows: 0 numeric, 1 selection, 2 on/off.
+// Frame of the rows an item shows: 0 numeric, 1 selection, 2 on/off.
 enum RowKind { Numeric = 0, Selection = 1, OnOff = 2 };
 
 RowKind rowKindOf(int item)
 {
-    switch (item) {
-    case 11:
-    case 49:
-        return OnOff;
-    case 26:
-    case 35:
-    case 39:
-    case 40:
-    case 50:
-    case 51:
-    case 52:
-    case 53:
-    case 54:
-    case 55:
-    case 58:
-    case 59:
-    case 60:
-    case 61:
-    case 63:
-    case 64:
-    case 65:
-    case 66:
+    const ItemInfo *info = itemInfo(item);
+    switch (info ? info->kind : ItemKind::Number) {
+    case ItemKind::Choice:
         return Selection;
-    default:
-        return Numeric;
+    case ItemKind::Toggle:
+        return OnOff;
+    case ItemKind::Number:
+        break;
     }
+    return Numeric;
 }
 
 qint16 toggled(qint16 v)
@@ -122,106 +93,69 @@ struct RowState {
     }
 };
 
-using Para = std::array<qint16, ItemCount>;
-
-// Alarm n's own items: not fitted (except alarm 1, which has no option bit), or fitted
-// with no alarm action.
-void alarmRule(RowState &r, const Para &para, int opt, int optBit, int notFittedId, int typeItem)
+// Why an alarm's item cannot be set: its alarm is not fitted (the table says whether the
+// setting display asks), or, for any of its items but the action selection, the alarm
+// has no action. False for an item of no alarm.
+bool alarmItemRule(RowState &r, const Model &m, int ch, int item)
 {
-    if (optBit && !(opt & optBit))
-        r.unsettable(notFittedId);
-    else if (para[size_t(typeItem)] == 0)
-        r.unsettable(str::UnsettableNoAlarmAction);
-}
-
-// The alarm items' rules; false for any other item.
-bool alarmItemRule(RowState &r, int item, const Para &para, int opt)
-{
-    switch (item) {
-    case 19:
-    case 41:
-    case 45:
-    case 51:
-    case 52:
-        alarmRule(r, para, opt, 0, 0, 39);
-        return true;
-    case 40:
-        if (!(opt & Opt_bits::Alarm2))
-            r.unsettable(str::UnsettableNoAlarm2);
-        return true;
-    case 20:
-    case 42:
-    case 46:
-    case 53:
-        alarmRule(r, para, opt, Opt_bits::Alarm2, str::UnsettableNoAlarm2, 40);
-        return true;
-    case 58:
-        if (!(opt & Opt_bits::Alarm3))
-            r.unsettable(str::UnsettableNoAlarm3);
-        return true;
-    case 21:
-    case 43:
-    case 47:
-    case 60:
-        alarmRule(r, para, opt, Opt_bits::Alarm3, str::UnsettableNoAlarm3, 58);
-        return true;
-    case 59:
-        if (!(opt & Opt_bits::Alarm4))
-            r.unsettable(str::UnsettableNoAlarm4);
-        return true;
-    case 22:
-    case 44:
-    case 48:
-    case 61:
-        alarmRule(r, para, opt, Opt_bits::Alarm4, str::UnsettableNoAlarm4, 59);
-        return true;
-    default:
+    const int typeItem = alarmTypeItem(item);
+    if (typeItem < 0)
         return false;
+    if (!optionGateOpen(m, ch, item, ItemGate::Edit)) {
+        switch (itemInfo(item)->option) {
+        case Opt_bits::Alarm2:
+            r.unsettable(str::UnsettableNoAlarm2);
+            break;
+        case Opt_bits::Alarm3:
+            r.unsettable(str::UnsettableNoAlarm3);
+            break;
+        default:
+            r.unsettable(str::UnsettableNoAlarm4);
+            break;
+        }
+    } else if (item != typeItem && m.Para_data[size_t(ch)][size_t(typeItem)] == 0) {
+        r.unsettable(str::UnsettableNoAlarmAction);
     }
+    return true;
 }
 
-// The other items' rules: the channel's options and control mode.
-void itemRule(RowState &r, int item, const Para &para, int opt)
+// The other items' rules: the channel's fittings, its control mode and input.
+void itemRule(RowState &r, const Model &m, int ch, int item)
 {
-    if (alarmItemRule(r, item, para, opt))
+    if (alarmItemRule(r, m, ch, item))
         return;
+    if (!optionGateOpen(m, ch, item, ItemGate::Edit)) {
+        switch (itemInfo(item)->option) {
+        case Opt_bits::HeatCool:
+            r.unsettable(str::UnsettableNoHeatCool);
+            break;
+        case Opt_bits::HB1:
+        case Opt_bits::HB2:
+            r.inf = S(str::UnsettableNoHb);
+            break;
+        case Opt_bits::LoopBreak:
+            r.inf = S(str::UnsettableNoLp);
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    const auto &para = m.Para_data[size_t(ch)];
     switch (item) {
-    case 34:
-        if (para[12] != 0)
+    case item::MainHysteresis: // ON/OFF control only
+        if (para[item::MainPropBand] != 0)
             r.unsettable(str::Unsettable);
         break;
-    case 18:
-        if (para[12] != 0)
+    case item::ManualReset:
+        if (para[item::MainPropBand] != 0)
             r.unsettable(str::Unsettable);
         else
             r.selText.clear();
         break;
-    case 23:
-        if (!(opt & Opt_bits::HB1))
-            r.inf = S(str::UnsettableNoHb);
-        break;
-    case 62:
-        if (!(opt & Opt_bits::HB2))
-            r.inf = S(str::UnsettableNoHb);
-        break;
-    case 24:
-    case 25:
-        if (!(opt & Opt_bits::LoopBreak))
-            r.inf = S(str::UnsettableNoLp);
-        break;
-    case 13:
-    case 17:
-    case 28:
-    case 35:
-    case 36:
-    case 37:
-    case 38:
-        if (!(opt & Opt_bits::HeatCool))
-            r.unsettable(str::UnsettableNoHeatCool);
-        break;
-    case 65:
-    case 66:
-        if (para[54] < 30)
+    case item::Unit: // not for a sensor input (types 0 to 29)
+    case item::DecimalPlace:
+        if (para[item::InputType] < 30)
             r.unsettable(str::UnsettableInput);
         break;
     default:
@@ -232,23 +166,23 @@ void itemRule(RowState &r, int item, const Para &para, int opt)
 // The row of channel ch for item; shownSel and shownInf are what the row shows now.
 RowState rowState(const Model &m, int ch, int item, const QString &shownSel, const QString &shownInf)
 {
-    const Para &para = m.Para_data[size_t(ch)];
+    const auto &para = m.Para_data[size_t(ch)];
     RowState r;
     r.value = DataToText(m, item, ch);
     r.selText = rowKindOf(item) == Selection ? r.value : shownSel;
-    if (item == 11) {
+    if (item == item::At) {
         // AT column: no auto-tuning under ON/OFF control. The information stays.
         r.inf = shownInf;
         r.out = false;
-        r.at = para[12] != 0;
-    } else if (item == 49) {
+        r.at = para[item::MainPropBand] != 0;
+    } else if (item == item::OutputOff) {
         r.inf = shownInf;
         r.at = false;
         r.out = true;
     } else {
-        itemRule(r, item, para, m.Opt_data[size_t(ch)]);
+        itemRule(r, m, ch, item);
     }
-    if (para[11] == 1) // auto-tuning runs: nothing can be set
+    if (para[item::At] == 1) // auto-tuning runs: nothing can be set
         r.unsettable(str::UnsettableAt);
     if (m.Model_data[size_t(ch)] == 0) {
         r.unsettable(str::NotConnected);
@@ -281,7 +215,7 @@ SettingPage::SettingPage(Model &model, const platform::Settings &settings, Singl
     // edited item.
     connect(Select_Command, &QComboBox::currentIndexChanged, this, [this] { Select_Command_Click(); });
     Select_Command->setCurrentIndex(0);
-    m_model.Sel_item = 10;
+    m_model.Sel_item = item::Sv;
 }
 
 void SettingPage::buildControls()
@@ -306,7 +240,7 @@ void SettingPage::buildControls()
     // The selection column shows any selection item's text, an input range, or why the
     // row cannot be set.
     QStringList selectionTexts = rangeTexts();
-    for (int item = 10; item <= 66; ++item)
+    for (int item = item::Sv; item <= item::DecimalPlace; ++item)
         selectionTexts << choiceTexts(item);
     for (int id : {str::UnsettableNoAlarmAction, str::UnsettableNoHb, str::UnsettableNoLp, str::UnsettableNoHeatCool,
                    str::UnsettableInput, str::UnsettableAt, str::NotConnected, str::UnsettableNoAlarm2, str::Unsettable,
@@ -478,7 +412,7 @@ void SettingPage::Command_change_Click(int Index)
     if (ch < 0)
         return;
     m_model.EditCh = ch;
-    if (m_model.Para_data[size_t(ch)][11] == 1)
+    if (m_model.Para_data[size_t(ch)][item::At] == 1)
         return; // auto-tuning owns the channel's settings
     emit settingDialogRequested(Setdata_Para[size_t(Index)]->text());
 }
@@ -491,7 +425,7 @@ void SettingPage::Command_change2_Click(int Index)
         return;
     m_model.EditCh = ch;
     for (int c = 0; c < ChCount; ++c) {
-        if (m_model.Para_data[size_t(c)][11] == 1) {
+        if (m_model.Para_data[size_t(c)][item::At] == 1) {
             platform::messages().show(S(str::UnsettableAt), S(str::ProgramName), platform::MsgButtons::Ok,
                                       platform::MsgIcon::None);
             return;
@@ -508,9 +442,9 @@ void SettingPage::Command_OUT_Click(int Index)
         return;
     m_model.EditCh = ch;
     const auto &P = m_model.Para_data[size_t(ch)];
-    if (P[11] == 1)
+    if (P[item::At] == 1)
         return;
-    m_postSingleWrite(ch, 49, toggled(P[49]));
+    m_postSingleWrite(ch, item::OutputOff, toggled(P[item::OutputOff]));
 }
 
 void SettingPage::Command_AT_Click(int Index)
@@ -520,7 +454,7 @@ void SettingPage::Command_AT_Click(int Index)
     if (ch < 0)
         return;
     m_model.EditCh = ch;
-    m_postSingleWrite(ch, 11, toggled(m_model.Para_data[size_t(ch)][11]));
+    m_postSingleWrite(ch, item::At, toggled(m_model.Para_data[size_t(ch)][item::At]));
 }
 
 // ---- Refresh --------------------------------------------------------------------------
@@ -531,7 +465,7 @@ void SettingPage::refresh()
     if (base < 0) // no channel group chosen yet
         return;
     const int item = m_model.Sel_item;
-    if (item < 10 || item > 66) // the item list only offers settings
+    if (item < item::Sv || item > item::DecimalPlace) // the item list only offers settings
         return;
     // With the last group (base 80) rows 0 to 14 are not re-shown: only rows 15 to 19
     // were ever hidden, and only by that group.
@@ -579,8 +513,8 @@ void SettingPage::refreshRow(int i, int ch, int item, bool reshow)
         setShown(Shape_OUT[r], *s.out);
     }
     const auto &para = m_model.Para_data[size_t(ch)];
-    if (item == 11)
-        setBackColor(Shape_AT[r], para[11] == 1 ? Yellow : White);
-    else if (item == 49)
-        setBackColor(Shape_OUT[r], para[49] != 0 ? Green : White);
+    if (item == item::At)
+        setBackColor(Shape_AT[r], para[item::At] == 1 ? Yellow : White);
+    else if (item == item::OutputOff)
+        setBackColor(Shape_OUT[r], para[item::OutputOff] != 0 ? Green : White);
 }

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QTest>
 
+#include <array>
 #include <memory>
 
 class TstValueText : public QObject
@@ -150,6 +151,61 @@ private slots:
             break;
         }
         QCOMPARE(DataToText(*m, item, ch), text);
+    }
+
+    // Every item shown as a number, by its rule: fixed tenths, whole numbers, tenths that a
+    // linear input replaces by its decimal place, or the input's own scale. Each array
+    // holds its own value, so an item that reads the wrong one shows it.
+    void numberRuleOfEveryItem_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<char>("rule");
+        const struct {
+            char rule;
+            QList<int> items;
+        } rules[] = {
+            {'T', {1, 2, 4, 5, 12, 13, 18, 23, 31, 62}},
+            {'W', {11, 14, 15, 16, 17, 24, 32, 33, 36, 37, 45, 46, 47, 48, 57}},
+            {'L', {27, 28, 34, 38, 41, 42, 43, 44}},
+            {'I', {0, 3, 6, 7, 8, 9, 10, 19, 20, 21, 22, 25, 29, 30, 49, 56, 64}},
+        };
+        for (const auto &r : rules)
+            for (int item : r.items)
+                QTest::addRow("%d", item) << item << r.rule;
+    }
+    void numberRuleOfEveryItem()
+    {
+        QFETCH(int, item);
+        QFETCH(char, rule);
+        const int ch = 40;
+        const std::array<qint16, 9> monitor{1001, 1002, 1003, 1004, 1005, 1006, 0, 1007, 1008};
+        m->Pv_data[ch] = monitor[0];
+        m->Mv1_data[ch] = monitor[1];
+        m->Mv2_data[ch] = monitor[2];
+        m->Stat_data[ch] = monitor[3];
+        m->Ct1_data[ch] = monitor[4];
+        m->Ct2_data[ch] = monitor[5];
+        m->Opt_data[ch] = monitor[7];
+        m->Opt2_data[ch] = monitor[8];
+        for (int k = 0; k < ItemCount; ++k)
+            m->Para_data[ch][k] = qint16(2000 + k);
+        const int raw = item <= 8 && item != 6 ? monitor[size_t(item)] : 2000 + item;
+        const QString whole = QString::number(raw);
+        const QString tenths = QStringLiteral("%1.%2").arg(raw / 10).arg(raw % 10);
+        const QString hundredths = QStringLiteral("%1.%2").arg(raw / 100).arg(raw % 100, 2, 10, QLatin1Char('0'));
+        // Input types: 0 whole degrees, 1 tenths, 30 linear with two decimal places.
+        const QString expected[3] = {
+            rule == 'T' || rule == 'L' ? tenths : whole,
+            rule == 'W' ? whole : tenths,
+            rule == 'T'   ? tenths
+            : rule == 'W' ? whole
+                          : hundredths,
+        };
+        const int types[3] = {0, 1, 30};
+        for (int i = 0; i < 3; ++i) {
+            setType(ch, types[i], 2);
+            QCOMPARE(DataToText(*m, item, ch), expected[i]);
+        }
     }
 
     void monitorItemsReadTheirArrays()

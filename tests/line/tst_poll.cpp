@@ -283,6 +283,35 @@ private slots:
         QCOMPARE(rig.model.Poll_type, 4);
         QVERIFY(rig.receivedBeforeSentinel().isEmpty());
     }
+    // A read value lands where the displays look for it: each monitor item in its own
+    // array, every other item in the setting table, and nowhere else.
+    void storesEachItemInItsSlot()
+    {
+        Rig rig;
+        Model &m = rig.model;
+        const int ch = 7;
+        auto monitors = [&] {
+            return QList<int>{m.Pv_data[ch],  m.Mv1_data[ch], m.Mv2_data[ch], m.Stat_data[ch],
+                              m.Ct1_data[ch], m.Ct2_data[ch], m.Opt_data[ch], m.Opt2_data[ch]};
+        };
+        // Monitor items by the index of their array above; -1 the setting table.
+        const int monitorOf[ItemCount] = {0, 1, 2, 3, 4, 5, -1, 6, 7};
+        for (int item = 0; item < ItemCount; ++item) {
+            const int slot = item < 9 ? monitorOf[item] : -1;
+            m.Pv_data[ch] = m.Mv1_data[ch] = m.Mv2_data[ch] = m.Stat_data[ch] = 0;
+            m.Ct1_data[ch] = m.Ct2_data[ch] = m.Opt_data[ch] = m.Opt2_data[ch] = 0;
+            m.Para_data[ch].fill(0);
+            rig.work->poll().ReadDataSet(ackReply(ch, QStringLiteral("0080"), QStringLiteral("04D2")), ch, item);
+            QList<int> expected(8, 0);
+            if (slot >= 0)
+                expected[slot] = 1234;
+            const QString at = QStringLiteral("item %1").arg(item);
+            QVERIFY2(monitors() == expected, qPrintable(at));
+            for (int k = 0; k < ItemCount; ++k)
+                QVERIFY2(m.Para_data[ch][k] == (slot < 0 && k == item ? 1234 : 0), qPrintable(at));
+        }
+        QVERIFY(m.Pv_read[ch]);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstPoll)

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -443,6 +444,45 @@ private slots:
             QCOMPARE(k.m.Para_data[size_t(ch)][size_t(item)], qint16(copied ? 321 : -7));
         QCOMPARE(k.m.Para_data[61][size_t(item)], qint16(-7)); // absent
         QCOMPARE(k.m.Para_data[4][12], qint16(0));
+    }
+
+    // Every item of the set at once: which dialog its button asks for, and whether the
+    // Transmit copies it into a channel with no option fitted and one with every option.
+    void everyItemsDialogAndCopyGate()
+    {
+        const QList<int> selection{26, 35, 39, 40, 49, 50, 51, 52, 53, 55, 58, 59, 60, 61, 63};
+        const QList<int> gated{13, 17, 20, 21, 22, 23, 24, 25, 28, 35, 36, 37,
+                               38, 40, 42, 43, 44, 46, 47, 48, 58, 59, 62};
+        Kit k;
+        k.present({4}, 0);
+        k.present({5}, 0x1FF);
+        StandInScheduler sched(k.m);
+        AllChannelsPage *page = k.w->allChannelsPage();
+        QSignalSpy select(page, &AllChannelsPage::select2DialogRequested);
+        QSignalSpy numeric(page, &AllChannelsPage::setting2DialogRequested);
+        QList<int> items;
+        for (int item = 10; item <= 63; ++item) {
+            if (!AllChannelsPage::hasBatchButton(item - 10))
+                continue;
+            items << item;
+            k.tick(item);
+            k.m.Batch_data[size_t(item)] = 321;
+            for (int ch : {4, 5})
+                k.m.Para_data[size_t(ch)][size_t(item)] = -7;
+            select.clear();
+            numeric.clear();
+            page->Cmd_change2_Click(item - 10);
+            QVERIFY2(select.size() == (selection.contains(item) ? 1 : 0), qPrintable(QString::number(item)));
+            QVERIFY2(numeric.size() == (selection.contains(item) ? 0 : 1), qPrintable(QString::number(item)));
+        }
+        QCOMPARE(items.size(), 51);
+        QVERIFY(!items.contains(11) && !items.contains(18) && !items.contains(54));
+        page->Command2_Click(2);
+        for (int item : items) {
+            const QByteArray at = QByteArray::number(item);
+            QVERIFY2(k.m.Para_data[4][size_t(item)] == (gated.contains(item) ? -7 : 321), at.constData());
+            QVERIFY2(k.m.Para_data[5][size_t(item)] == 321, at.constData());
+        }
     }
 
     // One ticked-items job per present channel, in order, each posted after the last ended.

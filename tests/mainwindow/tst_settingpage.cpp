@@ -1,0 +1,153 @@
+// The setting page on its own, without the window: for every entry of its item list, the
+// kind of rows it shows and why each row of six differently fitted channels cannot be set.
+#include "core/Model.h"
+#include "mainwindow/pages/SettingPage.h"
+#include "platform/Settings.h"
+#include "platform/ui/Beep.h"
+#include "resources/StringIds.h"
+#include "resources/StringTable.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+struct Page {
+    Page()
+    {
+        page = std::make_unique<SettingPage>(model, settings, [](int, int, qint16) { return true; });
+    }
+    QTemporaryDir dir;
+    Model model;
+    platform::Settings settings{dir.filePath("store.ini")};
+    std::unique_ptr<SettingPage> page;
+};
+
+// One letter per reason a row gives: upper case when the selection column shows it too.
+QChar reasonLetter(const QString &inf, const QString &sel)
+{
+    const struct {
+        int id;
+        char letter;
+    } reasons[] = {{str::UnsettableNoAlarmAction, 'a'},
+                   {str::UnsettableNoAlarm2, '2'},
+                   {str::UnsettableNoAlarm3, '3'},
+                   {str::UnsettableNoAlarm4, '4'},
+                   {str::UnsettableNoHb, 'h'},
+                   {str::UnsettableNoLp, 'l'},
+                   {str::UnsettableNoHeatCool, 'c'},
+                   {str::UnsettableInput, 'i'},
+                   {str::UnsettableAt, 't'},
+                   {str::NotConnected, 'n'},
+                   {str::Unsettable, 'u'}};
+    if (inf.isEmpty())
+        return QLatin1Char('-');
+    for (const auto &r : reasons)
+        if (inf == LoadResString(r.id)) {
+            const QChar c = QLatin1Char(r.letter);
+            return sel == inf ? c.toUpper() : c;
+        }
+    return QLatin1Char('?');
+}
+
+} // namespace
+
+class tst_SettingPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        setLanguage(Language::English);
+        platform::setBeepHook([] {});
+    }
+    void cleanupTestCase() { platform::setBeepHook(nullptr); }
+
+    void rowsOfEveryItem_data();
+    void rowsOfEveryItem();
+};
+
+// Kind: N numeric, S selection, O on/off. Reasons, one per channel 1 to 6 of the group:
+//   1 nothing fitted, all zero          2 everything fitted, alarms typed, P 3.0, linear input
+//   3 everything fitted, no alarm types 4 nothing fitted, alarms typed, P 3.0, linear input
+//   5 not connected                     6 as 2, auto-tuning running
+// '-' settable; a no alarm action, 2/3/4 alarm n not fitted, h no heater burnout, l no loop
+// break, c no heating/cooling, i not a linear input, t auto-tuning, n not connected,
+// u unsettable under this control mode.
+void tst_SettingPage::rowsOfEveryItem_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reasons");
+    const struct {
+        int item;
+        const char *kind, *reasons;
+    } rows[] = {
+        {10, "N", "----NT"}, {11, "O", "----NT"}, {12, "N", "----NT"}, {13, "N", "C--CNT"}, {14, "N", "----NT"},
+        {15, "N", "----NT"}, {16, "N", "----NT"}, {17, "N", "C--CNT"}, {18, "N", "-U-UNT"}, {19, "N", "A-A-NT"},
+        {20, "N", "2-A2NT"}, {21, "N", "3-A3NT"}, {22, "N", "4-A4NT"}, {23, "N", "h--hNT"}, {62, "N", "h--hNT"},
+        {24, "N", "l--lNT"}, {25, "N", "l--lNT"}, {26, "S", "----NT"}, {27, "N", "----NT"}, {28, "N", "C--CNT"},
+        {29, "N", "----NT"}, {30, "N", "----NT"}, {31, "N", "----NT"}, {32, "N", "----NT"}, {33, "N", "----NT"},
+        {34, "N", "-U-UNT"}, {35, "S", "C--CNT"}, {36, "N", "C--CNT"}, {37, "N", "C--CNT"}, {38, "N", "C--CNT"},
+        {39, "S", "----NT"}, {40, "S", "2--2NT"}, {58, "S", "3--3NT"}, {59, "S", "4--4NT"}, {41, "N", "A-A-NT"},
+        {42, "N", "2-A2NT"}, {43, "N", "3-A3NT"}, {44, "N", "4-A4NT"}, {45, "N", "A-A-NT"}, {46, "N", "2-A2NT"},
+        {47, "N", "3-A3NT"}, {48, "N", "4-A4NT"}, {49, "O", "----NT"}, {50, "S", "----NT"}, {51, "S", "A-A-NT"},
+        {52, "S", "A-A-NT"}, {53, "S", "2-A2NT"}, {60, "S", "3-A3NT"}, {61, "S", "4-A4NT"}, {54, "S", "----NT"},
+        {55, "S", "----NT"}, {56, "N", "----NT"}, {57, "N", "----NT"}, {63, "S", "----NT"}, {65, "S", "I-I-NT"},
+        {66, "S", "I-I-NT"},
+    };
+    int entry = 0;
+    for (const auto &r : rows)
+        QTest::addRow("%d", r.item) << entry++ << r.item << QString::fromLatin1(r.kind)
+                                    << QString::fromLatin1(r.reasons);
+}
+
+void tst_SettingPage::rowsOfEveryItem()
+{
+    QFETCH(int, entry);
+    QFETCH(int, item);
+    QFETCH(QString, kind);
+    QFETCH(QString, reasons);
+    Page p;
+    Model &m = p.model;
+    auto channel = [&](int ch, bool connected, int opt, int alarmType, int pBand, int inputType) {
+        m.Model_data[size_t(ch)] = connected ? 0x0101 : 0;
+        m.Opt_data[size_t(ch)] = qint16(opt);
+        for (int k : {39, 40, 58, 59})
+            m.Para_data[size_t(ch)][size_t(k)] = qint16(alarmType);
+        m.Para_data[size_t(ch)][12] = qint16(pBand);
+        m.Para_data[size_t(ch)][54] = qint16(inputType);
+    };
+    channel(0, true, 0, 0, 0, 0);
+    channel(1, true, 0x1FF, 1, 30, 30);
+    channel(2, true, 0x1FF, 0, 0, 0);
+    channel(3, true, 0, 1, 30, 30);
+    channel(4, false, 0x1FF, 1, 0, 0);
+    channel(5, true, 0x1FF, 1, 30, 30);
+    m.Para_data[5][11] = 1;
+
+    SettingPage &page = *p.page;
+    page.Option1[0]->setChecked(true);
+    page.Select_Command->setCurrentIndex(entry);
+    QCOMPARE(m.Sel_item, item);
+    page.refresh();
+
+    QString shownKind;
+    for (int k = 0; k < 3; ++k)
+        if (page.Frame_sub1[size_t(k)]->isVisibleTo(&page) && page.Frame_sub2[size_t(k)]->isVisibleTo(&page))
+            shownKind += QLatin1Char("NSO"[k]);
+    QCOMPARE(shownKind, kind);
+    QString shown;
+    for (size_t row = 0; row < 6; ++row)
+        shown += reasonLetter(page.settin_inf[row]->text(), page.Select_comand[row]->text());
+    QCOMPARE(shown, reasons);
+}
+
+QTEST_MAIN(tst_SettingPage)
+#include "tst_settingpage.moc"
