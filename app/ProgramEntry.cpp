@@ -110,7 +110,7 @@ void ProgramEntry::start()
     step([&] { m_main = std::make_unique<MainDisp>(model, m_settings, m_clock); });
     step([&] {
         if (m_main)
-            m_main->settingPage()->Option1[0]->setChecked(true);
+            m_main->settingPage()->ui().Option1[0]->setChecked(true);
     });
     step([&] {
         if (m_main)

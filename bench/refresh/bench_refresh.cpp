@@ -105,7 +105,7 @@ int main(int argc, char **argv)
     w.show();
     settle(100);
     w.CHname_read();
-    w.settingPage()->Option1[0]->setChecked(true);
+    w.settingPage()->ui().Option1[0]->setChecked(true);
 
     auto view = [](int option2) {
         return [option2](MainDisp &m) {

@@ -329,7 +329,7 @@ void tst_Startup::startStepsInOrder()
     QCOMPARE(entry.model().Sel_item, 10);
     QCOMPARE(entry.model().His_Row, 1);
     QCOMPARE(entry.model().Port_wait, false);
-    QVERIFY(main->settingPage()->Option1[0]->isChecked());
+    QVERIFY(main->settingPage()->ui().Option1[0]->isChecked());
     QVERIFY(main->listPage()->ui().Option2[0]->isChecked());
     QCOMPARE(entry.model().His_File, programFolder() + "/History/His_2024_3_7_9_5.txt");
     QCOMPARE(readAll(entry.model().His_File), expectedHeader(start));
@@ -342,7 +342,7 @@ void tst_Startup::startStepsInOrder()
     // regRead: names in the lists; system_init: both chart files.
     QCOMPARE(main->oneChannelPage()->tb3_CHName->count(), 95);
     QCOMPARE(main->oneChannelPage()->tb3_CHName->itemText(2), QStringLiteral("Oven 3"));
-    QCOMPARE(main->settingPage()->label_setdata[2]->text(), QStringLiteral("Oven 3"));
+    QCOMPARE(main->settingPage()->ui().label_setdata[2]->text(), QStringLiteral("Oven 3"));
     QVERIFY(QFileInfo::exists(programFolder() + "/PVCHART1.DAT"));
     QVERIFY(QFileInfo::exists(programFolder() + "/SVCHART2.DAT"));
 

@@ -74,7 +74,7 @@ struct LineKit {
         m.His_File = dir.filePath(QStringLiteral("His_2024_5_2_8_0.txt"));
         w = std::make_unique<MainDisp>(m, settings, clock);
         w->CHname_read();
-        w->settingPage()->Option1[0]->setChecked(true);
+        w->settingPage()->ui().Option1[0]->setChecked(true);
     }
     ~LineKit()
     {
@@ -258,7 +258,7 @@ void tst_CommandsLine::dialogWrite()
     constexpr int Ch = 1;
     k.m.Para_data[Ch][29] = 1370; // SV between the scaling limits
     k.m.Para_data[Ch][30] = -200;
-    k.w->settingPage()->Select_Command->setCurrentIndex(0); // SV
+    k.w->settingPage()->ui().Select_Command->setCurrentIndex(0); // SV
     k.w->settingPage()->Command_change_Click(Ch);
     Setting_Disp *d = k.w->settingDisp();
     QVERIFY(d);

@@ -116,10 +116,10 @@ QList<Caption> captionTable()
         indexed(
             "SSTab2 tab", p, [p](const MainDisp &w) { return w.SSTab2->tabText(p); }, tabIds[p]);
     add(
-        "Frame7", [](const MainDisp &w) { return w.settingPage()->Frame7->title(); }, 51);
+        "Frame7", [](const MainDisp &w) { return w.settingPage()->ui().Frame7->title(); }, 51);
     for (int i = 0; i < 5; ++i)
         indexed(
-            "Option1", i, [i](const MainDisp &w) { return w.settingPage()->Option1[size_t(i)]->text(); }, 27 + i);
+            "Option1", i, [i](const MainDisp &w) { return w.settingPage()->ui().Option1[size_t(i)]->text(); }, 27 + i);
     add(
         "Frame6", [](const MainDisp &w) { return w.listPage()->ui().Frame6->title(); }, 52);
     for (int i = 0; i < 4; ++i)
@@ -205,7 +205,8 @@ QList<Caption> captionTable()
 
     for (int r = 0; r < 20; ++r)
         indexed(
-            "Command_OUT", r, [r](const MainDisp &w) { return w.settingPage()->Command_OUT[size_t(r)]->text(); }, 313);
+            "Command_OUT", r, [r](const MainDisp &w) { return w.settingPage()->ui().Command_OUT[size_t(r)]->text(); },
+            313);
 
     add(
         "Label10", [](const MainDisp &w) { return w.loggingPage()->ui().Label10->text(); }, 550);
@@ -227,18 +228,19 @@ QList<Caption> captionTable()
     const std::pair<int, int> named[] = {{0, 101}, {13, 114}, {48, 133}, {49, 134}, {50, 148}, {51, 149}, {52, 115}};
     for (const auto &[i, id] : named)
         indexed(
-            "Cmd_change2", i, [i](const MainDisp &w) { return w.allChannelsPage()->Cmd_change2[size_t(i)]->text(); },
-            id);
+            "Cmd_change2", i,
+            [i](const MainDisp &w) { return w.allChannelsPage()->ui().Cmd_change2[size_t(i)]->text(); }, id);
     for (int i = 0; i <= 53; ++i)
         if (AllChannelsPage::hasBatchButton(i))
             indexed(
                 "Cmd_change2", i,
-                [i](const MainDisp &w) { return w.allChannelsPage()->Cmd_change2[size_t(i)]->text(); },
+                [i](const MainDisp &w) { return w.allChannelsPage()->ui().Cmd_change2[size_t(i)]->text(); },
                 itemInfo(i + 10)->nameId);
     const int c2[] = {562, 563, 564};
     for (int i = 0; i < 3; ++i)
         indexed(
-            "Command2", i, [i](const MainDisp &w) { return w.allChannelsPage()->Command2[size_t(i)]->text(); }, c2[i]);
+            "Command2", i, [i](const MainDisp &w) { return w.allChannelsPage()->ui().Command2[size_t(i)]->text(); },
+            c2[i]);
     label("Text_readmsg2", &MainDisp::Text_readmsg2, 451);
     label("Text_readmsg3", &MainDisp::Text_readmsg3, 452);
     return t;
@@ -315,19 +317,19 @@ void tst_Construction::englishTextsAsQuoted()
     QCOMPARE(w.menus()->mnuSave->title(), QStringLiteral("Setting value Save/Load(&G)"));
     QCOMPARE(w.menus()->mnuClear->text(), QStringLiteral("Data clear(&L)"));
     QCOMPARE(w.SSTab2->tabText(5), QStringLiteral("All channels"));
-    QCOMPARE(w.settingPage()->Option1[4]->text(), QStringLiteral("81 to 95"));
+    QCOMPARE(w.settingPage()->ui().Option1[4]->text(), QStringLiteral("81 to 95"));
     QCOMPARE(w.listPage()->ui().Option2[1]->text(), QStringLiteral("Bargraph 1 to 40"));
     QCOMPARE(w.oneChannelPage()->Label_notConnect->text(),
              QStringLiteral("This channel is not connected to the control unit."));
     QCOMPARE(w.loggingPage()->ui().Label10->text(), QStringLiteral("Data logging conditions "));
     QCOMPARE(w.loggingPage()->ui().fileNameCaption->text(), QStringLiteral("File name for saving data logging. "));
     QCOMPARE(w.loggingPage()->ui().Check1->text(), QStringLiteral("Continue to save data "));
-    QCOMPARE(w.allChannelsPage()->Cmd_change2[13]->text(), QStringLiteral("Heater burnout 1 alarm setting"));
-    QCOMPARE(w.allChannelsPage()->Cmd_change2[52]->text(), QStringLiteral("Heater burnout 2 alarm setting"));
+    QCOMPARE(w.allChannelsPage()->ui().Cmd_change2[13]->text(), QStringLiteral("Heater burnout 1 alarm setting"));
+    QCOMPARE(w.allChannelsPage()->ui().Cmd_change2[52]->text(), QStringLiteral("Heater burnout 2 alarm setting"));
     QCOMPARE(w.Text_readmsg3->text(),
              QStringLiteral("The controller is being operated with key. Setting value cannot be changed."));
-    QCOMPARE(w.settingPage()->Select_Command->itemText(0), QStringLiteral("Main setting value"));
-    QCOMPARE(w.settingPage()->Select_Command->itemText(55), QStringLiteral("Decimal point place selection"));
+    QCOMPARE(w.settingPage()->ui().Select_Command->itemText(0), QStringLiteral("Main setting value"));
+    QCOMPARE(w.settingPage()->ui().Select_Command->itemText(55), QStringLiteral("Decimal point place selection"));
 }
 
 // 56 entries, the first chosen, and its handler ran inside the load: the set value is the
@@ -337,13 +339,13 @@ void tst_Construction::itemList()
     QFETCH(int, language);
     Window win{Language(language)};
     MainDisp &w = *win.w;
-    QCOMPARE(w.settingPage()->Select_Command->count(), 56);
+    QCOMPARE(w.settingPage()->ui().Select_Command->count(), 56);
     for (int l = 0; l < 56; ++l)
-        QCOMPARE(w.settingPage()->Select_Command->itemText(l), LoadResString(l + 101));
-    QCOMPARE(w.settingPage()->Select_Command->currentIndex(), 0);
+        QCOMPARE(w.settingPage()->ui().Select_Command->itemText(l), LoadResString(l + 101));
+    QCOMPARE(w.settingPage()->ui().Select_Command->currentIndex(), 0);
     QCOMPARE(win.model.Sel_item, 10);
-    QCOMPARE(w.settingPage()->Frame_main->title(), LoadResString(101));
-    for (auto *subs : {&w.settingPage()->Frame_sub1, &w.settingPage()->Frame_sub2}) {
+    QCOMPARE(w.settingPage()->ui().Frame_main->title(), LoadResString(101));
+    for (auto *subs : {&w.settingPage()->ui().Frame_sub1, &w.settingPage()->ui().Frame_sub2}) {
         QVERIFY(!(*subs)[0]->isHidden());
         QVERIFY((*subs)[1]->isHidden());
         QVERIFY((*subs)[2]->isHidden());
@@ -383,9 +385,9 @@ void tst_Construction::allChannelsButtons()
     int buttons = 0;
     for (int i = 0; i <= 53; ++i) {
         const bool exists = i != 1 && i != 8 && i != 44;
-        QCOMPARE(bool(w.allChannelsPage()->Cmd_change2[size_t(i)]), exists);
-        QCOMPARE(bool(w.allChannelsPage()->Option_Check[size_t(i)]), exists);
-        QCOMPARE(bool(w.allChannelsPage()->Setdata_Para2[size_t(i)]), exists);
+        QCOMPARE(bool(w.allChannelsPage()->ui().Cmd_change2[size_t(i)]), exists);
+        QCOMPARE(bool(w.allChannelsPage()->ui().Option_Check[size_t(i)]), exists);
+        QCOMPARE(bool(w.allChannelsPage()->ui().Setdata_Para2[size_t(i)]), exists);
         buttons += exists;
     }
     QCOMPARE(buttons, 51);

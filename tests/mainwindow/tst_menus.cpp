@@ -68,7 +68,7 @@ struct Kit {
         platform::setBeepHook([this] { ++beeps; });
         w = std::make_unique<MainDisp>(m, settings, clock);
         // As the program entry leaves it: default options, names in every list.
-        w->settingPage()->Option1[0]->setChecked(true);
+        w->settingPage()->ui().Option1[0]->setChecked(true);
         w->listPage()->ui().Option2[0]->setChecked(true);
         w->CHname_read();
         w->services().printerNames = [] { return QStringList(); };
@@ -471,15 +471,15 @@ void TestMenus::settingGroups()
     const int b = group * 20;
     k.settings.save(QStringLiteral("Chname%1").arg(b + 1, 2, 10, QLatin1Char('0')), QStringLiteral("Oven A"));
     if (group == 0)
-        w.settingPage()->Option1[1]->setChecked(true); // away first, so coming back runs the handler
-    for (QLabel *l : w.settingPage()->label_setdata)
+        w.settingPage()->ui().Option1[1]->setChecked(true); // away first, so coming back runs the handler
+    for (QLabel *l : w.settingPage()->ui().label_setdata)
         l->setText(QStringLiteral("old"));
-    w.settingPage()->Option1[size_t(group)]->setChecked(true);
-    QCOMPARE(w.settingPage()->label_setdata[0]->text(), QStringLiteral("Oven A"));
+    w.settingPage()->ui().Option1[size_t(group)]->setChecked(true);
+    QCOMPARE(w.settingPage()->ui().label_setdata[0]->text(), QStringLiteral("Oven A"));
     for (int i = 1; i < 20; ++i) {
         const QString expected = i < rows ? QStringLiteral("Ch%1").arg(b + i + 1, 2, 10, QLatin1Char('0'))
                                           : QStringLiteral("old");
-        QCOMPARE(w.settingPage()->label_setdata[size_t(i)]->text(), expected);
+        QCOMPARE(w.settingPage()->ui().label_setdata[size_t(i)]->text(), expected);
     }
 }
 
@@ -555,16 +555,16 @@ void TestMenus::mainTabRunsItemChoice()
 {
     Kit k;
     MainDisp &w = *k.w;
-    w.settingPage()->Select_Command->setCurrentIndex(5);
+    w.settingPage()->ui().Select_Command->setCurrentIndex(5);
     const int item = k.m.Sel_item;
-    const QString caption = w.settingPage()->Frame_main->title();
+    const QString caption = w.settingPage()->ui().Frame_main->title();
     QVERIFY(item != 10);
     // Something else changed the edited item meanwhile; the tab switch sets it back up.
     k.m.Sel_item = 10;
-    w.settingPage()->Frame_main->setTitle(QString());
+    w.settingPage()->ui().Frame_main->setTitle(QString());
     w.SSTab2->setCurrentIndex(2);
     QCOMPARE(k.m.Sel_item, item);
-    QCOMPARE(w.settingPage()->Frame_main->title(), caption);
+    QCOMPARE(w.settingPage()->ui().Frame_main->title(), caption);
     k.m.Sel_item = 10;
     w.SSTab2->setCurrentIndex(0);
     QCOMPARE(k.m.Sel_item, item);

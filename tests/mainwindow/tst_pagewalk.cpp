@@ -391,7 +391,7 @@ void tst_PageWalk::walk()
     m_seen.clear();
     w.CHname_read();
     // As the program entry does before the restore.
-    w.settingPage()->Option1[0]->setChecked(true);
+    w.settingPage()->ui().Option1[0]->setChecked(true);
     w.listPage()->ui().Option2[0]->setChecked(true);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -427,13 +427,13 @@ void tst_PageWalk::walk()
 
     // Setting display: every item for every channel group.
     for (int group = 0; group < 5; ++group)
-        for (int entry = 0; entry < w.settingPage()->Select_Command->count(); ++entry)
+        for (int entry = 0; entry < w.settingPage()->ui().Select_Command->count(); ++entry)
             visit(
                 QStringLiteral("setting, group %1, entry %2").arg(group + 1).arg(entry),
                 [&] {
                     w.SSTab2->setCurrentIndex(2);
-                    w.settingPage()->Option1[size_t(group)]->setChecked(true);
-                    w.settingPage()->Select_Command->setCurrentIndex(entry);
+                    w.settingPage()->ui().Option1[size_t(group)]->setChecked(true);
+                    w.settingPage()->ui().Select_Command->setCurrentIndex(entry);
                 },
                 group == 0 && entry % 10 == 0 ? QStringLiteral("setting-%1").arg(entry) : QString());
 

@@ -222,7 +222,7 @@ void tst_Refresh::showListTab(int tab)
 void tst_Refresh::showSettingGroup(int group)
 {
     showPage(2);
-    m_w->settingPage()->Option1[size_t(group)]->setChecked(true);
+    m_w->settingPage()->ui().Option1[size_t(group)]->setChecked(true);
 }
 
 // ---- 20-channel list --------------------------------------------------------------------
@@ -949,44 +949,44 @@ void tst_Refresh::settingPage()
     m_model->Sel_item = 10;
     put(*m_model, {.ch = c.ch});
     w.SelectDispItem();
-    w.settingPage()->settin_inf[r]->setText(QStringLiteral("earlier"));
-    w.settingPage()->Select_comand[r]->setText(QStringLiteral("earlier"));
+    w.settingPage()->ui().settin_inf[r]->setText(QStringLiteral("earlier"));
+    w.settingPage()->ui().Select_comand[r]->setText(QStringLiteral("earlier"));
     put(*m_model, c);
     m_model->Sel_item = item;
     w.SelectDispItem();
 
     const QString value = DataToText(*m_model, item, c.ch);
     const QString inf = infId > 0 ? LoadResString(infId) : infId == -2 ? QStringLiteral("earlier") : QString();
-    QCOMPARE(w.settingPage()->settin_inf[r]->text(), inf);
+    QCOMPARE(w.settingPage()->ui().settin_inf[r]->text(), inf);
     const QString sel = selId > 0     ? LoadResString(selId)
                         : selId == 0  ? value
                         : selId == -1 ? QString()
                                       : QStringLiteral("earlier");
-    QCOMPARE(w.settingPage()->Select_comand[r]->text(), sel);
+    QCOMPARE(w.settingPage()->ui().Select_comand[r]->text(), sel);
     if (selId == 0 && item != 54)
         QVERIFY(!value.isEmpty());
 
     const bool selection = QList<int>{26, 35, 39, 40, 50, 51, 52, 53, 54, 55, 58, 59, 60, 61, 63, 64, 65, 66}.contains(
         item);
     if (!selection)
-        QCOMPARE(w.settingPage()->Setdata_Para[r]->text(), value);
-    QCOMPARE(w.settingPage()->Command_change[r]->isHidden(), !inf.isEmpty());
-    QCOMPARE(w.settingPage()->Command_change2[r]->isHidden(), !inf.isEmpty());
-    QVERIFY(!w.settingPage()->label_setdata[r]->isHidden());
+        QCOMPARE(w.settingPage()->ui().Setdata_Para[r]->text(), value);
+    QCOMPARE(w.settingPage()->ui().Command_change[r]->isHidden(), !inf.isEmpty());
+    QCOMPARE(w.settingPage()->ui().Command_change2[r]->isHidden(), !inf.isEmpty());
+    QVERIFY(!w.settingPage()->ui().label_setdata[r]->isHidden());
     if (at >= 0) {
-        QCOMPARE(w.settingPage()->Command_AT[r]->isHidden(), at == 0);
-        QCOMPARE(w.settingPage()->Shape_AT[r]->isHidden(), at == 0);
+        QCOMPARE(w.settingPage()->ui().Command_AT[r]->isHidden(), at == 0);
+        QCOMPARE(w.settingPage()->ui().Shape_AT[r]->isHidden(), at == 0);
         if (at == 1)
-            QCOMPARE(fill(w.settingPage()->Shape_AT[r]), bgr(lamp));
+            QCOMPARE(fill(w.settingPage()->ui().Shape_AT[r]), bgr(lamp));
     }
     if (out >= 0) {
-        QCOMPARE(w.settingPage()->Command_OUT[r]->isHidden(), out == 0);
-        QCOMPARE(w.settingPage()->Shape_OUT[r]->isHidden(), out == 0);
+        QCOMPARE(w.settingPage()->ui().Command_OUT[r]->isHidden(), out == 0);
+        QCOMPARE(w.settingPage()->ui().Shape_OUT[r]->isHidden(), out == 0);
         if (out == 1)
-            QCOMPARE(fill(w.settingPage()->Shape_OUT[r]), bgr(lamp));
+            QCOMPARE(fill(w.settingPage()->ui().Shape_OUT[r]), bgr(lamp));
     }
     // The other rows of the group follow their own channels: none is connected.
-    QCOMPARE(w.settingPage()->settin_inf[r + 1]->text(), LoadResString(228));
+    QCOMPARE(w.settingPage()->ui().settin_inf[r + 1]->text(), LoadResString(228));
 }
 
 void tst_Refresh::settingPageLastGroup()
@@ -1000,26 +1000,26 @@ void tst_Refresh::settingPageLastGroup()
     showSettingGroup(4);
     w.SelectDispItem();
     for (size_t i = 0; i < 20; ++i) {
-        const QWidget *row[] = {w.settingPage()->label_setdata[i],   w.settingPage()->Select_comand[i],
-                                w.settingPage()->Command_change2[i], w.settingPage()->Shape_AT[i],
-                                w.settingPage()->Command_AT[i],      w.settingPage()->Setdata_Para[i],
-                                w.settingPage()->Command_change[i],  w.settingPage()->settin_inf[i],
-                                w.settingPage()->Command_OUT[i],     w.settingPage()->Shape_OUT[i]};
+        const QWidget *row[] = {w.settingPage()->ui().label_setdata[i],   w.settingPage()->ui().Select_comand[i],
+                                w.settingPage()->ui().Command_change2[i], w.settingPage()->ui().Shape_AT[i],
+                                w.settingPage()->ui().Command_AT[i],      w.settingPage()->ui().Setdata_Para[i],
+                                w.settingPage()->ui().Command_change[i],  w.settingPage()->ui().settin_inf[i],
+                                w.settingPage()->ui().Command_OUT[i],     w.settingPage()->ui().Shape_OUT[i]};
         if (i >= 15) {
             for (const QWidget *x : row)
                 QVERIFY2(x->isHidden(), qPrintable(x->objectName() + QString::number(i)));
         } else {
-            QCOMPARE(w.settingPage()->Setdata_Para[i]->text(), DataToText(*m_model, 10, 80 + int(i)));
-            QVERIFY(!w.settingPage()->Command_change[i]->isHidden());
+            QCOMPARE(w.settingPage()->ui().Setdata_Para[i]->text(), DataToText(*m_model, 10, 80 + int(i)));
+            QVERIFY(!w.settingPage()->ui().Command_change[i]->isHidden());
         }
     }
     // Back to a full group: every row is there again.
     showSettingGroup(3);
     w.SelectDispItem();
     for (size_t i = 15; i < 20; ++i) {
-        QVERIFY(!w.settingPage()->label_setdata[i]->isHidden());
-        QVERIFY(!w.settingPage()->Setdata_Para[i]->isHidden());
-        QCOMPARE(w.settingPage()->Setdata_Para[i]->text(), DataToText(*m_model, 10, 60 + int(i)));
+        QVERIFY(!w.settingPage()->ui().label_setdata[i]->isHidden());
+        QVERIFY(!w.settingPage()->ui().Setdata_Para[i]->isHidden());
+        QCOMPARE(w.settingPage()->ui().Setdata_Para[i]->text(), DataToText(*m_model, 10, 60 + int(i)));
     }
 }
 
@@ -1039,7 +1039,7 @@ void tst_Refresh::allChannels()
     m_w->SelectDispItem();
     int labels = 0;
     for (int k = 10; k <= 63; ++k) {
-        QLabel *l = m_w->allChannelsPage()->Setdata_Para2[size_t(k - 10)];
+        QLabel *l = m_w->allChannelsPage()->ui().Setdata_Para2[size_t(k - 10)];
         QCOMPARE(l != nullptr, k != 11 && k != 18 && k != 54);
         if (!l)
             continue;
@@ -1047,10 +1047,10 @@ void tst_Refresh::allChannels()
         QCOMPARE(l->text(), BatchToText(m, k));
     }
     QCOMPARE(labels, 51);
-    QCOMPARE(m_w->allChannelsPage()->Setdata_Para2[0]->text(), QStringLiteral("-1234")); // raw, never scaled
-    QCOMPARE(m_w->allChannelsPage()->Setdata_Para2[39]->text(), LoadResString(318));     // item 49
-    QCOMPARE(m_w->allChannelsPage()->Setdata_Para2[40]->text(), QString());              // item 50 = 2
-    QCOMPARE(m_w->allChannelsPage()->Setdata_Para2[29]->text(), LoadResString(202));     // alarm type 7
+    QCOMPARE(m_w->allChannelsPage()->ui().Setdata_Para2[0]->text(), QStringLiteral("-1234")); // raw, never scaled
+    QCOMPARE(m_w->allChannelsPage()->ui().Setdata_Para2[39]->text(), LoadResString(318));     // item 49
+    QCOMPARE(m_w->allChannelsPage()->ui().Setdata_Para2[40]->text(), QString());              // item 50 = 2
+    QCOMPARE(m_w->allChannelsPage()->ui().Setdata_Para2[29]->text(), LoadResString(202));     // alarm type 7
 }
 
 void tst_Refresh::chartFeed_data()
@@ -1322,16 +1322,16 @@ void tst_Refresh::screenshots()
         // The item choice shows the column of its kind: numbers, selections, on/off.
         const int kind = item == 11 || item == 49 ? 2 : item == 40 ? 1 : 0;
         for (int k = 0; k < 3; ++k) {
-            m_w->settingPage()->Frame_sub1[size_t(k)]->setVisible(k == kind);
-            m_w->settingPage()->Frame_sub2[size_t(k)]->setVisible(k == kind);
+            m_w->settingPage()->ui().Frame_sub1[size_t(k)]->setVisible(k == kind);
+            m_w->settingPage()->ui().Frame_sub2[size_t(k)]->setVisible(k == kind);
         }
         shoot(QStringLiteral("setting-item-%1").arg(item));
     }
     showSettingGroup(4);
     m.Sel_item = 10;
     for (int k = 0; k < 3; ++k) {
-        m_w->settingPage()->Frame_sub1[size_t(k)]->setVisible(k == 0);
-        m_w->settingPage()->Frame_sub2[size_t(k)]->setVisible(k == 0);
+        m_w->settingPage()->ui().Frame_sub1[size_t(k)]->setVisible(k == 0);
+        m_w->settingPage()->ui().Frame_sub2[size_t(k)]->setVisible(k == 0);
     }
     shoot(QStringLiteral("setting-81-95"));
     showPage(5);

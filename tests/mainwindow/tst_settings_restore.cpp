@@ -124,7 +124,7 @@ void tst_SettingsRestore::firstStartDefaults()
     QCOMPARE(w.loggingPage()->ui().log_Check1[0]->text(), S("Ch01"));
     QCOMPARE(w.loggingPage()->ui().log_Check1[94]->text(), S("Ch95"));
     for (int n : kBatch) {
-        QVERIFY(!w.allChannelsPage()->Option_Check[size_t(n)]->isChecked());
+        QVERIFY(!w.allChannelsPage()->ui().Option_Check[size_t(n)]->isChecked());
         QCOMPARE(t.model.Batch_data[size_t(n + 10)], qint16(0));
     }
     for (qint32 c : {t.model.Alm1color, t.model.Alm2color, t.model.Alm3color, t.model.Alm4color, t.model.Alm_other})
@@ -182,9 +182,9 @@ void tst_SettingsRestore::restoresStoredValues()
     QCOMPARE(t.model.Para_data[0][66], qint16(3));
     QCOMPARE(t.model.Dp_data[94], qint16(2));
     QCOMPARE(t.model.Para_data[94][66], qint16(2));
-    QVERIFY(w.allChannelsPage()->Option_Check[0]->isChecked());
-    QVERIFY(w.allChannelsPage()->Option_Check[53]->isChecked());
-    QVERIFY(!w.allChannelsPage()->Option_Check[2]->isChecked());
+    QVERIFY(w.allChannelsPage()->ui().Option_Check[0]->isChecked());
+    QVERIFY(w.allChannelsPage()->ui().Option_Check[53]->isChecked());
+    QVERIFY(!w.allChannelsPage()->ui().Option_Check[2]->isChecked());
     QCOMPARE(t.model.Batch_data[10], qint16(-5));
     QCOMPARE(t.model.Batch_data[63], qint16(1370));
     QCOMPARE(t.model.Alm1color, 65280);
@@ -202,7 +202,7 @@ void tst_SettingsRestore::restoreRunsHandlers()
     Window t({{"SSTab2", "3"}, {"Check1", "1"}, {"LogSetting 5", "1"}, {"tab3name", "2"}});
     MainDisp &w = *t.w;
     QSignalSpy tabs(w.SSTab2, &QTabWidget::currentChanged);
-    QSignalSpy option(w.allChannelsPage()->Option_Check[5], &QCheckBox::toggled);
+    QSignalSpy option(w.allChannelsPage()->ui().Option_Check[5], &QCheckBox::toggled);
     QSignalSpy channel(w.oneChannelPage()->tb3_CHName, &QComboBox::currentIndexChanged);
     t.settings->save(S("Check1"), S(" 1"));
     w.regRead();
@@ -299,7 +299,7 @@ void tst_SettingsRestore::badValueFallsBackToDefault()
         QCOMPARE(t.model.Dp_data[3], qint16(0));
         QCOMPARE(t.model.Para_data[3][66], qint16(0));
     } else if (key == S("LogSetting 7"))
-        QVERIFY(!w.allChannelsPage()->Option_Check[7]->isChecked());
+        QVERIFY(!w.allChannelsPage()->ui().Option_Check[7]->isChecked());
     else if (key == S("LogSetting_data 7"))
         QCOMPARE(t.model.Batch_data[17], qint16(0));
     else if (key == S("Alm1color"))
@@ -345,7 +345,7 @@ void tst_SettingsRestore::saveThenRestoreRoundTrip()
             t.model.Unit_str[size_t(ch)] = ch == 10 ? S("kPa") : S("%");
             t.model.Dp_data[size_t(ch)] = qint16(ch % 4);
         }
-        w.allChannelsPage()->Option_Check[9]->setChecked(true);
+        w.allChannelsPage()->ui().Option_Check[9]->setChecked(true);
         t.model.Batch_data[19] = -200;
         t.model.Batch_data[63] = 32767;
         t.model.Alm4color = 0x123456;
@@ -370,8 +370,8 @@ void tst_SettingsRestore::saveThenRestoreRoundTrip()
         QCOMPARE(back.model.Para_data[size_t(ch)][66], qint16(ch % 4));
     }
     for (int n = 0; n <= 53; ++n)
-        if (w.allChannelsPage()->Option_Check[size_t(n)])
-            QCOMPARE(w.allChannelsPage()->Option_Check[size_t(n)]->isChecked(), n == 9);
+        if (w.allChannelsPage()->ui().Option_Check[size_t(n)])
+            QCOMPARE(w.allChannelsPage()->ui().Option_Check[size_t(n)]->isChecked(), n == 9);
     QCOMPARE(back.model.Batch_data[19], qint16(-200));
     QCOMPARE(back.model.Batch_data[63], qint16(32767));
     QCOMPARE(back.model.Alm4color, 0x123456);

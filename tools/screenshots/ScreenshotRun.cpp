@@ -116,7 +116,7 @@ void ScreenshotRun::buildSteps()
     // Setting display, channels 1 to 20.
     add([&w, this] {
         page(2);
-        w.settingPage()->Option1[0]->setChecked(true);
+        w.settingPage()->ui().Option1[0]->setChecked(true);
     });
     grab(QStringLiteral("setting"));
 
@@ -157,7 +157,7 @@ void ScreenshotRun::buildSteps()
     add([this, &w] {
         page(5);
         for (int i : {0, 7, 10, 30})
-            w.allChannelsPage()->Option_Check[size_t(i)]->click();
+            w.allChannelsPage()->ui().Option_Check[size_t(i)]->click();
     });
     grab(QStringLiteral("all-channels"));
 
