@@ -125,14 +125,14 @@ int main(int argc, char **argv)
         {"one channel, alarms",
          [](MainDisp &m) {
              m.SSTab2->setCurrentIndex(1);
-             m.oneChannelPage()->tb3_CHName->setCurrentIndex(4);
-             m.oneChannelPage()->SSTab1->setCurrentIndex(0);
+             m.oneChannelPage()->ui().tb3_CHName->setCurrentIndex(4);
+             m.oneChannelPage()->ui().SSTab1->setCurrentIndex(0);
          }},
         {"one channel, other",
          [](MainDisp &m) {
              m.SSTab2->setCurrentIndex(1);
-             m.oneChannelPage()->tb3_CHName->setCurrentIndex(4);
-             m.oneChannelPage()->SSTab1->setCurrentIndex(1);
+             m.oneChannelPage()->ui().tb3_CHName->setCurrentIndex(4);
+             m.oneChannelPage()->ui().SSTab1->setCurrentIndex(1);
          }},
         {"setting, item 10",
          [&model](MainDisp &m) {

@@ -340,8 +340,8 @@ void tst_Startup::startStepsInOrder()
     QVERIFY(entry.opening()->painted());
 
     // regRead: names in the lists; system_init: both chart files.
-    QCOMPARE(main->oneChannelPage()->tb3_CHName->count(), 95);
-    QCOMPARE(main->oneChannelPage()->tb3_CHName->itemText(2), QStringLiteral("Oven 3"));
+    QCOMPARE(main->oneChannelPage()->ui().tb3_CHName->count(), 95);
+    QCOMPARE(main->oneChannelPage()->ui().tb3_CHName->itemText(2), QStringLiteral("Oven 3"));
     QCOMPARE(main->settingPage()->ui().label_setdata[2]->text(), QStringLiteral("Oven 3"));
     QVERIFY(QFileInfo::exists(programFolder() + "/PVCHART1.DAT"));
     QVERIFY(QFileInfo::exists(programFolder() + "/SVCHART2.DAT"));
@@ -380,7 +380,7 @@ void tst_Startup::failureReportedOnceAndStartGoesOn()
     // Said from the event loop, not while start-up waits.
     QVERIFY2(m_msgs.texts.filter(LoadResString(str::FoldersNotCreated)).isEmpty(), qPrintable(m_msgs.texts.join('|')));
     QVERIFY(entry.opening()->isVisible());
-    QCOMPARE(entry.mainDisp()->oneChannelPage()->tb3_CHName->count(), 95);
+    QCOMPARE(entry.mainDisp()->oneChannelPage()->ui().tb3_CHName->count(), 95);
 
     QTest::qWait(50);
     const QString intro = LoadResString(str::FoldersNotCreated);

@@ -571,7 +571,7 @@ private slots:
         k.settings.save(QStringLiteral("Chname01"), QStringLiteral("First"));
         QPointer<SubDisp_SaveLoad> gone(d);
         d->Exit();
-        QCOMPARE(k.w->oneChannelPage()->tb3_CHName->itemText(0), QStringLiteral("First"));
+        QCOMPARE(k.w->oneChannelPage()->ui().tb3_CHName->itemText(0), QStringLiteral("First"));
         QVERIFY(!k.w->subDispSaveLoad());
         QTRY_VERIFY(gone.isNull());
     }

@@ -97,9 +97,9 @@ void tst_Chname::defaultsEverywhere()
     MainDisp &w = *win.w;
     w.settingPage()->ui().Option1[0]->setChecked(true);
     w.CHname_read();
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->count(), 95);
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->count(), 95);
     for (int ch = 0; ch < 95; ++ch) {
-        QCOMPARE(w.oneChannelPage()->tb3_CHName->itemText(ch), defaultName(ch));
+        QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->itemText(ch), defaultName(ch));
         QCOMPARE(w.loggingPage()->ui().log_Check1[size_t(ch)]->text(), defaultName(ch));
         QCOMPARE(w.listPage()->ui().BarGr1[size_t(ch)]->toolTip(), defaultName(ch));
         QCOMPARE(int(w.listPage()->ui().BarGr1[size_t(ch)]->nrPM()), ch + 1);
@@ -121,15 +121,15 @@ void tst_Chname::storedNameOfChannel3()
     w.settingPage()->ui().Option1[0]->setChecked(true);
     w.listPage()->ui().TabStrip1->setCurrentIndex(0);
     w.CHname_read();
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->itemText(2), QStringLiteral("Oven 3"));
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->itemText(2), QStringLiteral("Oven 3"));
     QCOMPARE(w.loggingPage()->ui().log_Check1[2]->text(), QStringLiteral("Oven 3"));
     QCOMPARE(w.listPage()->ui().BarGr1[2]->toolTip(), QStringLiteral("Oven 3"));
     QCOMPARE(int(w.listPage()->ui().BarGr1[2]->nrPM()), 3);
     QCOMPARE(w.listPage()->ui().Frame_All[2]->title(), QStringLiteral("Oven 3"));
     QCOMPARE(w.settingPage()->ui().label_setdata[2]->text(), QStringLiteral("Oven 3"));
     // Its neighbours keep their defaults.
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->itemText(1), QStringLiteral("Ch02"));
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->itemText(3), QStringLiteral("Ch04"));
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->itemText(1), QStringLiteral("Ch02"));
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->itemText(3), QStringLiteral("Ch04"));
     QCOMPARE(w.listPage()->ui().Frame_All[3]->title(), QStringLiteral("Ch04"));
 }
 
@@ -229,15 +229,15 @@ void tst_Chname::selectionSurvives()
     Window win;
     MainDisp &w = *win.w;
     w.CHname_read();
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->currentIndex(), -1);
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->currentIndex(), -1);
     w.CHname_read();
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->currentIndex(), -1);
-    w.oneChannelPage()->tb3_CHName->setCurrentIndex(9);
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->currentIndex(), -1);
+    w.oneChannelPage()->ui().tb3_CHName->setCurrentIndex(9);
     win.name(9, QStringLiteral("Tenth"));
     w.CHname_read();
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->currentIndex(), 9);
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->currentText(), QStringLiteral("Tenth"));
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->count(), 95);
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->currentIndex(), 9);
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->currentText(), QStringLiteral("Tenth"));
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->count(), 95);
 }
 
 // Nothing is kept between calls: a name removed from the store falls back to its default.
@@ -251,7 +251,7 @@ void tst_Chname::readAfreshEveryCall()
     QCOMPARE(w.loggingPage()->ui().log_Check1[0]->text(), QStringLiteral("Zone A"));
     win.settings.remove(QStringLiteral("Chname01"));
     w.CHname_read();
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->itemText(0), QStringLiteral("Ch01"));
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->itemText(0), QStringLiteral("Ch01"));
     QCOMPARE(w.loggingPage()->ui().log_Check1[0]->text(), QStringLiteral("Ch01"));
     QCOMPARE(w.listPage()->ui().BarGr1[0]->toolTip(), QStringLiteral("Ch01"));
     QCOMPARE(w.listPage()->ui().Frame_All[0]->title(), QStringLiteral("Ch01"));
@@ -269,7 +269,7 @@ void tst_Chname::storedTextShownAsIs()
     win.name(4, odd);
     win.name(5, japanese);
     w.CHname_read();
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->itemText(4), odd);
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->itemText(4), odd);
     QCOMPARE(w.loggingPage()->ui().log_Check1[4]->text(), odd);
     QCOMPARE(w.listPage()->ui().Frame_All[4]->title(), odd);
     QCOMPARE(w.settingPage()->ui().label_setdata[5]->text(), japanese);

@@ -85,7 +85,7 @@ struct Kit {
     // Channel group of the setting display (0 "1 to 20" .. 4 "81 to 95").
     void group(int g) { w->settingPage()->ui().Option1[size_t(g)]->setChecked(true); }
     // Channel of the one-channel display.
-    void oneChannel(int ch) { w->oneChannelPage()->tb3_CHName->setCurrentIndex(ch); }
+    void oneChannel(int ch) { w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(ch); }
 
     void click(Button b, int row)
     {
@@ -103,19 +103,19 @@ struct Kit {
             QTest::mouseClick(w->settingPage()->ui().Command_AT[size_t(row)], Qt::LeftButton);
             break;
         case OneSv:
-            QTest::mouseClick(w->oneChannelPage()->Command_1channe_sv, Qt::LeftButton);
+            QTest::mouseClick(w->oneChannelPage()->ui().Command_1channe_sv, Qt::LeftButton);
             break;
         case OneOut:
-            QTest::mouseClick(w->oneChannelPage()->tb3_OUTOFF, Qt::LeftButton);
+            QTest::mouseClick(w->oneChannelPage()->ui().tb3_OUTOFF, Qt::LeftButton);
             break;
         case OneAt:
-            QTest::mouseClick(w->oneChannelPage()->Cmd_AT, Qt::LeftButton);
+            QTest::mouseClick(w->oneChannelPage()->ui().Cmd_AT, Qt::LeftButton);
             break;
         case OneRelease:
-            QTest::mouseClick(w->oneChannelPage()->Cmd_Alm[0], Qt::LeftButton);
+            QTest::mouseClick(w->oneChannelPage()->ui().Cmd_Alm[0], Qt::LeftButton);
             break;
         case OneReset:
-            QTest::mouseClick(w->oneChannelPage()->Cmd_Alm[1], Qt::LeftButton);
+            QTest::mouseClick(w->oneChannelPage()->ui().Cmd_Alm[1], Qt::LeftButton);
             break;
         }
     }
@@ -647,7 +647,7 @@ void tst_Commands::channelNames()
     d->Command2_Click();
     QVERIFY(!k.w->subDispChname());
     QVERIFY(!k.settings.contains(QStringLiteral("Chname08")));
-    QCOMPARE(k.w->oneChannelPage()->tb3_CHName->itemText(8), QStringLiteral("Kiln"));
+    QCOMPARE(k.w->oneChannelPage()->ui().tb3_CHName->itemText(8), QStringLiteral("Kiln"));
 
     // OK: stored, and every list shows the new names.
     k.w->mnuCHname_Click();
@@ -658,7 +658,7 @@ void tst_Commands::channelNames()
     QVERIFY(!k.w->subDispChname());
     QCOMPARE(k.msgs.texts, QStringList{LoadResString(str::ChannelNameRegistered)});
     QCOMPARE(k.settings.get(QStringLiteral("Chname08")), QStringLiteral("Dryer"));
-    QCOMPARE(k.w->oneChannelPage()->tb3_CHName->itemText(7), QStringLiteral("Dryer"));
+    QCOMPARE(k.w->oneChannelPage()->ui().tb3_CHName->itemText(7), QStringLiteral("Dryer"));
 }
 
 void tst_Commands::dataClearQuestion_data()

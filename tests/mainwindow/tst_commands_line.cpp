@@ -207,7 +207,7 @@ void tst_CommandsLine::buttonWrite()
         k.sim.command(QStringLiteral("set %1 item 0037 1").arg(c + 1));
         k.m.Para_data[size_t(c)][49] = 1;
     }
-    k.w->oneChannelPage()->tb3_CHName->setCurrentIndex(ch);
+    k.w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(ch);
 
     if (button == QLatin1String("Command_OUT"))
         k.w->settingPage()->Command_OUT_Click(ch);
@@ -313,7 +313,7 @@ void tst_CommandsLine::keyOperationRefusal()
     k.sim.command(QStringLiteral("set 1 item 0037 1"));
     k.sim.command(QStringLiteral("set 1 keylock on"));
     k.m.Para_data[0][49] = 1;
-    k.w->oneChannelPage()->tb3_CHName->setCurrentIndex(0);
+    k.w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(0);
     QSignalSpy panel1(k.lw, &LineWork::panel1Changed);
 
     k.w->oneChannelPage()->tb3_OUTOFF_Click();

@@ -71,13 +71,17 @@ QList<Caption> captionTable()
         add(
             name, [m](const MainDisp &w) { return (w.*m)->text(); }, id);
     };
-    auto oneLabel = [&](const QString &name, QLabel *OneChannelPage::*m, int id) {
+    auto oneLabel = [&](const QString &name, QLabel *OneChannelPage::Ui::*m, int id) {
         add(
-            name, [m](const MainDisp &w) { return (w.oneChannelPage()->*m)->text(); }, id);
+            name, [m](const MainDisp &w) { return (w.oneChannelPage()->ui().*m)->text(); }, id);
     };
-    auto oneFrame = [&](const QString &name, QGroupBox *OneChannelPage::*m, int id) {
+    auto oneFrame = [&](const QString &name, QGroupBox *OneChannelPage::Ui::*m, int id) {
         add(
-            name, [m](const MainDisp &w) { return (w.oneChannelPage()->*m)->title(); }, id);
+            name, [m](const MainDisp &w) { return (w.oneChannelPage()->ui().*m)->title(); }, id);
+    };
+    auto tabFrame = [&](const QString &name, QGroupBox *InformationTabs::Ui::*m, int id) {
+        add(
+            name, [m](const MainDisp &w) { return (w.oneChannelPage()->ui().SSTab1->ui().*m)->title(); }, id);
     };
     auto menu = [&](const QString &name, QMenu *MainMenus::*m, int id) {
         add(
@@ -126,80 +130,91 @@ QList<Caption> captionTable()
         indexed(
             "Option2", i, [i](const MainDisp &w) { return w.listPage()->ui().Option2[size_t(i)]->text(); }, 23 + i);
 
-    oneLabel("Label15", &OneChannelPage::Label15, 305);
-    oneFrame("Frame1", &OneChannelPage::Frame1, 306);
-    oneLabel("Label12", &OneChannelPage::Label12, 307);
-    oneLabel("Label13", &OneChannelPage::Label13, 308);
+    oneLabel("Label15", &OneChannelPage::Ui::Label15, 305);
+    oneFrame("Frame1", &OneChannelPage::Ui::Frame1, 306);
+    oneLabel("Label12", &OneChannelPage::Ui::Label12, 307);
+    oneLabel("Label13", &OneChannelPage::Ui::Label13, 308);
     indexed(
-        "Cmd_Alm", 0, [](const MainDisp &w) { return w.oneChannelPage()->Cmd_Alm[0]->text(); }, 157);
+        "Cmd_Alm", 0, [](const MainDisp &w) { return w.oneChannelPage()->ui().Cmd_Alm[0]->text(); }, 157);
     indexed(
-        "Cmd_Alm", 1, [](const MainDisp &w) { return w.oneChannelPage()->Cmd_Alm[1]->text(); }, 158);
-    oneFrame("Frame2", &OneChannelPage::Frame2, 309);
-    oneLabel("Label_mv", &OneChannelPage::Label_mv, 310);
-    oneLabel("Label_mvb", &OneChannelPage::Label_mvb, 311);
-    oneLabel("Label_atm", &OneChannelPage::Label_atm, 312);
+        "Cmd_Alm", 1, [](const MainDisp &w) { return w.oneChannelPage()->ui().Cmd_Alm[1]->text(); }, 158);
+    oneFrame("Frame2", &OneChannelPage::Ui::Frame2, 309);
+    oneLabel("Label_mv", &OneChannelPage::Ui::Label_mv, 310);
+    oneLabel("Label_mvb", &OneChannelPage::Ui::Label_mvb, 311);
+    oneLabel("Label_atm", &OneChannelPage::Ui::Label_atm, 312);
     const int l19[] = {124, 125, 128, 129};
     for (int i = 0; i < 4; ++i)
         indexed(
-            "Label19", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label19[size_t(i)]->text(); }, l19[i]);
+            "Label19", i, [i](const MainDisp &w) { return w.oneChannelPage()->ui().Label19[size_t(i)]->text(); },
+            l19[i]);
     indexed(
-        "SSTab1 tab", 0, [](const MainDisp &w) { return w.oneChannelPage()->SSTab1->tabText(0); }, 321);
+        "SSTab1 tab", 0, [](const MainDisp &w) { return w.oneChannelPage()->ui().SSTab1->tabText(0); }, 321);
     indexed(
-        "SSTab1 tab", 1, [](const MainDisp &w) { return w.oneChannelPage()->SSTab1->tabText(1); }, 322);
-    oneLabel("Label_notConnect", &OneChannelPage::Label_notConnect, 329);
+        "SSTab1 tab", 1, [](const MainDisp &w) { return w.oneChannelPage()->ui().SSTab1->tabText(1); }, 322);
+    oneLabel("Label_notConnect", &OneChannelPage::Ui::Label_notConnect, 329);
 
-    oneFrame("Frame_Alarm1", &OneChannelPage::Frame_Alarm1, 323);
-    oneFrame("Frame_Alarm2", &OneChannelPage::Frame_Alarm2, 324);
-    oneFrame("Frame_Alarm3", &OneChannelPage::Frame_Alarm3, 194);
-    oneFrame("Frame_Alarm4", &OneChannelPage::Frame_Alarm4, 195);
+    tabFrame("Frame_Alarm1", &InformationTabs::Ui::Frame_Alarm1, 323);
+    tabFrame("Frame_Alarm2", &InformationTabs::Ui::Frame_Alarm2, 324);
+    tabFrame("Frame_Alarm3", &InformationTabs::Ui::Frame_Alarm3, 194);
+    tabFrame("Frame_Alarm4", &InformationTabs::Ui::Frame_Alarm4, 195);
     const int a1[] = {110, 135, 139, 145, 131, 146};
     for (int i = 0; i < 6; ++i)
         indexed(
-            "Label_Alm1", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label_Alm1[size_t(i)]->text(); },
+            "Label_Alm1", i,
+            [i](const MainDisp &w) { return w.oneChannelPage()->ui().SSTab1->ui().Label_Alm1[size_t(i)]->text(); },
             a1[i]);
     const int a2[] = {111, 136, 140, 147, 132};
     const int a3[] = {112, 137, 141, 148, 133};
     const int a4[] = {113, 138, 142, 149, 134};
     for (int i = 0; i < 5; ++i) {
         indexed(
-            "Label_Alm2", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label_Alm2[size_t(i)]->text(); },
+            "Label_Alm2", i,
+            [i](const MainDisp &w) { return w.oneChannelPage()->ui().SSTab1->ui().Label_Alm2[size_t(i)]->text(); },
             a2[i]);
         indexed(
-            "Label_Alm3", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label_Alm3[size_t(i)]->text(); },
+            "Label_Alm3", i,
+            [i](const MainDisp &w) { return w.oneChannelPage()->ui().SSTab1->ui().Label_Alm3[size_t(i)]->text(); },
             a3[i]);
         indexed(
-            "Label_Alm4", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label_Alm4[size_t(i)]->text(); },
+            "Label_Alm4", i,
+            [i](const MainDisp &w) { return w.oneChannelPage()->ui().SSTab1->ui().Label_Alm4[size_t(i)]->text(); },
             a4[i]);
     }
-    oneFrame("Frame_HB", &OneChannelPage::Frame_HB, 325);
+    tabFrame("Frame_HB", &InformationTabs::Ui::Frame_HB, 325);
     const int hb[] = {168, 169, 166, 167};
     for (int i = 0; i < 4; ++i)
         indexed(
-            "Label_Alm_HB", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label_Alm_HB[size_t(i)]->text(); },
+            "Label_Alm_HB", i,
+            [i](const MainDisp &w) { return w.oneChannelPage()->ui().SSTab1->ui().Label_Alm_HB[size_t(i)]->text(); },
             hb[i]);
-    oneFrame("Frame_LP", &OneChannelPage::Frame_LP, 326);
+    tabFrame("Frame_LP", &InformationTabs::Ui::Frame_LP, 326);
     indexed(
-        "Label_Alm_LP", 0, [](const MainDisp &w) { return w.oneChannelPage()->Label_Alm_LP[0]->text(); }, 116);
+        "Label_Alm_LP", 0,
+        [](const MainDisp &w) { return w.oneChannelPage()->ui().SSTab1->ui().Label_Alm_LP[0]->text(); }, 116);
     indexed(
-        "Label_Alm_LP", 1, [](const MainDisp &w) { return w.oneChannelPage()->Label_Alm_LP[1]->text(); }, 117);
-    oneFrame("Frame_Other", &OneChannelPage::Frame_Other, 322);
+        "Label_Alm_LP", 1,
+        [](const MainDisp &w) { return w.oneChannelPage()->ui().SSTab1->ui().Label_Alm_LP[1]->text(); }, 117);
+    tabFrame("Frame_Other", &InformationTabs::Ui::Frame_Other, 322);
     const int oth[] = {118, 103, 105, 106, 107, 153, 121, 122, 119, 123, 126, 156, 109, 144, 152, 154, 155};
     for (int i = 0; i < 17; ++i)
         indexed(
-            "Label_oth", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label_oth[size_t(i)]->text(); },
+            "Label_oth", i,
+            [i](const MainDisp &w) { return w.oneChannelPage()->ui().SSTab1->ui().Label_oth[size_t(i)]->text(); },
             oth[i]);
-    oneFrame("Frame_Cool", &OneChannelPage::Frame_Cool, 327);
+    tabFrame("Frame_Cool", &InformationTabs::Ui::Frame_Cool, 327);
     const int cool[] = {127, 104, 108, 130, 120};
     for (int i = 0; i < 5; ++i)
         indexed(
-            "Label_cool", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label_cool[size_t(i)]->text(); },
+            "Label_cool", i,
+            [i](const MainDisp &w) { return w.oneChannelPage()->ui().SSTab1->ui().Label_cool[size_t(i)]->text(); },
             cool[i]);
     // Unit labels: seconds, minutes, and the logging file name's caption.
     for (int i : {0, 1, 4, 5, 6, 8, 9, 10, 13})
         indexed(
-            "Label1", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label1[size_t(i)]->text(); }, 374);
+            "Label1", i,
+            [i](const MainDisp &w) { return w.oneChannelPage()->ui().SSTab1->ui().Label1[size_t(i)]->text(); }, 374);
     indexed(
-        "Label1", 3, [](const MainDisp &w) { return w.oneChannelPage()->Label1[3]->text(); }, 371);
+        "Label1", 3, [](const MainDisp &w) { return w.oneChannelPage()->ui().SSTab1->ui().Label1[3]->text(); }, 371);
     indexed(
         "Label1", 80, [](const MainDisp &w) { return w.loggingPage()->ui().fileNameCaption->text(); }, 553);
 
@@ -319,7 +334,7 @@ void tst_Construction::englishTextsAsQuoted()
     QCOMPARE(w.SSTab2->tabText(5), QStringLiteral("All channels"));
     QCOMPARE(w.settingPage()->ui().Option1[4]->text(), QStringLiteral("81 to 95"));
     QCOMPARE(w.listPage()->ui().Option2[1]->text(), QStringLiteral("Bargraph 1 to 40"));
-    QCOMPARE(w.oneChannelPage()->Label_notConnect->text(),
+    QCOMPARE(w.oneChannelPage()->ui().Label_notConnect->text(),
              QStringLiteral("This channel is not connected to the control unit."));
     QCOMPARE(w.loggingPage()->ui().Label10->text(), QStringLiteral("Data logging conditions "));
     QCOMPARE(w.loggingPage()->ui().fileNameCaption->text(), QStringLiteral("File name for saving data logging. "));
@@ -401,14 +416,15 @@ void tst_Construction::unitLabelsSetOrKept()
     Window ja(Language::Japanese);
     const QString sec = LoadResString(374), min = LoadResString(371); // Japanese now
     for (int i = 0; i <= 13; ++i)
-        QVERIFY(en.w->oneChannelPage()->Label1[size_t(i)]);
+        QVERIFY(en.w->oneChannelPage()->ui().SSTab1->ui().Label1[size_t(i)]);
     QVERIFY(en.w->loggingPage()->ui().fileNameCaption); // Label1(80)
     for (int i : {2, 7, 11, 12}) {
-        const QString kept = ja.w->oneChannelPage()->Label1[size_t(i)]->text();
-        QCOMPARE(kept, en.w->oneChannelPage()->Label1[size_t(i)]->text());
+        const QString kept = ja.w->oneChannelPage()->ui().SSTab1->ui().Label1[size_t(i)]->text();
+        QCOMPARE(kept, en.w->oneChannelPage()->ui().SSTab1->ui().Label1[size_t(i)]->text());
         QVERIFY(kept != sec && kept != min);
     }
-    QVERIFY(ja.w->oneChannelPage()->Label1[0]->text() != en.w->oneChannelPage()->Label1[0]->text());
+    QVERIFY(ja.w->oneChannelPage()->ui().SSTab1->ui().Label1[0]->text()
+            != en.w->oneChannelPage()->ui().SSTab1->ui().Label1[0]->text());
 }
 
 void tst_Construction::itemTableAndPollStart_data()
@@ -458,7 +474,7 @@ void tst_Construction::hiddenAndIdle()
     QVERIFY(w.Text_readmsg2->isHidden());
     QVERIFY(w.Text_readmsg3->isHidden());
     // Names are not read by the load: the lists wait for the settings restore.
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->count(), 0);
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->count(), 0);
 }
 
 // The load and the steps before the run loop leave the port closed and the line silent.

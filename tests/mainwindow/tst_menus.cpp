@@ -574,15 +574,15 @@ void TestMenus::oneChannelChoiceIsStored()
 {
     Kit k;
     MainDisp &w = *k.w;
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->count(), 95);
-    w.oneChannelPage()->tb3_CHName->setCurrentIndex(7);
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->count(), 95);
+    w.oneChannelPage()->ui().tb3_CHName->setCurrentIndex(7);
     QCOMPARE(k.settings.get(QStringLiteral("tab3name")), QStringLiteral("7"));
-    w.oneChannelPage()->tb3_CHName->setCurrentIndex(94);
+    w.oneChannelPage()->ui().tb3_CHName->setCurrentIndex(94);
     QCOMPARE(k.settings.get(QStringLiteral("tab3name")), QStringLiteral("94"));
     // Reloading the names keeps the channel and stores nothing new.
     k.settings.save(QStringLiteral("tab3name"), QStringLiteral("x"));
     w.CHname_read();
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->currentIndex(), 94);
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->currentIndex(), 94);
     QCOMPARE(k.settings.get(QStringLiteral("tab3name")), QStringLiteral("x"));
 }
 

@@ -420,8 +420,8 @@ void tst_PageWalk::walk()
                 QStringLiteral("one channel, ch %1, tab %2").arg(ch + 1).arg(tab),
                 [&] {
                     w.SSTab2->setCurrentIndex(1);
-                    w.oneChannelPage()->SSTab1->setCurrentIndex(tab);
-                    w.oneChannelPage()->tb3_CHName->setCurrentIndex(ch);
+                    w.oneChannelPage()->ui().SSTab1->setCurrentIndex(tab);
+                    w.oneChannelPage()->ui().tb3_CHName->setCurrentIndex(ch);
                 },
                 ch == 0 ? QStringLiteral("one-channel-%1").arg(tab) : QString());
 

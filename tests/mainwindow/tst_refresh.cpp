@@ -557,60 +557,64 @@ void tst_Refresh::oneChannel()
 
     put(*m_model, c);
     showPage(1);
-    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(c.ch);
+    m_w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(c.ch);
     m_w->SelectDispItem();
 
-    QVERIFY(!m_w->oneChannelPage()->Frame1->isHidden());
-    QVERIFY(!m_w->oneChannelPage()->Frame2->isHidden());
-    QVERIFY(!m_w->oneChannelPage()->SSTab1->isHidden());
-    QVERIFY(m_w->oneChannelPage()->Label_notConnect->isHidden());
-    for (size_t k = 0; k < 18; ++k)
-        QCOMPARE(m_w->oneChannelPage()->Label_CF[k]->text(), k == 13 ? unit13 : unit);
-    QCOMPARE(m_w->oneChannelPage()->Label11->text(), MakeRange(*m_model, c.ch));
-    QVERIFY(!m_w->oneChannelPage()->Label11->text().isEmpty());
-    QCOMPARE(m_w->oneChannelPage()->Text_PV->text(), pv);
-    QCOMPARE(m_w->oneChannelPage()->Text_SV->text(), sv);
-    QCOMPARE(m_w->oneChannelPage()->Text_MV[0]->text(), mv);
-    QCOMPARE(m_w->oneChannelPage()->Text_ohl->text(), DataToText(*m_model, 32, c.ch));
-    QCOMPARE(m_w->oneChannelPage()->Text_oll->text(), DataToText(*m_model, 33, c.ch));
-    QCOMPARE(m_w->oneChannelPage()->Label_HEETCOOL->text(), LoadResString(actionId));
-    QCOMPARE(m_w->oneChannelPage()->Label_OUTOFF->text(), LoadResString(outputId));
-    QCOMPARE(m_w->oneChannelPage()->tb3_OUTOFF->text(), LoadResString(313));
-    QVERIFY(!m_w->oneChannelPage()->Label_OUTOFF->isHidden());
-    QVERIFY(!m_w->oneChannelPage()->tb3_OUTOFF->isHidden());
-    QCOMPARE(fill(m_w->oneChannelPage()->Lamp_up), bgr(lamps[0]));
-    QCOMPARE(fill(m_w->oneChannelPage()->Lamp_down), bgr(lamps[1]));
-    QCOMPARE(fill(m_w->oneChannelPage()->Lamp_CONT[0]), bgr(lamps[2]));
-    QCOMPARE(fill(m_w->oneChannelPage()->Lamp_AT), bgr(lamps[3]));
-    QCOMPARE(m_w->oneChannelPage()->MV_BerGraph1->barColor(), bgr(Blue));
-    QCOMPARE(m_w->oneChannelPage()->MV_BerGraph1->barTwips().width(), MV_BerGraph::barWidthFor(c.mv1));
+    QVERIFY(!m_w->oneChannelPage()->ui().Frame1->isHidden());
+    QVERIFY(!m_w->oneChannelPage()->ui().Frame2->isHidden());
+    QVERIFY(!m_w->oneChannelPage()->ui().SSTab1->isHidden());
+    QVERIFY(m_w->oneChannelPage()->ui().Label_notConnect->isHidden());
+    const OneChannelPage::Ui &page = m_w->oneChannelPage()->ui();
+    for (size_t k = 0; k < 18; ++k) {
+        const QLabel *unitLabel = k == 0 ? page.pvUnit : page.SSTab1->ui().Label_CF[k];
+        QCOMPARE(unitLabel->text(), k == 13 ? unit13 : unit);
+    }
+    QCOMPARE(m_w->oneChannelPage()->ui().Label11->text(), MakeRange(*m_model, c.ch));
+    QVERIFY(!m_w->oneChannelPage()->ui().Label11->text().isEmpty());
+    QCOMPARE(m_w->oneChannelPage()->ui().Text_PV->text(), pv);
+    QCOMPARE(m_w->oneChannelPage()->ui().Text_SV->text(), sv);
+    QCOMPARE(m_w->oneChannelPage()->ui().Text_MV[0]->text(), mv);
+    QCOMPARE(m_w->oneChannelPage()->ui().Text_ohl->text(), DataToText(*m_model, 32, c.ch));
+    QCOMPARE(m_w->oneChannelPage()->ui().Text_oll->text(), DataToText(*m_model, 33, c.ch));
+    QCOMPARE(m_w->oneChannelPage()->ui().Label_HEETCOOL->text(), LoadResString(actionId));
+    QCOMPARE(m_w->oneChannelPage()->ui().Label_OUTOFF->text(), LoadResString(outputId));
+    QCOMPARE(m_w->oneChannelPage()->ui().tb3_OUTOFF->text(), LoadResString(313));
+    QVERIFY(!m_w->oneChannelPage()->ui().Label_OUTOFF->isHidden());
+    QVERIFY(!m_w->oneChannelPage()->ui().tb3_OUTOFF->isHidden());
+    QCOMPARE(fill(m_w->oneChannelPage()->ui().Lamp_up), bgr(lamps[0]));
+    QCOMPARE(fill(m_w->oneChannelPage()->ui().Lamp_down), bgr(lamps[1]));
+    QCOMPARE(fill(m_w->oneChannelPage()->ui().Lamp_CONT[0]), bgr(lamps[2]));
+    QCOMPARE(fill(m_w->oneChannelPage()->ui().Lamp_AT), bgr(lamps[3]));
+    QCOMPARE(m_w->oneChannelPage()->ui().MV_BerGraph1->barColor(), bgr(Blue));
+    QCOMPARE(m_w->oneChannelPage()->ui().MV_BerGraph1->barTwips().width(), MV_BerGraph::barWidthFor(c.mv1));
 
     const bool cool = c.opt & 0x100;
-    const QWidget *group[] = {
-        m_w->oneChannelPage()->Label58,      m_w->oneChannelPage()->Label_mvb,   m_w->oneChannelPage()->Label19[2],
-        m_w->oneChannelPage()->Label19[3],   m_w->oneChannelPage()->Label21[2],  m_w->oneChannelPage()->Label21[3],
-        m_w->oneChannelPage()->Text_ohlb,    m_w->oneChannelPage()->Text_ollb,   m_w->oneChannelPage()->Text_MV[1],
-        m_w->oneChannelPage()->Lamp_CONT[1], m_w->oneChannelPage()->MV_BerGraph2};
+    const QWidget *group[] = {m_w->oneChannelPage()->ui().Label58,     m_w->oneChannelPage()->ui().Label_mvb,
+                              m_w->oneChannelPage()->ui().Label19[2],  m_w->oneChannelPage()->ui().Label19[3],
+                              m_w->oneChannelPage()->ui().Label21[2],  m_w->oneChannelPage()->ui().Label21[3],
+                              m_w->oneChannelPage()->ui().Text_ohlb,   m_w->oneChannelPage()->ui().Text_ollb,
+                              m_w->oneChannelPage()->ui().Text_MV[1],  m_w->oneChannelPage()->ui().Lamp_CONT[1],
+                              m_w->oneChannelPage()->ui().MV_BerGraph2};
     for (const QWidget *w : group)
         QCOMPARE(w->isHidden(), !cool);
     if (cool) {
-        QCOMPARE(m_w->oneChannelPage()->Text_MV[1]->text(), DataToText(*m_model, 2, c.ch));
-        QCOMPARE(fill(m_w->oneChannelPage()->Lamp_CONT[1]), bgr(c.stat & 0x2 ? Yellow : White));
-        QCOMPARE(m_w->oneChannelPage()->MV_BerGraph2->barColor(), bgr(Yellow));
-        QCOMPARE(m_w->oneChannelPage()->MV_BerGraph2->barTwips().width(), MV_BerGraph::barWidthFor(c.mv2));
-        QCOMPARE(m_w->oneChannelPage()->Text_ohlb->text(), QStringLiteral("900"));
-        QCOMPARE(m_w->oneChannelPage()->Text_ollb->text(), QStringLiteral("100"));
+        QCOMPARE(m_w->oneChannelPage()->ui().Text_MV[1]->text(), DataToText(*m_model, 2, c.ch));
+        QCOMPARE(fill(m_w->oneChannelPage()->ui().Lamp_CONT[1]), bgr(c.stat & 0x2 ? Yellow : White));
+        QCOMPARE(m_w->oneChannelPage()->ui().MV_BerGraph2->barColor(), bgr(Yellow));
+        QCOMPARE(m_w->oneChannelPage()->ui().MV_BerGraph2->barTwips().width(), MV_BerGraph::barWidthFor(c.mv2));
+        QCOMPARE(m_w->oneChannelPage()->ui().Text_ohlb->text(), QStringLiteral("900"));
+        QCOMPARE(m_w->oneChannelPage()->ui().Text_ollb->text(), QStringLiteral("100"));
     }
 
     // The same channel not connected: frames hidden, the note shown, texts still filled.
     m_model->Model_data[size_t(c.ch)] = 0;
     m_model->Pv_data[size_t(c.ch)] = 77;
     m_w->SelectDispItem();
-    QVERIFY(m_w->oneChannelPage()->Frame1->isHidden());
-    QVERIFY(m_w->oneChannelPage()->Frame2->isHidden());
-    QVERIFY(m_w->oneChannelPage()->SSTab1->isHidden());
-    QVERIFY(!m_w->oneChannelPage()->Label_notConnect->isHidden());
-    QCOMPARE(m_w->oneChannelPage()->Text_PV->text(), DataToText(*m_model, 0, c.ch));
+    QVERIFY(m_w->oneChannelPage()->ui().Frame1->isHidden());
+    QVERIFY(m_w->oneChannelPage()->ui().Frame2->isHidden());
+    QVERIFY(m_w->oneChannelPage()->ui().SSTab1->isHidden());
+    QVERIFY(!m_w->oneChannelPage()->ui().Label_notConnect->isHidden());
+    QCOMPARE(m_w->oneChannelPage()->ui().Text_PV->text(), DataToText(*m_model, 0, c.ch));
 }
 
 void tst_Refresh::oneChannelNoSelection()
@@ -618,12 +622,12 @@ void tst_Refresh::oneChannelNoSelection()
     put(*m_model, {.ch = 0, .type = 0, .pv = 321});
     put(*m_model, {.ch = 1, .type = 0, .pv = 654});
     showPage(1);
-    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(1);
+    m_w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(1);
     m_w->SelectDispItem();
-    QCOMPARE(m_w->oneChannelPage()->Text_PV->text(), QStringLiteral("654"));
-    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(-1);
+    QCOMPARE(m_w->oneChannelPage()->ui().Text_PV->text(), QStringLiteral("654"));
+    m_w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(-1);
     m_w->SelectDispItem();
-    QCOMPARE(m_w->oneChannelPage()->Text_PV->text(), QStringLiteral("321"));
+    QCOMPARE(m_w->oneChannelPage()->ui().Text_PV->text(), QStringLiteral("321"));
 }
 
 void tst_Refresh::alarmPage_data()
@@ -671,37 +675,42 @@ void tst_Refresh::alarmPage()
     // Start from every group shown with its lamps white, then the case.
     put(*m_model, {.ch = c.ch, .opt = 0x7F, .stat = 0});
     showPage(1);
-    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(c.ch);
-    m_w->oneChannelPage()->SSTab1->setCurrentIndex(0);
+    m_w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(c.ch);
+    m_w->oneChannelPage()->ui().SSTab1->setCurrentIndex(0);
     m_w->SelectDispItem();
     put(*m_model, c);
     m_w->SelectDispItem();
 
     MainDisp &w = *m_w;
-    const QWidget *frames[] = {w.oneChannelPage()->Frame_Alarm1, w.oneChannelPage()->Frame_Alarm2,
-                               w.oneChannelPage()->Frame_Alarm3, w.oneChannelPage()->Frame_Alarm4,
-                               w.oneChannelPage()->Frame_HB};
+    const QWidget *frames[] = {
+        w.oneChannelPage()->ui().SSTab1->ui().Frame_Alarm1, w.oneChannelPage()->ui().SSTab1->ui().Frame_Alarm2,
+        w.oneChannelPage()->ui().SSTab1->ui().Frame_Alarm3, w.oneChannelPage()->ui().SSTab1->ui().Frame_Alarm4,
+        w.oneChannelPage()->ui().SSTab1->ui().Frame_HB};
     for (int k = 0; k < 5; ++k)
         QCOMPARE(frames[k]->isHidden(), !shown[k]);
     const std::vector<std::vector<const QWidget *>> groups = {
-        {w.oneChannelPage()->Lamp_Alm_HB[0], w.oneChannelPage()->Label_Alm_HB[0], w.oneChannelPage()->Label_HBval[0],
-         w.oneChannelPage()->Label1[2], w.oneChannelPage()->Label_CT1[0], w.oneChannelPage()->Label_CT1[1],
-         w.oneChannelPage()->Lbl_CT1[0]},
-        {w.oneChannelPage()->Lamp_Alm_HB[1], w.oneChannelPage()->Label_Alm_HB[1], w.oneChannelPage()->Label_HBval[1],
-         w.oneChannelPage()->Label1[11], w.oneChannelPage()->Label_CT2[0], w.oneChannelPage()->Label_CT2[1],
-         w.oneChannelPage()->Lbl_CT1[1]},
-        {w.oneChannelPage()->Lamp_Alm_HB[2], w.oneChannelPage()->Label_Alm_HB[2]},
-        {w.oneChannelPage()->Lamp_Alm_HB[3], w.oneChannelPage()->Label_Alm_HB[3]},
+        {w.oneChannelPage()->ui().SSTab1->ui().Lamp_Alm_HB[0], w.oneChannelPage()->ui().SSTab1->ui().Label_Alm_HB[0],
+         w.oneChannelPage()->ui().SSTab1->ui().Label_HBval[0], w.oneChannelPage()->ui().SSTab1->ui().Label1[2],
+         w.oneChannelPage()->ui().Label_CT1[0], w.oneChannelPage()->ui().Label_CT1[1],
+         w.oneChannelPage()->ui().Lbl_CT1[0]},
+        {w.oneChannelPage()->ui().SSTab1->ui().Lamp_Alm_HB[1], w.oneChannelPage()->ui().SSTab1->ui().Label_Alm_HB[1],
+         w.oneChannelPage()->ui().SSTab1->ui().Label_HBval[1], w.oneChannelPage()->ui().SSTab1->ui().Label1[11],
+         w.oneChannelPage()->ui().Label_CT2[0], w.oneChannelPage()->ui().Label_CT2[1],
+         w.oneChannelPage()->ui().Lbl_CT1[1]},
+        {w.oneChannelPage()->ui().SSTab1->ui().Lamp_Alm_HB[2], w.oneChannelPage()->ui().SSTab1->ui().Label_Alm_HB[2]},
+        {w.oneChannelPage()->ui().SSTab1->ui().Lamp_Alm_HB[3], w.oneChannelPage()->ui().SSTab1->ui().Label_Alm_HB[3]},
     };
     for (int g = 0; g < 4; ++g)
         for (const QWidget *x : groups[size_t(g)])
             QCOMPARE(x->isHidden(), !shown[5 + g]);
-    QCOMPARE(w.oneChannelPage()->Frame_LP->isHidden(), !shown[9]);
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Frame_LP->isHidden(), !shown[9]);
 
     const QLabel *lampWidgets[] = {
-        w.oneChannelPage()->Lamp_Alm1,      w.oneChannelPage()->Lamp_Alm2,      w.oneChannelPage()->Lamp_Alm3,
-        w.oneChannelPage()->Lamp_Alm4,      w.oneChannelPage()->Lamp_Alm_HB[0], w.oneChannelPage()->Lamp_Alm_HB[1],
-        w.oneChannelPage()->Lamp_Alm_HB[2], w.oneChannelPage()->Lamp_Alm_HB[3], w.oneChannelPage()->Lamp_Alm_LP};
+        w.oneChannelPage()->ui().SSTab1->ui().Lamp_Alm1,      w.oneChannelPage()->ui().SSTab1->ui().Lamp_Alm2,
+        w.oneChannelPage()->ui().SSTab1->ui().Lamp_Alm3,      w.oneChannelPage()->ui().SSTab1->ui().Lamp_Alm4,
+        w.oneChannelPage()->ui().SSTab1->ui().Lamp_Alm_HB[0], w.oneChannelPage()->ui().SSTab1->ui().Lamp_Alm_HB[1],
+        w.oneChannelPage()->ui().SSTab1->ui().Lamp_Alm_HB[2], w.oneChannelPage()->ui().SSTab1->ui().Lamp_Alm_HB[3],
+        w.oneChannelPage()->ui().SSTab1->ui().Lamp_Alm_LP};
     for (int k = 0; k < 9; ++k)
         QCOMPARE(fill(lampWidgets[k]), bgr(lamps[k]));
 
@@ -710,28 +719,30 @@ void tst_Refresh::alarmPage()
     if (shown[0]) {
         const int items[] = {19, 41, 45, 51, 39, 52};
         for (int i = 0; i < 6; ++i)
-            QCOMPARE(w.oneChannelPage()->Label_A1val[size_t(i)]->text(), DataToText(m, items[i], c.ch));
+            QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_A1val[size_t(i)]->text(),
+                     DataToText(m, items[i], c.ch));
     }
     if (shown[3]) {
         const int items[] = {22, 44, 48, 61, 59};
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(w.oneChannelPage()->Label_A4val[size_t(i)]->text(), DataToText(m, items[i], c.ch));
+            QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_A4val[size_t(i)]->text(),
+                     DataToText(m, items[i], c.ch));
     }
     if (shown[5]) {
-        QCOMPARE(w.oneChannelPage()->Label_HBval[0]->text(), DataToText(m, 23, c.ch));
-        QCOMPARE(w.oneChannelPage()->Lbl_CT1[0]->text(), DataToText(m, 4, c.ch));
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_HBval[0]->text(), DataToText(m, 23, c.ch));
+        QCOMPARE(w.oneChannelPage()->ui().Lbl_CT1[0]->text(), DataToText(m, 4, c.ch));
     }
     if (c.ch == 8 && c.ct1 == 56) {
-        QCOMPARE(w.oneChannelPage()->Label_HBval[0]->text(), QStringLiteral("12.3"));
-        QCOMPARE(w.oneChannelPage()->Lbl_CT1[0]->text(), QStringLiteral("5.6"));
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_HBval[0]->text(), QStringLiteral("12.3"));
+        QCOMPARE(w.oneChannelPage()->ui().Lbl_CT1[0]->text(), QStringLiteral("5.6"));
     }
     if (shown[6]) {
-        QCOMPARE(w.oneChannelPage()->Label_HBval[1]->text(), DataToText(m, 62, c.ch));
-        QCOMPARE(w.oneChannelPage()->Lbl_CT1[1]->text(), DataToText(m, 5, c.ch));
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_HBval[1]->text(), DataToText(m, 62, c.ch));
+        QCOMPARE(w.oneChannelPage()->ui().Lbl_CT1[1]->text(), DataToText(m, 5, c.ch));
     }
     if (shown[9]) {
-        QCOMPARE(w.oneChannelPage()->Label_LPval[0]->text(), QStringLiteral("12"));
-        QCOMPARE(w.oneChannelPage()->Label_LPval[1]->text(), DataToText(m, 25, c.ch));
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_LPval[0]->text(), QStringLiteral("12"));
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_LPval[1]->text(), DataToText(m, 25, c.ch));
     }
 }
 
@@ -751,14 +762,14 @@ void tst_Refresh::heaterCurrentsOnEitherTab()
     put(*m_model, {.ch = 11, .opt = 0, .ct1 = 33, .ct2 = 44}); // no heater burnout option
     put(*m_model, {.ch = 12, .opt = 0x40, .ct1 = 55, .ct2 = 250});
     showPage(1);
-    m_w->oneChannelPage()->SSTab1->setCurrentIndex(tab);
-    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(10);
+    m_w->oneChannelPage()->ui().SSTab1->setCurrentIndex(tab);
+    m_w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(10);
     m_w->SelectDispItem();
     MainDisp &w = *m_w;
-    const QWidget *row1[] = {w.oneChannelPage()->Label_CT1[0], w.oneChannelPage()->Label_CT1[1],
-                             w.oneChannelPage()->Lbl_CT1[0]};
-    const QWidget *row2[] = {w.oneChannelPage()->Label_CT2[0], w.oneChannelPage()->Label_CT2[1],
-                             w.oneChannelPage()->Lbl_CT1[1]};
+    const QWidget *row1[] = {w.oneChannelPage()->ui().Label_CT1[0], w.oneChannelPage()->ui().Label_CT1[1],
+                             w.oneChannelPage()->ui().Lbl_CT1[0]};
+    const QWidget *row2[] = {w.oneChannelPage()->ui().Label_CT2[0], w.oneChannelPage()->ui().Label_CT2[1],
+                             w.oneChannelPage()->ui().Lbl_CT1[1]};
     auto shown = [](const QWidget *const(&row)[3], bool on) {
         for (const QWidget *x : row)
             if (x->isHidden() == on)
@@ -767,23 +778,23 @@ void tst_Refresh::heaterCurrentsOnEitherTab()
     };
     QVERIFY(shown(row1, true));
     QVERIFY(shown(row2, true));
-    QCOMPARE(w.oneChannelPage()->Lbl_CT1[0]->text(), QStringLiteral("7.5"));
-    QCOMPARE(w.oneChannelPage()->Lbl_CT1[1]->text(), QStringLiteral("12.0"));
+    QCOMPARE(w.oneChannelPage()->ui().Lbl_CT1[0]->text(), QStringLiteral("7.5"));
+    QCOMPARE(w.oneChannelPage()->ui().Lbl_CT1[1]->text(), QStringLiteral("12.0"));
 
     m_model->Ct1_data[10] = 999;
     m_w->SelectDispItem();
-    QCOMPARE(w.oneChannelPage()->Lbl_CT1[0]->text(), QStringLiteral("99.9"));
+    QCOMPARE(w.oneChannelPage()->ui().Lbl_CT1[0]->text(), QStringLiteral("99.9"));
 
-    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(11);
+    m_w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(11);
     m_w->SelectDispItem();
     QVERIFY(shown(row1, false));
     QVERIFY(shown(row2, false));
 
-    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(12);
+    m_w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(12);
     m_w->SelectDispItem();
     QVERIFY(shown(row1, false));
     QVERIFY(shown(row2, true));
-    QCOMPARE(w.oneChannelPage()->Lbl_CT1[1]->text(), QStringLiteral("25.0"));
+    QCOMPARE(w.oneChannelPage()->ui().Lbl_CT1[1]->text(), QStringLiteral("25.0"));
 }
 
 void tst_Refresh::otherPage_data()
@@ -816,56 +827,58 @@ void tst_Refresh::otherPage()
 
     put(*m_model, c);
     showPage(1);
-    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(c.ch);
-    m_w->oneChannelPage()->SSTab1->setCurrentIndex(1);
+    m_w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(c.ch);
+    m_w->oneChannelPage()->ui().SSTab1->setCurrentIndex(1);
     m_w->SelectDispItem();
 
     MainDisp &w = *m_w;
     const Model &m = *m_model;
     const int items[] = {26, 12, 14, 15, 16, 57, 29, 30, 27, 31};
     for (int i = 0; i < 10; ++i)
-        QCOMPARE(w.oneChannelPage()->Label_othval[size_t(i)]->text(), DataToText(m, items[i], c.ch));
-    for (const QWidget *x :
-         {(QWidget *)w.oneChannelPage()->Label_othval[6], (QWidget *)w.oneChannelPage()->Label_othval[7],
-          (QWidget *)w.oneChannelPage()->Label_CF[6], (QWidget *)w.oneChannelPage()->Label_CF[7],
-          (QWidget *)w.oneChannelPage()->Label_oth[6], (QWidget *)w.oneChannelPage()->Label_oth[7]})
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_othval[size_t(i)]->text(), DataToText(m, items[i], c.ch));
+    for (const QWidget *x : {(QWidget *)w.oneChannelPage()->ui().SSTab1->ui().Label_othval[6],
+                             (QWidget *)w.oneChannelPage()->ui().SSTab1->ui().Label_othval[7],
+                             (QWidget *)w.oneChannelPage()->ui().SSTab1->ui().Label_CF[6],
+                             (QWidget *)w.oneChannelPage()->ui().SSTab1->ui().Label_CF[7],
+                             (QWidget *)w.oneChannelPage()->ui().SSTab1->ui().Label_oth[6],
+                             (QWidget *)w.oneChannelPage()->ui().SSTab1->ui().Label_oth[7]})
         QVERIFY(!x->isHidden());
-    QCOMPARE(w.oneChannelPage()->Label_othval[10]->isHidden(), !mainHyst);
-    QCOMPARE(w.oneChannelPage()->Label_oth[10]->isHidden(), !mainHyst);
-    QCOMPARE(w.oneChannelPage()->Label_CF[9]->isHidden(), !mainHyst);
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_othval[10]->isHidden(), !mainHyst);
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_oth[10]->isHidden(), !mainHyst);
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_CF[9]->isHidden(), !mainHyst);
     if (mainHyst)
-        QCOMPARE(w.oneChannelPage()->Label_othval[10]->text(), DataToText(m, 34, c.ch));
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_othval[10]->text(), DataToText(m, 34, c.ch));
 
-    QCOMPARE(w.oneChannelPage()->Label_othval[11]->isHidden(), !linear);
-    QCOMPARE(w.oneChannelPage()->Label_oth[11]->isHidden(), !linear);
-    QCOMPARE(w.oneChannelPage()->Label_othval[16]->isHidden(), !linear);
-    QCOMPARE(w.oneChannelPage()->Label_oth[16]->isHidden(), !linear);
-    QCOMPARE(w.oneChannelPage()->Label_othval[14]->isHidden(), linear);
-    QCOMPARE(w.oneChannelPage()->Label_oth[14]->isHidden(), linear);
-    QCOMPARE(w.oneChannelPage()->Label_CF[17]->isHidden(), linear);
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_othval[11]->isHidden(), !linear);
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_oth[11]->isHidden(), !linear);
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_othval[16]->isHidden(), !linear);
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_oth[16]->isHidden(), !linear);
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_othval[14]->isHidden(), linear);
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_oth[14]->isHidden(), linear);
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_CF[17]->isHidden(), linear);
     if (linear) {
-        QCOMPARE(w.oneChannelPage()->Label_othval[11]->text(), DataToText(m, 66, c.ch));
-        QCOMPARE(w.oneChannelPage()->Label_othval[16]->text(), c.unit);
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_othval[11]->text(), DataToText(m, 66, c.ch));
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_othval[16]->text(), c.unit);
     } else {
-        QCOMPARE(w.oneChannelPage()->Label_othval[14]->text(), DataToText(m, 56, c.ch));
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_othval[14]->text(), DataToText(m, 56, c.ch));
     }
     if (c.dp == 2)
-        QCOMPARE(w.oneChannelPage()->Label_othval[11]->text(), QStringLiteral("XX. XX"));
-    QCOMPARE(w.oneChannelPage()->Label_othval[12]->text(), DataToText(m, 18, c.ch));
-    QCOMPARE(w.oneChannelPage()->Label_othval[13]->text(), DataToText(m, 50, c.ch));
-    QCOMPARE(w.oneChannelPage()->Label_othval[15]->text(), DataToText(m, 63, c.ch));
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_othval[11]->text(), QStringLiteral("XX. XX"));
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_othval[12]->text(), DataToText(m, 18, c.ch));
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_othval[13]->text(), DataToText(m, 50, c.ch));
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_othval[15]->text(), DataToText(m, 63, c.ch));
 
-    QCOMPARE(w.oneChannelPage()->Frame_Cool->isHidden(), !cooling);
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Frame_Cool->isHidden(), !cooling);
     if (cooling) {
-        QCOMPARE(w.oneChannelPage()->Label_coolval[0]->text(), DataToText(m, 35, c.ch));
-        QCOMPARE(w.oneChannelPage()->Label_coolval[1]->text(), DataToText(m, 13, c.ch));
-        QCOMPARE(w.oneChannelPage()->Label_coolval[2]->text(), DataToText(m, 17, c.ch));
-        QCOMPARE(w.oneChannelPage()->Label_coolval[4]->text(), DataToText(m, 28, c.ch));
-        QCOMPARE(w.oneChannelPage()->Label_cool[3]->isHidden(), !coolHyst);
-        QCOMPARE(w.oneChannelPage()->Label_coolval[3]->isHidden(), !coolHyst);
-        QCOMPARE(w.oneChannelPage()->Label_CF[10]->isHidden(), !coolHyst);
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_coolval[0]->text(), DataToText(m, 35, c.ch));
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_coolval[1]->text(), DataToText(m, 13, c.ch));
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_coolval[2]->text(), DataToText(m, 17, c.ch));
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_coolval[4]->text(), DataToText(m, 28, c.ch));
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_cool[3]->isHidden(), !coolHyst);
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_coolval[3]->isHidden(), !coolHyst);
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_CF[10]->isHidden(), !coolHyst);
         if (coolHyst)
-            QCOMPARE(w.oneChannelPage()->Label_coolval[3]->text(), DataToText(m, 38, c.ch));
+            QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_coolval[3]->text(), DataToText(m, 38, c.ch));
     }
 }
 
@@ -1163,8 +1176,8 @@ void tst_Refresh::unchangedModelCostsNoWidgetWork()
     else
         showPage(page);
     if (page == 1) {
-        m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(4);
-        m_w->oneChannelPage()->SSTab1->setCurrentIndex(view);
+        m_w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(4);
+        m_w->oneChannelPage()->ui().SSTab1->setCurrentIndex(view);
     }
     if (page == 2) {
         showSettingGroup(0);
@@ -1208,8 +1221,8 @@ void tst_Refresh::newValueRepaintsOnlyItsBox()
         showListTab(0);
     } else {
         showPage(1);
-        m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(4);
-        m_w->oneChannelPage()->SSTab1->setCurrentIndex(0);
+        m_w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(4);
+        m_w->oneChannelPage()->ui().SSTab1->setCurrentIndex(0);
     }
     m_w->SelectDispItem();
 
@@ -1237,7 +1250,7 @@ void tst_Refresh::newValueRepaintsOnlyItsBox()
     if (page == 0)
         QCOMPARE(m_w->listPage()->ui().DispPv[4]->text(), QStringLiteral("3276.7"));
     else
-        QCOMPARE(m_w->oneChannelPage()->Text_PV->text(), QStringLiteral("3276.7"));
+        QCOMPARE(m_w->oneChannelPage()->ui().Text_PV->text(), QStringLiteral("3276.7"));
 }
 
 // ---- screenshots ------------------------------------------------------------------------
@@ -1309,12 +1322,12 @@ void tst_Refresh::screenshots()
         shoot(QStringLiteral("main-bars-%1").arg(g));
     }
     showPage(1);
-    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(4); // alarm 1, heating and cooling
-    m_w->oneChannelPage()->SSTab1->setCurrentIndex(0);
+    m_w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(4); // alarm 1, heating and cooling
+    m_w->oneChannelPage()->ui().SSTab1->setCurrentIndex(0);
     shoot(QStringLiteral("one-channel-alarms"));
-    m_w->oneChannelPage()->SSTab1->setCurrentIndex(1);
+    m_w->oneChannelPage()->ui().SSTab1->setCurrentIndex(1);
     shoot(QStringLiteral("one-channel-other"));
-    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(9); // not connected
+    m_w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(9); // not connected
     shoot(QStringLiteral("one-channel-not-connected"));
     showSettingGroup(0);
     for (int item : {10, 40, 11, 49}) {
@@ -1341,8 +1354,8 @@ void tst_Refresh::screenshots()
     const QSize before = m_w->size();
     m_w->resize(1024, 700);
     showPage(1);
-    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(4);
-    m_w->oneChannelPage()->SSTab1->setCurrentIndex(0);
+    m_w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(4);
+    m_w->oneChannelPage()->ui().SSTab1->setCurrentIndex(0);
     shoot(QStringLiteral("one-channel-alarms-small"));
     m_w->resize(before);
 }

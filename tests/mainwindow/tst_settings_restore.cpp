@@ -111,7 +111,7 @@ void tst_SettingsRestore::firstStartDefaults()
     QCOMPARE(port, S("COM1"));
     QCOMPARE(speed, S("9600"));
     QCOMPARE(t.model.Time_Count, qint16(2));
-    QCOMPARE(w.oneChannelPage()->SSTab1->currentIndex(), 0);
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->currentIndex(), 0);
     QCOMPARE(w.SSTab2->currentIndex(), 0);
     QCOMPARE(w.loggingPage()->ui().Logging_time->currentIndex(), 0);
     QVERIFY(!w.loggingPage()->ui().Check1->isChecked());
@@ -129,8 +129,8 @@ void tst_SettingsRestore::firstStartDefaults()
     }
     for (qint32 c : {t.model.Alm1color, t.model.Alm2color, t.model.Alm3color, t.model.Alm4color, t.model.Alm_other})
         QCOMPARE(c, 255);
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->count(), 95);
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->currentIndex(), 0);
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->count(), 95);
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->currentIndex(), 0);
     QCOMPARE(m_msgs.texts, QStringList());
 }
 
@@ -169,7 +169,7 @@ void tst_SettingsRestore::restoresStoredValues()
 
     QCOMPARE(port, S("COM2"));
     QCOMPARE(speed, S("19200"));
-    QCOMPARE(w.oneChannelPage()->SSTab1->currentIndex(), 1);
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->currentIndex(), 1);
     QCOMPARE(w.SSTab2->currentIndex(), 4);
     QCOMPARE(w.loggingPage()->ui().Logging_time->currentIndex(), 7);
     QVERIFY(w.loggingPage()->ui().Check1->isChecked());
@@ -193,8 +193,8 @@ void tst_SettingsRestore::restoresStoredValues()
     QCOMPARE(t.model.Alm4color, 16777215);
     QCOMPARE(t.model.Alm_other, 4210752);
     QCOMPARE(t.model.Time_Count, qint16(14));
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->currentIndex(), 94);
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->currentText(), S("Oven 95"));
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->currentIndex(), 94);
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->currentText(), S("Oven 95"));
 }
 
 void tst_SettingsRestore::restoreRunsHandlers()
@@ -203,7 +203,7 @@ void tst_SettingsRestore::restoreRunsHandlers()
     MainDisp &w = *t.w;
     QSignalSpy tabs(w.SSTab2, &QTabWidget::currentChanged);
     QSignalSpy option(w.allChannelsPage()->ui().Option_Check[5], &QCheckBox::toggled);
-    QSignalSpy channel(w.oneChannelPage()->tb3_CHName, &QComboBox::currentIndexChanged);
+    QSignalSpy channel(w.oneChannelPage()->ui().tb3_CHName, &QComboBox::currentIndexChanged);
     t.settings->save(S("Check1"), S(" 1"));
     w.regRead();
     QCOMPARE(tabs.count(), 1);
@@ -288,7 +288,7 @@ void tst_SettingsRestore::badValueFallsBackToDefault()
     if (key == S("SSTab2"))
         QCOMPARE(w.SSTab2->currentIndex(), 0);
     else if (key == S("SSTab1"))
-        QCOMPARE(w.oneChannelPage()->SSTab1->currentIndex(), 0);
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->currentIndex(), 0);
     else if (key == S("Logtim"))
         QCOMPARE(w.loggingPage()->ui().Logging_time->currentIndex(), 0);
     else if (key == S("Check1"))
@@ -311,12 +311,12 @@ void tst_SettingsRestore::badValueFallsBackToDefault()
     else if (key == S("Time_Count"))
         QCOMPARE(t.model.Time_Count, qint16(2));
     else if (key == S("tab3name"))
-        QCOMPARE(w.oneChannelPage()->tb3_CHName->currentIndex(), 0);
+        QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->currentIndex(), 0);
     else
         QFAIL("row without a check");
 
     if (key != S("SSTab1"))
-        QCOMPARE(w.oneChannelPage()->SSTab1->currentIndex(), 1);
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->currentIndex(), 1);
     if (key != S("Logtim"))
         QCOMPARE(w.loggingPage()->ui().Logging_time->currentIndex(), 3);
     QVERIFY(w.loggingPage()->ui().log_Check1[2]->isChecked());
@@ -324,8 +324,8 @@ void tst_SettingsRestore::badValueFallsBackToDefault()
     if (key != S("Time_Count"))
         QCOMPARE(t.model.Time_Count, qint16(5));
     if (key != S("tab3name"))
-        QCOMPARE(w.oneChannelPage()->tb3_CHName->currentIndex(), 6);
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->count(), 95);
+        QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->currentIndex(), 6);
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->count(), 95);
 }
 
 void tst_SettingsRestore::saveThenRestoreRoundTrip()
@@ -334,7 +334,7 @@ void tst_SettingsRestore::saveThenRestoreRoundTrip()
         Window t;
         MainDisp &w = *t.w;
         w.regRead();
-        w.oneChannelPage()->SSTab1->setCurrentIndex(1);
+        w.oneChannelPage()->ui().SSTab1->setCurrentIndex(1);
         w.SSTab2->setCurrentIndex(5);
         w.loggingPage()->ui().Logging_time->setCurrentIndex(6);
         w.loggingPage()->ui().Savename_text->setText(S("/var/log/plant/zone 1.csv"));
@@ -359,7 +359,7 @@ void tst_SettingsRestore::saveThenRestoreRoundTrip()
     Window back({}, true);
     MainDisp &w = *back.w;
     w.regRead();
-    QCOMPARE(w.oneChannelPage()->SSTab1->currentIndex(), 1);
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->currentIndex(), 1);
     QCOMPARE(w.SSTab2->currentIndex(), 5);
     QCOMPARE(w.loggingPage()->ui().Logging_time->currentIndex(), 6);
     QVERIFY(w.loggingPage()->ui().Check1->isChecked());

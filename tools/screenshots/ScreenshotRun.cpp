@@ -106,11 +106,11 @@ void ScreenshotRun::buildSteps()
     // One channel: channel 2 carries an alarm.
     add([&w, this] {
         page(1);
-        w.oneChannelPage()->tb3_CHName->setCurrentIndex(1);
-        w.oneChannelPage()->SSTab1->setCurrentIndex(0);
+        w.oneChannelPage()->ui().tb3_CHName->setCurrentIndex(1);
+        w.oneChannelPage()->ui().SSTab1->setCurrentIndex(0);
     });
     grab(QStringLiteral("one-channel-alarms"));
-    add([&w] { w.oneChannelPage()->SSTab1->setCurrentIndex(1); });
+    add([&w] { w.oneChannelPage()->ui().SSTab1->setCurrentIndex(1); });
     grab(QStringLiteral("one-channel-other"));
 
     // Setting display, channels 1 to 20.
