@@ -15,7 +15,7 @@ QColor colourFromBgr(qint32 bgr);
 // Any colour spec is taken in its RGB form; alpha is dropped.
 qint32 bgrFromColour(const QColor &c);
 
-// The colours the pages paint their lamps and bars with.
+// The display's colours: lamps, status labels and bars.
 namespace displaycolour {
 inline constexpr qint32 White = 0xFFFFFF;
 inline constexpr qint32 Red = 0x0000FF;
