@@ -126,11 +126,11 @@ void ProgramEntry::start()
     step([&] { m_main = std::make_unique<MainDisp>(model, m_settings, m_clock); });
     step([&] {
         if (m_main)
-            m_main->settingPage()->Option1[0]->setChecked(true);
+            m_main->settingPage()->ui().Option1[0]->setChecked(true);
     });
     step([&] {
         if (m_main)
-            m_main->listPage()->Option2[0]->setChecked(true);
+            m_main->listPage()->ui().Option2[0]->setChecked(true);
     });
     model.His_Row = 1;
     model.Port_wait = false;

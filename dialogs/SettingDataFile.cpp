@@ -75,11 +75,6 @@ std::vector<QByteArrayView> splitLines(const QByteArray &bytes)
     return lines;
 }
 
-QString S(int id)
-{
-    return LoadResString(id);
-}
-
 } // namespace
 
 QByteArray encode(const Block &b)

@@ -17,11 +17,6 @@
 
 namespace {
 
-QString S(int id)
-{
-    return LoadResString(id);
-}
-
 bool anyAtRunning(const Model &m)
 {
     for (int ch = 0; ch < ChCount; ++ch)

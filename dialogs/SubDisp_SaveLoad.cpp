@@ -10,15 +10,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-
-QString S(int id)
-{
-    return LoadResString(id);
-}
-
-} // namespace
-
 QString setdataFileDialog(QWidget *parent, bool save, const QString &startFolder)
 {
     QFileDialog dlg(parent);

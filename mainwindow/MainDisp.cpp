@@ -39,15 +39,6 @@ using pagewidgets::makeValue;
 using pagewidgets::NumberText;
 using pagewidgets::valueTexts;
 
-namespace {
-
-QString S(int id)
-{
-    return LoadResString(id);
-}
-
-} // namespace
-
 MainDisp::MainDisp(Model &model, platform::Settings &settings, platform::Clock &clock, MainDispServices services,
                    QWidget *parent)
     : QMainWindow(parent), m_model(model), m_settings(settings), m_clock(clock), m_services(std::move(services))
@@ -81,7 +72,7 @@ MainDisp::MainDisp(Model &model, platform::Settings &settings, platform::Clock &
                                 [this](int ch, int item, qint16 value) { return postSingleWrite(ch, item, value); });
     SSTab2->addTab(m_setting, QString());
     m_chart = new ChartPage(m_model, m_settings);
-    connect(m_chart->Varkel_ChartCtl1, &Varkel_ChartCtl::statusText, this,
+    connect(m_chart->ui().Varkel_ChartCtl1, &Varkel_ChartCtl::statusText, this,
             [this](const QString &t) { setPanelText(3, t); });
     SSTab2->addTab(m_chart, QString());
     m_logging = new LoggingPage(m_model, m_settings, m_clock, m_services);

@@ -7,20 +7,13 @@
 // (construction and captions), further MainDisp_*.cpp files for the rest.
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <array>
-#include <functional>
 #include <memory>
 
 #include "mainwindow/MainDispServices.h"
 
-class QCheckBox;
-class QColor;
-class QFrame;
-class QGroupBox;
 class QLabel;
-class QPushButton;
 class QStatusBar;
 class QTabWidget;
 class QTimer;
@@ -33,8 +26,6 @@ class LoggingPage;
 class MainMenus;
 class OneChannelPage;
 class SettingPage;
-class MV_BerGraph;
-class Varkel_ChartCtl;
 class STDComm;
 class LineWork;
 struct Model;

@@ -34,7 +34,7 @@ void MainDisp::connectCommands()
     // Dialogs that the display controls and the line work ask for.
     connect(m_list, &ListPage::limitDialogRequested, this,
             [this](const RangeResult &range) { openSetting4_Disp(range); });
-    connect(m_chart->Varkel_ChartCtl1, &Varkel_ChartCtl::yLimitDialogRequested, this,
+    connect(m_chart->ui().Varkel_ChartCtl1, &Varkel_ChartCtl::yLimitDialogRequested, this,
             [this](const QString &nowText) { openSetting3_Disp(nowText); });
     connect(this, &MainDisp::portDialogRequested, this, [this] { openSubDisp_comm(); });
 }

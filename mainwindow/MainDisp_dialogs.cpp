@@ -30,7 +30,7 @@ struct MainDisp::DialogSet {
         : setting([w] { return w->wakeOnAccept(new Setting_Disp(w->m_model, w->m_settings, w)); }),
           setting4([w] { return w->wakeOnAccept(new Setting4_Disp(w->m_model, w->m_settings, w)); }),
           select([w] { return w->wakeOnAccept(new Select_Disp(w->m_model, w->m_settings, w)); }), setting3([w] {
-              Varkel_ChartCtl *chart = w->m_chart->Varkel_ChartCtl1;
+              Varkel_ChartCtl *chart = w->m_chart->ui().Varkel_ChartCtl1;
               auto *d = new Setting3_Disp(w->m_model, &chart->chartFiles(), w);
               QPointer<Varkel_ChartCtl> c(chart);
               d->setYScaleHigh = [c](const QString &t) {

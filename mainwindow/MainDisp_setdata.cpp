@@ -18,15 +18,6 @@
 #include <QAction>
 #include <QComboBox>
 
-namespace {
-
-QString S(int id)
-{
-    return LoadResString(id);
-}
-
-} // namespace
-
 struct MainDisp::AllChannelsSet {
     explicit AllChannelsSet(MainDisp *w)
         : setting2([w] { return new Setting2_Disp(w->m_model, w); }),

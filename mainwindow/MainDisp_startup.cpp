@@ -84,10 +84,10 @@ void MainDisp::connectLineWork()
         emit openingDone();
         show();
     });
-    connect(lw, &LineWork::chartAutoRun, m_chart->Varkel_ChartCtl1, &Varkel_ChartCtl::auto_run);
+    connect(lw, &LineWork::chartAutoRun, m_chart->ui().Varkel_ChartCtl1, &Varkel_ChartCtl::auto_run);
     connect(lw, &LineWork::refreshRequested, this, &MainDisp::SelectDispItem);
-    connect(lw, &LineWork::chartMaxCh, m_chart->Varkel_ChartCtl1,
-            [this](int n) { m_chart->Varkel_ChartCtl1->setChartMaxCh(qint16(n)); });
+    connect(lw, &LineWork::chartMaxCh, m_chart->ui().Varkel_ChartCtl1,
+            [this](int n) { m_chart->ui().Varkel_ChartCtl1->setChartMaxCh(qint16(n)); });
     connect(lw, &LineWork::portDialogRequested, this, &MainDisp::portDialogRequested);
     connect(lw, &LineWork::historyLineAdded, m_menus, &MainMenus::writeHistoryGrid);
     connect(lw, &LineWork::historyFileFailed, this,

@@ -10,4 +10,9 @@ Language languageFromEnvironment(); // LC_ALL, LC_MESSAGES, LANG, in that order;
 void setLanguage(Language lang);    // process-wide choice, set once at start (tests switch it)
 Language currentLanguage();
 QString LoadResString(int id); // text of id in the current language; unknown id -> "#<id>" (never throws)
-bool hasResString(int id);     // id exists in the current table
+// The short form the windows use for their captions and messages.
+inline QString S(int id)
+{
+    return LoadResString(id);
+}
+bool hasResString(int id); // id exists in the current table

@@ -105,16 +105,16 @@ int main(int argc, char **argv)
     w.show();
     settle(100);
     w.CHname_read();
-    w.settingPage()->Option1[0]->setChecked(true);
+    w.settingPage()->ui().Option1[0]->setChecked(true);
 
     auto view = [](int option2) {
         return [option2](MainDisp &m) {
             m.SSTab2->setCurrentIndex(0);
-            m.listPage()->Option2[size_t(option2)]->setChecked(true);
-            m.listPage()->List20->setVisible(option2 == 0);
-            m.listPage()->Frame3->setVisible(option2 == 1);
-            m.listPage()->Frame4->setVisible(option2 == 2);
-            m.listPage()->Frame5->setVisible(option2 == 3);
+            m.listPage()->ui().Option2[size_t(option2)]->setChecked(true);
+            m.listPage()->ui().List20->setVisible(option2 == 0);
+            m.listPage()->ui().Frame3->setVisible(option2 == 1);
+            m.listPage()->ui().Frame4->setVisible(option2 == 2);
+            m.listPage()->ui().Frame5->setVisible(option2 == 3);
         };
     };
     const Page pages[] = {
@@ -125,14 +125,14 @@ int main(int argc, char **argv)
         {"one channel, alarms",
          [](MainDisp &m) {
              m.SSTab2->setCurrentIndex(1);
-             m.oneChannelPage()->tb3_CHName->setCurrentIndex(4);
-             m.oneChannelPage()->SSTab1->setCurrentIndex(0);
+             m.oneChannelPage()->ui().tb3_CHName->setCurrentIndex(4);
+             m.oneChannelPage()->ui().SSTab1->setCurrentIndex(0);
          }},
         {"one channel, other",
          [](MainDisp &m) {
              m.SSTab2->setCurrentIndex(1);
-             m.oneChannelPage()->tb3_CHName->setCurrentIndex(4);
-             m.oneChannelPage()->SSTab1->setCurrentIndex(1);
+             m.oneChannelPage()->ui().tb3_CHName->setCurrentIndex(4);
+             m.oneChannelPage()->ui().SSTab1->setCurrentIndex(1);
          }},
         {"setting, item 10",
          [&model](MainDisp &m) {

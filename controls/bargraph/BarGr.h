@@ -51,8 +51,8 @@ public:
     static constexpr int MinWidth = 300, MinHeight = 1000;
     static constexpr quint8 MaxIntervals = 50;
     static constexpr quint8 MaxDecimals = 5;
-    static constexpr qint32 DefaultBarColor = 0xFF0000; // blue, red in the low byte
-    static constexpr qint32 FaultColor = 0x0000FF;      // red
+    static constexpr qint32 DefaultBarColor = displaycolour::Blue;
+    static constexpr qint32 FaultColor = displaycolour::Red;
 
     // Items the limit labels edit: scaling high and low limit.
     static constexpr int ItemScaleHigh = 29, ItemScaleLow = 30;

@@ -9,6 +9,9 @@
 //
 // BackColor, ForeColor, Enabled, Font, BackStyle, BorderStyle, MaxValue and MinValue
 // are held and stored for the host only; none of them changes the picture.
+
+#include "core/BgrColour.h"
+
 #include <QColor>
 #include <QFont>
 #include <QRect>
@@ -37,7 +40,7 @@ class MV_BerGraph : public QWidget
 public:
     static constexpr int TwipsPerPixel = 15;
     static constexpr int LayoutWidth = 2595, LayoutHeight = 825;
-    static constexpr qint32 DefaultColor = 0xFF0000; // blue, red in the low byte
+    static constexpr qint32 DefaultColor = displaycolour::Blue;
     // The background spans 240 to 2442; a bar from 240 ends on it at 105 %.
     static constexpr int MaxBarWidth = 2200;
 

@@ -35,11 +35,6 @@ using pagewidgets::valueTexts;
 
 namespace {
 
-QString S(int id)
-{
-    return LoadResString(id);
-}
-
 void message(const QString &text)
 {
     platform::messages().show(text, S(str::ProgramName), platform::MsgButtons::Ok, platform::MsgIcon::None);
@@ -84,19 +79,19 @@ AllChannelsPage::AllChannelsPage(Model &model, const platform::Settings &setting
     for (int i = 0; i <= LastIndex; ++i) {
         if (!hasBatchButton(i))
             continue;
-        connect(Option_Check[size_t(i)], &QCheckBox::toggled, this, [this, i] { Option_Check_Click(i); });
-        connect(Cmd_change2[size_t(i)], &QPushButton::clicked, this, [this, i] { Cmd_change2_Click(i); });
+        connect(m_ui.Option_Check[size_t(i)], &QCheckBox::toggled, this, [this, i] { Option_Check_Click(i); });
+        connect(m_ui.Cmd_change2[size_t(i)], &QPushButton::clicked, this, [this, i] { Cmd_change2_Click(i); });
         Option_Check_Click(i);
     }
     for (int i = 0; i < 3; ++i)
-        connect(Command2[size_t(i)], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
+        connect(m_ui.Command2[size_t(i)], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
 }
 
 void AllChannelsPage::buildControls()
 {
     auto *v = new QVBoxLayout(this);
-    Label2 = makeLabel(this);
-    v->addWidget(Label2);
+    m_ui.Label2 = makeLabel(this);
+    v->addWidget(m_ui.Label2);
     auto *items = new QWidget;
     auto *g = new QGridLayout(items);
     g->setVerticalSpacing(1);
@@ -104,16 +99,16 @@ void AllChannelsPage::buildControls()
     for (int i = 0; i <= LastIndex; ++i) {
         if (!hasBatchButton(i))
             continue;
-        Option_Check[i] = new QCheckBox(items);
-        Cmd_change2[i] = new QPushButton(items);
-        Cmd_change2[i]->setStyleSheet(QStringLiteral("text-align: left; padding: 1px 4px;"));
-        Setdata_Para2[i] = makeValue(items);
-        fixValueSize(Setdata_Para2[i], valueTexts(i + First));
+        m_ui.Option_Check[i] = new QCheckBox(items);
+        m_ui.Cmd_change2[i] = new QPushButton(items);
+        m_ui.Cmd_change2[i]->setStyleSheet(QStringLiteral("text-align: left; padding: 1px 4px;"));
+        m_ui.Setdata_Para2[i] = makeValue(items);
+        fixValueSize(m_ui.Setdata_Para2[i], valueTexts(i + First));
         const int col = (slot / 26) * 3;
         const int row = slot % 26;
-        g->addWidget(Option_Check[i], row, col);
-        g->addWidget(Cmd_change2[i], row, col + 1);
-        g->addWidget(Setdata_Para2[i], row, col + 2, Qt::AlignRight);
+        g->addWidget(m_ui.Option_Check[i], row, col);
+        g->addWidget(m_ui.Cmd_change2[i], row, col + 1);
+        g->addWidget(m_ui.Setdata_Para2[i], row, col + 2, Qt::AlignRight);
         ++slot;
     }
     // Spare width goes to the value columns, not to the tick boxes.
@@ -126,8 +121,8 @@ void AllChannelsPage::buildControls()
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     for (int i = 0; i < 3; ++i) {
-        Command2[i] = new QPushButton(this);
-        buttons->addWidget(Command2[i]);
+        m_ui.Command2[i] = new QPushButton(this);
+        buttons->addWidget(m_ui.Command2[i]);
     }
     v->addLayout(buttons);
 }
@@ -135,11 +130,11 @@ void AllChannelsPage::buildControls()
 void AllChannelsPage::setCaptions()
 {
     for (int i = 0; i <= LastIndex; ++i)
-        if (Cmd_change2[i])
-            Cmd_change2[i]->setText(S(itemInfo(i + First)->nameId));
-    Command2[0]->setText(S(str::SaveButton));
-    Command2[1]->setText(S(str::LoadButton));
-    Command2[2]->setText(S(str::TransmitButton));
+        if (m_ui.Cmd_change2[i])
+            m_ui.Cmd_change2[i]->setText(S(itemInfo(i + First)->nameId));
+    m_ui.Command2[0]->setText(S(str::SaveButton));
+    m_ui.Command2[1]->setText(S(str::LoadButton));
+    m_ui.Command2[2]->setText(S(str::TransmitButton));
 }
 
 QString AllChannelsPage::channelName(int ch) const
@@ -162,16 +157,16 @@ bool AllChannelsPage::hasBatchButton(int i)
 int AllChannelsPage::copyBoxValue(int item) const
 {
     const int i = item - First;
-    if (!hasBatchButton(i) || !Option_Check[size_t(i)])
+    if (!hasBatchButton(i) || !m_ui.Option_Check[size_t(i)])
         return 0;
-    return Option_Check[size_t(i)]->isChecked() ? 1 : 0;
+    return m_ui.Option_Check[size_t(i)]->isChecked() ? 1 : 0;
 }
 
 void AllChannelsPage::refresh()
 {
     const Model &m = m_model;
     for (int i = 0; i <= LastIndex; ++i) {
-        QLabel *l = Setdata_Para2[size_t(i)];
+        QLabel *l = m_ui.Setdata_Para2[size_t(i)];
         if (!hasBatchButton(i)) // items not in the set have no label here
             continue;
         setLabelText(l, BatchToText(m, i + First));
@@ -183,7 +178,7 @@ void AllChannelsPage::restore(const platform::Settings &s)
     for (int n = 0; n <= LastIndex; ++n) {
         if (!hasBatchButton(n))
             continue;
-        stored::restoreTick(Option_Check[size_t(n)], s, logSettingKey(n));
+        stored::restoreTick(m_ui.Option_Check[size_t(n)], s, logSettingKey(n));
         m_model.Batch_data[size_t(n + First)] = qint16(stored::readNumber(s, logSettingDataKey(n), 0, -32768, 32767));
     }
 }
@@ -193,7 +188,7 @@ void AllChannelsPage::save(platform::Settings &s) const
     for (int n = 0; n <= LastIndex; ++n) {
         if (!hasBatchButton(n))
             continue;
-        stored::saveTick(s, logSettingKey(n), Option_Check[size_t(n)]);
+        stored::saveTick(s, logSettingKey(n), m_ui.Option_Check[size_t(n)]);
         s.save(logSettingDataKey(n), QString::number(m_model.Batch_data[size_t(n + First)]));
     }
 }
@@ -202,9 +197,9 @@ void AllChannelsPage::Option_Check_Click(int Index)
 {
     if (!hasBatchButton(Index))
         return;
-    const bool on = Option_Check[size_t(Index)]->isChecked();
-    Cmd_change2[size_t(Index)]->setEnabled(on);
-    Setdata_Para2[size_t(Index)]->setEnabled(on);
+    const bool on = m_ui.Option_Check[size_t(Index)]->isChecked();
+    m_ui.Cmd_change2[size_t(Index)]->setEnabled(on);
+    m_ui.Setdata_Para2[size_t(Index)]->setEnabled(on);
 }
 
 void AllChannelsPage::Cmd_change2_Click(int Index)
@@ -222,7 +217,7 @@ void AllChannelsPage::Cmd_change2_Click(int Index)
     }
     // The limits are those of the channel last edited elsewhere (EditCh), as the set has
     // no channel of its own.
-    const RangeResult range = SetRange_disp(m_model, Setdata_Para2[size_t(Index)]->text());
+    const RangeResult range = SetRange_disp(m_model, m_ui.Setdata_Para2[size_t(Index)]->text());
     if (selectionItem(item))
         emit select2DialogRequested();
     else
@@ -272,14 +267,14 @@ void AllChannelsPage::allChannelsLoad()
 
 void AllChannelsPage::refuseTransmit(int ch)
 {
-    Label2->setText(S(str::UnsettableAt) + QLatin1Char(' ') + channelName(ch));
+    m_ui.Label2->setText(S(str::UnsettableAt) + QLatin1Char(' ') + channelName(ch));
     message(S(str::AtNoTransmit));
-    Label2->setText(QString());
+    m_ui.Label2->setText(QString());
 }
 
 void AllChannelsPage::setButtonsEnabled(bool on)
 {
-    for (QPushButton *b : Command2)
+    for (QPushButton *b : m_ui.Command2)
         b->setEnabled(on);
 }
 
@@ -317,7 +312,7 @@ void AllChannelsPage::allChannelsTransmit()
         if (!busywait::yieldOnce(0) || !self)
             return;
     }
-    Label2->setText(QString());
+    m_ui.Label2->setText(QString());
     m_transmitting = false;
     setButtonsEnabled(true);
 }

@@ -27,11 +27,15 @@ public:
     AllChannelsPage(Model &model, const platform::Settings &settings, const MainDispServices &services,
                     QWidget *parent = nullptr);
 
-    QLabel *Label2 = nullptr;
-    std::array<QPushButton *, 54> Cmd_change2{};
-    std::array<QCheckBox *, 54> Option_Check{};
-    std::array<QLabel *, 54> Setdata_Para2{};
-    std::array<QPushButton *, 3> Command2{};
+    // The controls others may touch: the shell and the tests.
+    struct Ui {
+        QLabel *Label2 = nullptr;
+        std::array<QPushButton *, 54> Cmd_change2{};
+        std::array<QCheckBox *, 54> Option_Check{};
+        std::array<QLabel *, 54> Setdata_Para2{};
+        std::array<QPushButton *, 3> Command2{};
+    };
+    const Ui &ui() const { return m_ui; }
 
     // The page has a button for item index + 10 when the item is one of the set (all of
     // 10..63 but the AT state, manual reset and input type).
@@ -77,6 +81,7 @@ private:
     bool transmitChannel(int ch);
     void setButtonsEnabled(bool on);
 
+    Ui m_ui;
     Model &m_model;
     const platform::Settings &m_settings;
     const MainDispServices &m_services;

@@ -12,10 +12,10 @@ ChartPage::ChartPage(Model &model, platform::Settings &settings, QWidget *parent
 {
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
-    Varkel_ChartCtl1 = new Varkel_ChartCtl(model, settings, this);
+    m_ui.Varkel_ChartCtl1 = new Varkel_ChartCtl(model, settings, this);
     // The window keeps none of the chart's stored properties: it starts from their defaults.
-    Varkel_ChartCtl1->ReadProperties(platform::PropertyStore(), nullptr);
-    v->addWidget(Varkel_ChartCtl1);
+    m_ui.Varkel_ChartCtl1->ReadProperties(platform::PropertyStore(), nullptr);
+    v->addWidget(m_ui.Varkel_ChartCtl1);
 }
 
 void ChartPage::feed()
@@ -23,12 +23,12 @@ void ChartPage::feed()
     // Every channel, present or not: the chart plots and boards only these texts.
     const Model &m = m_model;
     for (int ch = 0; ch < ChCount; ++ch) {
-        Varkel_ChartCtl1->setPvCaption(ch, DataToText(m, 0, ch));
-        Varkel_ChartCtl1->setSvCaption(ch, DataToText(m, 10, ch));
+        m_ui.Varkel_ChartCtl1->setPvCaption(ch, DataToText(m, 0, ch));
+        m_ui.Varkel_ChartCtl1->setSvCaption(ch, DataToText(m, 10, ch));
     }
 }
 
 void ChartPage::systemInit()
 {
-    chart::chart_system_init(m_model, *Varkel_ChartCtl1);
+    chart::chart_system_init(m_model, *m_ui.Varkel_ChartCtl1);
 }

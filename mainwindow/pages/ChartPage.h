@@ -18,7 +18,11 @@ class ChartPage : public QWidget
 public:
     ChartPage(Model &model, platform::Settings &settings, QWidget *parent = nullptr);
 
-    Varkel_ChartCtl *Varkel_ChartCtl1 = nullptr;
+    // The controls others may touch: the shell and the tests.
+    struct Ui {
+        Varkel_ChartCtl *Varkel_ChartCtl1 = nullptr;
+    };
+    const Ui &ui() const { return m_ui; }
 
     // The PV and SV texts of all 95 channels, after every poll step whichever page shows.
     void feed();
@@ -26,5 +30,6 @@ public:
     void systemInit();
 
 private:
+    Ui m_ui;
     Model &m_model;
 };

@@ -3,6 +3,7 @@
 #include "mainwindow/pages/ListPage.h"
 
 #include "controls/bargraph/BarGr.h"
+#include "core/BgrColour.h"
 #include "core/ChannelName.h"
 #include "core/Model.h"
 #include "core/RangeRules.h"
@@ -19,6 +20,9 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+using displaycolour::LightYellow;
+using displaycolour::Red;
+using displaycolour::White;
 using pagewidgets::fixValueSize;
 using pagewidgets::makeLabel;
 using pagewidgets::makeLamp;
@@ -28,95 +32,86 @@ using pagewidgets::setBackColor;
 using pagewidgets::setLabelText;
 using pagewidgets::setShown;
 
-namespace {
-
-// Display colours, 0x00BBGGRR.
-constexpr qint32 White = 0xFFFFFF;
-constexpr qint32 Red = 0x0000FF;
-constexpr qint32 LightYellow = 0x80FFFF;
-
-} // namespace
-
 ListPage::ListPage(Model &model, const platform::Settings &settings, QWidget *parent)
     : QWidget(parent), m_model(model), m_settings(settings)
 {
     auto *v = new QVBoxLayout(this);
     buildSelection(v);
     buildList(v);
-    Frame3 = buildBarFrame(v, 0, 39);
-    Frame4 = buildBarFrame(v, 40, 79);
-    Frame5 = buildBarFrame(v, 80, 94);
+    m_ui.Frame3 = buildBarFrame(v, 0, 39);
+    m_ui.Frame4 = buildBarFrame(v, 40, 79);
+    m_ui.Frame5 = buildBarFrame(v, 80, 94);
     setCaptions();
 
     // An option button's click is its becoming set; the one it unsets runs nothing.
     for (int i = 0; i < 4; ++i)
-        connect(Option2[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+        connect(m_ui.Option2[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 Option2_Click(i);
         });
-    connect(TabStrip1, &QTabBar::currentChanged, this, [this] { TabStrip1_Click(); });
-    for (BarGr *bar : BarGr1)
+    connect(m_ui.TabStrip1, &QTabBar::currentChanged, this, [this] { TabStrip1_Click(); });
+    for (BarGr *bar : m_ui.BarGr1)
         connect(bar, &BarGr::limitDialogRequested, this,
                 [this](int, const RangeResult &range) { emit limitDialogRequested(range); });
 }
 
 void ListPage::buildSelection(QVBoxLayout *v)
 {
-    Frame6 = new QGroupBox(this);
-    auto *h6 = new QHBoxLayout(Frame6);
+    m_ui.Frame6 = new QGroupBox(this);
+    auto *h6 = new QHBoxLayout(m_ui.Frame6);
     for (int i = 0; i < 4; ++i) {
-        Option2[i] = new QRadioButton(Frame6);
-        h6->addWidget(Option2[i]);
+        m_ui.Option2[i] = new QRadioButton(m_ui.Frame6);
+        h6->addWidget(m_ui.Option2[i]);
     }
     h6->addStretch();
-    v->addWidget(Frame6);
+    v->addWidget(m_ui.Frame6);
 }
 
 void ListPage::buildList(QVBoxLayout *v)
 {
-    List20 = new QWidget(this);
-    auto *lv = new QVBoxLayout(List20);
+    m_ui.List20 = new QWidget(this);
+    auto *lv = new QVBoxLayout(m_ui.List20);
     lv->setContentsMargins(0, 0, 0, 0);
-    TabStrip1 = new QTabBar(List20);
+    m_ui.TabStrip1 = new QTabBar(m_ui.List20);
     for (const char *t : {"1 to 20", "21 to 40", "41 to 60", "61 to 80", "81 to 95"})
-        TabStrip1->addTab(QString::fromLatin1(t));
-    lv->addWidget(TabStrip1);
+        m_ui.TabStrip1->addTab(QString::fromLatin1(t));
+    lv->addWidget(m_ui.TabStrip1);
     auto *grid = new QGridLayout;
     grid->setSpacing(4);
     for (int i = 0; i < 20; ++i) {
-        auto *f = new QGroupBox(List20);
-        Frame_All[i] = f;
+        auto *f = new QGroupBox(m_ui.List20);
+        m_ui.Frame_All[i] = f;
         auto *g = new QGridLayout(f);
         g->setContentsMargins(4, 2, 4, 2);
         g->setSpacing(2);
         Label_PV[i] = makeLabel(f, QStringLiteral("PV"));
         Label_SV[i] = makeLabel(f, QStringLiteral("SV"));
-        DispPv[i] = makeValue(f);
-        DispSv[i] = makeValue(f);
-        fixValueSize(DispPv[i], {NumberText});
-        fixValueSize(DispSv[i], {NumberText});
-        Label_Unit[i] = makeLabel(f);
-        Label_A1[i] = makeLamp(f, QStringLiteral("A1"));
-        Label_A2[i] = makeLamp(f, QStringLiteral("A2"));
-        Label_A3[i] = makeLamp(f, QStringLiteral("A3"));
-        Label_A4[i] = makeLamp(f, QStringLiteral("A4"));
-        Label_HB[i] = makeLamp(f, QStringLiteral("HB"));
-        Label_LP[i] = makeLamp(f, QStringLiteral("LP"));
-        Label_SB[i] = makeLamp(f, QStringLiteral("SB"));
-        Label_at[i] = makeLamp(f, QStringLiteral("AT"));
+        m_ui.DispPv[i] = makeValue(f);
+        m_ui.DispSv[i] = makeValue(f);
+        fixValueSize(m_ui.DispPv[i], {NumberText});
+        fixValueSize(m_ui.DispSv[i], {NumberText});
+        m_ui.Label_Unit[i] = makeLabel(f);
+        m_ui.Label_A1[i] = makeLamp(f, QStringLiteral("A1"));
+        m_ui.Label_A2[i] = makeLamp(f, QStringLiteral("A2"));
+        m_ui.Label_A3[i] = makeLamp(f, QStringLiteral("A3"));
+        m_ui.Label_A4[i] = makeLamp(f, QStringLiteral("A4"));
+        m_ui.Label_HB[i] = makeLamp(f, QStringLiteral("HB"));
+        m_ui.Label_LP[i] = makeLamp(f, QStringLiteral("LP"));
+        m_ui.Label_SB[i] = makeLamp(f, QStringLiteral("SB"));
+        m_ui.Label_at[i] = makeLamp(f, QStringLiteral("AT"));
         g->addWidget(Label_PV[i], 0, 0);
-        g->addWidget(DispPv[i], 0, 1, 1, 3);
-        g->addWidget(Label_Unit[i], 0, 4, 1, 2);
+        g->addWidget(m_ui.DispPv[i], 0, 1, 1, 3);
+        g->addWidget(m_ui.Label_Unit[i], 0, 4, 1, 2);
         g->addWidget(Label_SV[i], 1, 0);
-        g->addWidget(DispSv[i], 1, 1, 1, 3);
-        QLabel *lamps[] = {Label_A1[i], Label_A2[i], Label_A3[i], Label_A4[i],
-                           Label_HB[i], Label_LP[i], Label_SB[i], Label_at[i]};
+        g->addWidget(m_ui.DispSv[i], 1, 1, 1, 3);
+        QLabel *lamps[] = {m_ui.Label_A1[i], m_ui.Label_A2[i], m_ui.Label_A3[i], m_ui.Label_A4[i],
+                           m_ui.Label_HB[i], m_ui.Label_LP[i], m_ui.Label_SB[i], m_ui.Label_at[i]};
         for (int k = 0; k < 8; ++k)
             g->addWidget(lamps[k], 2, k);
         grid->addWidget(f, i % 5, i / 5);
     }
     lv->addLayout(grid);
-    v->addWidget(List20, 1);
+    v->addWidget(m_ui.List20, 1);
 }
 
 // The bar graphs of one channel group, hidden until the display selection shows them.
@@ -126,9 +121,9 @@ QGroupBox *ListPage::buildBarFrame(QVBoxLayout *v, int first, int last)
     auto *g = new QGridLayout(f);
     g->setSpacing(2);
     for (int ch = first; ch <= last; ++ch) {
-        BarGr1[ch] = new BarGr(m_model, f);
+        m_ui.BarGr1[ch] = new BarGr(m_model, f);
         const int k = ch - first;
-        g->addWidget(BarGr1[ch], k / 20, k % 20);
+        g->addWidget(m_ui.BarGr1[ch], k / 20, k % 20);
     }
     f->hide();
     v->addWidget(f, 1);
@@ -137,14 +132,14 @@ QGroupBox *ListPage::buildBarFrame(QVBoxLayout *v, int first, int last)
 
 void ListPage::setCaptions()
 {
-    Frame6->setTitle(LoadResString(str::DisplaySelection));
+    m_ui.Frame6->setTitle(LoadResString(str::DisplaySelection));
     for (int i = 0; i < 4; ++i)
-        Option2[i]->setText(LoadResString(str::DisplayChoiceFirst + i));
+        m_ui.Option2[i]->setText(LoadResString(str::DisplayChoiceFirst + i));
 }
 
 int ListPage::listBase() const
 {
-    return TabStrip1->currentIndex() * 20;
+    return m_ui.TabStrip1->currentIndex() * 20;
 }
 
 // ---- Page switches --------------------------------------------------------------------
@@ -153,32 +148,32 @@ void ListPage::Option2_Click(int /*Index*/)
 {
     int mode = -1;
     for (int i = 0; i < 4; ++i)
-        if (Option2[size_t(i)]->isChecked())
+        if (m_ui.Option2[size_t(i)]->isChecked())
             mode = i;
     if (mode < 0)
         return;
     if (mode == 0) {
-        List20->setVisible(true);
-        TabStrip1->setVisible(true);
+        m_ui.List20->setVisible(true);
+        m_ui.TabStrip1->setVisible(true);
         const int b = listBase();
         if (b >= 0) {
             const int rows = b == 80 ? 15 : 20;
             for (int i = 0; i < rows; ++i)
-                Frame_All[size_t(i)]->setVisible(m_model.Ch_noreply[size_t(b + i)] != 1);
+                m_ui.Frame_All[size_t(i)]->setVisible(m_model.Ch_noreply[size_t(b + i)] != 1);
         }
-        Frame3->setVisible(false);
-        Frame4->setVisible(false);
-        Frame5->setVisible(false);
+        m_ui.Frame3->setVisible(false);
+        m_ui.Frame4->setVisible(false);
+        m_ui.Frame5->setVisible(false);
         return;
     }
-    TabStrip1->setVisible(false);
-    for (QGroupBox *f : Frame_All)
+    m_ui.TabStrip1->setVisible(false);
+    for (QGroupBox *f : m_ui.Frame_All)
         f->setVisible(false);
     // The list's place goes to the bar graphs.
-    List20->setVisible(false);
-    Frame3->setVisible(mode == 1);
-    Frame4->setVisible(mode == 2);
-    Frame5->setVisible(mode == 3);
+    m_ui.List20->setVisible(false);
+    m_ui.Frame3->setVisible(mode == 1);
+    m_ui.Frame4->setVisible(mode == 2);
+    m_ui.Frame5->setVisible(mode == 3);
 }
 
 void ListPage::TabStrip1_Click()
@@ -188,19 +183,19 @@ void ListPage::TabStrip1_Click()
         return;
     const int rows = b == 80 ? 15 : 20;
     for (int i = 0; i < rows; ++i)
-        Frame_All[size_t(i)]->setTitle(chname::stored(m_settings, b + i));
+        m_ui.Frame_All[size_t(i)]->setTitle(chname::stored(m_settings, b + i));
 }
 
 void ListPage::setChannelNames(const QStringList &names)
 {
     for (int ch = 0; ch < 95 && ch < names.size(); ++ch) {
-        BarGr1[size_t(ch)]->setToolTip(names[ch]);
-        BarGr1[size_t(ch)]->setNrPM(quint8(ch + 1));
+        m_ui.BarGr1[size_t(ch)]->setToolTip(names[ch]);
+        m_ui.BarGr1[size_t(ch)]->setNrPM(quint8(ch + 1));
     }
     const int base = listBase();
     const int frames = base == 80 ? 15 : 20;
     for (int i = 0; i < frames; ++i)
-        Frame_All[size_t(i)]->setTitle(names.value(base + i));
+        m_ui.Frame_All[size_t(i)]->setTitle(names.value(base + i));
 }
 
 // ---- the refresh ----------------------------------------------------------------------
@@ -219,13 +214,13 @@ float ListPage::scaledValue(int raw, int decimals)
 
 void ListPage::refresh()
 {
-    if (Option2[0]->isChecked())
+    if (m_ui.Option2[0]->isChecked())
         refreshList20();
-    else if (Option2[1]->isChecked())
+    else if (m_ui.Option2[1]->isChecked())
         refreshBarGroup(0, 39);
-    else if (Option2[2]->isChecked())
+    else if (m_ui.Option2[2]->isChecked())
         refreshBarGroup(40, 79);
-    else if (Option2[3]->isChecked())
+    else if (m_ui.Option2[3]->isChecked())
         refreshBarGroup(80, 94);
 }
 
@@ -238,23 +233,23 @@ void ListPage::refreshList20()
     for (int i = 0; i < 20; ++i) {
         const int ch = base + i;
         if (ch > 94 || m.Model_data[size_t(ch)] == 0) {
-            setShown(Frame_All[i], false);
+            setShown(m_ui.Frame_All[i], false);
             continue;
         }
-        setLabelText(Label_Unit[i], channelUnitText(m, ch));
-        setShown(Frame_All[i], true);
-        setLabelText(DispPv[i], DataToText(m, 0, ch));
-        setLabelText(DispSv[i], DataToText(m, 10, ch));
+        setLabelText(m_ui.Label_Unit[i], channelUnitText(m, ch));
+        setShown(m_ui.Frame_All[i], true);
+        setLabelText(m_ui.DispPv[i], DataToText(m, 0, ch));
+        setLabelText(m_ui.DispSv[i], DataToText(m, 10, ch));
 
         const int st = m.Stat_data[size_t(ch)];
-        setBackColor(Label_at[i], m.Para_data[size_t(ch)][11] == 1 ? LightYellow : White);
-        setBackColor(Label_A1[i], st & Stat_bits::Alarm1 ? m.Alm1color : White);
-        setBackColor(Label_A2[i], st & Stat_bits::Alarm2 ? m.Alm2color : White);
-        setBackColor(Label_A3[i], st & Stat_bits::Alarm3 ? m.Alm3color : White);
-        setBackColor(Label_A4[i], st & Stat_bits::Alarm4 ? m.Alm4color : White);
-        setBackColor(Label_HB[i], st & (Stat_bits::HB1 | Stat_bits::HB2) ? Red : White);
-        setBackColor(Label_LP[i], st & Stat_bits::LoopBreak ? Red : White);
-        setBackColor(Label_SB[i], st & (Stat_bits::OverScale | Stat_bits::UnderScale) ? Red : White);
+        setBackColor(m_ui.Label_at[i], m.Para_data[size_t(ch)][11] == 1 ? LightYellow : White);
+        setBackColor(m_ui.Label_A1[i], st & Stat_bits::Alarm1 ? m.Alm1color : White);
+        setBackColor(m_ui.Label_A2[i], st & Stat_bits::Alarm2 ? m.Alm2color : White);
+        setBackColor(m_ui.Label_A3[i], st & Stat_bits::Alarm3 ? m.Alm3color : White);
+        setBackColor(m_ui.Label_A4[i], st & Stat_bits::Alarm4 ? m.Alm4color : White);
+        setBackColor(m_ui.Label_HB[i], st & (Stat_bits::HB1 | Stat_bits::HB2) ? Red : White);
+        setBackColor(m_ui.Label_LP[i], st & Stat_bits::LoopBreak ? Red : White);
+        setBackColor(m_ui.Label_SB[i], st & (Stat_bits::OverScale | Stat_bits::UnderScale) ? Red : White);
     }
 }
 
@@ -262,7 +257,7 @@ void ListPage::refreshBarGroup(int first, int last)
 {
     const Model &m = m_model;
     for (int ch = first; ch <= last; ++ch) {
-        BarGr *bar = BarGr1[size_t(ch)];
+        BarGr *bar = m_ui.BarGr1[size_t(ch)];
         Q_ASSERT(bar);
         if (!bar)
             continue;

@@ -29,15 +29,19 @@ class ListPage : public QWidget
 public:
     ListPage(Model &model, const platform::Settings &settings, QWidget *parent = nullptr);
 
-    QGroupBox *Frame6 = nullptr;
-    std::array<QRadioButton *, 4> Option2{};
-    QWidget *List20 = nullptr; // the 20-channel list (tab strip and rows)
-    QTabBar *TabStrip1 = nullptr;
-    std::array<QGroupBox *, 20> Frame_All{};
-    std::array<QLabel *, 20> Label_PV{}, Label_SV{}, DispPv{}, DispSv{}, Label_Unit{}, Label_A1{}, Label_A2{},
-        Label_A3{}, Label_A4{}, Label_HB{}, Label_LP{}, Label_SB{}, Label_at{};
-    QGroupBox *Frame3 = nullptr, *Frame4 = nullptr, *Frame5 = nullptr;
-    std::array<BarGr *, 95> BarGr1{};
+    // The controls others may touch: the shell and the tests.
+    struct Ui {
+        QGroupBox *Frame6 = nullptr;
+        std::array<QRadioButton *, 4> Option2{};
+        QWidget *List20 = nullptr; // the 20-channel list (tab strip and rows)
+        QTabBar *TabStrip1 = nullptr;
+        std::array<QGroupBox *, 20> Frame_All{};
+        std::array<QLabel *, 20> DispPv{}, DispSv{}, Label_Unit{}, Label_A1{}, Label_A2{}, Label_A3{}, Label_A4{},
+            Label_HB{}, Label_LP{}, Label_SB{}, Label_at{};
+        QGroupBox *Frame3 = nullptr, *Frame4 = nullptr, *Frame5 = nullptr;
+        std::array<BarGr *, 95> BarGr1{};
+    };
+    const Ui &ui() const { return m_ui; }
 
     // Base channel of the 20-channel list's selected tab (0, 20, 40, 60, 80).
     int listBase() const;
@@ -67,6 +71,9 @@ private:
     void setCaptions();
     void refreshList20();
     void refreshBarGroup(int first, int last);
+
+    Ui m_ui;
+    std::array<QLabel *, 20> Label_PV{}, Label_SV{};
 
     Model &m_model;
     const platform::Settings &m_settings;

@@ -70,13 +70,13 @@ LoggingPage::LoggingPage(Model &model, platform::Settings &settings, platform::C
 {
     buildControls();
     setCaptions();
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(200);
+    m_ui.Timer1 = new QTimer(this);
+    m_ui.Timer1->setInterval(200);
 
     for (int i = 0; i < 3; ++i)
-        connect(Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-    connect(Check1, &QCheckBox::toggled, this, &LoggingPage::Check1_Click);
-    connect(Timer1, &QTimer::timeout, this, &LoggingPage::Timer1_Timer);
+        connect(m_ui.Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    connect(m_ui.Check1, &QCheckBox::toggled, this, &LoggingPage::Check1_Click);
+    connect(m_ui.Timer1, &QTimer::timeout, this, &LoggingPage::Timer1_Timer);
 }
 
 LoggingPage::~LoggingPage() = default;
@@ -84,101 +84,101 @@ LoggingPage::~LoggingPage() = default;
 void LoggingPage::buildControls()
 {
     auto *v = new QVBoxLayout(this);
-    Label10 = makeLabel(this);
-    Label57 = makeLabel(this);
-    v->addWidget(Label10);
-    v->addWidget(Label57);
+    m_ui.Label10 = makeLabel(this);
+    m_ui.Label57 = makeLabel(this);
+    v->addWidget(m_ui.Label10);
+    v->addWidget(m_ui.Label57);
     auto *buttons = new QHBoxLayout;
-    Command1[0] = new QPushButton(this);
-    Command1[1] = new QPushButton(this);
-    buttons->addWidget(Command1[0]);
-    buttons->addWidget(Command1[1]);
+    m_ui.Command1[0] = new QPushButton(this);
+    m_ui.Command1[1] = new QPushButton(this);
+    buttons->addWidget(m_ui.Command1[0]);
+    buttons->addWidget(m_ui.Command1[1]);
     buttons->addStretch();
     v->addLayout(buttons);
 
-    Frame_logging = new QGroupBox(this);
-    auto *fv = new QVBoxLayout(Frame_logging);
+    m_ui.Frame_logging = new QGroupBox(this);
+    auto *fv = new QVBoxLayout(m_ui.Frame_logging);
     auto *timeRow = new QHBoxLayout;
-    intervalCaption = makeLabel(Frame_logging);
-    Logging_time = new QComboBox(Frame_logging);
-    timeRow->addWidget(intervalCaption);
-    timeRow->addWidget(Logging_time);
+    m_ui.intervalCaption = makeLabel(m_ui.Frame_logging);
+    m_ui.Logging_time = new QComboBox(m_ui.Frame_logging);
+    timeRow->addWidget(m_ui.intervalCaption);
+    timeRow->addWidget(m_ui.Logging_time);
     timeRow->addStretch();
     fv->addLayout(timeRow);
     auto *checks = new QWidget;
     auto *cg = new QGridLayout(checks);
     cg->setVerticalSpacing(0);
     for (int ch = 0; ch < ChCount; ++ch) {
-        log_Check1[size_t(ch)] = new QCheckBox(checks);
-        cg->addWidget(log_Check1[size_t(ch)], ch % 20, ch / 20);
+        m_ui.log_Check1[size_t(ch)] = new QCheckBox(checks);
+        cg->addWidget(m_ui.log_Check1[size_t(ch)], ch % 20, ch / 20);
     }
-    auto *scroll = new QScrollArea(Frame_logging);
+    auto *scroll = new QScrollArea(m_ui.Frame_logging);
     scroll->setWidget(checks);
     scroll->setWidgetResizable(true);
     fv->addWidget(scroll, 1);
     // The file's path gets the frame's whole width under its caption: paths are long.
-    fileNameCaption = makeLabel(Frame_logging);
-    fv->addWidget(fileNameCaption);
+    m_ui.fileNameCaption = makeLabel(m_ui.Frame_logging);
+    fv->addWidget(m_ui.fileNameCaption);
     auto *fileRow = new QHBoxLayout;
-    Savename_text = pagewidgets::makeValue(Frame_logging);
-    Savename_text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Command1[2] = new QPushButton(Frame_logging);
-    fileRow->addWidget(Savename_text, 1);
-    fileRow->addWidget(Command1[2]);
+    m_ui.Savename_text = pagewidgets::makeValue(m_ui.Frame_logging);
+    m_ui.Savename_text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_ui.Command1[2] = new QPushButton(m_ui.Frame_logging);
+    fileRow->addWidget(m_ui.Savename_text, 1);
+    fileRow->addWidget(m_ui.Command1[2]);
     fv->addLayout(fileRow);
-    Check1 = new QCheckBox(Frame_logging);
-    fv->addWidget(Check1);
-    v->addWidget(Frame_logging, 1);
+    m_ui.Check1 = new QCheckBox(m_ui.Frame_logging);
+    fv->addWidget(m_ui.Check1);
+    v->addWidget(m_ui.Frame_logging, 1);
 }
 
 void LoggingPage::setCaptions()
 {
     // The intervals in the order of the logging schedule's choices; no handler runs.
     {
-        const QSignalBlocker block(Logging_time);
+        const QSignalBlocker block(m_ui.Logging_time);
         for (int id = str::LogIntervalFirst; id <= str::LogIntervalLast; ++id)
-            Logging_time->addItem(LoadResString(id));
-        Logging_time->setCurrentIndex(0);
+            m_ui.Logging_time->addItem(LoadResString(id));
+        m_ui.Logging_time->setCurrentIndex(0);
     }
-    Label10->setText(LoadResString(str::LogConditions));
-    Label57->setText(LoadResString(str::LogCheckedChannels));
-    intervalCaption->setText(LoadResString(str::LoggingTime));
-    fileNameCaption->setText(LoadResString(str::LogFileName));
-    Check1->setText(LoadResString(str::LogContinue));
-    Command1[0]->setText(LoadResString(str::LogStart));
-    Command1[1]->setText(LoadResString(str::LogStop));
-    Command1[2]->setText(LoadResString(str::Browse));
+    m_ui.Label10->setText(LoadResString(str::LogConditions));
+    m_ui.Label57->setText(LoadResString(str::LogCheckedChannels));
+    m_ui.intervalCaption->setText(LoadResString(str::LoggingTime));
+    m_ui.fileNameCaption->setText(LoadResString(str::LogFileName));
+    m_ui.Check1->setText(LoadResString(str::LogContinue));
+    m_ui.Command1[0]->setText(LoadResString(str::LogStart));
+    m_ui.Command1[1]->setText(LoadResString(str::LogStop));
+    m_ui.Command1[2]->setText(LoadResString(str::Browse));
 }
 
 void LoggingPage::setChannelNames(const QStringList &names)
 {
     for (int ch = 0; ch < ChCount && ch < names.size(); ++ch)
-        log_Check1[size_t(ch)]->setText(names.at(ch));
+        m_ui.log_Check1[size_t(ch)]->setText(names.at(ch));
 }
 
 void LoggingPage::restore(platform::Settings &s)
 {
     m_restoring = true;
-    stored::restoreIndex(Logging_time, s, QStringLiteral("Logtim"));
-    stored::restoreTick(Check1, s, QStringLiteral("Check1"));
+    stored::restoreIndex(m_ui.Logging_time, s, QStringLiteral("Logtim"));
+    stored::restoreTick(m_ui.Check1, s, QStringLiteral("Check1"));
     for (int ch = 0; ch < ChCount; ++ch)
-        stored::restoreTick(log_Check1[size_t(ch)], s, logNameKey(ch));
+        stored::restoreTick(m_ui.log_Check1[size_t(ch)], s, logNameKey(ch));
     m_restoring = false;
 }
 
 void LoggingPage::save(platform::Settings &s) const
 {
-    stored::saveIndex(s, QStringLiteral("Logtim"), Logging_time);
-    s.save(QStringLiteral("Log_Filename"), Savename_text->text());
-    stored::saveTick(s, QStringLiteral("Check1"), Check1);
+    stored::saveIndex(s, QStringLiteral("Logtim"), m_ui.Logging_time);
+    s.save(QStringLiteral("Log_Filename"), m_ui.Savename_text->text());
+    stored::saveTick(s, QStringLiteral("Check1"), m_ui.Check1);
     for (int ch = 0; ch < ChCount; ++ch)
-        stored::saveTick(s, logNameKey(ch), log_Check1[size_t(ch)]);
+        stored::saveTick(s, logNameKey(ch), m_ui.log_Check1[size_t(ch)]);
 }
 
 void LoggingPage::programEnded()
 {
     m_ended = true;
-    Timer1->stop();
+    m_ui.Timer1->stop();
 }
 
 bool LoggingPage::CommonDialog1_Show()
@@ -192,7 +192,7 @@ bool LoggingPage::CommonDialog1_Show()
         m_logDialogFileName = chosen;
     }
     // The dialog's name, confirmed now or earlier, as a cancelled dialog leaves it.
-    Savename_text->setText(m_logDialogFileName);
+    m_ui.Savename_text->setText(m_logDialogFileName);
     return accepted;
 }
 
@@ -205,14 +205,14 @@ void LoggingPage::Command1_Click(int Index)
         startLogging(false);
         break;
     case 1:
-        if (!Timer1->isActive())
+        if (!m_ui.Timer1->isActive())
             return;
-        Timer1->stop();
+        m_ui.Timer1->stop();
         m_logger->end();
         m_settings.save(QStringLiteral("log_start"), QStringLiteral("0"));
         emit statusText(LoadResString(str::LoggingStandby));
-        Command1[0]->setEnabled(true);
-        Frame_logging->setEnabled(true);
+        m_ui.Command1[0]->setEnabled(true);
+        m_ui.Frame_logging->setEnabled(true);
         break;
     case 2:
         CommonDialog1_Show();
@@ -226,7 +226,7 @@ void LoggingPage::startLogging(bool later)
 {
     QList<int> channels;
     for (int ch = 0; ch < ChCount; ++ch)
-        if (m_model.Ch_noreply[size_t(ch)] == 0 && log_Check1[size_t(ch)]->isChecked())
+        if (m_model.Ch_noreply[size_t(ch)] == 0 && m_ui.log_Check1[size_t(ch)]->isChecked())
             channels << ch;
     if (channels.isEmpty()) {
         say(later, LoadResString(str::NoLogChannel));
@@ -248,13 +248,13 @@ void LoggingPage::startLogging(bool later)
             });
     };
 
-    const bool continueFile = Check1->isChecked();
-    if (Savename_text->text().isEmpty()) {
+    const bool continueFile = m_ui.Check1->isChecked();
+    if (m_ui.Savename_text->text().isEmpty()) {
         if (!continueFile) {
             chooseThenBegin();
             return;
         }
-        Savename_text->setText(LogFile_name(m_clock));
+        m_ui.Savename_text->setText(LogFile_name(m_clock));
     } else if (!continueFile) {
         say(later, LoadResString(str::AskOverwriteIndicatedFile), platform::MsgButtons::YesNo,
             platform::MsgIcon::Question, [begin, chooseThenBegin](platform::MsgAnswer a) {
@@ -271,19 +271,19 @@ void LoggingPage::startLogging(bool later)
 
 void LoggingPage::beginLogging(const QList<int> &channels, bool later)
 {
-    if (Timer1->isActive())
+    if (m_ui.Timer1->isActive())
         return;
-    scheduleNext(*m_logger, Logging_time);
-    const Logger::Result r = m_logger->begin(Savename_text->text(), Check1->isChecked(), channels);
+    scheduleNext(*m_logger, m_ui.Logging_time);
+    const Logger::Result r = m_logger->begin(m_ui.Savename_text->text(), m_ui.Check1->isChecked(), channels);
     if (r != Logger::Result::Ok) {
         reportLogFailure(r, later);
         return;
     }
     m_settings.save(QStringLiteral("log_start"), QStringLiteral("1"));
     emit statusText(LoadResString(str::Logging));
-    Command1[0]->setEnabled(false);
-    Frame_logging->setEnabled(false);
-    Timer1->start();
+    m_ui.Command1[0]->setEnabled(false);
+    m_ui.Frame_logging->setEnabled(false);
+    m_ui.Timer1->start();
 }
 
 void LoggingPage::reportLogFailure(Logger::Result r, bool later)
@@ -299,17 +299,17 @@ void LoggingPage::reportLogFailure(Logger::Result r, bool later)
 
 void LoggingPage::Check1_Click()
 {
-    const bool ticked = Check1->isChecked();
+    const bool ticked = m_ui.Check1->isChecked();
     m_settings.save(QStringLiteral("Check1"), ticked ? QStringLiteral("1") : QStringLiteral("0"));
     // The restore ticks the box before the file name is known; the name stored at the
     // last exit must survive until the logging restore reads it.
     if (ticked && !m_restoring)
-        m_settings.save(QStringLiteral("log_Filename"), Savename_text->text());
+        m_settings.save(QStringLiteral("log_Filename"), m_ui.Savename_text->text());
 }
 
 void LoggingPage::Timer1_Timer()
 {
-    if (m_ended || !Timer1->isActive())
+    if (m_ended || !m_ui.Timer1->isActive())
         return;
     const bool wasFailing = m_logger->failing();
     const Logger::Result r = m_logger->sample();
@@ -321,7 +321,7 @@ void LoggingPage::Timer1_Timer()
         return;
     }
     // The next line is due one interval after the failure; logging goes on.
-    scheduleNext(*m_logger, Logging_time);
+    scheduleNext(*m_logger, m_ui.Logging_time);
     emit statusText(LoadResString(str::LogFailing));
     if (!wasFailing)
         reportLogFailure(r, true);
@@ -337,11 +337,11 @@ void LoggingPage::loggingRestore(bool logStart)
             name = m_settings.get(QStringLiteral("Log_Filename"));
         else
             name = ok && check1 == 1 ? LogFile_name(m_clock) : QStringLiteral("0");
-        Savename_text->setText(name);
+        m_ui.Savename_text->setText(name);
     }
 
     for (int ch = 0; ch < ChCount; ++ch) {
-        QCheckBox *box = log_Check1[size_t(ch)];
+        QCheckBox *box = m_ui.log_Check1[size_t(ch)];
         if (m_model.Ch_noreply[size_t(ch)] == 1) {
             box->setEnabled(false);
             box->setChecked(false);
@@ -354,7 +354,7 @@ void LoggingPage::loggingRestore(bool logStart)
 
     // Fresh values for the first line: one poll step per ticked box.
     for (int ch = 0; ch < ChCount && !m_ended; ++ch)
-        if (log_Check1[size_t(ch)]->isChecked())
+        if (m_ui.log_Check1[size_t(ch)]->isChecked())
             emit pollRequested();
     // Inside the scheduler's job: what Start has to say comes after it.
     if (!m_ended)

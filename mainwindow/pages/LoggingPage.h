@@ -33,16 +33,20 @@ public:
                 QWidget *parent = nullptr);
     ~LoggingPage() override;
 
-    QLabel *Label10 = nullptr, *Label57 = nullptr;
-    std::array<QPushButton *, 3> Command1{}; // 0 Start, 1 Stop, 2 Browse
-    QGroupBox *Frame_logging = nullptr;      // the logging settings, off while logging runs
-    QComboBox *Logging_time = nullptr;
-    QLabel *intervalCaption = nullptr; // Label61(1)
-    std::array<QCheckBox *, 95> log_Check1{};
-    QLabel *fileNameCaption = nullptr; // Label1(80)
-    QLabel *Savename_text = nullptr;
-    QCheckBox *Check1 = nullptr; // continue to save data
-    QTimer *Timer1 = nullptr;    // the sampler, 200 ms, on exactly while logging runs
+    // The controls others may touch: the shell and the tests.
+    struct Ui {
+        QLabel *Label10 = nullptr, *Label57 = nullptr;
+        std::array<QPushButton *, 3> Command1{}; // 0 Start, 1 Stop, 2 Browse
+        QGroupBox *Frame_logging = nullptr;      // the logging settings, off while logging runs
+        QComboBox *Logging_time = nullptr;
+        QLabel *intervalCaption = nullptr; // Label61(1)
+        std::array<QCheckBox *, 95> log_Check1{};
+        QLabel *fileNameCaption = nullptr; // Label1(80)
+        QLabel *Savename_text = nullptr;
+        QCheckBox *Check1 = nullptr; // continue to save data
+        QTimer *Timer1 = nullptr;    // the sampler, 200 ms, on exactly while logging runs
+    };
+    const Ui &ui() const { return m_ui; }
 
     void Command1_Click(int Index); // 0 Start, 1 Stop, 2 Browse
     void Check1_Click();
@@ -78,6 +82,7 @@ private:
     void beginLogging(const QList<int> &channels, bool later);
     void reportLogFailure(Logger::Result r, bool later);
 
+    Ui m_ui;
     Model &m_model;
     platform::Settings &m_settings;
     platform::Clock &m_clock;

@@ -36,6 +36,13 @@ QLabel *makeLamp(QWidget *parent, const QString &text)
     return l;
 }
 
+QLabel *makeBoxLamp(QWidget *parent)
+{
+    QLabel *l = makeLamp(parent);
+    l->setFixedSize(30, 18);
+    return l;
+}
+
 QLabel *makeValue(QWidget *parent)
 {
     auto *l = new QLabel(parent);

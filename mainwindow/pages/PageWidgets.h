@@ -17,6 +17,8 @@ QLabel *makeLabel(QWidget *parent, const QString &text = QString());
 // A lamp or status label: a small framed label whose background carries the state colour
 // (white when off).
 QLabel *makeLamp(QWidget *parent, const QString &text = QString());
+// A lamp without text: a small fixed box.
+QLabel *makeBoxLamp(QWidget *parent);
 // A value box: a sunken label that shows a number or a selection text.
 QLabel *makeValue(QWidget *parent);
 

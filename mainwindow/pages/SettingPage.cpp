@@ -6,6 +6,7 @@
 // state really changes, and each row's final state is worked out before it is touched.
 #include "mainwindow/pages/SettingPage.h"
 
+#include "core/BgrColour.h"
 #include "core/ChannelName.h"
 #include "core/ItemTable.h"
 #include "core/Model.h"
@@ -28,6 +29,9 @@
 #include <algorithm>
 #include <optional>
 
+using displaycolour::Green;
+using displaycolour::White;
+using displaycolour::Yellow;
 using pagewidgets::fixValueSize;
 using pagewidgets::makeLabel;
 using pagewidgets::makeLamp;
@@ -39,16 +43,6 @@ using pagewidgets::setLabelText;
 using pagewidgets::setShown;
 
 namespace {
-
-// Display colours, 0x00BBGGRR.
-constexpr qint32 White = 0xFFFFFF;
-constexpr qint32 Green = 0x00C000;
-constexpr qint32 Yellow = 0x00FFFF;
-
-QString S(int id)
-{
-    return LoadResString(id);
-}
 
 // Item of an entry of the item list, -1 for no entry: entry L shows the name
 // ItemNameFirst + L, and the item is the one of that name. (The names follow the
@@ -207,20 +201,20 @@ SettingPage::SettingPage(Model &model, const platform::Settings &settings, Singl
 
     // An option button's click is its becoming set; the one it unsets runs nothing.
     for (int i = 0; i < 5; ++i)
-        connect(Option1[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+        connect(m_ui.Option1[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 Option1_Click(i);
         });
     for (int i = 0; i < 20; ++i) {
-        connect(Command_change[size_t(i)], &QPushButton::clicked, this, [this, i] { Command_change_Click(i); });
-        connect(Command_change2[size_t(i)], &QPushButton::clicked, this, [this, i] { Command_change2_Click(i); });
-        connect(Command_AT[size_t(i)], &QPushButton::clicked, this, [this, i] { Command_AT_Click(i); });
-        connect(Command_OUT[size_t(i)], &QPushButton::clicked, this, [this, i] { Command_OUT_Click(i); });
+        connect(m_ui.Command_change[size_t(i)], &QPushButton::clicked, this, [this, i] { Command_change_Click(i); });
+        connect(m_ui.Command_change2[size_t(i)], &QPushButton::clicked, this, [this, i] { Command_change2_Click(i); });
+        connect(m_ui.Command_AT[size_t(i)], &QPushButton::clicked, this, [this, i] { Command_AT_Click(i); });
+        connect(m_ui.Command_OUT[size_t(i)], &QPushButton::clicked, this, [this, i] { Command_OUT_Click(i); });
     }
     // Choosing the first entry runs the item choice, which makes the set value the
     // edited item.
-    connect(Select_Command, &QComboBox::currentIndexChanged, this, [this] { Select_Command_Click(); });
-    Select_Command->setCurrentIndex(0);
+    connect(m_ui.Select_Command, &QComboBox::currentIndexChanged, this, [this] { Select_Command_Click(); });
+    m_ui.Select_Command->setCurrentIndex(0);
     m_model.Sel_item = item::Sv;
 }
 
@@ -228,20 +222,20 @@ void SettingPage::buildControls()
 {
     auto *v = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
-    Frame7 = new QGroupBox(this);
-    auto *h7 = new QHBoxLayout(Frame7);
+    m_ui.Frame7 = new QGroupBox(this);
+    auto *h7 = new QHBoxLayout(m_ui.Frame7);
     for (int i = 0; i < 5; ++i) {
-        Option1[size_t(i)] = new QRadioButton(Frame7);
-        h7->addWidget(Option1[size_t(i)]);
+        m_ui.Option1[size_t(i)] = new QRadioButton(m_ui.Frame7);
+        h7->addWidget(m_ui.Option1[size_t(i)]);
     }
-    top->addWidget(Frame7);
-    Select_Command = new QComboBox(this);
-    Select_Command->setMinimumContentsLength(36);
-    top->addWidget(Select_Command, 1);
+    top->addWidget(m_ui.Frame7);
+    m_ui.Select_Command = new QComboBox(this);
+    m_ui.Select_Command->setMinimumContentsLength(36);
+    top->addWidget(m_ui.Select_Command, 1);
     v->addLayout(top);
 
-    Frame_main = new QGroupBox(this);
-    auto *mg = new QGridLayout(Frame_main);
+    m_ui.Frame_main = new QGroupBox(this);
+    auto *mg = new QGridLayout(m_ui.Frame_main);
     mg->setVerticalSpacing(2);
     // The selection column shows any selection item's text, an input range, or why the
     // row cannot be set.
@@ -256,18 +250,18 @@ void SettingPage::buildControls()
     // numeric rows, selection rows and on/off rows.
     for (int half = 0; half < 2; ++half)
         buildHalf(mg, half, selectionTexts);
-    v->addWidget(Frame_main, 1);
+    v->addWidget(m_ui.Frame_main, 1);
 }
 
 void SettingPage::buildHalf(QGridLayout *frame, int half, const QStringList &selectionTexts)
 {
-    auto &subs = half == 0 ? Frame_sub1 : Frame_sub2;
-    auto *names = new QWidget(Frame_main);
+    auto &subs = half == 0 ? m_ui.Frame_sub1 : m_ui.Frame_sub2;
+    auto *names = new QWidget(m_ui.Frame_main);
     auto *ng = new QVBoxLayout(names);
     ng->setContentsMargins(0, 0, 0, 0);
     ng->setSpacing(2);
     for (int k = 0; k < 3; ++k) {
-        subs[size_t(k)] = new QWidget(Frame_main);
+        subs[size_t(k)] = new QWidget(m_ui.Frame_main);
         auto *sg = new QGridLayout(subs[size_t(k)]);
         sg->setContentsMargins(0, 0, 0, 0);
         sg->setVerticalSpacing(2);
@@ -291,38 +285,38 @@ void SettingPage::buildHalf(QGridLayout *frame, int half, const QStringList &sel
 
 void SettingPage::buildRow(QVBoxLayout *names, int row, const QStringList &selectionTexts)
 {
-    const auto &subs = row < 10 ? Frame_sub1 : Frame_sub2;
+    const auto &subs = row < 10 ? m_ui.Frame_sub1 : m_ui.Frame_sub2;
     const int r = row % 10;
     const size_t i = size_t(row);
-    label_setdata[i] = makeLabel(names->parentWidget());
-    names->addWidget(label_setdata[i]);
+    m_ui.label_setdata[i] = makeLabel(names->parentWidget());
+    names->addWidget(m_ui.label_setdata[i]);
 
     auto *g0 = static_cast<QGridLayout *>(subs[0]->layout());
-    Setdata_Para[i] = makeValue(subs[0]);
-    fixValueSize(Setdata_Para[i], {NumberText});
-    settin_inf[i] = makeLabel(subs[0]);
-    Command_change[i] = new QPushButton(QStringLiteral("..."), subs[0]);
-    g0->addWidget(Setdata_Para[i], r, 0);
-    g0->addWidget(settin_inf[i], r, 1);
-    g0->addWidget(Command_change[i], r, 2);
+    m_ui.Setdata_Para[i] = makeValue(subs[0]);
+    fixValueSize(m_ui.Setdata_Para[i], {NumberText});
+    m_ui.settin_inf[i] = makeLabel(subs[0]);
+    m_ui.Command_change[i] = new QPushButton(QStringLiteral("..."), subs[0]);
+    g0->addWidget(m_ui.Setdata_Para[i], r, 0);
+    g0->addWidget(m_ui.settin_inf[i], r, 1);
+    g0->addWidget(m_ui.Command_change[i], r, 2);
 
     auto *g1 = static_cast<QGridLayout *>(subs[1]->layout());
-    Select_comand[i] = makeValue(subs[1]);
-    Select_comand[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    fixValueSize(Select_comand[i], selectionTexts);
-    Command_change2[i] = new QPushButton(QStringLiteral("..."), subs[1]);
-    g1->addWidget(Select_comand[i], r, 0);
-    g1->addWidget(Command_change2[i], r, 1);
+    m_ui.Select_comand[i] = makeValue(subs[1]);
+    m_ui.Select_comand[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    fixValueSize(m_ui.Select_comand[i], selectionTexts);
+    m_ui.Command_change2[i] = new QPushButton(QStringLiteral("..."), subs[1]);
+    g1->addWidget(m_ui.Select_comand[i], r, 0);
+    g1->addWidget(m_ui.Command_change2[i], r, 1);
 
     auto *g2 = static_cast<QGridLayout *>(subs[2]->layout());
-    Shape_AT[i] = makeLamp(subs[2], QStringLiteral("AT"));
-    Command_AT[i] = new QPushButton(QStringLiteral("AT ON/OFF"), subs[2]);
-    Shape_OUT[i] = makeLamp(subs[2], QStringLiteral("OUT"));
-    Command_OUT[i] = new QPushButton(subs[2]);
-    g2->addWidget(Shape_AT[i], r, 0);
-    g2->addWidget(Command_AT[i], r, 1);
-    g2->addWidget(Shape_OUT[i], r, 2);
-    g2->addWidget(Command_OUT[i], r, 3);
+    m_ui.Shape_AT[i] = makeLamp(subs[2], QStringLiteral("AT"));
+    m_ui.Command_AT[i] = new QPushButton(QStringLiteral("AT ON/OFF"), subs[2]);
+    m_ui.Shape_OUT[i] = makeLamp(subs[2], QStringLiteral("OUT"));
+    m_ui.Command_OUT[i] = new QPushButton(subs[2]);
+    g2->addWidget(m_ui.Shape_AT[i], r, 0);
+    g2->addWidget(m_ui.Command_AT[i], r, 1);
+    g2->addWidget(m_ui.Shape_OUT[i], r, 2);
+    g2->addWidget(m_ui.Command_OUT[i], r, 3);
 
     // Every row has one height in all columns, and a hidden part keeps its place, so
     // names and values stay level whatever the rows show.
@@ -332,37 +326,38 @@ void SettingPage::buildRow(QVBoxLayout *names, int row, const QStringList &selec
         sp.setRetainSizeWhenHidden(true);
         w->setSizePolicy(sp);
     }
-    Shape_AT[i]->setFixedWidth(40);
-    Shape_OUT[i]->setFixedWidth(40);
+    m_ui.Shape_AT[i]->setFixedWidth(40);
+    m_ui.Shape_OUT[i]->setFixedWidth(40);
 }
 
 void SettingPage::setCaptions()
 {
-    Frame7->setTitle(S(str::ChannelSelection));
+    m_ui.Frame7->setTitle(S(str::ChannelSelection));
     for (int i = 0; i < 5; ++i)
-        Option1[size_t(i)]->setText(S(str::GroupChoiceFirst + i));
+        m_ui.Option1[size_t(i)]->setText(S(str::GroupChoiceFirst + i));
     // Entry L of the item list is string ItemNameFirst + L; nothing is chosen yet.
     {
-        const QSignalBlocker block(Select_Command);
+        const QSignalBlocker block(m_ui.Select_Command);
         for (int id = str::ItemNameFirst; id <= str::ItemNameLast; ++id)
-            Select_Command->addItem(S(id));
-        Select_Command->setCurrentIndex(-1);
+            m_ui.Select_Command->addItem(S(id));
+        m_ui.Select_Command->setCurrentIndex(-1);
     }
-    for (QPushButton *b : Command_OUT)
+    for (QPushButton *b : m_ui.Command_OUT)
         b->setText(S(str::ControlOutOffButton));
 }
 
 std::array<QWidget *, 10> SettingPage::rowWidgets(int i) const
 {
     const size_t r = size_t(i);
-    return {label_setdata[r], Select_comand[r],  Command_change2[r], Shape_AT[r],    Command_AT[r],
-            Setdata_Para[r],  Command_change[r], settin_inf[r],      Command_OUT[r], Shape_OUT[r]};
+    return {m_ui.label_setdata[r], m_ui.Select_comand[r], m_ui.Command_change2[r], m_ui.Shape_AT[r],
+            m_ui.Command_AT[r],    m_ui.Setdata_Para[r],  m_ui.Command_change[r],  m_ui.settin_inf[r],
+            m_ui.Command_OUT[r],   m_ui.Shape_OUT[r]};
 }
 
 int SettingPage::settingBase() const
 {
     for (int i = 0; i < 5; ++i)
-        if (Option1[size_t(i)]->isChecked())
+        if (m_ui.Option1[size_t(i)]->isChecked())
             return i * 20;
     return -1;
 }
@@ -372,7 +367,7 @@ void SettingPage::nameRows(int base)
     // Group 81 to 95 names 15 rows; the refresh hides the other five.
     const int rows = base == 80 ? 15 : 20;
     for (int i = 0; i < rows; ++i)
-        label_setdata[size_t(i)]->setText(chname::stored(m_settings, base + i));
+        m_ui.label_setdata[size_t(i)]->setText(chname::stored(m_settings, base + i));
 }
 
 // ---- Handlers -------------------------------------------------------------------------
@@ -384,22 +379,22 @@ void SettingPage::Option1_Click(int /*Index*/)
 
 void SettingPage::Select_Command_Click()
 {
-    const int L = Select_Command->currentIndex();
+    const int L = m_ui.Select_Command->currentIndex();
     const int item = itemOfEntry(L);
     if (item >= 0) {
         m_model.Sel_item = item;
-        Frame_main->setTitle(S(str::ItemNameFirst + L));
+        m_ui.Frame_main->setTitle(S(str::ItemNameFirst + L));
     }
     const int kind = rowKindOf(m_model.Sel_item);
     // Hide first, so the two kinds never stand on the same spot at once.
     for (int k = 0; k < 3; ++k) {
         if (k != kind) {
-            Frame_sub1[size_t(k)]->hide();
-            Frame_sub2[size_t(k)]->hide();
+            m_ui.Frame_sub1[size_t(k)]->hide();
+            m_ui.Frame_sub2[size_t(k)]->hide();
         }
     }
-    Frame_sub1[size_t(kind)]->show();
-    Frame_sub2[size_t(kind)]->show();
+    m_ui.Frame_sub1[size_t(kind)]->show();
+    m_ui.Frame_sub2[size_t(kind)]->show();
 }
 
 int SettingPage::rowChannel(int Index) const
@@ -420,7 +415,7 @@ void SettingPage::Command_change_Click(int Index)
     m_model.EditCh = ch;
     if (m_model.Para_data[size_t(ch)][item::At] == 1)
         return; // auto-tuning owns the channel's settings
-    emit settingDialogRequested(Setdata_Para[size_t(Index)]->text());
+    emit settingDialogRequested(m_ui.Setdata_Para[size_t(Index)]->text());
 }
 
 void SettingPage::Command_change2_Click(int Index)
@@ -493,34 +488,34 @@ void SettingPage::hideRow(int i)
 void SettingPage::refreshRow(int i, int ch, int item, bool reshow)
 {
     const size_t r = size_t(i);
-    const RowState s = rowState(m_model, ch, item, Select_comand[r]->text(), settin_inf[r]->text());
+    const RowState s = rowState(m_model, ch, item, m_ui.Select_comand[r]->text(), m_ui.settin_inf[r]->text());
     if (reshow) {
-        setShown(label_setdata[r], true);
-        setShown(Setdata_Para[r], true);
-        setShown(settin_inf[r], true);
-        setShown(Select_comand[r], true);
+        setShown(m_ui.label_setdata[r], true);
+        setShown(m_ui.Setdata_Para[r], true);
+        setShown(m_ui.settin_inf[r], true);
+        setShown(m_ui.Select_comand[r], true);
     }
     if (rowKindOf(item) != Selection)
-        setLabelText(Setdata_Para[r], s.value);
-    setLabelText(Select_comand[r], s.selText);
-    setLabelText(settin_inf[r], s.inf);
+        setLabelText(m_ui.Setdata_Para[r], s.value);
+    setLabelText(m_ui.Select_comand[r], s.selText);
+    setLabelText(m_ui.settin_inf[r], s.inf);
     const bool changeable = s.inf.isEmpty();
-    setShown(Command_change[r], changeable);
-    setShown(Command_change2[r], changeable);
+    setShown(m_ui.Command_change[r], changeable);
+    setShown(m_ui.Command_change2[r], changeable);
 
     // Every row starts with its AT button and lamp shown; the items that use the column
     // and an absent channel decide otherwise.
     if (s.at || reshow) {
-        setShown(Command_AT[r], s.at.value_or(true));
-        setShown(Shape_AT[r], s.at.value_or(true));
+        setShown(m_ui.Command_AT[r], s.at.value_or(true));
+        setShown(m_ui.Shape_AT[r], s.at.value_or(true));
     }
     if (s.out) {
-        setShown(Command_OUT[r], *s.out);
-        setShown(Shape_OUT[r], *s.out);
+        setShown(m_ui.Command_OUT[r], *s.out);
+        setShown(m_ui.Shape_OUT[r], *s.out);
     }
     const auto &para = m_model.Para_data[size_t(ch)];
     if (item == item::At)
-        setBackColor(Shape_AT[r], para[item::At] == 1 ? Yellow : White);
+        setBackColor(m_ui.Shape_AT[r], para[item::At] == 1 ? Yellow : White);
     else if (item == item::OutputOff)
-        setBackColor(Shape_OUT[r], para[item::OutputOff] != 0 ? Green : White);
+        setBackColor(m_ui.Shape_OUT[r], para[item::OutputOff] != 0 ? Green : White);
 }

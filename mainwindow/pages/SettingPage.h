@@ -35,14 +35,18 @@ public:
     SettingPage(Model &model, const platform::Settings &settings, SingleWrite postSingleWrite,
                 QWidget *parent = nullptr);
 
-    QGroupBox *Frame7 = nullptr;
-    std::array<QRadioButton *, 5> Option1{}; // channel group 1-20 .. 81-95
-    QComboBox *Select_Command = nullptr;
-    QGroupBox *Frame_main = nullptr;
-    std::array<QLabel *, 20> label_setdata{};
-    std::array<QWidget *, 3> Frame_sub1{}, Frame_sub2{}; // numeric, selection, on/off rows
-    std::array<QPushButton *, 20> Command_change{}, Command_change2{}, Command_AT{}, Command_OUT{};
-    std::array<QLabel *, 20> Setdata_Para{}, settin_inf{}, Select_comand{}, Shape_AT{}, Shape_OUT{};
+    // The controls others may touch: the shell and the tests.
+    struct Ui {
+        QGroupBox *Frame7 = nullptr;
+        std::array<QRadioButton *, 5> Option1{}; // channel group 1-20 .. 81-95
+        QComboBox *Select_Command = nullptr;
+        QGroupBox *Frame_main = nullptr;
+        std::array<QLabel *, 20> label_setdata{};
+        std::array<QWidget *, 3> Frame_sub1{}, Frame_sub2{}; // numeric, selection, on/off rows
+        std::array<QPushButton *, 20> Command_change{}, Command_change2{}, Command_AT{}, Command_OUT{};
+        std::array<QLabel *, 20> Setdata_Para{}, settin_inf{}, Select_comand{}, Shape_AT{}, Shape_OUT{};
+    };
+    const Ui &ui() const { return m_ui; }
 
     // Base channel of the selected group, or -1 when none is selected.
     int settingBase() const;
@@ -81,6 +85,7 @@ private:
     // With reshow the row's name, value and information are shown again first.
     void refreshRow(int i, int ch, int item, bool reshow);
 
+    Ui m_ui;
     Model &m_model;
     const platform::Settings &m_settings;
     SingleWrite m_postSingleWrite;

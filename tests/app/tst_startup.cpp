@@ -403,8 +403,8 @@ void tst_Startup::startStepsInOrder()
     QCOMPARE(entry.model().Sel_item, 10);
     QCOMPARE(entry.model().His_Row, 1);
     QCOMPARE(entry.model().Port_wait, false);
-    QVERIFY(main->settingPage()->Option1[0]->isChecked());
-    QVERIFY(main->listPage()->Option2[0]->isChecked());
+    QVERIFY(main->settingPage()->ui().Option1[0]->isChecked());
+    QVERIFY(main->listPage()->ui().Option2[0]->isChecked());
     QCOMPARE(entry.model().His_File, programFolder() + "/History/His_2024_3_7_9_5.txt");
     QCOMPARE(readAll(entry.model().His_File), expectedHeader(start));
     QVERIFY(entry.failedPaths().isEmpty());
@@ -414,9 +414,9 @@ void tst_Startup::startStepsInOrder()
     QVERIFY(entry.opening()->painted());
 
     // regRead: names in the lists; system_init: both chart files.
-    QCOMPARE(main->oneChannelPage()->tb3_CHName->count(), 95);
-    QCOMPARE(main->oneChannelPage()->tb3_CHName->itemText(2), QStringLiteral("Oven 3"));
-    QCOMPARE(main->settingPage()->label_setdata[2]->text(), QStringLiteral("Oven 3"));
+    QCOMPARE(main->oneChannelPage()->ui().tb3_CHName->count(), 95);
+    QCOMPARE(main->oneChannelPage()->ui().tb3_CHName->itemText(2), QStringLiteral("Oven 3"));
+    QCOMPARE(main->settingPage()->ui().label_setdata[2]->text(), QStringLiteral("Oven 3"));
     QVERIFY(QFileInfo::exists(programFolder() + "/PVCHART1.DAT"));
     QVERIFY(QFileInfo::exists(programFolder() + "/SVCHART2.DAT"));
 
@@ -454,7 +454,7 @@ void tst_Startup::failureReportedOnceAndStartGoesOn()
     // Said from the event loop, not while start-up waits.
     QVERIFY2(m_msgs.texts.filter(LoadResString(str::FoldersNotCreated)).isEmpty(), qPrintable(m_msgs.texts.join('|')));
     QVERIFY(entry.opening()->isVisible());
-    QCOMPARE(entry.mainDisp()->oneChannelPage()->tb3_CHName->count(), 95);
+    QCOMPARE(entry.mainDisp()->oneChannelPage()->ui().tb3_CHName->count(), 95);
 
     QTest::qWait(50);
     const QString intro = LoadResString(str::FoldersNotCreated);

@@ -125,8 +125,8 @@ struct Program {
         settings.save(QStringLiteral("Time_Count"), QStringLiteral("1"));
         model.Sel_item = 10;
         main = std::make_unique<MainDisp>(model, settings, clock);
-        main->settingPage()->Option1[0]->setChecked(true);
-        main->listPage()->Option2[0]->setChecked(true);
+        main->settingPage()->ui().Option1[0]->setChecked(true);
+        main->listPage()->ui().Option2[0]->setChecked(true);
         model.His_Row = 1;
         model.Port_wait = false;
         prepareProgramFolder(model, clock);
@@ -196,14 +196,14 @@ void tst_E2eInProcess::entryDialogWriteReachesController()
     QVERIFY(p.start());
     MainDisp &w = *p.main;
     QVERIFY(w.isVisible());
-    w.SSTab2->setCurrentIndex(2);                        // setting display
-    w.settingPage()->Select_Command->setCurrentIndex(0); // SV
+    w.SSTab2->setCurrentIndex(2);                             // setting display
+    w.settingPage()->ui().Select_Command->setCurrentIndex(0); // SV
     QCOMPARE(p.model.Sel_item, 10);
     // The set value as the scan read it.
-    QVERIFY(
-        p.runUntil([&] { return w.settingPage()->Setdata_Para[size_t(row)]->text() == QLatin1String("200"); }, 5000));
+    QVERIFY(p.runUntil([&] { return w.settingPage()->ui().Setdata_Para[size_t(row)]->text() == QLatin1String("200"); },
+                       5000));
 
-    w.settingPage()->Command_change[size_t(row)]->click();
+    w.settingPage()->ui().Command_change[size_t(row)]->click();
     Setting_Disp *d = w.settingDisp();
     QVERIFY(d);
     p.sim.clearLog();
@@ -222,7 +222,7 @@ void tst_E2eInProcess::entryDialogWriteReachesController()
     QCOMPARE(rx.count(write), 1);
     QCOMPARE(rx.indexOf(readBack), rx.indexOf(write) + 1);
     QCOMPARE(p.held(row, QStringLiteral("0001")), data);
-    QVERIFY(p.runUntil([&] { return w.settingPage()->Setdata_Para[size_t(row)]->text() == shown; }, 5000));
+    QVERIFY(p.runUntil([&] { return w.settingPage()->ui().Setdata_Para[size_t(row)]->text() == shown; }, 5000));
     QCOMPARE(w.panelText(1), QStringLiteral("OK"));
     QVERIFY(p.messages.texts.isEmpty());
 }
@@ -239,7 +239,7 @@ void tst_E2eInProcess::autoTuningEndRereads()
     constexpr int Row = 3; // channel 4
 
     p.sim.clearLog();
-    w.settingPage()->Command_AT[Row]->click();
+    w.settingPage()->ui().Command_AT[Row]->click();
     QVERIFY(p.runUntil(
         [&] {
             return p.sim.received().contains(
@@ -404,8 +404,8 @@ void tst_E2eInProcess::exitPath()
     w.menus()->mnuTime1[4]->trigger();
     QCOMPARE(p.model.Time_Count, qint16(4));
     QCOMPARE(w.QTR100Com->TimeOut(), 400);
-    w.loggingPage()->Logging_time->setCurrentIndex(3);
-    w.loggingPage()->log_Check1[2]->setChecked(true);
+    w.loggingPage()->ui().Logging_time->setCurrentIndex(3);
+    w.loggingPage()->ui().log_Check1[2]->setChecked(true);
 
     // What went out so far is all on record: a sentinel read behind it through the link.
     const QString sentinel = frame(0, QStringLiteral(" "), QStringLiteral("00A0"));

@@ -104,7 +104,7 @@ struct Kit {
         platform::setMessages(&msgs);
         platform::setBeepHook([this] { ++beeps; });
         w = std::make_unique<MainDisp>(m, settings, clock);
-        msgs.page = w->allChannelsPage()->Label2;
+        msgs.page = w->allChannelsPage()->ui().Label2;
         w->services().setdataFileChooser = [this](QWidget *, bool save, const QString &folder) {
             ++chooserCalls;
             chooserSave = save;
@@ -129,7 +129,7 @@ struct Kit {
             m.Opt_data[size_t(ch)] = qint16(opt);
         }
     }
-    void tick(int item, bool on = true) { w->allChannelsPage()->Option_Check[size_t(item - 10)]->setChecked(on); }
+    void tick(int item, bool on = true) { w->allChannelsPage()->ui().Option_Check[size_t(item - 10)]->setChecked(on); }
     QList<int> ids(std::initializer_list<int> known) const
     {
         QList<int> out;
@@ -170,16 +170,16 @@ private slots:
         for (int i = 0; i <= 53; ++i) {
             if (!AllChannelsPage::hasBatchButton(i))
                 continue;
-            QVERIFY(!k.w->allChannelsPage()->Cmd_change2[size_t(i)]->isEnabled());
-            QVERIFY(!k.w->allChannelsPage()->Setdata_Para2[size_t(i)]->isEnabled());
+            QVERIFY(!k.w->allChannelsPage()->ui().Cmd_change2[size_t(i)]->isEnabled());
+            QVERIFY(!k.w->allChannelsPage()->ui().Setdata_Para2[size_t(i)]->isEnabled());
         }
         k.tick(26);
-        QVERIFY(k.w->allChannelsPage()->Cmd_change2[16]->isEnabled());
-        QVERIFY(k.w->allChannelsPage()->Setdata_Para2[16]->isEnabled());
+        QVERIFY(k.w->allChannelsPage()->ui().Cmd_change2[16]->isEnabled());
+        QVERIFY(k.w->allChannelsPage()->ui().Setdata_Para2[16]->isEnabled());
         QCOMPARE(k.w->allChannelsPage()->copyBoxValue(26), 1);
         QCOMPARE(k.w->allChannelsPage()->copyBoxValue(27), 0);
         k.tick(26, false);
-        QVERIFY(!k.w->allChannelsPage()->Cmd_change2[16]->isEnabled());
+        QVERIFY(!k.w->allChannelsPage()->ui().Cmd_change2[16]->isEnabled());
         QCOMPARE(k.w->allChannelsPage()->copyBoxValue(26), 0);
         for (int item : {9, 11, 18, 54, 64, 65, 66, -1})
             QCOMPARE(k.w->allChannelsPage()->copyBoxValue(item), 0);
@@ -206,8 +206,8 @@ private slots:
         Kit k;
         k.m.Batch_data[size_t(item)] = qint16(batch);
         k.tick(item);
-        k.w->allChannelsPage()->Setdata_Para2[size_t(item - 10)]->setText(QStringLiteral("shown %1").arg(batch));
-        QTest::mouseClick(k.w->allChannelsPage()->Cmd_change2[size_t(item - 10)], Qt::LeftButton);
+        k.w->allChannelsPage()->ui().Setdata_Para2[size_t(item - 10)]->setText(QStringLiteral("shown %1").arg(batch));
+        QTest::mouseClick(k.w->allChannelsPage()->ui().Cmd_change2[size_t(item - 10)], Qt::LeftButton);
         QCOMPARE(k.beeps, 1);
         QCOMPARE(k.m.Sel_item, item);
         QVERIFY(k.msgs.texts.isEmpty());
@@ -256,8 +256,8 @@ private slots:
         k.m.Para_data[90][11] = 1;
         k.tick(10);
         k.tick(39);
-        QTest::mouseClick(k.w->allChannelsPage()->Cmd_change2[0], Qt::LeftButton);
-        QTest::mouseClick(k.w->allChannelsPage()->Cmd_change2[29], Qt::LeftButton);
+        QTest::mouseClick(k.w->allChannelsPage()->ui().Cmd_change2[0], Qt::LeftButton);
+        QTest::mouseClick(k.w->allChannelsPage()->ui().Cmd_change2[29], Qt::LeftButton);
         QCOMPARE(k.beeps, 2);
         QCOMPARE(k.msgs.texts, QStringList(2, LoadResString(str::UnsettableAt) + QStringLiteral(" Dryer")));
         QCOMPARE(k.m.Sel_item, 39);
@@ -271,7 +271,7 @@ private slots:
         for (int item = 10; item <= 63; ++item)
             k.m.Batch_data[size_t(item)] = qint16(item * -37);
         k.chosen = k.dir.filePath("set.dat");
-        QTest::mouseClick(k.w->allChannelsPage()->Command2[0], Qt::LeftButton);
+        QTest::mouseClick(k.w->allChannelsPage()->ui().Command2[0], Qt::LeftButton);
         QCOMPARE(k.beeps, 1);
         QVERIFY(k.chooserSave);
         QVERIFY(k.chooserFolder.endsWith(QStringLiteral("/Setdata")));
@@ -327,7 +327,7 @@ private slots:
         const QString path = k.dir.filePath("in.dat");
         writeRaw(path, bytes);
         k.chosen = path;
-        QTest::mouseClick(k.w->allChannelsPage()->Command2[1], Qt::LeftButton);
+        QTest::mouseClick(k.w->allChannelsPage()->ui().Command2[1], Qt::LeftButton);
         QCOMPARE(k.beeps, 1);
         QVERIFY(!k.chooserSave);
         QCOMPARE(k.msgs.texts.value(0), LoadResString(str::AskReplaceAllDisplay));
@@ -374,7 +374,7 @@ private slots:
         none.w->allChannelsPage()->Command2_Click(2);
         QCOMPARE(none.ids({534}), QList<int>{534});
         QCOMPARE(none.m.Com_state, int(Com_poll));
-        QVERIFY(none.w->allChannelsPage()->Label2->text().isEmpty());
+        QVERIFY(none.w->allChannelsPage()->ui().Label2->text().isEmpty());
         for (int ch = 0; ch < 95; ++ch)
             QCOMPARE(none.m.Para_data[size_t(ch)][10], qint16(0));
     }
@@ -391,7 +391,7 @@ private slots:
         k.w->allChannelsPage()->Command2_Click(2);
         QCOMPARE(k.ids({534, 503}), QList<int>({534, 503}));
         QCOMPARE(k.msgs.label2.value(1), LoadResString(str::UnsettableAt) + QStringLiteral(" Press"));
-        QVERIFY(k.w->allChannelsPage()->Label2->text().isEmpty());
+        QVERIFY(k.w->allChannelsPage()->ui().Label2->text().isEmpty());
         for (int ch : {2, 5, 9, 40})
             QCOMPARE(k.m.Para_data[size_t(ch)][10], qint16(0));
         QCOMPARE(k.m.Com_state, int(Com_poll));
@@ -494,7 +494,7 @@ private slots:
         QList<bool> buttonsOffWhileServed;
         QStringList panel4;
         sched.onJob = [&](int) {
-            buttonsOffWhileServed << !k.w->allChannelsPage()->Command2[0]->isEnabled();
+            buttonsOffWhileServed << !k.w->allChannelsPage()->ui().Command2[0]->isEnabled();
             panel4 << k.w->panelText(4);
         };
         k.w->allChannelsPage()->Command2_Click(2); // nothing ticked: the jobs still run
@@ -504,9 +504,9 @@ private slots:
         QVERIFY(buttonsOffWhileServed.count(true) >= 3); // the last job may run after the loop
         QCOMPARE(panel4.value(0), LoadResString(str::DataChanging));
         QVERIFY(!k.w->allChannelsPage()->transmitRunning());
-        for (QPushButton *b : k.w->allChannelsPage()->Command2)
+        for (QPushButton *b : k.w->allChannelsPage()->ui().Command2)
             QVERIFY(b->isEnabled());
-        QVERIFY(k.w->allChannelsPage()->Label2->text().isEmpty());
+        QVERIFY(k.w->allChannelsPage()->ui().Label2->text().isEmpty());
     }
 
     // A channel that starts auto-tuning during the send loop is skipped with the message;
@@ -528,7 +528,7 @@ private slots:
         QCOMPARE(sched.served.at(1).second, 3);
         QCOMPARE(k.ids({534, 503}), QList<int>({534, 503}));
         QCOMPARE(k.msgs.label2.value(1), LoadResString(str::UnsettableAt) + QStringLiteral(" Ch03"));
-        QVERIFY(k.w->allChannelsPage()->Label2->text().isEmpty());
+        QVERIFY(k.w->allChannelsPage()->ui().Label2->text().isEmpty());
         QCOMPARE(k.m.Para_data[2][10], qint16(42)); // copied before, kept
     }
 
@@ -571,7 +571,7 @@ private slots:
         k.settings.save(QStringLiteral("Chname01"), QStringLiteral("First"));
         QPointer<SubDisp_SaveLoad> gone(d);
         d->Exit();
-        QCOMPARE(k.w->oneChannelPage()->tb3_CHName->itemText(0), QStringLiteral("First"));
+        QCOMPARE(k.w->oneChannelPage()->ui().tb3_CHName->itemText(0), QStringLiteral("First"));
         QVERIFY(!k.w->subDispSaveLoad());
         QTRY_VERIFY(gone.isNull());
     }

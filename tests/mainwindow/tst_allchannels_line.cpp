@@ -193,7 +193,7 @@ private slots:
                          [&w](const QString &t) { w.setPanelText(4, t); });
         rig.model.Para_data[1][13] = 77;
         for (int item : {10, 13, 29}) {
-            w.allChannelsPage()->Option_Check[size_t(item - 10)]->setChecked(true);
+            w.allChannelsPage()->ui().Option_Check[size_t(item - 10)]->setChecked(true);
         }
         rig.model.Batch_data[10] = 123;
         rig.model.Batch_data[13] = 45;
@@ -327,7 +327,7 @@ private slots:
             QVERIFY(setdata::batchBlock(m) == saved.front());
             for (int i = 0; i <= 53; ++i)
                 if (AllChannelsPage::hasBatchButton(i))
-                    w.allChannelsPage()->Option_Check[size_t(i)]->setChecked(true);
+                    w.allChannelsPage()->ui().Option_Check[size_t(i)]->setChecked(true);
             w.allChannelsPage()->Command2_Click(2);
             for (int ch : {0, 1})
                 for (int k : Copy_chain)

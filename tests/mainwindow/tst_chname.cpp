@@ -47,8 +47,8 @@ struct Window {
     void markFramesAndLabels()
     {
         for (int i = 0; i < 20; ++i) {
-            w->listPage()->Frame_All[size_t(i)]->setTitle(QStringLiteral("mark"));
-            w->settingPage()->label_setdata[size_t(i)]->setText(QStringLiteral("mark"));
+            w->listPage()->ui().Frame_All[size_t(i)]->setTitle(QStringLiteral("mark"));
+            w->settingPage()->ui().label_setdata[size_t(i)]->setText(QStringLiteral("mark"));
         }
     }
     QTemporaryDir dir;
@@ -95,21 +95,21 @@ void tst_Chname::defaultsEverywhere()
 {
     Window win;
     MainDisp &w = *win.w;
-    w.settingPage()->Option1[0]->setChecked(true);
+    w.settingPage()->ui().Option1[0]->setChecked(true);
     w.CHname_read();
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->count(), 95);
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->count(), 95);
     for (int ch = 0; ch < 95; ++ch) {
-        QCOMPARE(w.oneChannelPage()->tb3_CHName->itemText(ch), defaultName(ch));
-        QCOMPARE(w.loggingPage()->log_Check1[size_t(ch)]->text(), defaultName(ch));
-        QCOMPARE(w.listPage()->BarGr1[size_t(ch)]->toolTip(), defaultName(ch));
-        QCOMPARE(int(w.listPage()->BarGr1[size_t(ch)]->nrPM()), ch + 1);
+        QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->itemText(ch), defaultName(ch));
+        QCOMPARE(w.loggingPage()->ui().log_Check1[size_t(ch)]->text(), defaultName(ch));
+        QCOMPARE(w.listPage()->ui().BarGr1[size_t(ch)]->toolTip(), defaultName(ch));
+        QCOMPARE(int(w.listPage()->ui().BarGr1[size_t(ch)]->nrPM()), ch + 1);
     }
-    QCOMPARE(w.loggingPage()->log_Check1[0]->text(), QStringLiteral("Ch01"));
-    QCOMPARE(int(w.listPage()->BarGr1[94]->nrPM()), 95);
-    QCOMPARE(w.listPage()->BarGr1[94]->toolTip(), QStringLiteral("Ch95"));
+    QCOMPARE(w.loggingPage()->ui().log_Check1[0]->text(), QStringLiteral("Ch01"));
+    QCOMPARE(int(w.listPage()->ui().BarGr1[94]->nrPM()), 95);
+    QCOMPARE(w.listPage()->ui().BarGr1[94]->toolTip(), QStringLiteral("Ch95"));
     for (int i = 0; i < 20; ++i) {
-        QCOMPARE(w.listPage()->Frame_All[size_t(i)]->title(), defaultName(i));
-        QCOMPARE(w.settingPage()->label_setdata[size_t(i)]->text(), defaultName(i));
+        QCOMPARE(w.listPage()->ui().Frame_All[size_t(i)]->title(), defaultName(i));
+        QCOMPARE(w.settingPage()->ui().label_setdata[size_t(i)]->text(), defaultName(i));
     }
 }
 
@@ -118,19 +118,19 @@ void tst_Chname::storedNameOfChannel3()
     Window win;
     MainDisp &w = *win.w;
     win.name(2, QStringLiteral("Oven 3"));
-    w.settingPage()->Option1[0]->setChecked(true);
-    w.listPage()->TabStrip1->setCurrentIndex(0);
+    w.settingPage()->ui().Option1[0]->setChecked(true);
+    w.listPage()->ui().TabStrip1->setCurrentIndex(0);
     w.CHname_read();
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->itemText(2), QStringLiteral("Oven 3"));
-    QCOMPARE(w.loggingPage()->log_Check1[2]->text(), QStringLiteral("Oven 3"));
-    QCOMPARE(w.listPage()->BarGr1[2]->toolTip(), QStringLiteral("Oven 3"));
-    QCOMPARE(int(w.listPage()->BarGr1[2]->nrPM()), 3);
-    QCOMPARE(w.listPage()->Frame_All[2]->title(), QStringLiteral("Oven 3"));
-    QCOMPARE(w.settingPage()->label_setdata[2]->text(), QStringLiteral("Oven 3"));
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->itemText(2), QStringLiteral("Oven 3"));
+    QCOMPARE(w.loggingPage()->ui().log_Check1[2]->text(), QStringLiteral("Oven 3"));
+    QCOMPARE(w.listPage()->ui().BarGr1[2]->toolTip(), QStringLiteral("Oven 3"));
+    QCOMPARE(int(w.listPage()->ui().BarGr1[2]->nrPM()), 3);
+    QCOMPARE(w.listPage()->ui().Frame_All[2]->title(), QStringLiteral("Oven 3"));
+    QCOMPARE(w.settingPage()->ui().label_setdata[2]->text(), QStringLiteral("Oven 3"));
     // Its neighbours keep their defaults.
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->itemText(1), QStringLiteral("Ch02"));
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->itemText(3), QStringLiteral("Ch04"));
-    QCOMPARE(w.listPage()->Frame_All[3]->title(), QStringLiteral("Ch04"));
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->itemText(1), QStringLiteral("Ch02"));
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->itemText(3), QStringLiteral("Ch04"));
+    QCOMPARE(w.listPage()->ui().Frame_All[3]->title(), QStringLiteral("Ch04"));
 }
 
 void tst_Chname::saveLoadListsFollow()
@@ -176,12 +176,12 @@ void tst_Chname::framesFollowTheListTab()
     MainDisp &w = *win.w;
     for (int ch = 0; ch < 95; ++ch)
         win.name(ch, QStringLiteral("N%1").arg(ch + 1));
-    w.listPage()->TabStrip1->setCurrentIndex(tab);
+    w.listPage()->ui().TabStrip1->setCurrentIndex(tab);
     win.markFramesAndLabels();
     w.CHname_read();
     for (int i = 0; i < 20; ++i) {
         const QString expected = i < frames ? QStringLiteral("N%1").arg(base + i + 1) : QStringLiteral("mark");
-        QCOMPARE(w.listPage()->Frame_All[size_t(i)]->title(), expected);
+        QCOMPARE(w.listPage()->ui().Frame_All[size_t(i)]->title(), expected);
     }
 }
 
@@ -209,16 +209,16 @@ void tst_Chname::settingLabelsFollowTheGroup()
     MainDisp &w = *win.w;
     for (int ch = 0; ch < 95; ++ch)
         win.name(ch, QStringLiteral("N%1").arg(ch + 1));
-    for (QRadioButton *o : w.settingPage()->Option1)
+    for (QRadioButton *o : w.settingPage()->ui().Option1)
         QVERIFY(!o->isChecked());
     if (option >= 0)
-        w.settingPage()->Option1[size_t(option)]->setChecked(true);
-    w.listPage()->TabStrip1->setCurrentIndex(tab);
+        w.settingPage()->ui().Option1[size_t(option)]->setChecked(true);
+    w.listPage()->ui().TabStrip1->setCurrentIndex(tab);
     win.markFramesAndLabels();
     w.CHname_read();
     for (int i = 0; i < 20; ++i) {
         const QString expected = i < labels ? QStringLiteral("N%1").arg(base + i + 1) : QStringLiteral("mark");
-        QCOMPARE(w.settingPage()->label_setdata[size_t(i)]->text(), expected);
+        QCOMPARE(w.settingPage()->ui().label_setdata[size_t(i)]->text(), expected);
     }
 }
 
@@ -229,15 +229,15 @@ void tst_Chname::selectionSurvives()
     Window win;
     MainDisp &w = *win.w;
     w.CHname_read();
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->currentIndex(), -1);
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->currentIndex(), -1);
     w.CHname_read();
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->currentIndex(), -1);
-    w.oneChannelPage()->tb3_CHName->setCurrentIndex(9);
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->currentIndex(), -1);
+    w.oneChannelPage()->ui().tb3_CHName->setCurrentIndex(9);
     win.name(9, QStringLiteral("Tenth"));
     w.CHname_read();
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->currentIndex(), 9);
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->currentText(), QStringLiteral("Tenth"));
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->count(), 95);
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->currentIndex(), 9);
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->currentText(), QStringLiteral("Tenth"));
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->count(), 95);
 }
 
 // Nothing is kept between calls: a name removed from the store falls back to its default.
@@ -245,17 +245,17 @@ void tst_Chname::readAfreshEveryCall()
 {
     Window win;
     MainDisp &w = *win.w;
-    w.settingPage()->Option1[0]->setChecked(true);
+    w.settingPage()->ui().Option1[0]->setChecked(true);
     win.name(0, QStringLiteral("Zone A"));
     w.CHname_read();
-    QCOMPARE(w.loggingPage()->log_Check1[0]->text(), QStringLiteral("Zone A"));
+    QCOMPARE(w.loggingPage()->ui().log_Check1[0]->text(), QStringLiteral("Zone A"));
     win.settings.remove(QStringLiteral("Chname01"));
     w.CHname_read();
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->itemText(0), QStringLiteral("Ch01"));
-    QCOMPARE(w.loggingPage()->log_Check1[0]->text(), QStringLiteral("Ch01"));
-    QCOMPARE(w.listPage()->BarGr1[0]->toolTip(), QStringLiteral("Ch01"));
-    QCOMPARE(w.listPage()->Frame_All[0]->title(), QStringLiteral("Ch01"));
-    QCOMPARE(w.settingPage()->label_setdata[0]->text(), QStringLiteral("Ch01"));
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->itemText(0), QStringLiteral("Ch01"));
+    QCOMPARE(w.loggingPage()->ui().log_Check1[0]->text(), QStringLiteral("Ch01"));
+    QCOMPARE(w.listPage()->ui().BarGr1[0]->toolTip(), QStringLiteral("Ch01"));
+    QCOMPARE(w.listPage()->ui().Frame_All[0]->title(), QStringLiteral("Ch01"));
+    QCOMPARE(w.settingPage()->ui().label_setdata[0]->text(), QStringLiteral("Ch01"));
 }
 
 // The store's text is shown unchanged, even a long one or one with a quote.
@@ -263,17 +263,17 @@ void tst_Chname::storedTextShownAsIs()
 {
     Window win;
     MainDisp &w = *win.w;
-    w.settingPage()->Option1[0]->setChecked(true);
+    w.settingPage()->ui().Option1[0]->setChecked(true);
     const QString odd = QStringLiteral("A \"long\" name, 2 lines");
     const QString japanese = QStringLiteral("炉１");
     win.name(4, odd);
     win.name(5, japanese);
     w.CHname_read();
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->itemText(4), odd);
-    QCOMPARE(w.loggingPage()->log_Check1[4]->text(), odd);
-    QCOMPARE(w.listPage()->Frame_All[4]->title(), odd);
-    QCOMPARE(w.settingPage()->label_setdata[5]->text(), japanese);
-    QCOMPARE(w.listPage()->BarGr1[5]->toolTip(), japanese);
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->itemText(4), odd);
+    QCOMPARE(w.loggingPage()->ui().log_Check1[4]->text(), odd);
+    QCOMPARE(w.listPage()->ui().Frame_All[4]->title(), odd);
+    QCOMPARE(w.settingPage()->ui().label_setdata[5]->text(), japanese);
+    QCOMPARE(w.listPage()->ui().BarGr1[5]->toolTip(), japanese);
 }
 
 void tst_Chname::namesCannotBreakFileLines_data()

@@ -83,39 +83,39 @@ struct Kit {
     }
 
     // Channel group of the setting display (0 "1 to 20" .. 4 "81 to 95").
-    void group(int g) { w->settingPage()->Option1[size_t(g)]->setChecked(true); }
+    void group(int g) { w->settingPage()->ui().Option1[size_t(g)]->setChecked(true); }
     // Channel of the one-channel display.
-    void oneChannel(int ch) { w->oneChannelPage()->tb3_CHName->setCurrentIndex(ch); }
+    void oneChannel(int ch) { w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(ch); }
 
     void click(Button b, int row)
     {
         switch (b) {
         case RowChange:
-            QTest::mouseClick(w->settingPage()->Command_change[size_t(row)], Qt::LeftButton);
+            QTest::mouseClick(w->settingPage()->ui().Command_change[size_t(row)], Qt::LeftButton);
             break;
         case RowChange2:
-            QTest::mouseClick(w->settingPage()->Command_change2[size_t(row)], Qt::LeftButton);
+            QTest::mouseClick(w->settingPage()->ui().Command_change2[size_t(row)], Qt::LeftButton);
             break;
         case RowOut:
-            QTest::mouseClick(w->settingPage()->Command_OUT[size_t(row)], Qt::LeftButton);
+            QTest::mouseClick(w->settingPage()->ui().Command_OUT[size_t(row)], Qt::LeftButton);
             break;
         case RowAt:
-            QTest::mouseClick(w->settingPage()->Command_AT[size_t(row)], Qt::LeftButton);
+            QTest::mouseClick(w->settingPage()->ui().Command_AT[size_t(row)], Qt::LeftButton);
             break;
         case OneSv:
-            QTest::mouseClick(w->oneChannelPage()->Command_1channe_sv, Qt::LeftButton);
+            QTest::mouseClick(w->oneChannelPage()->ui().Command_1channe_sv, Qt::LeftButton);
             break;
         case OneOut:
-            QTest::mouseClick(w->oneChannelPage()->tb3_OUTOFF, Qt::LeftButton);
+            QTest::mouseClick(w->oneChannelPage()->ui().tb3_OUTOFF, Qt::LeftButton);
             break;
         case OneAt:
-            QTest::mouseClick(w->oneChannelPage()->Cmd_AT, Qt::LeftButton);
+            QTest::mouseClick(w->oneChannelPage()->ui().Cmd_AT, Qt::LeftButton);
             break;
         case OneRelease:
-            QTest::mouseClick(w->oneChannelPage()->Cmd_Alm[0], Qt::LeftButton);
+            QTest::mouseClick(w->oneChannelPage()->ui().Cmd_Alm[0], Qt::LeftButton);
             break;
         case OneReset:
-            QTest::mouseClick(w->oneChannelPage()->Cmd_Alm[1], Qt::LeftButton);
+            QTest::mouseClick(w->oneChannelPage()->ui().Cmd_Alm[1], Qt::LeftButton);
             break;
         }
     }
@@ -129,8 +129,8 @@ int shownKind(const MainDisp &w)
 {
     int kind = -1;
     for (int k = 0; k < 3; ++k) {
-        const bool a = !w.settingPage()->Frame_sub1[size_t(k)]->isHidden();
-        const bool b = !w.settingPage()->Frame_sub2[size_t(k)]->isHidden();
+        const bool a = !w.settingPage()->ui().Frame_sub1[size_t(k)]->isHidden();
+        const bool b = !w.settingPage()->ui().Frame_sub2[size_t(k)]->isHidden();
         if (a != b)
             return -1;
         if (a) {
@@ -180,8 +180,8 @@ void tst_Commands::afterConstruction()
 {
     Kit k;
     QCOMPARE(k.m.Sel_item, 10);
-    QCOMPARE(k.w->settingPage()->Select_Command->currentIndex(), 0);
-    QCOMPARE(k.w->settingPage()->Frame_main->title(), LoadResString(101));
+    QCOMPARE(k.w->settingPage()->ui().Select_Command->currentIndex(), 0);
+    QCOMPARE(k.w->settingPage()->ui().Frame_main->title(), LoadResString(101));
     QCOMPARE(shownKind(*k.w), 0);
 }
 
@@ -209,10 +209,10 @@ void tst_Commands::itemChoice()
     QFETCH(int, kind);
     Kit k;
     // Start from an entry of another kind so every case changes the frames.
-    k.w->settingPage()->Select_Command->setCurrentIndex(kind == 2 ? 0 : 42);
-    k.w->settingPage()->Select_Command->setCurrentIndex(entry);
+    k.w->settingPage()->ui().Select_Command->setCurrentIndex(kind == 2 ? 0 : 42);
+    k.w->settingPage()->ui().Select_Command->setCurrentIndex(entry);
     QCOMPARE(k.m.Sel_item, item);
-    QCOMPARE(k.w->settingPage()->Frame_main->title(), LoadResString(101 + entry));
+    QCOMPARE(k.w->settingPage()->ui().Frame_main->title(), LoadResString(101 + entry));
     QCOMPARE(shownKind(*k.w), kind);
     QCOMPARE(k.beeps, 0);
 }
@@ -220,10 +220,10 @@ void tst_Commands::itemChoice()
 void tst_Commands::itemChoiceCoversEverySettingOnce()
 {
     Kit k;
-    QCOMPARE(k.w->settingPage()->Select_Command->count(), 56);
+    QCOMPARE(k.w->settingPage()->ui().Select_Command->count(), 56);
     QSet<int> seen;
     for (int entry = 55; entry >= 0; --entry) {
-        k.w->settingPage()->Select_Command->setCurrentIndex(entry);
+        k.w->settingPage()->ui().Select_Command->setCurrentIndex(entry);
         QVERIFY2(!seen.contains(k.m.Sel_item), qPrintable(QString::number(k.m.Sel_item)));
         seen.insert(k.m.Sel_item);
     }
@@ -237,11 +237,11 @@ void tst_Commands::itemChoiceCoversEverySettingOnce()
 void tst_Commands::itemChoiceWithoutEntryKeepsItem()
 {
     Kit k;
-    k.w->settingPage()->Select_Command->setCurrentIndex(14);
+    k.w->settingPage()->ui().Select_Command->setCurrentIndex(14);
     k.m.Sel_item = 49; // a button of the one-channel display wrote item 49
-    k.w->settingPage()->Select_Command->setCurrentIndex(-1);
+    k.w->settingPage()->ui().Select_Command->setCurrentIndex(-1);
     QCOMPARE(k.m.Sel_item, 49);
-    QCOMPARE(k.w->settingPage()->Frame_main->title(), LoadResString(115));
+    QCOMPARE(k.w->settingPage()->ui().Frame_main->title(), LoadResString(115));
     QCOMPARE(shownKind(*k.w), 2); // the rows still follow the item in use
 }
 
@@ -297,9 +297,9 @@ void tst_Commands::guards()
     k.group(1);
     k.oneChannel(Ch);
     if (b == RowChange)
-        k.w->settingPage()->Select_Command->setCurrentIndex(0); // SV: numeric rows
+        k.w->settingPage()->ui().Select_Command->setCurrentIndex(0); // SV: numeric rows
     if (b == RowChange2)
-        k.w->settingPage()->Select_Command->setCurrentIndex(30); // alarm 1 type: selection rows
+        k.w->settingPage()->ui().Select_Command->setCurrentIndex(30); // alarm 1 type: selection rows
     k.m.Para_data[Ch][11] = qint16(at);
     k.m.Para_data[Ch][49] = qint16(out);
     k.m.Para_data[Ch][39] = 3;
@@ -491,14 +491,14 @@ void tst_Commands::numericDialogKeepsItsTarget()
 {
     Kit k;
     k.group(0);
-    k.w->settingPage()->Select_Command->setCurrentIndex(0); // SV
-    k.m.Para_data[2][29] = 1370;                            // SV lies between the scaling limits
+    k.w->settingPage()->ui().Select_Command->setCurrentIndex(0); // SV
+    k.m.Para_data[2][29] = 1370;                                 // SV lies between the scaling limits
     k.m.Para_data[2][30] = -200;
     k.m.Para_data[2][10] = 100;
     k.w->settingPage()->Command_change_Click(2);
     Setting_Disp *d = k.w->settingDisp();
     QVERIFY(d);
-    QCOMPARE(d->Now_data->text(), k.w->settingPage()->Setdata_Para[2]->text());
+    QCOMPARE(d->Now_data->text(), k.w->settingPage()->ui().Setdata_Para[2]->text());
 
     k.w->settingPage()->Command_AT_Click(5); // EditCh 5, Sel_item 11, write posted
     QCOMPARE(k.m.EditCh, 5);
@@ -528,7 +528,7 @@ void tst_Commands::optionDialogReTargeted()
 {
     Kit k;
     k.group(3);
-    k.w->settingPage()->Select_Command->setCurrentIndex(49); // input type
+    k.w->settingPage()->ui().Select_Command->setCurrentIndex(49); // input type
     k.m.Para_data[61][54] = 4;
     k.m.Para_data[64][54] = 31;
     k.w->settingPage()->Command_change2_Click(1);
@@ -541,7 +541,7 @@ void tst_Commands::optionDialogReTargeted()
     QVERIFY(d->Option_sensor[31]->isChecked());
     QVERIFY(!d->Select_sensor->isHidden());
 
-    k.w->settingPage()->Select_Command->setCurrentIndex(0); // the operator picks another item meanwhile
+    k.w->settingPage()->ui().Select_Command->setCurrentIndex(0); // the operator picks another item meanwhile
     d->Option_sensor[33]->setChecked(true);
     d->Command1_Click();
     QVERIFY(!k.w->selectDisp());
@@ -556,14 +556,14 @@ void tst_Commands::barGraphOpensScalingEntry()
 {
     Kit k;
     constexpr int Ch = 12;
-    BarGr *bar = k.w->listPage()->BarGr1[Ch];
+    BarGr *bar = k.w->listPage()->ui().BarGr1[Ch];
     k.m.Para_data[Ch][54] = 30; // linear input
     k.m.Para_data[Ch][29] = 500;
     k.m.Para_data[Ch][30] = 0;
     bar->setMax(500);
     bar->setMin(0);
     bar->resize(bar->sizeHint());
-    k.w->settingPage()->Select_Command->setCurrentIndex(3);
+    k.w->settingPage()->ui().Select_Command->setCurrentIndex(3);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->partRect(BarGr::Part::MaxText).center());
     Setting_Disp *d = k.w->setting4Disp();
     QVERIFY(d && d->isVisible());
@@ -595,7 +595,7 @@ void tst_Commands::chartOpensYLimitEntry()
 {
     Kit k;
     k.m.YScale_edit = 1;
-    emit k.w->chartPage()->Varkel_ChartCtl1->yLimitDialogRequested(QStringLiteral("-50"));
+    emit k.w->chartPage()->ui().Varkel_ChartCtl1->yLimitDialogRequested(QStringLiteral("-50"));
     Setting3_Disp *d = k.w->setting3Disp();
     QVERIFY(d && d->isVisible());
     QCOMPARE(d->target(), 1);
@@ -647,7 +647,7 @@ void tst_Commands::channelNames()
     d->Command2_Click();
     QVERIFY(!k.w->subDispChname());
     QVERIFY(!k.settings.contains(QStringLiteral("Chname08")));
-    QCOMPARE(k.w->oneChannelPage()->tb3_CHName->itemText(8), QStringLiteral("Kiln"));
+    QCOMPARE(k.w->oneChannelPage()->ui().tb3_CHName->itemText(8), QStringLiteral("Kiln"));
 
     // OK: stored, and every list shows the new names.
     k.w->mnuCHname_Click();
@@ -658,7 +658,7 @@ void tst_Commands::channelNames()
     QVERIFY(!k.w->subDispChname());
     QCOMPARE(k.msgs.texts, QStringList{LoadResString(str::ChannelNameRegistered)});
     QCOMPARE(k.settings.get(QStringLiteral("Chname08")), QStringLiteral("Dryer"));
-    QCOMPARE(k.w->oneChannelPage()->tb3_CHName->itemText(7), QStringLiteral("Dryer"));
+    QCOMPARE(k.w->oneChannelPage()->ui().tb3_CHName->itemText(7), QStringLiteral("Dryer"));
 }
 
 void tst_Commands::dataClearQuestion_data()

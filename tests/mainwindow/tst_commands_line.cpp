@@ -74,7 +74,7 @@ struct LineKit {
         m.His_File = dir.filePath(QStringLiteral("His_2024_5_2_8_0.txt"));
         w = std::make_unique<MainDisp>(m, settings, clock);
         w->CHname_read();
-        w->settingPage()->Option1[0]->setChecked(true);
+        w->settingPage()->ui().Option1[0]->setChecked(true);
     }
     ~LineKit()
     {
@@ -207,7 +207,7 @@ void tst_CommandsLine::buttonWrite()
         k.sim.command(QStringLiteral("set %1 item 0037 1").arg(c + 1));
         k.m.Para_data[size_t(c)][49] = 1;
     }
-    k.w->oneChannelPage()->tb3_CHName->setCurrentIndex(ch);
+    k.w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(ch);
 
     if (button == QLatin1String("Command_OUT"))
         k.w->settingPage()->Command_OUT_Click(ch);
@@ -258,7 +258,7 @@ void tst_CommandsLine::dialogWrite()
     constexpr int Ch = 1;
     k.m.Para_data[Ch][29] = 1370; // SV between the scaling limits
     k.m.Para_data[Ch][30] = -200;
-    k.w->settingPage()->Select_Command->setCurrentIndex(0); // SV
+    k.w->settingPage()->ui().Select_Command->setCurrentIndex(0); // SV
     k.w->settingPage()->Command_change_Click(Ch);
     Setting_Disp *d = k.w->settingDisp();
     QVERIFY(d);
@@ -313,7 +313,7 @@ void tst_CommandsLine::keyOperationRefusal()
     k.sim.command(QStringLiteral("set 1 item 0037 1"));
     k.sim.command(QStringLiteral("set 1 keylock on"));
     k.m.Para_data[0][49] = 1;
-    k.w->oneChannelPage()->tb3_CHName->setCurrentIndex(0);
+    k.w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(0);
     QSignalSpy panel1(k.lw, &LineWork::panel1Changed);
 
     k.w->oneChannelPage()->tb3_OUTOFF_Click();

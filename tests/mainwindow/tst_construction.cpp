@@ -71,13 +71,17 @@ QList<Caption> captionTable()
         add(
             name, [m](const MainDisp &w) { return (w.*m)->text(); }, id);
     };
-    auto oneLabel = [&](const QString &name, QLabel *OneChannelPage::*m, int id) {
+    auto oneLabel = [&](const QString &name, QLabel *OneChannelPage::Ui::*m, int id) {
         add(
-            name, [m](const MainDisp &w) { return (w.oneChannelPage()->*m)->text(); }, id);
+            name, [m](const MainDisp &w) { return (w.oneChannelPage()->ui().*m)->text(); }, id);
     };
-    auto oneFrame = [&](const QString &name, QGroupBox *OneChannelPage::*m, int id) {
+    auto oneFrame = [&](const QString &name, QGroupBox *OneChannelPage::Ui::*m, int id) {
         add(
-            name, [m](const MainDisp &w) { return (w.oneChannelPage()->*m)->title(); }, id);
+            name, [m](const MainDisp &w) { return (w.oneChannelPage()->ui().*m)->title(); }, id);
+    };
+    auto tabFrame = [&](const QString &name, QGroupBox *InformationTabs::Ui::*m, int id) {
+        add(
+            name, [m](const MainDisp &w) { return (w.oneChannelPage()->ui().SSTab1->ui().*m)->title(); }, id);
     };
     auto menu = [&](const QString &name, QMenu *MainMenus::*m, int id) {
         add(
@@ -116,105 +120,117 @@ QList<Caption> captionTable()
         indexed(
             "SSTab2 tab", p, [p](const MainDisp &w) { return w.SSTab2->tabText(p); }, tabIds[p]);
     add(
-        "Frame7", [](const MainDisp &w) { return w.settingPage()->Frame7->title(); }, 51);
+        "Frame7", [](const MainDisp &w) { return w.settingPage()->ui().Frame7->title(); }, 51);
     for (int i = 0; i < 5; ++i)
         indexed(
-            "Option1", i, [i](const MainDisp &w) { return w.settingPage()->Option1[size_t(i)]->text(); }, 27 + i);
+            "Option1", i, [i](const MainDisp &w) { return w.settingPage()->ui().Option1[size_t(i)]->text(); }, 27 + i);
     add(
-        "Frame6", [](const MainDisp &w) { return w.listPage()->Frame6->title(); }, 52);
+        "Frame6", [](const MainDisp &w) { return w.listPage()->ui().Frame6->title(); }, 52);
     for (int i = 0; i < 4; ++i)
         indexed(
-            "Option2", i, [i](const MainDisp &w) { return w.listPage()->Option2[size_t(i)]->text(); }, 23 + i);
+            "Option2", i, [i](const MainDisp &w) { return w.listPage()->ui().Option2[size_t(i)]->text(); }, 23 + i);
 
-    oneLabel("Label15", &OneChannelPage::Label15, 305);
-    oneFrame("Frame1", &OneChannelPage::Frame1, 306);
-    oneLabel("Label12", &OneChannelPage::Label12, 307);
-    oneLabel("Label13", &OneChannelPage::Label13, 308);
+    oneLabel("Label15", &OneChannelPage::Ui::Label15, 305);
+    oneFrame("Frame1", &OneChannelPage::Ui::Frame1, 306);
+    oneLabel("Label12", &OneChannelPage::Ui::Label12, 307);
+    oneLabel("Label13", &OneChannelPage::Ui::Label13, 308);
     indexed(
-        "Cmd_Alm", 0, [](const MainDisp &w) { return w.oneChannelPage()->Cmd_Alm[0]->text(); }, 157);
+        "Cmd_Alm", 0, [](const MainDisp &w) { return w.oneChannelPage()->ui().Cmd_Alm[0]->text(); }, 157);
     indexed(
-        "Cmd_Alm", 1, [](const MainDisp &w) { return w.oneChannelPage()->Cmd_Alm[1]->text(); }, 158);
-    oneFrame("Frame2", &OneChannelPage::Frame2, 309);
-    oneLabel("Label_mv", &OneChannelPage::Label_mv, 310);
-    oneLabel("Label_mvb", &OneChannelPage::Label_mvb, 311);
-    oneLabel("Label_atm", &OneChannelPage::Label_atm, 312);
+        "Cmd_Alm", 1, [](const MainDisp &w) { return w.oneChannelPage()->ui().Cmd_Alm[1]->text(); }, 158);
+    oneFrame("Frame2", &OneChannelPage::Ui::Frame2, 309);
+    oneLabel("Label_mv", &OneChannelPage::Ui::Label_mv, 310);
+    oneLabel("Label_mvb", &OneChannelPage::Ui::Label_mvb, 311);
+    oneLabel("Label_atm", &OneChannelPage::Ui::Label_atm, 312);
     const int l19[] = {124, 125, 128, 129};
     for (int i = 0; i < 4; ++i)
         indexed(
-            "Label19", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label19[size_t(i)]->text(); }, l19[i]);
+            "Label19", i, [i](const MainDisp &w) { return w.oneChannelPage()->ui().Label19[size_t(i)]->text(); },
+            l19[i]);
     indexed(
-        "SSTab1 tab", 0, [](const MainDisp &w) { return w.oneChannelPage()->SSTab1->tabText(0); }, 321);
+        "SSTab1 tab", 0, [](const MainDisp &w) { return w.oneChannelPage()->ui().SSTab1->tabText(0); }, 321);
     indexed(
-        "SSTab1 tab", 1, [](const MainDisp &w) { return w.oneChannelPage()->SSTab1->tabText(1); }, 322);
-    oneLabel("Label_notConnect", &OneChannelPage::Label_notConnect, 329);
+        "SSTab1 tab", 1, [](const MainDisp &w) { return w.oneChannelPage()->ui().SSTab1->tabText(1); }, 322);
+    oneLabel("Label_notConnect", &OneChannelPage::Ui::Label_notConnect, 329);
 
-    oneFrame("Frame_Alarm1", &OneChannelPage::Frame_Alarm1, 323);
-    oneFrame("Frame_Alarm2", &OneChannelPage::Frame_Alarm2, 324);
-    oneFrame("Frame_Alarm3", &OneChannelPage::Frame_Alarm3, 194);
-    oneFrame("Frame_Alarm4", &OneChannelPage::Frame_Alarm4, 195);
+    tabFrame("Frame_Alarm1", &InformationTabs::Ui::Frame_Alarm1, 323);
+    tabFrame("Frame_Alarm2", &InformationTabs::Ui::Frame_Alarm2, 324);
+    tabFrame("Frame_Alarm3", &InformationTabs::Ui::Frame_Alarm3, 194);
+    tabFrame("Frame_Alarm4", &InformationTabs::Ui::Frame_Alarm4, 195);
     const int a1[] = {110, 135, 139, 145, 131, 146};
     for (int i = 0; i < 6; ++i)
         indexed(
-            "Label_Alm1", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label_Alm1[size_t(i)]->text(); },
+            "Label_Alm1", i,
+            [i](const MainDisp &w) { return w.oneChannelPage()->ui().SSTab1->ui().Label_Alm1[size_t(i)]->text(); },
             a1[i]);
     const int a2[] = {111, 136, 140, 147, 132};
     const int a3[] = {112, 137, 141, 148, 133};
     const int a4[] = {113, 138, 142, 149, 134};
     for (int i = 0; i < 5; ++i) {
         indexed(
-            "Label_Alm2", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label_Alm2[size_t(i)]->text(); },
+            "Label_Alm2", i,
+            [i](const MainDisp &w) { return w.oneChannelPage()->ui().SSTab1->ui().Label_Alm2[size_t(i)]->text(); },
             a2[i]);
         indexed(
-            "Label_Alm3", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label_Alm3[size_t(i)]->text(); },
+            "Label_Alm3", i,
+            [i](const MainDisp &w) { return w.oneChannelPage()->ui().SSTab1->ui().Label_Alm3[size_t(i)]->text(); },
             a3[i]);
         indexed(
-            "Label_Alm4", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label_Alm4[size_t(i)]->text(); },
+            "Label_Alm4", i,
+            [i](const MainDisp &w) { return w.oneChannelPage()->ui().SSTab1->ui().Label_Alm4[size_t(i)]->text(); },
             a4[i]);
     }
-    oneFrame("Frame_HB", &OneChannelPage::Frame_HB, 325);
+    tabFrame("Frame_HB", &InformationTabs::Ui::Frame_HB, 325);
     const int hb[] = {168, 169, 166, 167};
     for (int i = 0; i < 4; ++i)
         indexed(
-            "Label_Alm_HB", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label_Alm_HB[size_t(i)]->text(); },
+            "Label_Alm_HB", i,
+            [i](const MainDisp &w) { return w.oneChannelPage()->ui().SSTab1->ui().Label_Alm_HB[size_t(i)]->text(); },
             hb[i]);
-    oneFrame("Frame_LP", &OneChannelPage::Frame_LP, 326);
+    tabFrame("Frame_LP", &InformationTabs::Ui::Frame_LP, 326);
     indexed(
-        "Label_Alm_LP", 0, [](const MainDisp &w) { return w.oneChannelPage()->Label_Alm_LP[0]->text(); }, 116);
+        "Label_Alm_LP", 0,
+        [](const MainDisp &w) { return w.oneChannelPage()->ui().SSTab1->ui().Label_Alm_LP[0]->text(); }, 116);
     indexed(
-        "Label_Alm_LP", 1, [](const MainDisp &w) { return w.oneChannelPage()->Label_Alm_LP[1]->text(); }, 117);
-    oneFrame("Frame_Other", &OneChannelPage::Frame_Other, 322);
+        "Label_Alm_LP", 1,
+        [](const MainDisp &w) { return w.oneChannelPage()->ui().SSTab1->ui().Label_Alm_LP[1]->text(); }, 117);
+    tabFrame("Frame_Other", &InformationTabs::Ui::Frame_Other, 322);
     const int oth[] = {118, 103, 105, 106, 107, 153, 121, 122, 119, 123, 126, 156, 109, 144, 152, 154, 155};
     for (int i = 0; i < 17; ++i)
         indexed(
-            "Label_oth", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label_oth[size_t(i)]->text(); },
+            "Label_oth", i,
+            [i](const MainDisp &w) { return w.oneChannelPage()->ui().SSTab1->ui().Label_oth[size_t(i)]->text(); },
             oth[i]);
-    oneFrame("Frame_Cool", &OneChannelPage::Frame_Cool, 327);
+    tabFrame("Frame_Cool", &InformationTabs::Ui::Frame_Cool, 327);
     const int cool[] = {127, 104, 108, 130, 120};
     for (int i = 0; i < 5; ++i)
         indexed(
-            "Label_cool", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label_cool[size_t(i)]->text(); },
+            "Label_cool", i,
+            [i](const MainDisp &w) { return w.oneChannelPage()->ui().SSTab1->ui().Label_cool[size_t(i)]->text(); },
             cool[i]);
     // Unit labels: seconds, minutes, and the logging file name's caption.
     for (int i : {0, 1, 4, 5, 6, 8, 9, 10, 13})
         indexed(
-            "Label1", i, [i](const MainDisp &w) { return w.oneChannelPage()->Label1[size_t(i)]->text(); }, 374);
+            "Label1", i,
+            [i](const MainDisp &w) { return w.oneChannelPage()->ui().SSTab1->ui().Label1[size_t(i)]->text(); }, 374);
     indexed(
-        "Label1", 3, [](const MainDisp &w) { return w.oneChannelPage()->Label1[3]->text(); }, 371);
+        "Label1", 3, [](const MainDisp &w) { return w.oneChannelPage()->ui().SSTab1->ui().Label1[3]->text(); }, 371);
     indexed(
-        "Label1", 80, [](const MainDisp &w) { return w.loggingPage()->fileNameCaption->text(); }, 553);
+        "Label1", 80, [](const MainDisp &w) { return w.loggingPage()->ui().fileNameCaption->text(); }, 553);
 
     for (int r = 0; r < 20; ++r)
         indexed(
-            "Command_OUT", r, [r](const MainDisp &w) { return w.settingPage()->Command_OUT[size_t(r)]->text(); }, 313);
+            "Command_OUT", r, [r](const MainDisp &w) { return w.settingPage()->ui().Command_OUT[size_t(r)]->text(); },
+            313);
 
     add(
-        "Label10", [](const MainDisp &w) { return w.loggingPage()->Label10->text(); }, 550);
+        "Label10", [](const MainDisp &w) { return w.loggingPage()->ui().Label10->text(); }, 550);
     add(
-        "Label57", [](const MainDisp &w) { return w.loggingPage()->Label57->text(); }, 551);
+        "Label57", [](const MainDisp &w) { return w.loggingPage()->ui().Label57->text(); }, 551);
     indexed(
-        "Label61", 1, [](const MainDisp &w) { return w.loggingPage()->intervalCaption->text(); }, 552);
+        "Label61", 1, [](const MainDisp &w) { return w.loggingPage()->ui().intervalCaption->text(); }, 552);
     add(
-        "Check1", [](const MainDisp &w) { return w.loggingPage()->Check1->text(); }, 554);
+        "Check1", [](const MainDisp &w) { return w.loggingPage()->ui().Check1->text(); }, 554);
     indexed(
         "StatusBar1 panel", 2, [](const MainDisp &w) { return w.panelText(2); }, 18);
     indexed(
@@ -222,23 +238,24 @@ QList<Caption> captionTable()
     const int c1[] = {330, 331, 334};
     for (int i = 0; i < 3; ++i)
         indexed(
-            "Command1", i, [i](const MainDisp &w) { return w.loggingPage()->Command1[size_t(i)]->text(); }, c1[i]);
+            "Command1", i, [i](const MainDisp &w) { return w.loggingPage()->ui().Command1[size_t(i)]->text(); }, c1[i]);
     // All-channels buttons: a few spelled out, the rest by the item table's names.
     const std::pair<int, int> named[] = {{0, 101}, {13, 114}, {48, 133}, {49, 134}, {50, 148}, {51, 149}, {52, 115}};
     for (const auto &[i, id] : named)
         indexed(
-            "Cmd_change2", i, [i](const MainDisp &w) { return w.allChannelsPage()->Cmd_change2[size_t(i)]->text(); },
-            id);
+            "Cmd_change2", i,
+            [i](const MainDisp &w) { return w.allChannelsPage()->ui().Cmd_change2[size_t(i)]->text(); }, id);
     for (int i = 0; i <= 53; ++i)
         if (AllChannelsPage::hasBatchButton(i))
             indexed(
                 "Cmd_change2", i,
-                [i](const MainDisp &w) { return w.allChannelsPage()->Cmd_change2[size_t(i)]->text(); },
+                [i](const MainDisp &w) { return w.allChannelsPage()->ui().Cmd_change2[size_t(i)]->text(); },
                 itemInfo(i + 10)->nameId);
     const int c2[] = {562, 563, 564};
     for (int i = 0; i < 3; ++i)
         indexed(
-            "Command2", i, [i](const MainDisp &w) { return w.allChannelsPage()->Command2[size_t(i)]->text(); }, c2[i]);
+            "Command2", i, [i](const MainDisp &w) { return w.allChannelsPage()->ui().Command2[size_t(i)]->text(); },
+            c2[i]);
     label("Text_readmsg2", &MainDisp::Text_readmsg2, 451);
     label("Text_readmsg3", &MainDisp::Text_readmsg3, 452);
     return t;
@@ -315,19 +332,19 @@ void tst_Construction::englishTextsAsQuoted()
     QCOMPARE(w.menus()->mnuSave->title(), QStringLiteral("Setting value Save/Load(&G)"));
     QCOMPARE(w.menus()->mnuClear->text(), QStringLiteral("Data clear(&L)"));
     QCOMPARE(w.SSTab2->tabText(5), QStringLiteral("All channels"));
-    QCOMPARE(w.settingPage()->Option1[4]->text(), QStringLiteral("81 to 95"));
-    QCOMPARE(w.listPage()->Option2[1]->text(), QStringLiteral("Bargraph 1 to 40"));
-    QCOMPARE(w.oneChannelPage()->Label_notConnect->text(),
+    QCOMPARE(w.settingPage()->ui().Option1[4]->text(), QStringLiteral("81 to 95"));
+    QCOMPARE(w.listPage()->ui().Option2[1]->text(), QStringLiteral("Bargraph 1 to 40"));
+    QCOMPARE(w.oneChannelPage()->ui().Label_notConnect->text(),
              QStringLiteral("This channel is not connected to the control unit."));
-    QCOMPARE(w.loggingPage()->Label10->text(), QStringLiteral("Data logging conditions "));
-    QCOMPARE(w.loggingPage()->fileNameCaption->text(), QStringLiteral("File name for saving data logging. "));
-    QCOMPARE(w.loggingPage()->Check1->text(), QStringLiteral("Continue to save data "));
-    QCOMPARE(w.allChannelsPage()->Cmd_change2[13]->text(), QStringLiteral("Heater burnout 1 alarm setting"));
-    QCOMPARE(w.allChannelsPage()->Cmd_change2[52]->text(), QStringLiteral("Heater burnout 2 alarm setting"));
+    QCOMPARE(w.loggingPage()->ui().Label10->text(), QStringLiteral("Data logging conditions "));
+    QCOMPARE(w.loggingPage()->ui().fileNameCaption->text(), QStringLiteral("File name for saving data logging. "));
+    QCOMPARE(w.loggingPage()->ui().Check1->text(), QStringLiteral("Continue to save data "));
+    QCOMPARE(w.allChannelsPage()->ui().Cmd_change2[13]->text(), QStringLiteral("Heater burnout 1 alarm setting"));
+    QCOMPARE(w.allChannelsPage()->ui().Cmd_change2[52]->text(), QStringLiteral("Heater burnout 2 alarm setting"));
     QCOMPARE(w.Text_readmsg3->text(),
              QStringLiteral("The controller is being operated with key. Setting value cannot be changed."));
-    QCOMPARE(w.settingPage()->Select_Command->itemText(0), QStringLiteral("Main setting value"));
-    QCOMPARE(w.settingPage()->Select_Command->itemText(55), QStringLiteral("Decimal point place selection"));
+    QCOMPARE(w.settingPage()->ui().Select_Command->itemText(0), QStringLiteral("Main setting value"));
+    QCOMPARE(w.settingPage()->ui().Select_Command->itemText(55), QStringLiteral("Decimal point place selection"));
 }
 
 // 56 entries, the first chosen, and its handler ran inside the load: the set value is the
@@ -337,13 +354,13 @@ void tst_Construction::itemList()
     QFETCH(int, language);
     Window win{Language(language)};
     MainDisp &w = *win.w;
-    QCOMPARE(w.settingPage()->Select_Command->count(), 56);
+    QCOMPARE(w.settingPage()->ui().Select_Command->count(), 56);
     for (int l = 0; l < 56; ++l)
-        QCOMPARE(w.settingPage()->Select_Command->itemText(l), LoadResString(l + 101));
-    QCOMPARE(w.settingPage()->Select_Command->currentIndex(), 0);
+        QCOMPARE(w.settingPage()->ui().Select_Command->itemText(l), LoadResString(l + 101));
+    QCOMPARE(w.settingPage()->ui().Select_Command->currentIndex(), 0);
     QCOMPARE(win.model.Sel_item, 10);
-    QCOMPARE(w.settingPage()->Frame_main->title(), LoadResString(101));
-    for (auto *subs : {&w.settingPage()->Frame_sub1, &w.settingPage()->Frame_sub2}) {
+    QCOMPARE(w.settingPage()->ui().Frame_main->title(), LoadResString(101));
+    for (auto *subs : {&w.settingPage()->ui().Frame_sub1, &w.settingPage()->ui().Frame_sub2}) {
         QVERIFY(!(*subs)[0]->isHidden());
         QVERIFY((*subs)[1]->isHidden());
         QVERIFY((*subs)[2]->isHidden());
@@ -355,12 +372,12 @@ void tst_Construction::loggingIntervals()
     QFETCH(int, language);
     Window win{Language(language)};
     MainDisp &w = *win.w;
-    QCOMPARE(w.loggingPage()->Logging_time->count(), 8);
+    QCOMPARE(w.loggingPage()->ui().Logging_time->count(), 8);
     for (int i = 0; i < 8; ++i)
-        QCOMPARE(w.loggingPage()->Logging_time->itemText(i), LoadResString(783 + i));
-    QCOMPARE(w.loggingPage()->Logging_time->currentIndex(), 0);
+        QCOMPARE(w.loggingPage()->ui().Logging_time->itemText(i), LoadResString(783 + i));
+    QCOMPARE(w.loggingPage()->ui().Logging_time->currentIndex(), 0);
     if (Language(language) == Language::English)
-        QCOMPARE(w.loggingPage()->Logging_time->itemText(7), QStringLiteral("1 h"));
+        QCOMPARE(w.loggingPage()->ui().Logging_time->itemText(7), QStringLiteral("1 h"));
 }
 
 void tst_Construction::timeoutMenuKeepsLayoutCaptions()
@@ -383,9 +400,9 @@ void tst_Construction::allChannelsButtons()
     int buttons = 0;
     for (int i = 0; i <= 53; ++i) {
         const bool exists = i != 1 && i != 8 && i != 44;
-        QCOMPARE(bool(w.allChannelsPage()->Cmd_change2[size_t(i)]), exists);
-        QCOMPARE(bool(w.allChannelsPage()->Option_Check[size_t(i)]), exists);
-        QCOMPARE(bool(w.allChannelsPage()->Setdata_Para2[size_t(i)]), exists);
+        QCOMPARE(bool(w.allChannelsPage()->ui().Cmd_change2[size_t(i)]), exists);
+        QCOMPARE(bool(w.allChannelsPage()->ui().Option_Check[size_t(i)]), exists);
+        QCOMPARE(bool(w.allChannelsPage()->ui().Setdata_Para2[size_t(i)]), exists);
         buttons += exists;
     }
     QCOMPARE(buttons, 51);
@@ -399,14 +416,15 @@ void tst_Construction::unitLabelsSetOrKept()
     Window ja(Language::Japanese);
     const QString sec = LoadResString(374), min = LoadResString(371); // Japanese now
     for (int i = 0; i <= 13; ++i)
-        QVERIFY(en.w->oneChannelPage()->Label1[size_t(i)]);
-    QVERIFY(en.w->loggingPage()->fileNameCaption); // Label1(80)
+        QVERIFY(en.w->oneChannelPage()->ui().SSTab1->ui().Label1[size_t(i)]);
+    QVERIFY(en.w->loggingPage()->ui().fileNameCaption); // Label1(80)
     for (int i : {2, 7, 11, 12}) {
-        const QString kept = ja.w->oneChannelPage()->Label1[size_t(i)]->text();
-        QCOMPARE(kept, en.w->oneChannelPage()->Label1[size_t(i)]->text());
+        const QString kept = ja.w->oneChannelPage()->ui().SSTab1->ui().Label1[size_t(i)]->text();
+        QCOMPARE(kept, en.w->oneChannelPage()->ui().SSTab1->ui().Label1[size_t(i)]->text());
         QVERIFY(kept != sec && kept != min);
     }
-    QVERIFY(ja.w->oneChannelPage()->Label1[0]->text() != en.w->oneChannelPage()->Label1[0]->text());
+    QVERIFY(ja.w->oneChannelPage()->ui().SSTab1->ui().Label1[0]->text()
+            != en.w->oneChannelPage()->ui().SSTab1->ui().Label1[0]->text());
 }
 
 void tst_Construction::itemTableAndPollStart_data()
@@ -448,7 +466,7 @@ void tst_Construction::hiddenAndIdle()
     Window win;
     MainDisp &w = *win.w;
     QVERIFY(!w.isVisible());
-    QVERIFY(!w.loggingPage()->Timer1->isActive());
+    QVERIFY(!w.loggingPage()->ui().Timer1->isActive());
     QVERIFY(!w.Timer3->isActive());
     QVERIFY(!w.lineWork());
     QVERIFY(w.panelText(1).isEmpty());
@@ -456,7 +474,7 @@ void tst_Construction::hiddenAndIdle()
     QVERIFY(w.Text_readmsg2->isHidden());
     QVERIFY(w.Text_readmsg3->isHidden());
     // Names are not read by the load: the lists wait for the settings restore.
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->count(), 0);
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->count(), 0);
 }
 
 // The load and the steps before the run loop leave the port closed and the line silent.

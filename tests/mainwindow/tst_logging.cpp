@@ -108,7 +108,7 @@ struct Rig {
     void tick(std::initializer_list<int> chans)
     {
         for (int ch : chans)
-            w->loggingPage()->log_Check1[size_t(ch)]->setChecked(true);
+            w->loggingPage()->ui().log_Check1[size_t(ch)]->setChecked(true);
     }
     // The sampler every 200 ms of simulated time until (and including) t.
     void runUntil(const QDateTime &t)
@@ -268,8 +268,8 @@ void tst_Logging::timeAndDateForms()
     Rig r;
     r.clock.set(QDateTime(kNoon.date(), QTime(8, 6, 53)));
     r.tick({0});
-    r.w->loggingPage()->Check1->setChecked(true);
-    r.w->loggingPage()->Savename_text->setText(r.path("forms.csv"));
+    r.w->loggingPage()->ui().Check1->setChecked(true);
+    r.w->loggingPage()->ui().Savename_text->setText(r.path("forms.csv"));
     r.w->loggingPage()->Command1_Click(0);
     const QList<QByteArray> l = r.lines(r.path("forms.csv"));
     QCOMPARE(l.size(), 3);
@@ -291,11 +291,11 @@ void tst_Logging::startRefusedWithoutChannel()
         r.model.Ch_noreply[4] = 1;
         r.tick({4});
     }
-    r.w->loggingPage()->Check1->setChecked(true);
+    r.w->loggingPage()->ui().Check1->setChecked(true);
     r.w->loggingPage()->Command1_Click(0);
     QCOMPARE(m_msgs.texts, QStringList{LoadResString(str::NoLogChannel)});
-    QVERIFY(r.w->loggingPage()->Savename_text->text().isEmpty());
-    QVERIFY(!r.w->loggingPage()->Timer1->isActive());
+    QVERIFY(r.w->loggingPage()->ui().Savename_text->text().isEmpty());
+    QVERIFY(!r.w->loggingPage()->ui().Timer1->isActive());
     QCOMPARE(r.w->panelText(2), LoadResString(str::LoggingStandby));
     QVERIFY(!r.settings->contains(S("log_start")));
 }
@@ -308,12 +308,12 @@ void tst_Logging::startWithGeneratedName()
     r.model.Para_data[2][54] = 30; // linear input, two decimals
     r.model.Para_data[2][66] = 2;
     r.model.Pv_data[2] = -1234;
-    r.w->loggingPage()->Check1->setChecked(true);
+    r.w->loggingPage()->ui().Check1->setChecked(true);
     r.w->loggingPage()->Command1_Click(0);
 
     const QString file = LogFile_name(r.clock);
     QVERIFY(file.endsWith(S("/Logging/2026_3_7_12_0_0.csv")));
-    QCOMPARE(r.w->loggingPage()->Savename_text->text(), file);
+    QCOMPARE(r.w->loggingPage()->ui().Savename_text->text(), file);
     const QString date = writestyle::dateText(kNoon);
     const QByteArray expected = "\"Process variable data\"\r\n"
                                 "\"Date  : \",\"Time  :\",\"Ch01\",\"Ch03\",\r\n"
@@ -324,10 +324,10 @@ void tst_Logging::startWithGeneratedName()
     QCOMPARE(m_msgs.texts, QStringList());
     QCOMPARE(r.settings->get(S("log_start")), S("1"));
     QCOMPARE(r.w->panelText(2), LoadResString(str::Logging));
-    QVERIFY(!r.w->loggingPage()->Command1[0]->isEnabled());
-    QVERIFY(!r.w->loggingPage()->Frame_logging->isEnabled());
-    QVERIFY(r.w->loggingPage()->Timer1->isActive());
-    QCOMPARE(r.w->loggingPage()->Timer1->interval(), 200);
+    QVERIFY(!r.w->loggingPage()->ui().Command1[0]->isEnabled());
+    QVERIFY(!r.w->loggingPage()->ui().Frame_logging->isEnabled());
+    QVERIFY(r.w->loggingPage()->ui().Timer1->isActive());
+    QCOMPARE(r.w->loggingPage()->ui().Timer1->interval(), 200);
     QCOMPARE(r.model.Log_next, (std::array<int, 3>{12, 0, 10}));
 }
 
@@ -335,9 +335,9 @@ void tst_Logging::runWritesOneLinePerInterval()
 {
     Rig r;
     r.tick({0});
-    r.w->loggingPage()->Check1->setChecked(true);
+    r.w->loggingPage()->ui().Check1->setChecked(true);
     r.w->loggingPage()->Command1_Click(0);
-    const QString file = r.w->loggingPage()->Savename_text->text();
+    const QString file = r.w->loggingPage()->ui().Savename_text->text();
     r.runUntil(kNoon.addSecs(35));
     QCOMPARE(r.timesOf(file), (QStringList{hms(12, 0, 0), hms(12, 0, 10), hms(12, 0, 20), hms(12, 0, 30)}));
     QCOMPARE(r.model.Log_next, (std::array<int, 3>{12, 0, 40}));
@@ -351,11 +351,11 @@ void tst_Logging::runWritesOneLinePerInterval()
     // A longer interval: 1 min.
     Rig m;
     m.tick({1});
-    m.w->loggingPage()->Logging_time->setCurrentIndex(2);
-    m.w->loggingPage()->Check1->setChecked(true);
+    m.w->loggingPage()->ui().Logging_time->setCurrentIndex(2);
+    m.w->loggingPage()->ui().Check1->setChecked(true);
     m.w->loggingPage()->Command1_Click(0);
     m.runUntil(kNoon.addSecs(150));
-    QCOMPARE(m.timesOf(m.w->loggingPage()->Savename_text->text()),
+    QCOMPARE(m.timesOf(m.w->loggingPage()->ui().Savename_text->text()),
              (QStringList{hms(12, 0, 0), hms(12, 1, 0), hms(12, 2, 0)}));
 }
 
@@ -363,16 +363,16 @@ void tst_Logging::stopThenStartAppendsNewHeader()
 {
     Rig r;
     r.tick({0});
-    r.w->loggingPage()->Check1->setChecked(true);
+    r.w->loggingPage()->ui().Check1->setChecked(true);
     r.w->loggingPage()->Command1_Click(0);
-    const QString file = r.w->loggingPage()->Savename_text->text();
+    const QString file = r.w->loggingPage()->ui().Savename_text->text();
     r.runUntil(kNoon.addSecs(10));
     r.w->loggingPage()->Command1_Click(1);
-    QVERIFY(!r.w->loggingPage()->Timer1->isActive());
+    QVERIFY(!r.w->loggingPage()->ui().Timer1->isActive());
     QCOMPARE(r.settings->get(S("log_start")), S("0"));
     QCOMPARE(r.w->panelText(2), LoadResString(str::LoggingStandby));
-    QVERIFY(r.w->loggingPage()->Command1[0]->isEnabled());
-    QVERIFY(r.w->loggingPage()->Frame_logging->isEnabled());
+    QVERIFY(r.w->loggingPage()->ui().Command1[0]->isEnabled());
+    QVERIFY(r.w->loggingPage()->ui().Frame_logging->isEnabled());
     r.w->loggingPage()->Timer1_Timer();
     r.clock.advanceSecs(30);
     r.w->loggingPage()->Timer1_Timer(); // stopped: nothing more
@@ -398,7 +398,7 @@ void tst_Logging::overwriteQuestion()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("earlier run\r\n");
     }
-    r.w->loggingPage()->Savename_text->setText(old);
+    r.w->loggingPage()->ui().Savename_text->setText(old);
 
     // No, then the dialog cancelled: the declined file stays as it was, nothing starts.
     m_msgs.answers << platform::MsgAnswer::No;
@@ -407,23 +407,23 @@ void tst_Logging::overwriteQuestion()
              (QStringList{LoadResString(str::AskOverwriteIndicatedFile), LoadResString(str::DesignateNewFile)}));
     QCOMPARE(r.dialogDirs.size(), 1);
     QCOMPARE(r.bytes(old), QByteArray("earlier run\r\n"));
-    QVERIFY(!r.w->loggingPage()->Timer1->isActive());
+    QVERIFY(!r.w->loggingPage()->ui().Timer1->isActive());
     QVERIFY(!r.settings->contains(S("log_start")));
 
     // No, then another file chosen: that one is written.
     m_msgs.texts.clear();
-    r.w->loggingPage()->Savename_text->setText(old);
+    r.w->loggingPage()->ui().Savename_text->setText(old);
     m_msgs.answers << platform::MsgAnswer::No;
     r.dialogAnswers << r.path("other.csv");
     r.w->loggingPage()->Command1_Click(0);
-    QCOMPARE(r.w->loggingPage()->Savename_text->text(), r.path("other.csv"));
+    QCOMPARE(r.w->loggingPage()->ui().Savename_text->text(), r.path("other.csv"));
     QCOMPARE(r.lines(r.path("other.csv")).size(), 3);
     QCOMPARE(r.bytes(old), QByteArray("earlier run\r\n"));
     r.w->loggingPage()->Command1_Click(1);
 
     // Yes: the named file is emptied and gets the new header.
     m_msgs.texts.clear();
-    r.w->loggingPage()->Savename_text->setText(old);
+    r.w->loggingPage()->ui().Savename_text->setText(old);
     m_msgs.answers << platform::MsgAnswer::Yes;
     r.w->loggingPage()->Command1_Click(0);
     QCOMPARE(m_msgs.texts, QStringList{LoadResString(str::AskOverwriteIndicatedFile)});
@@ -440,9 +440,9 @@ void tst_Logging::emptyNameAsksForOne()
     r.w->loggingPage()->Command1_Click(0);
     QCOMPARE(m_msgs.texts, QStringList{LoadResString(str::DesignateNewFile)});
     // The dialog's default extension.
-    QCOMPARE(r.w->loggingPage()->Savename_text->text(), r.path("typed.csv"));
+    QCOMPARE(r.w->loggingPage()->ui().Savename_text->text(), r.path("typed.csv"));
     QCOMPARE(r.lines(r.path("typed.csv")).size(), 3);
-    QVERIFY(r.w->loggingPage()->Timer1->isActive());
+    QVERIFY(r.w->loggingPage()->ui().Timer1->isActive());
 }
 
 void tst_Logging::browse()
@@ -451,12 +451,12 @@ void tst_Logging::browse()
     r.dialogAnswers << r.path("a.csv");
     r.w->loggingPage()->Command1_Click(2);
     QCOMPARE(r.dialogDirs, QStringList{platform::programFolder() + S("/Logging")});
-    QCOMPARE(r.w->loggingPage()->Savename_text->text(), r.path("a.csv"));
+    QCOMPARE(r.w->loggingPage()->ui().Savename_text->text(), r.path("a.csv"));
     // Cancelled: the name the dialog holds from its last use.
-    r.w->loggingPage()->Savename_text->setText(S("/elsewhere/b.csv"));
+    r.w->loggingPage()->ui().Savename_text->setText(S("/elsewhere/b.csv"));
     r.w->loggingPage()->Command1_Click(2);
     QCOMPARE(r.dialogNames.constLast(), r.path("a.csv"));
-    QCOMPARE(r.w->loggingPage()->Savename_text->text(), r.path("a.csv"));
+    QCOMPARE(r.w->loggingPage()->ui().Savename_text->text(), r.path("a.csv"));
     QVERIFY(!QFile::exists(r.path("a.csv"))); // choosing writes nothing
     QCOMPARE(m_msgs.texts, QStringList());
 }
@@ -465,9 +465,9 @@ void tst_Logging::lateCheckStillWritesTheLine()
 {
     Rig r;
     r.tick({0});
-    r.w->loggingPage()->Check1->setChecked(true);
+    r.w->loggingPage()->ui().Check1->setChecked(true);
     r.w->loggingPage()->Command1_Click(0);
-    const QString file = r.w->loggingPage()->Savename_text->text();
+    const QString file = r.w->loggingPage()->ui().Savename_text->text();
     r.checkAt(kNoon.addMSecs(9800));
     // The line is busy from 12:00:09.8 to 12:00:13.4: the 12:00:10 line comes late.
     r.checkAt(kNoon.addMSecs(13400));
@@ -496,9 +496,9 @@ void tst_Logging::heldLoopLeavesAGap()
     QFETCH(QStringList, times);
     Rig r;
     r.tick({0});
-    r.w->loggingPage()->Check1->setChecked(true);
+    r.w->loggingPage()->ui().Check1->setChecked(true);
     r.w->loggingPage()->Command1_Click(0);
-    const QString file = r.w->loggingPage()->Savename_text->text();
+    const QString file = r.w->loggingPage()->ui().Savename_text->text();
     r.checkAt(kNoon.addMSecs(heldMs));
     r.runUntil(kNoon.addSecs(40));
     QCOMPARE(r.timesOf(file), times);
@@ -513,9 +513,9 @@ void tst_Logging::unreadChannelLogsEmpty()
     r.model.Pv_read[7] = false;
     r.model.Pv_data[7] = 0;
     r.tick({0, 7});
-    r.w->loggingPage()->Check1->setChecked(true);
+    r.w->loggingPage()->ui().Check1->setChecked(true);
     r.w->loggingPage()->Command1_Click(0);
-    const QString file = r.w->loggingPage()->Savename_text->text();
+    const QString file = r.w->loggingPage()->ui().Savename_text->text();
     QCOMPARE(fields(r.lines(file).at(2)).mid(2), (QStringList{DataToText(r.model, 0, 0), QString()}));
     r.model.Pv_data[7] = 207;
     r.model.Pv_read[7] = true;
@@ -527,9 +527,9 @@ void tst_Logging::clockSetBackOrForward()
 {
     Rig r;
     r.tick({0});
-    r.w->loggingPage()->Check1->setChecked(true);
+    r.w->loggingPage()->ui().Check1->setChecked(true);
     r.w->loggingPage()->Command1_Click(0);
-    const QString file = r.w->loggingPage()->Savename_text->text();
+    const QString file = r.w->loggingPage()->ui().Savename_text->text();
     r.runUntil(kNoon.addSecs(10));
     // Set back an hour: logging goes on one interval later, not in an hour.
     r.clock.set(kNoon.addSecs(-3600));
@@ -551,10 +551,10 @@ void tst_Logging::midnight()
     Rig r;
     r.clock.set(QDateTime(QDate(2026, 3, 7), QTime(23, 59, 55)));
     r.tick({0});
-    r.w->loggingPage()->Check1->setChecked(true);
+    r.w->loggingPage()->ui().Check1->setChecked(true);
     r.w->loggingPage()->Command1_Click(0);
     QCOMPARE(r.model.Log_next, (std::array<int, 3>{0, 0, 5}));
-    const QString file = r.w->loggingPage()->Savename_text->text();
+    const QString file = r.w->loggingPage()->ui().Savename_text->text();
     r.runUntil(QDateTime(QDate(2026, 3, 8), QTime(0, 0, 5)));
     const QStringList last = fields(r.lines(file).constLast());
     QCOMPARE(last.at(0), writestyle::dateText(QDateTime(QDate(2026, 3, 8), QTime(0, 0, 5))));
@@ -577,8 +577,8 @@ void tst_Logging::failedStartShowsNoLogging()
     Rig r;
     r.settings->save(S("log_start"), S("0"));
     r.tick({0});
-    r.w->loggingPage()->Check1->setChecked(true);
-    r.w->loggingPage()->Savename_text->setText(file);
+    r.w->loggingPage()->ui().Check1->setChecked(true);
+    r.w->loggingPage()->ui().Savename_text->setText(file);
     r.clock.set(kNoon.addSecs(3));
     r.w->loggingPage()->Command1_Click(0);
     // The operator's own Start: said at once, with the system's reason unless refused.
@@ -590,9 +590,9 @@ void tst_Logging::failedStartShowsNoLogging()
     QCOMPARE(m_msgs.titles, QStringList{LoadResString(str::ProgramName)});
     QCOMPARE(r.w->panelText(2), LoadResString(str::LoggingStandby));
     QCOMPARE(r.settings->get(S("log_start")), S("0"));
-    QVERIFY(!r.w->loggingPage()->Timer1->isActive());
-    QVERIFY(r.w->loggingPage()->Command1[0]->isEnabled());
-    QVERIFY(r.w->loggingPage()->Frame_logging->isEnabled());
+    QVERIFY(!r.w->loggingPage()->ui().Timer1->isActive());
+    QVERIFY(r.w->loggingPage()->ui().Command1[0]->isEnabled());
+    QVERIFY(r.w->loggingPage()->ui().Frame_logging->isEnabled());
     QCOMPARE(r.model.Log_next, (std::array<int, 3>{12, 0, 13}));
 }
 
@@ -601,9 +601,9 @@ void tst_Logging::columnsFixedAtStart()
     Rig r;
     r.model.Ch_noreply[1] = 1;
     r.tick({0, 1, 2});
-    r.w->loggingPage()->Check1->setChecked(true);
+    r.w->loggingPage()->ui().Check1->setChecked(true);
     r.w->loggingPage()->Command1_Click(0);
-    const QString file = r.w->loggingPage()->Savename_text->text();
+    const QString file = r.w->loggingPage()->ui().Savename_text->text();
     // A data clear's rescan later: Ch03 stops answering, Ch02 answers again.
     r.model.Ch_noreply[1] = 0;
     r.model.Ch_noreply[2] = 1;
@@ -648,9 +648,9 @@ void tst_Logging::namesCannotBreakTheLine()
     Rig r;
     r.settings->save(S("Chname02"), name);
     r.tick({1});
-    r.w->loggingPage()->Check1->setChecked(true);
+    r.w->loggingPage()->ui().Check1->setChecked(true);
     r.w->loggingPage()->Command1_Click(0);
-    const QList<QByteArray> l = r.lines(r.w->loggingPage()->Savename_text->text());
+    const QList<QByteArray> l = r.lines(r.w->loggingPage()->ui().Savename_text->text());
     QCOMPARE(l.size(), 3);
     QCOMPARE(l[1], QByteArray("\"Date  : \",\"Time  :\",") + item);
     QCOMPARE(fields(l[1]).size(), 3);
@@ -658,7 +658,7 @@ void tst_Logging::namesCannotBreakTheLine()
     QCOMPARE(fields(l[2]).size(), 3);
     // On screen the name stays as typed.
     r.w->CHname_read();
-    QCOMPARE(r.w->loggingPage()->log_Check1[1]->text(), name);
+    QCOMPARE(r.w->loggingPage()->ui().log_Check1[1]->text(), name);
 }
 
 // A Start in a new file over an old one ("continue" not ticked) whose new lines cannot be
@@ -695,7 +695,7 @@ void tst_Logging::newFileFailureKeepsOldFile()
 
     Rig r;
     r.tick({0, 1, 2});
-    r.w->loggingPage()->Savename_text->setText(file);
+    r.w->loggingPage()->ui().Savename_text->setText(file);
     m_msgs.answers << platform::MsgAnswer::Yes; // overwrite the named file
     {
         std::unique_ptr<FileSizeLimit> limit;
@@ -712,7 +712,7 @@ void tst_Logging::newFileFailureKeepsOldFile()
     QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     left.removeOne(S("filler"));
     QCOMPARE(left, QStringList{S("plant.csv")});
-    QVERIFY(!r.w->loggingPage()->Timer1->isActive());
+    QVERIFY(!r.w->loggingPage()->ui().Timer1->isActive());
     QCOMPARE(r.w->panelText(2), LoadResString(18));
     QVERIFY(!r.settings->contains(S("log_start")));
 }
@@ -724,8 +724,8 @@ void tst_Logging::refusedFileDuringRunGoesOn()
     const QString link = r.path("log.csv");
     QVERIFY(QFile::link(target, link));
     r.tick({0});
-    r.w->loggingPage()->Check1->setChecked(true);
-    r.w->loggingPage()->Savename_text->setText(link);
+    r.w->loggingPage()->ui().Check1->setChecked(true);
+    r.w->loggingPage()->ui().Savename_text->setText(link);
     r.w->loggingPage()->Command1_Click(0);
     QCOMPARE(r.lines(target).size(), 3);
 
@@ -758,7 +758,7 @@ void tst_Logging::refusedFileDuringRunGoesOn()
     platform::setMessages(&m_msgs);
     QCOMPARE(nested.texts, QStringList{LoadResString(str::LogFileRefused)});
     QCOMPARE(nested.titles, QStringList{LoadResString(str::ProgramName)});
-    QVERIFY(r.w->loggingPage()->Timer1->isActive());
+    QVERIFY(r.w->loggingPage()->ui().Timer1->isActive());
     QCOMPARE(r.w->panelText(2), failingPanel());
     QCOMPARE(r.lines(target).size(), 3);
 
@@ -790,8 +790,8 @@ void tst_Logging::vanishedFolderDuringRun()
     QVERIFY(QDir().mkpath(folder));
     const QString file = folder + S("/log.csv");
     r.tick({0});
-    r.w->loggingPage()->Check1->setChecked(true);
-    r.w->loggingPage()->Savename_text->setText(file);
+    r.w->loggingPage()->ui().Check1->setChecked(true);
+    r.w->loggingPage()->ui().Savename_text->setText(file);
     r.w->loggingPage()->Command1_Click(0);
     QCOMPARE(r.lines(file).size(), 3);
     const QList<QByteArray> headerLines = r.lines(file).mid(0, 2);
@@ -804,7 +804,7 @@ void tst_Logging::vanishedFolderDuringRun()
     QVERIFY2(isWriteFailure(m_msgs.texts.at(0), file), qPrintable(m_msgs.texts.at(0)));
     QCOMPARE(m_msgs.titles, QStringList{LoadResString(str::ProgramName)});
     QCOMPARE(r.w->panelText(2), failingPanel());
-    QVERIFY(r.w->loggingPage()->Timer1->isActive());
+    QVERIFY(r.w->loggingPage()->ui().Timer1->isActive());
 
     QVERIFY(QDir().mkpath(folder));
     r.runUntil(r.clock.now().addSecs(10));
@@ -832,8 +832,8 @@ void tst_Logging::fileGoneDuringRunStartsWithHeader()
     Rig r;
     const QString file = r.path("log.csv");
     r.tick({0, 2});
-    r.w->loggingPage()->Check1->setChecked(true);
-    r.w->loggingPage()->Savename_text->setText(file);
+    r.w->loggingPage()->ui().Check1->setChecked(true);
+    r.w->loggingPage()->ui().Savename_text->setText(file);
     r.w->loggingPage()->Command1_Click(0);
     r.runUntil(kNoon.addSecs(10));
     const QList<QByteArray> before = r.lines(file);
@@ -870,10 +870,10 @@ void tst_Logging::fullDisk()
     Rig r;
     const QString file = mountPoint.filePath(S("log.csv"));
     r.tick({0, 1, 2});
-    r.w->loggingPage()->Check1->setChecked(true);
-    r.w->loggingPage()->Savename_text->setText(file);
+    r.w->loggingPage()->ui().Check1->setChecked(true);
+    r.w->loggingPage()->ui().Savename_text->setText(file);
     r.w->loggingPage()->Command1_Click(0);
-    QVERIFY(r.w->loggingPage()->Timer1->isActive());
+    QVERIFY(r.w->loggingPage()->ui().Timer1->isActive());
 
     // Everything else takes the rest of the room.
     const QString filler = mountPoint.filePath(S("filler"));
@@ -918,34 +918,34 @@ void tst_Logging::restoreAtStartup()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("\"Process variable data\"\r\n");
     }
-    r.w->loggingPage()->Check1->setChecked(true);
+    r.w->loggingPage()->ui().Check1->setChecked(true);
     r.settings->save(S("log_start"), S("1"));
     r.settings->save(S("Log_Filename"), file);
     r.tick({0, 5});
     r.model.Ch_noreply[5] = 1; // did not answer this start's scan
     r.w->loggingPage()->loggingRestore(true);
 
-    QCOMPARE(r.w->loggingPage()->Savename_text->text(), file);
-    QVERIFY(!r.w->loggingPage()->log_Check1[5]->isChecked());
+    QCOMPARE(r.w->loggingPage()->ui().Savename_text->text(), file);
+    QVERIFY(!r.w->loggingPage()->ui().log_Check1[5]->isChecked());
     // The running logging disables the whole frame; the boxes themselves:
-    QVERIFY(!r.w->loggingPage()->log_Check1[5]->isEnabledTo(r.w->loggingPage()->Frame_logging));
-    QVERIFY(r.w->loggingPage()->log_Check1[0]->isEnabledTo(r.w->loggingPage()->Frame_logging));
+    QVERIFY(!r.w->loggingPage()->ui().log_Check1[5]->isEnabledTo(r.w->loggingPage()->ui().Frame_logging));
+    QVERIFY(r.w->loggingPage()->ui().log_Check1[0]->isEnabledTo(r.w->loggingPage()->ui().Frame_logging));
     QCOMPARE(m_msgs.texts, QStringList());
     const QList<QByteArray> l = r.lines(file);
     QCOMPARE(l.size(), 4); // the earlier content kept, a new header and line appended
     QCOMPARE(fields(l[2]),
              (QStringList{LoadResString(str::LogDateColumn), LoadResString(str::LogTimeColumn), S("Ch01")}));
-    QVERIFY(r.w->loggingPage()->Timer1->isActive());
+    QVERIFY(r.w->loggingPage()->ui().Timer1->isActive());
 
     // Not running at the last exit: only the boxes.
     Rig idle;
     idle.tick({7});
     idle.model.Ch_noreply[7] = 1;
     idle.w->loggingPage()->loggingRestore(false);
-    QVERIFY(!idle.w->loggingPage()->log_Check1[7]->isChecked());
-    QVERIFY(!idle.w->loggingPage()->log_Check1[7]->isEnabled());
-    QVERIFY(!idle.w->loggingPage()->Timer1->isActive());
-    QVERIFY(idle.w->loggingPage()->Savename_text->text().isEmpty());
+    QVERIFY(!idle.w->loggingPage()->ui().log_Check1[7]->isChecked());
+    QVERIFY(!idle.w->loggingPage()->ui().log_Check1[7]->isEnabled());
+    QVERIFY(!idle.w->loggingPage()->ui().Timer1->isActive());
+    QVERIFY(idle.w->loggingPage()->ui().Savename_text->text().isEmpty());
     QCOMPARE(m_msgs.texts, QStringList());
 }
 
@@ -962,19 +962,19 @@ void tst_Logging::restoreWithoutStoredName()
     Rig r;
     r.settings->save(S("log_start"), S("1"));
     r.settings->save(S("Check1"), continueFile ? S("1") : S("0"));
-    r.w->loggingPage()->Check1->setChecked(continueFile);
+    r.w->loggingPage()->ui().Check1->setChecked(continueFile);
     r.settings->remove(S("Log_Filename"));
     r.tick({0});
     r.w->loggingPage()->loggingRestore(true);
     const QString expected = continueFile ? LogFile_name(r.clock) : S("0");
-    QCOMPARE(r.w->loggingPage()->Savename_text->text(), expected);
+    QCOMPARE(r.w->loggingPage()->ui().Savename_text->text(), expected);
     const QString written = continueFile ? expected : platform::programFolder() + S("/0");
     // The restore runs inside the scheduler's job: its question comes after it.
     QCOMPARE(m_msgs.texts, QStringList());
-    QCOMPARE(r.w->loggingPage()->Timer1->isActive(), continueFile);
+    QCOMPARE(r.w->loggingPage()->ui().Timer1->isActive(), continueFile);
     QCoreApplication::processEvents();
     QCOMPARE(m_msgs.texts, continueFile ? QStringList() : QStringList{LoadResString(str::AskOverwriteIndicatedFile)});
-    QVERIFY(r.w->loggingPage()->Timer1->isActive());
+    QVERIFY(r.w->loggingPage()->ui().Timer1->isActive());
     QCOMPARE(r.lines(written).size(), 3);
     QVERIFY(!QFile::exists(QDir::current().filePath(S("0"))) || QDir::currentPath() == platform::programFolder());
     QFile::remove(written);
@@ -1015,7 +1015,7 @@ void tst_Logging::restoreCannotOpenSaysSo()
     Rig r;
     r.settings->save(S("log_start"), S("1"));
     r.settings->save(S("Check1"), S("1"));
-    r.w->loggingPage()->Check1->setChecked(true);
+    r.w->loggingPage()->ui().Check1->setChecked(true);
     if (stored.isEmpty())
         r.settings->remove(S("Log_Filename"));
     else
@@ -1028,10 +1028,10 @@ void tst_Logging::restoreCannotOpenSaysSo()
     if (message == 555)
         QCOMPARE(m_msgs.texts.at(0), LoadResString(str::LogFileRefused));
     else
-        QVERIFY2(isWriteFailure(m_msgs.texts.at(0), r.w->loggingPage()->Savename_text->text()),
+        QVERIFY2(isWriteFailure(m_msgs.texts.at(0), r.w->loggingPage()->ui().Savename_text->text()),
                  qPrintable(m_msgs.texts.at(0)));
     QCOMPARE(m_msgs.titles, QStringList{LoadResString(str::ProgramName)});
-    QVERIFY(!r.w->loggingPage()->Timer1->isActive());
+    QVERIFY(!r.w->loggingPage()->ui().Timer1->isActive());
     QCOMPARE(r.w->panelText(2), LoadResString(str::LoggingStandby));
     QCOMPARE(r.settings->get(S("log_start")), S("1"));
 }
@@ -1055,7 +1055,7 @@ void tst_Logging::restoreAnswerAfterWindowGone()
 {
     auto r = std::make_unique<Rig>();
     r->settings->save(S("log_start"), S("1"));
-    r->w->loggingPage()->Savename_text->setText(r->path("x.csv"));
+    r->w->loggingPage()->ui().Savename_text->setText(r->path("x.csv"));
     r->settings->save(S("Log_Filename"), r->path("x.csv"));
     r->tick({0});
     r->w->loggingPage()->loggingRestore(true);

@@ -68,8 +68,8 @@ struct Kit {
         platform::setBeepHook([this] { ++beeps; });
         w = std::make_unique<MainDisp>(m, settings, clock);
         // As the program entry leaves it: default options, names in every list.
-        w->settingPage()->Option1[0]->setChecked(true);
-        w->listPage()->Option2[0]->setChecked(true);
+        w->settingPage()->ui().Option1[0]->setChecked(true);
+        w->listPage()->ui().Option2[0]->setChecked(true);
         w->CHname_read();
         w->services().printerNames = [] { return QStringList(); };
         w->services().defaultPrinterName = [] { return QString(); };
@@ -471,15 +471,15 @@ void TestMenus::settingGroups()
     const int b = group * 20;
     k.settings.save(QStringLiteral("Chname%1").arg(b + 1, 2, 10, QLatin1Char('0')), QStringLiteral("Oven A"));
     if (group == 0)
-        w.settingPage()->Option1[1]->setChecked(true); // away first, so coming back runs the handler
-    for (QLabel *l : w.settingPage()->label_setdata)
+        w.settingPage()->ui().Option1[1]->setChecked(true); // away first, so coming back runs the handler
+    for (QLabel *l : w.settingPage()->ui().label_setdata)
         l->setText(QStringLiteral("old"));
-    w.settingPage()->Option1[size_t(group)]->setChecked(true);
-    QCOMPARE(w.settingPage()->label_setdata[0]->text(), QStringLiteral("Oven A"));
+    w.settingPage()->ui().Option1[size_t(group)]->setChecked(true);
+    QCOMPARE(w.settingPage()->ui().label_setdata[0]->text(), QStringLiteral("Oven A"));
     for (int i = 1; i < 20; ++i) {
         const QString expected = i < rows ? QStringLiteral("Ch%1").arg(b + i + 1, 2, 10, QLatin1Char('0'))
                                           : QStringLiteral("old");
-        QCOMPARE(w.settingPage()->label_setdata[size_t(i)]->text(), expected);
+        QCOMPARE(w.settingPage()->ui().label_setdata[size_t(i)]->text(), expected);
     }
 }
 
@@ -503,23 +503,23 @@ void TestMenus::displayModes()
     // Channels 3 and 84 did not answer the start-up scan.
     k.m.Ch_noreply[2] = 1;
     k.m.Ch_noreply[83] = 1;
-    w.listPage()->TabStrip1->setCurrentIndex(tab);
-    w.listPage()->Option2[size_t(mode == 0 ? 1 : 0)]->setChecked(true); // away first
-    w.listPage()->Option2[size_t(mode)]->setChecked(true);
+    w.listPage()->ui().TabStrip1->setCurrentIndex(tab);
+    w.listPage()->ui().Option2[size_t(mode == 0 ? 1 : 0)]->setChecked(true); // away first
+    w.listPage()->ui().Option2[size_t(mode)]->setChecked(true);
     const auto shown = [&](QWidget *x) { return !x->isHidden(); };
-    QCOMPARE(shown(w.listPage()->TabStrip1), mode == 0);
-    QCOMPARE(shown(w.listPage()->Frame3), mode == 1);
-    QCOMPARE(shown(w.listPage()->Frame4), mode == 2);
-    QCOMPARE(shown(w.listPage()->Frame5), mode == 3);
+    QCOMPARE(shown(w.listPage()->ui().TabStrip1), mode == 0);
+    QCOMPARE(shown(w.listPage()->ui().Frame3), mode == 1);
+    QCOMPARE(shown(w.listPage()->ui().Frame4), mode == 2);
+    QCOMPARE(shown(w.listPage()->ui().Frame5), mode == 3);
     const int b = tab * 20;
     for (int i = 0; i < 20; ++i) {
         if (mode != 0) {
-            QVERIFY(!shown(w.listPage()->Frame_All[size_t(i)]));
+            QVERIFY(!shown(w.listPage()->ui().Frame_All[size_t(i)]));
             continue;
         }
         if (b == 80 && i >= 15)
             continue; // rows past channel 95 are the refresh's
-        QCOMPARE(shown(w.listPage()->Frame_All[size_t(i)]), k.m.Ch_noreply[size_t(b + i)] != 1);
+        QCOMPARE(shown(w.listPage()->ui().Frame_All[size_t(i)]), k.m.Ch_noreply[size_t(b + i)] != 1);
     }
 }
 
@@ -539,15 +539,15 @@ void TestMenus::listPages()
     MainDisp &w = *k.w;
     const int b = tab * 20;
     k.settings.save(QStringLiteral("Chname%1").arg(b + 2, 2, 10, QLatin1Char('0')), QStringLiteral("Dryer"));
-    for (QGroupBox *f : w.listPage()->Frame_All)
+    for (QGroupBox *f : w.listPage()->ui().Frame_All)
         f->setTitle(QStringLiteral("old"));
-    w.listPage()->TabStrip1->setCurrentIndex(tab);
+    w.listPage()->ui().TabStrip1->setCurrentIndex(tab);
     for (int i = 0; i < 20; ++i) {
         QString expected = i < rows ? QStringLiteral("Ch%1").arg(b + i + 1, 2, 10, QLatin1Char('0'))
                                     : QStringLiteral("old");
         if (i == 1)
             expected = QStringLiteral("Dryer");
-        QCOMPARE(w.listPage()->Frame_All[size_t(i)]->title(), expected);
+        QCOMPARE(w.listPage()->ui().Frame_All[size_t(i)]->title(), expected);
     }
 }
 
@@ -555,16 +555,16 @@ void TestMenus::mainTabRunsItemChoice()
 {
     Kit k;
     MainDisp &w = *k.w;
-    w.settingPage()->Select_Command->setCurrentIndex(5);
+    w.settingPage()->ui().Select_Command->setCurrentIndex(5);
     const int item = k.m.Sel_item;
-    const QString caption = w.settingPage()->Frame_main->title();
+    const QString caption = w.settingPage()->ui().Frame_main->title();
     QVERIFY(item != 10);
     // Something else changed the edited item meanwhile; the tab switch sets it back up.
     k.m.Sel_item = 10;
-    w.settingPage()->Frame_main->setTitle(QString());
+    w.settingPage()->ui().Frame_main->setTitle(QString());
     w.SSTab2->setCurrentIndex(2);
     QCOMPARE(k.m.Sel_item, item);
-    QCOMPARE(w.settingPage()->Frame_main->title(), caption);
+    QCOMPARE(w.settingPage()->ui().Frame_main->title(), caption);
     k.m.Sel_item = 10;
     w.SSTab2->setCurrentIndex(0);
     QCOMPARE(k.m.Sel_item, item);
@@ -574,15 +574,15 @@ void TestMenus::oneChannelChoiceIsStored()
 {
     Kit k;
     MainDisp &w = *k.w;
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->count(), 95);
-    w.oneChannelPage()->tb3_CHName->setCurrentIndex(7);
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->count(), 95);
+    w.oneChannelPage()->ui().tb3_CHName->setCurrentIndex(7);
     QCOMPARE(k.settings.get(QStringLiteral("tab3name")), QStringLiteral("7"));
-    w.oneChannelPage()->tb3_CHName->setCurrentIndex(94);
+    w.oneChannelPage()->ui().tb3_CHName->setCurrentIndex(94);
     QCOMPARE(k.settings.get(QStringLiteral("tab3name")), QStringLiteral("94"));
     // Reloading the names keeps the channel and stores nothing new.
     k.settings.save(QStringLiteral("tab3name"), QStringLiteral("x"));
     w.CHname_read();
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->currentIndex(), 94);
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->currentIndex(), 94);
     QCOMPARE(k.settings.get(QStringLiteral("tab3name")), QStringLiteral("x"));
 }
 

@@ -108,14 +108,14 @@ void tst_OneChannelPage::buttons()
     p.model.Para_data[size_t(ch)][11] = qint16(at);
     p.model.Para_data[size_t(ch)][10] = 250;
     p.model.Stat_data[size_t(ch)] = atRun ? Stat_bits::AtRun : 0;
-    p.page->tb3_CHName->setCurrentIndex(ch);
+    p.page->ui().tb3_CHName->setCurrentIndex(ch);
     p.page->show();
     QVERIFY(QTest::qWaitForWindowExposed(p.page.get()));
     p.page->refresh();
     QSignalSpy asked(p.page.get(), &OneChannelPage::settingDialogRequested);
     const int beeps = m_beeps;
 
-    OneChannelPage &pg = *p.page;
+    const OneChannelPage::Ui &pg = p.page->ui();
     QPushButton *const buttons[] = {pg.Command_1channe_sv, pg.Cmd_Alm[0], pg.Cmd_Alm[1], pg.Cmd_AT, pg.tb3_OUTOFF};
     QTest::mouseClick(buttons[button], Qt::LeftButton);
 
@@ -141,7 +141,7 @@ void tst_OneChannelPage::buttons()
 void tst_OneChannelPage::channelChoice()
 {
     Page p;
-    QComboBox *list = p.page->tb3_CHName;
+    QComboBox *list = p.page->ui().tb3_CHName;
     QCOMPARE(list->count(), ChCount);
     list->setCurrentIndex(12);
     QCOMPARE(p.settings.get(QStringLiteral("tab3name")), QStringLiteral("12"));
@@ -174,13 +174,13 @@ void tst_OneChannelPage::infoTab()
     QFETCH(QString, stored);
     QFETCH(int, tab);
     Page p;
-    p.page->SSTab1->setCurrentIndex(1);
+    p.page->ui().SSTab1->setCurrentIndex(1);
     if (!stored.isNull())
         p.settings.save(QStringLiteral("SSTab1"), stored);
     p.page->restoreInfoTab(p.settings);
-    QCOMPARE(p.page->SSTab1->currentIndex(), tab);
+    QCOMPARE(p.page->ui().SSTab1->currentIndex(), tab);
 
-    p.page->SSTab1->setCurrentIndex(1 - tab);
+    p.page->ui().SSTab1->setCurrentIndex(1 - tab);
     p.page->saveInfoTab(p.settings);
     QCOMPARE(p.settings.get(QStringLiteral("SSTab1")), QString::number(1 - tab));
 }

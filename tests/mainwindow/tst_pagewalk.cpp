@@ -501,8 +501,8 @@ void tst_PageWalk::walk()
     m_seen.clear();
     w.CHname_read();
     // As the program entry does before the restore.
-    w.settingPage()->Option1[0]->setChecked(true);
-    w.listPage()->Option2[0]->setChecked(true);
+    w.settingPage()->ui().Option1[0]->setChecked(true);
+    w.listPage()->ui().Option2[0]->setChecked(true);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     // Painting changes no size; without it the walk takes seconds rather than a minute.
@@ -514,13 +514,13 @@ void tst_PageWalk::walk()
             QStringLiteral("list tab %1").arg(tab + 1),
             [&] {
                 w.SSTab2->setCurrentIndex(0);
-                w.listPage()->Option2[0]->setChecked(true);
-                w.listPage()->TabStrip1->setCurrentIndex(tab);
+                w.listPage()->ui().Option2[0]->setChecked(true);
+                w.listPage()->ui().TabStrip1->setCurrentIndex(tab);
             },
             tab == 0 ? QStringLiteral("main-list") : QString());
     for (int g = 1; g <= 3; ++g)
         visit(
-            QStringLiteral("bar graphs %1").arg(g), [&] { w.listPage()->Option2[size_t(g)]->setChecked(true); },
+            QStringLiteral("bar graphs %1").arg(g), [&] { w.listPage()->ui().Option2[size_t(g)]->setChecked(true); },
             g == 1 ? QStringLiteral("bar-graphs") : QString());
 
     // One channel: every channel on both information tabs.
@@ -530,27 +530,27 @@ void tst_PageWalk::walk()
                 QStringLiteral("one channel, ch %1, tab %2").arg(ch + 1).arg(tab),
                 [&] {
                     w.SSTab2->setCurrentIndex(1);
-                    w.oneChannelPage()->SSTab1->setCurrentIndex(tab);
-                    w.oneChannelPage()->tb3_CHName->setCurrentIndex(ch);
+                    w.oneChannelPage()->ui().SSTab1->setCurrentIndex(tab);
+                    w.oneChannelPage()->ui().tb3_CHName->setCurrentIndex(ch);
                 },
                 ch == 0 ? QStringLiteral("one-channel-%1").arg(tab) : QString());
 
     // Setting display: every item for every channel group.
     for (int group = 0; group < 5; ++group)
-        for (int entry = 0; entry < w.settingPage()->Select_Command->count(); ++entry)
+        for (int entry = 0; entry < w.settingPage()->ui().Select_Command->count(); ++entry)
             visit(
                 QStringLiteral("setting, group %1, entry %2").arg(group + 1).arg(entry),
                 [&] {
                     w.SSTab2->setCurrentIndex(2);
-                    w.settingPage()->Option1[size_t(group)]->setChecked(true);
-                    w.settingPage()->Select_Command->setCurrentIndex(entry);
+                    w.settingPage()->ui().Option1[size_t(group)]->setChecked(true);
+                    w.settingPage()->ui().Select_Command->setCurrentIndex(entry);
                 },
                 group == 0 && entry % 10 == 0 ? QStringLiteral("setting-%1").arg(entry) : QString());
 
     // Chart: the plot with each page of the value board (which reads the names from the
     // store, the widest among them), then each page of the selection panel with a few
     // traces selected.
-    Varkel_ChartCtl &chart = *w.chartPage()->Varkel_ChartCtl1;
+    Varkel_ChartCtl &chart = *w.chartPage()->ui().Varkel_ChartCtl1;
     storeLongNames(settings, lang, true);
     for (int page = 0; page < 3; ++page)
         visit(
@@ -583,7 +583,7 @@ void tst_PageWalk::walk()
         [&] {
             w.SSTab2->setCurrentIndex(4);
             // The default file in a typical home folder (the test's own folders are longer).
-            w.loggingPage()->Savename_text->setText(
+            w.loggingPage()->ui().Savename_text->setText(
                 QStringLiteral("/home/operator/.local/share/VARKEL MERIDOX/KDV-QTR01M_R102/Logging/")
                 + QFileInfo(LogFile_name(clock)).fileName());
         },

@@ -205,24 +205,24 @@ void tst_Refresh::showPage(int page)
 void tst_Refresh::showView(int option2)
 {
     showPage(0);
-    m_w->listPage()->Option2[size_t(option2)]->setChecked(true);
+    m_w->listPage()->ui().Option2[size_t(option2)]->setChecked(true);
     // The page switch belongs to the menus; make the chosen view the one on screen.
-    m_w->listPage()->List20->setVisible(option2 == 0);
-    m_w->listPage()->Frame3->setVisible(option2 == 1);
-    m_w->listPage()->Frame4->setVisible(option2 == 2);
-    m_w->listPage()->Frame5->setVisible(option2 == 3);
+    m_w->listPage()->ui().List20->setVisible(option2 == 0);
+    m_w->listPage()->ui().Frame3->setVisible(option2 == 1);
+    m_w->listPage()->ui().Frame4->setVisible(option2 == 2);
+    m_w->listPage()->ui().Frame5->setVisible(option2 == 3);
 }
 
 void tst_Refresh::showListTab(int tab)
 {
     showView(0);
-    m_w->listPage()->TabStrip1->setCurrentIndex(tab);
+    m_w->listPage()->ui().TabStrip1->setCurrentIndex(tab);
 }
 
 void tst_Refresh::showSettingGroup(int group)
 {
     showPage(2);
-    m_w->settingPage()->Option1[size_t(group)]->setChecked(true);
+    m_w->settingPage()->ui().Option1[size_t(group)]->setChecked(true);
 }
 
 // ---- 20-channel list --------------------------------------------------------------------
@@ -261,19 +261,19 @@ void tst_Refresh::list20()
     showListTab(c.ch / 20);
     m_w->SelectDispItem();
     const size_t row = size_t(c.ch % 20);
-    QVERIFY(!m_w->listPage()->Frame_All[row]->isHidden());
-    QCOMPARE(m_w->listPage()->DispPv[row]->text(), pv);
-    QCOMPARE(m_w->listPage()->DispSv[row]->text(), sv);
-    QCOMPARE(m_w->listPage()->Label_Unit[row]->text(), unit);
-    QVERIFY(m_w->listPage()->Frame_All[size_t(other % 20)]->isHidden());
+    QVERIFY(!m_w->listPage()->ui().Frame_All[row]->isHidden());
+    QCOMPARE(m_w->listPage()->ui().DispPv[row]->text(), pv);
+    QCOMPARE(m_w->listPage()->ui().DispSv[row]->text(), sv);
+    QCOMPARE(m_w->listPage()->ui().Label_Unit[row]->text(), unit);
+    QVERIFY(m_w->listPage()->ui().Frame_All[size_t(other % 20)]->isHidden());
 
     // Losing the channel hides its row; finding it again shows it with its values.
     m_model->Model_data[size_t(c.ch)] = 0;
     m_w->SelectDispItem();
-    QVERIFY(m_w->listPage()->Frame_All[row]->isHidden());
+    QVERIFY(m_w->listPage()->ui().Frame_All[row]->isHidden());
     m_model->Model_data[size_t(c.ch)] = 3;
     m_w->SelectDispItem();
-    QVERIFY(m_w->listPage()->Frame_All[row]->isVisible());
+    QVERIFY(m_w->listPage()->ui().Frame_All[row]->isVisible());
 }
 
 void tst_Refresh::list20Lamps_data()
@@ -314,7 +314,7 @@ void tst_Refresh::list20Lamps()
     m_w->SelectDispItem();
 
     const size_t r = 7;
-    const ListPage &p = *m_w->listPage();
+    const ListPage::Ui &p = m_w->listPage()->ui();
     QLabel *lamps[] = {p.Label_at[r], p.Label_A1[r], p.Label_A2[r], p.Label_A3[r],
                        p.Label_A4[r], p.Label_HB[r], p.Label_LP[r], p.Label_SB[r]};
     for (int k = 0; k < 8; ++k) {
@@ -333,16 +333,16 @@ void tst_Refresh::list20FifthTab()
     m_w->SelectDispItem();
     for (size_t i = 0; i < 20; ++i) {
         if (i < 15) {
-            QVERIFY2(!m_w->listPage()->Frame_All[i]->isHidden(), qPrintable(QString::number(i)));
-            QCOMPARE(m_w->listPage()->DispPv[i]->text(), QString::number((80 + int(i)) * 10));
+            QVERIFY2(!m_w->listPage()->ui().Frame_All[i]->isHidden(), qPrintable(QString::number(i)));
+            QCOMPARE(m_w->listPage()->ui().DispPv[i]->text(), QString::number((80 + int(i)) * 10));
         } else {
-            QVERIFY2(m_w->listPage()->Frame_All[i]->isHidden(), qPrintable(QString::number(i)));
+            QVERIFY2(m_w->listPage()->ui().Frame_All[i]->isHidden(), qPrintable(QString::number(i)));
         }
     }
     // A channel that missed a later scan but answered the first one still shows.
     m_model->Ch_noreply[80] = 1;
     m_w->SelectDispItem();
-    QVERIFY(!m_w->listPage()->Frame_All[0]->isHidden());
+    QVERIFY(!m_w->listPage()->ui().Frame_All[0]->isHidden());
 }
 
 // ---- bar graphs -------------------------------------------------------------------------
@@ -410,9 +410,9 @@ void tst_Refresh::bars()
     showView(group);
     m_w->SelectDispItem();
 
-    BarGr *bar = m_w->listPage()->BarGr1[size_t(c.ch)];
+    BarGr *bar = m_w->listPage()->ui().BarGr1[size_t(c.ch)];
     QVERIFY(!bar->isHidden());
-    QVERIFY(m_w->listPage()->BarGr1[size_t(absent)]->isHidden());
+    QVERIFY(m_w->listPage()->ui().BarGr1[size_t(absent)]->isHidden());
     QCOMPARE(int(bar->numDecimals()), decimals);
     QCOMPARE(bar->max(), max);
     QCOMPARE(bar->min(), min);
@@ -432,9 +432,9 @@ void tst_Refresh::bars()
     // Bars of other groups are not touched.
     const int elsewhere = group == 1 ? 50 : 5;
     put(*m_model, {.ch = elsewhere, .model = 0});
-    const bool before = m_w->listPage()->BarGr1[size_t(elsewhere)]->isHidden();
+    const bool before = m_w->listPage()->ui().BarGr1[size_t(elsewhere)]->isHidden();
     m_w->SelectDispItem();
-    QCOMPARE(m_w->listPage()->BarGr1[size_t(elsewhere)]->isHidden(), before);
+    QCOMPARE(m_w->listPage()->ui().BarGr1[size_t(elsewhere)]->isHidden(), before);
 }
 
 void tst_Refresh::barsKeepScaleOnBadDecimalPlace()
@@ -442,7 +442,7 @@ void tst_Refresh::barsKeepScaleOnBadDecimalPlace()
     put(*m_model, {.ch = 12, .type = 32, .dp = 2, .pv = 1234, .para = {{29, 10000}, {30, 0}}});
     showView(1);
     m_w->SelectDispItem();
-    BarGr *bar = m_w->listPage()->BarGr1[12];
+    BarGr *bar = m_w->listPage()->ui().BarGr1[12];
     QCOMPARE(int(bar->numDecimals()), 2);
 
     // A decimal place outside 0..3 leaves decimals and limits; the value follows the
@@ -557,60 +557,64 @@ void tst_Refresh::oneChannel()
 
     put(*m_model, c);
     showPage(1);
-    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(c.ch);
+    m_w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(c.ch);
     m_w->SelectDispItem();
 
-    QVERIFY(!m_w->oneChannelPage()->Frame1->isHidden());
-    QVERIFY(!m_w->oneChannelPage()->Frame2->isHidden());
-    QVERIFY(!m_w->oneChannelPage()->SSTab1->isHidden());
-    QVERIFY(m_w->oneChannelPage()->Label_notConnect->isHidden());
-    for (size_t k = 0; k < 18; ++k)
-        QCOMPARE(m_w->oneChannelPage()->Label_CF[k]->text(), k == 13 ? unit13 : unit);
-    QCOMPARE(m_w->oneChannelPage()->Label11->text(), MakeRange(*m_model, c.ch));
-    QVERIFY(!m_w->oneChannelPage()->Label11->text().isEmpty());
-    QCOMPARE(m_w->oneChannelPage()->Text_PV->text(), pv);
-    QCOMPARE(m_w->oneChannelPage()->Text_SV->text(), sv);
-    QCOMPARE(m_w->oneChannelPage()->Text_MV[0]->text(), mv);
-    QCOMPARE(m_w->oneChannelPage()->Text_ohl->text(), DataToText(*m_model, 32, c.ch));
-    QCOMPARE(m_w->oneChannelPage()->Text_oll->text(), DataToText(*m_model, 33, c.ch));
-    QCOMPARE(m_w->oneChannelPage()->Label_HEETCOOL->text(), LoadResString(actionId));
-    QCOMPARE(m_w->oneChannelPage()->Label_OUTOFF->text(), LoadResString(outputId));
-    QCOMPARE(m_w->oneChannelPage()->tb3_OUTOFF->text(), LoadResString(313));
-    QVERIFY(!m_w->oneChannelPage()->Label_OUTOFF->isHidden());
-    QVERIFY(!m_w->oneChannelPage()->tb3_OUTOFF->isHidden());
-    QCOMPARE(fill(m_w->oneChannelPage()->Lamp_up), bgr(lamps[0]));
-    QCOMPARE(fill(m_w->oneChannelPage()->Lamp_down), bgr(lamps[1]));
-    QCOMPARE(fill(m_w->oneChannelPage()->Lamp_CONT[0]), bgr(lamps[2]));
-    QCOMPARE(fill(m_w->oneChannelPage()->Lamp_AT), bgr(lamps[3]));
-    QCOMPARE(m_w->oneChannelPage()->MV_BerGraph1->barColor(), bgr(Blue));
-    QCOMPARE(m_w->oneChannelPage()->MV_BerGraph1->barTwips().width(), MV_BerGraph::barWidthFor(c.mv1));
+    QVERIFY(!m_w->oneChannelPage()->ui().Frame1->isHidden());
+    QVERIFY(!m_w->oneChannelPage()->ui().Frame2->isHidden());
+    QVERIFY(!m_w->oneChannelPage()->ui().SSTab1->isHidden());
+    QVERIFY(m_w->oneChannelPage()->ui().Label_notConnect->isHidden());
+    const OneChannelPage::Ui &page = m_w->oneChannelPage()->ui();
+    for (size_t k = 0; k < 18; ++k) {
+        const QLabel *unitLabel = k == 0 ? page.pvUnit : page.SSTab1->ui().Label_CF[k];
+        QCOMPARE(unitLabel->text(), k == 13 ? unit13 : unit);
+    }
+    QCOMPARE(m_w->oneChannelPage()->ui().Label11->text(), MakeRange(*m_model, c.ch));
+    QVERIFY(!m_w->oneChannelPage()->ui().Label11->text().isEmpty());
+    QCOMPARE(m_w->oneChannelPage()->ui().Text_PV->text(), pv);
+    QCOMPARE(m_w->oneChannelPage()->ui().Text_SV->text(), sv);
+    QCOMPARE(m_w->oneChannelPage()->ui().Text_MV[0]->text(), mv);
+    QCOMPARE(m_w->oneChannelPage()->ui().Text_ohl->text(), DataToText(*m_model, 32, c.ch));
+    QCOMPARE(m_w->oneChannelPage()->ui().Text_oll->text(), DataToText(*m_model, 33, c.ch));
+    QCOMPARE(m_w->oneChannelPage()->ui().Label_HEETCOOL->text(), LoadResString(actionId));
+    QCOMPARE(m_w->oneChannelPage()->ui().Label_OUTOFF->text(), LoadResString(outputId));
+    QCOMPARE(m_w->oneChannelPage()->ui().tb3_OUTOFF->text(), LoadResString(313));
+    QVERIFY(!m_w->oneChannelPage()->ui().Label_OUTOFF->isHidden());
+    QVERIFY(!m_w->oneChannelPage()->ui().tb3_OUTOFF->isHidden());
+    QCOMPARE(fill(m_w->oneChannelPage()->ui().Lamp_up), bgr(lamps[0]));
+    QCOMPARE(fill(m_w->oneChannelPage()->ui().Lamp_down), bgr(lamps[1]));
+    QCOMPARE(fill(m_w->oneChannelPage()->ui().Lamp_CONT[0]), bgr(lamps[2]));
+    QCOMPARE(fill(m_w->oneChannelPage()->ui().Lamp_AT), bgr(lamps[3]));
+    QCOMPARE(m_w->oneChannelPage()->ui().MV_BerGraph1->barColor(), bgr(Blue));
+    QCOMPARE(m_w->oneChannelPage()->ui().MV_BerGraph1->barTwips().width(), MV_BerGraph::barWidthFor(c.mv1));
 
     const bool cool = c.opt & 0x100;
-    const QWidget *group[] = {
-        m_w->oneChannelPage()->Label58,      m_w->oneChannelPage()->Label_mvb,   m_w->oneChannelPage()->Label19[2],
-        m_w->oneChannelPage()->Label19[3],   m_w->oneChannelPage()->Label21[2],  m_w->oneChannelPage()->Label21[3],
-        m_w->oneChannelPage()->Text_ohlb,    m_w->oneChannelPage()->Text_ollb,   m_w->oneChannelPage()->Text_MV[1],
-        m_w->oneChannelPage()->Lamp_CONT[1], m_w->oneChannelPage()->MV_BerGraph2};
+    const QWidget *group[] = {m_w->oneChannelPage()->ui().Label58,     m_w->oneChannelPage()->ui().Label_mvb,
+                              m_w->oneChannelPage()->ui().Label19[2],  m_w->oneChannelPage()->ui().Label19[3],
+                              m_w->oneChannelPage()->ui().Label21[2],  m_w->oneChannelPage()->ui().Label21[3],
+                              m_w->oneChannelPage()->ui().Text_ohlb,   m_w->oneChannelPage()->ui().Text_ollb,
+                              m_w->oneChannelPage()->ui().Text_MV[1],  m_w->oneChannelPage()->ui().Lamp_CONT[1],
+                              m_w->oneChannelPage()->ui().MV_BerGraph2};
     for (const QWidget *w : group)
         QCOMPARE(w->isHidden(), !cool);
     if (cool) {
-        QCOMPARE(m_w->oneChannelPage()->Text_MV[1]->text(), DataToText(*m_model, 2, c.ch));
-        QCOMPARE(fill(m_w->oneChannelPage()->Lamp_CONT[1]), bgr(c.stat & 0x2 ? Yellow : White));
-        QCOMPARE(m_w->oneChannelPage()->MV_BerGraph2->barColor(), bgr(Yellow));
-        QCOMPARE(m_w->oneChannelPage()->MV_BerGraph2->barTwips().width(), MV_BerGraph::barWidthFor(c.mv2));
-        QCOMPARE(m_w->oneChannelPage()->Text_ohlb->text(), QStringLiteral("900"));
-        QCOMPARE(m_w->oneChannelPage()->Text_ollb->text(), QStringLiteral("100"));
+        QCOMPARE(m_w->oneChannelPage()->ui().Text_MV[1]->text(), DataToText(*m_model, 2, c.ch));
+        QCOMPARE(fill(m_w->oneChannelPage()->ui().Lamp_CONT[1]), bgr(c.stat & 0x2 ? Yellow : White));
+        QCOMPARE(m_w->oneChannelPage()->ui().MV_BerGraph2->barColor(), bgr(Yellow));
+        QCOMPARE(m_w->oneChannelPage()->ui().MV_BerGraph2->barTwips().width(), MV_BerGraph::barWidthFor(c.mv2));
+        QCOMPARE(m_w->oneChannelPage()->ui().Text_ohlb->text(), QStringLiteral("900"));
+        QCOMPARE(m_w->oneChannelPage()->ui().Text_ollb->text(), QStringLiteral("100"));
     }
 
     // The same channel not connected: frames hidden, the note shown, texts still filled.
     m_model->Model_data[size_t(c.ch)] = 0;
     m_model->Pv_data[size_t(c.ch)] = 77;
     m_w->SelectDispItem();
-    QVERIFY(m_w->oneChannelPage()->Frame1->isHidden());
-    QVERIFY(m_w->oneChannelPage()->Frame2->isHidden());
-    QVERIFY(m_w->oneChannelPage()->SSTab1->isHidden());
-    QVERIFY(!m_w->oneChannelPage()->Label_notConnect->isHidden());
-    QCOMPARE(m_w->oneChannelPage()->Text_PV->text(), DataToText(*m_model, 0, c.ch));
+    QVERIFY(m_w->oneChannelPage()->ui().Frame1->isHidden());
+    QVERIFY(m_w->oneChannelPage()->ui().Frame2->isHidden());
+    QVERIFY(m_w->oneChannelPage()->ui().SSTab1->isHidden());
+    QVERIFY(!m_w->oneChannelPage()->ui().Label_notConnect->isHidden());
+    QCOMPARE(m_w->oneChannelPage()->ui().Text_PV->text(), DataToText(*m_model, 0, c.ch));
 }
 
 void tst_Refresh::oneChannelNoSelection()
@@ -618,12 +622,12 @@ void tst_Refresh::oneChannelNoSelection()
     put(*m_model, {.ch = 0, .type = 0, .pv = 321});
     put(*m_model, {.ch = 1, .type = 0, .pv = 654});
     showPage(1);
-    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(1);
+    m_w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(1);
     m_w->SelectDispItem();
-    QCOMPARE(m_w->oneChannelPage()->Text_PV->text(), QStringLiteral("654"));
-    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(-1);
+    QCOMPARE(m_w->oneChannelPage()->ui().Text_PV->text(), QStringLiteral("654"));
+    m_w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(-1);
     m_w->SelectDispItem();
-    QCOMPARE(m_w->oneChannelPage()->Text_PV->text(), QStringLiteral("321"));
+    QCOMPARE(m_w->oneChannelPage()->ui().Text_PV->text(), QStringLiteral("321"));
 }
 
 void tst_Refresh::alarmPage_data()
@@ -671,37 +675,42 @@ void tst_Refresh::alarmPage()
     // Start from every group shown with its lamps white, then the case.
     put(*m_model, {.ch = c.ch, .opt = 0x7F, .stat = 0});
     showPage(1);
-    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(c.ch);
-    m_w->oneChannelPage()->SSTab1->setCurrentIndex(0);
+    m_w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(c.ch);
+    m_w->oneChannelPage()->ui().SSTab1->setCurrentIndex(0);
     m_w->SelectDispItem();
     put(*m_model, c);
     m_w->SelectDispItem();
 
     MainDisp &w = *m_w;
-    const QWidget *frames[] = {w.oneChannelPage()->Frame_Alarm1, w.oneChannelPage()->Frame_Alarm2,
-                               w.oneChannelPage()->Frame_Alarm3, w.oneChannelPage()->Frame_Alarm4,
-                               w.oneChannelPage()->Frame_HB};
+    const QWidget *frames[] = {
+        w.oneChannelPage()->ui().SSTab1->ui().Frame_Alarm1, w.oneChannelPage()->ui().SSTab1->ui().Frame_Alarm2,
+        w.oneChannelPage()->ui().SSTab1->ui().Frame_Alarm3, w.oneChannelPage()->ui().SSTab1->ui().Frame_Alarm4,
+        w.oneChannelPage()->ui().SSTab1->ui().Frame_HB};
     for (int k = 0; k < 5; ++k)
         QCOMPARE(frames[k]->isHidden(), !shown[k]);
     const std::vector<std::vector<const QWidget *>> groups = {
-        {w.oneChannelPage()->Lamp_Alm_HB[0], w.oneChannelPage()->Label_Alm_HB[0], w.oneChannelPage()->Label_HBval[0],
-         w.oneChannelPage()->Label1[2], w.oneChannelPage()->Label_CT1[0], w.oneChannelPage()->Label_CT1[1],
-         w.oneChannelPage()->Lbl_CT1[0]},
-        {w.oneChannelPage()->Lamp_Alm_HB[1], w.oneChannelPage()->Label_Alm_HB[1], w.oneChannelPage()->Label_HBval[1],
-         w.oneChannelPage()->Label1[11], w.oneChannelPage()->Label_CT2[0], w.oneChannelPage()->Label_CT2[1],
-         w.oneChannelPage()->Lbl_CT1[1]},
-        {w.oneChannelPage()->Lamp_Alm_HB[2], w.oneChannelPage()->Label_Alm_HB[2]},
-        {w.oneChannelPage()->Lamp_Alm_HB[3], w.oneChannelPage()->Label_Alm_HB[3]},
+        {w.oneChannelPage()->ui().SSTab1->ui().Lamp_Alm_HB[0], w.oneChannelPage()->ui().SSTab1->ui().Label_Alm_HB[0],
+         w.oneChannelPage()->ui().SSTab1->ui().Label_HBval[0], w.oneChannelPage()->ui().SSTab1->ui().Label1[2],
+         w.oneChannelPage()->ui().Label_CT1[0], w.oneChannelPage()->ui().Label_CT1[1],
+         w.oneChannelPage()->ui().Lbl_CT1[0]},
+        {w.oneChannelPage()->ui().SSTab1->ui().Lamp_Alm_HB[1], w.oneChannelPage()->ui().SSTab1->ui().Label_Alm_HB[1],
+         w.oneChannelPage()->ui().SSTab1->ui().Label_HBval[1], w.oneChannelPage()->ui().SSTab1->ui().Label1[11],
+         w.oneChannelPage()->ui().Label_CT2[0], w.oneChannelPage()->ui().Label_CT2[1],
+         w.oneChannelPage()->ui().Lbl_CT1[1]},
+        {w.oneChannelPage()->ui().SSTab1->ui().Lamp_Alm_HB[2], w.oneChannelPage()->ui().SSTab1->ui().Label_Alm_HB[2]},
+        {w.oneChannelPage()->ui().SSTab1->ui().Lamp_Alm_HB[3], w.oneChannelPage()->ui().SSTab1->ui().Label_Alm_HB[3]},
     };
     for (int g = 0; g < 4; ++g)
         for (const QWidget *x : groups[size_t(g)])
             QCOMPARE(x->isHidden(), !shown[5 + g]);
-    QCOMPARE(w.oneChannelPage()->Frame_LP->isHidden(), !shown[9]);
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Frame_LP->isHidden(), !shown[9]);
 
     const QLabel *lampWidgets[] = {
-        w.oneChannelPage()->Lamp_Alm1,      w.oneChannelPage()->Lamp_Alm2,      w.oneChannelPage()->Lamp_Alm3,
-        w.oneChannelPage()->Lamp_Alm4,      w.oneChannelPage()->Lamp_Alm_HB[0], w.oneChannelPage()->Lamp_Alm_HB[1],
-        w.oneChannelPage()->Lamp_Alm_HB[2], w.oneChannelPage()->Lamp_Alm_HB[3], w.oneChannelPage()->Lamp_Alm_LP};
+        w.oneChannelPage()->ui().SSTab1->ui().Lamp_Alm1,      w.oneChannelPage()->ui().SSTab1->ui().Lamp_Alm2,
+        w.oneChannelPage()->ui().SSTab1->ui().Lamp_Alm3,      w.oneChannelPage()->ui().SSTab1->ui().Lamp_Alm4,
+        w.oneChannelPage()->ui().SSTab1->ui().Lamp_Alm_HB[0], w.oneChannelPage()->ui().SSTab1->ui().Lamp_Alm_HB[1],
+        w.oneChannelPage()->ui().SSTab1->ui().Lamp_Alm_HB[2], w.oneChannelPage()->ui().SSTab1->ui().Lamp_Alm_HB[3],
+        w.oneChannelPage()->ui().SSTab1->ui().Lamp_Alm_LP};
     for (int k = 0; k < 9; ++k)
         QCOMPARE(fill(lampWidgets[k]), bgr(lamps[k]));
 
@@ -710,28 +719,30 @@ void tst_Refresh::alarmPage()
     if (shown[0]) {
         const int items[] = {19, 41, 45, 51, 39, 52};
         for (int i = 0; i < 6; ++i)
-            QCOMPARE(w.oneChannelPage()->Label_A1val[size_t(i)]->text(), DataToText(m, items[i], c.ch));
+            QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_A1val[size_t(i)]->text(),
+                     DataToText(m, items[i], c.ch));
     }
     if (shown[3]) {
         const int items[] = {22, 44, 48, 61, 59};
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(w.oneChannelPage()->Label_A4val[size_t(i)]->text(), DataToText(m, items[i], c.ch));
+            QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_A4val[size_t(i)]->text(),
+                     DataToText(m, items[i], c.ch));
     }
     if (shown[5]) {
-        QCOMPARE(w.oneChannelPage()->Label_HBval[0]->text(), DataToText(m, 23, c.ch));
-        QCOMPARE(w.oneChannelPage()->Lbl_CT1[0]->text(), DataToText(m, 4, c.ch));
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_HBval[0]->text(), DataToText(m, 23, c.ch));
+        QCOMPARE(w.oneChannelPage()->ui().Lbl_CT1[0]->text(), DataToText(m, 4, c.ch));
     }
     if (c.ch == 8 && c.ct1 == 56) {
-        QCOMPARE(w.oneChannelPage()->Label_HBval[0]->text(), QStringLiteral("12.3"));
-        QCOMPARE(w.oneChannelPage()->Lbl_CT1[0]->text(), QStringLiteral("5.6"));
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_HBval[0]->text(), QStringLiteral("12.3"));
+        QCOMPARE(w.oneChannelPage()->ui().Lbl_CT1[0]->text(), QStringLiteral("5.6"));
     }
     if (shown[6]) {
-        QCOMPARE(w.oneChannelPage()->Label_HBval[1]->text(), DataToText(m, 62, c.ch));
-        QCOMPARE(w.oneChannelPage()->Lbl_CT1[1]->text(), DataToText(m, 5, c.ch));
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_HBval[1]->text(), DataToText(m, 62, c.ch));
+        QCOMPARE(w.oneChannelPage()->ui().Lbl_CT1[1]->text(), DataToText(m, 5, c.ch));
     }
     if (shown[9]) {
-        QCOMPARE(w.oneChannelPage()->Label_LPval[0]->text(), QStringLiteral("12"));
-        QCOMPARE(w.oneChannelPage()->Label_LPval[1]->text(), DataToText(m, 25, c.ch));
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_LPval[0]->text(), QStringLiteral("12"));
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_LPval[1]->text(), DataToText(m, 25, c.ch));
     }
 }
 
@@ -751,14 +762,14 @@ void tst_Refresh::heaterCurrentsOnEitherTab()
     put(*m_model, {.ch = 11, .opt = 0, .ct1 = 33, .ct2 = 44}); // no heater burnout option
     put(*m_model, {.ch = 12, .opt = 0x40, .ct1 = 55, .ct2 = 250});
     showPage(1);
-    m_w->oneChannelPage()->SSTab1->setCurrentIndex(tab);
-    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(10);
+    m_w->oneChannelPage()->ui().SSTab1->setCurrentIndex(tab);
+    m_w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(10);
     m_w->SelectDispItem();
     MainDisp &w = *m_w;
-    const QWidget *row1[] = {w.oneChannelPage()->Label_CT1[0], w.oneChannelPage()->Label_CT1[1],
-                             w.oneChannelPage()->Lbl_CT1[0]};
-    const QWidget *row2[] = {w.oneChannelPage()->Label_CT2[0], w.oneChannelPage()->Label_CT2[1],
-                             w.oneChannelPage()->Lbl_CT1[1]};
+    const QWidget *row1[] = {w.oneChannelPage()->ui().Label_CT1[0], w.oneChannelPage()->ui().Label_CT1[1],
+                             w.oneChannelPage()->ui().Lbl_CT1[0]};
+    const QWidget *row2[] = {w.oneChannelPage()->ui().Label_CT2[0], w.oneChannelPage()->ui().Label_CT2[1],
+                             w.oneChannelPage()->ui().Lbl_CT1[1]};
     auto shown = [](const QWidget *const(&row)[3], bool on) {
         for (const QWidget *x : row)
             if (x->isHidden() == on)
@@ -767,23 +778,23 @@ void tst_Refresh::heaterCurrentsOnEitherTab()
     };
     QVERIFY(shown(row1, true));
     QVERIFY(shown(row2, true));
-    QCOMPARE(w.oneChannelPage()->Lbl_CT1[0]->text(), QStringLiteral("7.5"));
-    QCOMPARE(w.oneChannelPage()->Lbl_CT1[1]->text(), QStringLiteral("12.0"));
+    QCOMPARE(w.oneChannelPage()->ui().Lbl_CT1[0]->text(), QStringLiteral("7.5"));
+    QCOMPARE(w.oneChannelPage()->ui().Lbl_CT1[1]->text(), QStringLiteral("12.0"));
 
     m_model->Ct1_data[10] = 999;
     m_w->SelectDispItem();
-    QCOMPARE(w.oneChannelPage()->Lbl_CT1[0]->text(), QStringLiteral("99.9"));
+    QCOMPARE(w.oneChannelPage()->ui().Lbl_CT1[0]->text(), QStringLiteral("99.9"));
 
-    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(11);
+    m_w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(11);
     m_w->SelectDispItem();
     QVERIFY(shown(row1, false));
     QVERIFY(shown(row2, false));
 
-    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(12);
+    m_w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(12);
     m_w->SelectDispItem();
     QVERIFY(shown(row1, false));
     QVERIFY(shown(row2, true));
-    QCOMPARE(w.oneChannelPage()->Lbl_CT1[1]->text(), QStringLiteral("25.0"));
+    QCOMPARE(w.oneChannelPage()->ui().Lbl_CT1[1]->text(), QStringLiteral("25.0"));
 }
 
 void tst_Refresh::otherPage_data()
@@ -816,56 +827,58 @@ void tst_Refresh::otherPage()
 
     put(*m_model, c);
     showPage(1);
-    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(c.ch);
-    m_w->oneChannelPage()->SSTab1->setCurrentIndex(1);
+    m_w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(c.ch);
+    m_w->oneChannelPage()->ui().SSTab1->setCurrentIndex(1);
     m_w->SelectDispItem();
 
     MainDisp &w = *m_w;
     const Model &m = *m_model;
     const int items[] = {26, 12, 14, 15, 16, 57, 29, 30, 27, 31};
     for (int i = 0; i < 10; ++i)
-        QCOMPARE(w.oneChannelPage()->Label_othval[size_t(i)]->text(), DataToText(m, items[i], c.ch));
-    for (const QWidget *x :
-         {(QWidget *)w.oneChannelPage()->Label_othval[6], (QWidget *)w.oneChannelPage()->Label_othval[7],
-          (QWidget *)w.oneChannelPage()->Label_CF[6], (QWidget *)w.oneChannelPage()->Label_CF[7],
-          (QWidget *)w.oneChannelPage()->Label_oth[6], (QWidget *)w.oneChannelPage()->Label_oth[7]})
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_othval[size_t(i)]->text(), DataToText(m, items[i], c.ch));
+    for (const QWidget *x : {(QWidget *)w.oneChannelPage()->ui().SSTab1->ui().Label_othval[6],
+                             (QWidget *)w.oneChannelPage()->ui().SSTab1->ui().Label_othval[7],
+                             (QWidget *)w.oneChannelPage()->ui().SSTab1->ui().Label_CF[6],
+                             (QWidget *)w.oneChannelPage()->ui().SSTab1->ui().Label_CF[7],
+                             (QWidget *)w.oneChannelPage()->ui().SSTab1->ui().Label_oth[6],
+                             (QWidget *)w.oneChannelPage()->ui().SSTab1->ui().Label_oth[7]})
         QVERIFY(!x->isHidden());
-    QCOMPARE(w.oneChannelPage()->Label_othval[10]->isHidden(), !mainHyst);
-    QCOMPARE(w.oneChannelPage()->Label_oth[10]->isHidden(), !mainHyst);
-    QCOMPARE(w.oneChannelPage()->Label_CF[9]->isHidden(), !mainHyst);
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_othval[10]->isHidden(), !mainHyst);
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_oth[10]->isHidden(), !mainHyst);
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_CF[9]->isHidden(), !mainHyst);
     if (mainHyst)
-        QCOMPARE(w.oneChannelPage()->Label_othval[10]->text(), DataToText(m, 34, c.ch));
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_othval[10]->text(), DataToText(m, 34, c.ch));
 
-    QCOMPARE(w.oneChannelPage()->Label_othval[11]->isHidden(), !linear);
-    QCOMPARE(w.oneChannelPage()->Label_oth[11]->isHidden(), !linear);
-    QCOMPARE(w.oneChannelPage()->Label_othval[16]->isHidden(), !linear);
-    QCOMPARE(w.oneChannelPage()->Label_oth[16]->isHidden(), !linear);
-    QCOMPARE(w.oneChannelPage()->Label_othval[14]->isHidden(), linear);
-    QCOMPARE(w.oneChannelPage()->Label_oth[14]->isHidden(), linear);
-    QCOMPARE(w.oneChannelPage()->Label_CF[17]->isHidden(), linear);
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_othval[11]->isHidden(), !linear);
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_oth[11]->isHidden(), !linear);
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_othval[16]->isHidden(), !linear);
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_oth[16]->isHidden(), !linear);
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_othval[14]->isHidden(), linear);
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_oth[14]->isHidden(), linear);
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_CF[17]->isHidden(), linear);
     if (linear) {
-        QCOMPARE(w.oneChannelPage()->Label_othval[11]->text(), DataToText(m, 66, c.ch));
-        QCOMPARE(w.oneChannelPage()->Label_othval[16]->text(), c.unit);
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_othval[11]->text(), DataToText(m, 66, c.ch));
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_othval[16]->text(), c.unit);
     } else {
-        QCOMPARE(w.oneChannelPage()->Label_othval[14]->text(), DataToText(m, 56, c.ch));
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_othval[14]->text(), DataToText(m, 56, c.ch));
     }
     if (c.dp == 2)
-        QCOMPARE(w.oneChannelPage()->Label_othval[11]->text(), QStringLiteral("XX. XX"));
-    QCOMPARE(w.oneChannelPage()->Label_othval[12]->text(), DataToText(m, 18, c.ch));
-    QCOMPARE(w.oneChannelPage()->Label_othval[13]->text(), DataToText(m, 50, c.ch));
-    QCOMPARE(w.oneChannelPage()->Label_othval[15]->text(), DataToText(m, 63, c.ch));
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_othval[11]->text(), QStringLiteral("XX. XX"));
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_othval[12]->text(), DataToText(m, 18, c.ch));
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_othval[13]->text(), DataToText(m, 50, c.ch));
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_othval[15]->text(), DataToText(m, 63, c.ch));
 
-    QCOMPARE(w.oneChannelPage()->Frame_Cool->isHidden(), !cooling);
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Frame_Cool->isHidden(), !cooling);
     if (cooling) {
-        QCOMPARE(w.oneChannelPage()->Label_coolval[0]->text(), DataToText(m, 35, c.ch));
-        QCOMPARE(w.oneChannelPage()->Label_coolval[1]->text(), DataToText(m, 13, c.ch));
-        QCOMPARE(w.oneChannelPage()->Label_coolval[2]->text(), DataToText(m, 17, c.ch));
-        QCOMPARE(w.oneChannelPage()->Label_coolval[4]->text(), DataToText(m, 28, c.ch));
-        QCOMPARE(w.oneChannelPage()->Label_cool[3]->isHidden(), !coolHyst);
-        QCOMPARE(w.oneChannelPage()->Label_coolval[3]->isHidden(), !coolHyst);
-        QCOMPARE(w.oneChannelPage()->Label_CF[10]->isHidden(), !coolHyst);
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_coolval[0]->text(), DataToText(m, 35, c.ch));
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_coolval[1]->text(), DataToText(m, 13, c.ch));
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_coolval[2]->text(), DataToText(m, 17, c.ch));
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_coolval[4]->text(), DataToText(m, 28, c.ch));
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_cool[3]->isHidden(), !coolHyst);
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_coolval[3]->isHidden(), !coolHyst);
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_CF[10]->isHidden(), !coolHyst);
         if (coolHyst)
-            QCOMPARE(w.oneChannelPage()->Label_coolval[3]->text(), DataToText(m, 38, c.ch));
+            QCOMPARE(w.oneChannelPage()->ui().SSTab1->ui().Label_coolval[3]->text(), DataToText(m, 38, c.ch));
     }
 }
 
@@ -949,44 +962,44 @@ void tst_Refresh::settingPage()
     m_model->Sel_item = 10;
     put(*m_model, {.ch = c.ch});
     w.SelectDispItem();
-    w.settingPage()->settin_inf[r]->setText(QStringLiteral("earlier"));
-    w.settingPage()->Select_comand[r]->setText(QStringLiteral("earlier"));
+    w.settingPage()->ui().settin_inf[r]->setText(QStringLiteral("earlier"));
+    w.settingPage()->ui().Select_comand[r]->setText(QStringLiteral("earlier"));
     put(*m_model, c);
     m_model->Sel_item = item;
     w.SelectDispItem();
 
     const QString value = DataToText(*m_model, item, c.ch);
     const QString inf = infId > 0 ? LoadResString(infId) : infId == -2 ? QStringLiteral("earlier") : QString();
-    QCOMPARE(w.settingPage()->settin_inf[r]->text(), inf);
+    QCOMPARE(w.settingPage()->ui().settin_inf[r]->text(), inf);
     const QString sel = selId > 0     ? LoadResString(selId)
                         : selId == 0  ? value
                         : selId == -1 ? QString()
                                       : QStringLiteral("earlier");
-    QCOMPARE(w.settingPage()->Select_comand[r]->text(), sel);
+    QCOMPARE(w.settingPage()->ui().Select_comand[r]->text(), sel);
     if (selId == 0 && item != 54)
         QVERIFY(!value.isEmpty());
 
     const bool selection = QList<int>{26, 35, 39, 40, 50, 51, 52, 53, 54, 55, 58, 59, 60, 61, 63, 64, 65, 66}.contains(
         item);
     if (!selection)
-        QCOMPARE(w.settingPage()->Setdata_Para[r]->text(), value);
-    QCOMPARE(w.settingPage()->Command_change[r]->isHidden(), !inf.isEmpty());
-    QCOMPARE(w.settingPage()->Command_change2[r]->isHidden(), !inf.isEmpty());
-    QVERIFY(!w.settingPage()->label_setdata[r]->isHidden());
+        QCOMPARE(w.settingPage()->ui().Setdata_Para[r]->text(), value);
+    QCOMPARE(w.settingPage()->ui().Command_change[r]->isHidden(), !inf.isEmpty());
+    QCOMPARE(w.settingPage()->ui().Command_change2[r]->isHidden(), !inf.isEmpty());
+    QVERIFY(!w.settingPage()->ui().label_setdata[r]->isHidden());
     if (at >= 0) {
-        QCOMPARE(w.settingPage()->Command_AT[r]->isHidden(), at == 0);
-        QCOMPARE(w.settingPage()->Shape_AT[r]->isHidden(), at == 0);
+        QCOMPARE(w.settingPage()->ui().Command_AT[r]->isHidden(), at == 0);
+        QCOMPARE(w.settingPage()->ui().Shape_AT[r]->isHidden(), at == 0);
         if (at == 1)
-            QCOMPARE(fill(w.settingPage()->Shape_AT[r]), bgr(lamp));
+            QCOMPARE(fill(w.settingPage()->ui().Shape_AT[r]), bgr(lamp));
     }
     if (out >= 0) {
-        QCOMPARE(w.settingPage()->Command_OUT[r]->isHidden(), out == 0);
-        QCOMPARE(w.settingPage()->Shape_OUT[r]->isHidden(), out == 0);
+        QCOMPARE(w.settingPage()->ui().Command_OUT[r]->isHidden(), out == 0);
+        QCOMPARE(w.settingPage()->ui().Shape_OUT[r]->isHidden(), out == 0);
         if (out == 1)
-            QCOMPARE(fill(w.settingPage()->Shape_OUT[r]), bgr(lamp));
+            QCOMPARE(fill(w.settingPage()->ui().Shape_OUT[r]), bgr(lamp));
     }
     // The other rows of the group follow their own channels: none is connected.
-    QCOMPARE(w.settingPage()->settin_inf[r + 1]->text(), LoadResString(228));
+    QCOMPARE(w.settingPage()->ui().settin_inf[r + 1]->text(), LoadResString(228));
 }
 
 void tst_Refresh::settingPageLastGroup()
@@ -1000,26 +1013,26 @@ void tst_Refresh::settingPageLastGroup()
     showSettingGroup(4);
     w.SelectDispItem();
     for (size_t i = 0; i < 20; ++i) {
-        const QWidget *row[] = {w.settingPage()->label_setdata[i],   w.settingPage()->Select_comand[i],
-                                w.settingPage()->Command_change2[i], w.settingPage()->Shape_AT[i],
-                                w.settingPage()->Command_AT[i],      w.settingPage()->Setdata_Para[i],
-                                w.settingPage()->Command_change[i],  w.settingPage()->settin_inf[i],
-                                w.settingPage()->Command_OUT[i],     w.settingPage()->Shape_OUT[i]};
+        const QWidget *row[] = {w.settingPage()->ui().label_setdata[i],   w.settingPage()->ui().Select_comand[i],
+                                w.settingPage()->ui().Command_change2[i], w.settingPage()->ui().Shape_AT[i],
+                                w.settingPage()->ui().Command_AT[i],      w.settingPage()->ui().Setdata_Para[i],
+                                w.settingPage()->ui().Command_change[i],  w.settingPage()->ui().settin_inf[i],
+                                w.settingPage()->ui().Command_OUT[i],     w.settingPage()->ui().Shape_OUT[i]};
         if (i >= 15) {
             for (const QWidget *x : row)
                 QVERIFY2(x->isHidden(), qPrintable(x->objectName() + QString::number(i)));
         } else {
-            QCOMPARE(w.settingPage()->Setdata_Para[i]->text(), DataToText(*m_model, 10, 80 + int(i)));
-            QVERIFY(!w.settingPage()->Command_change[i]->isHidden());
+            QCOMPARE(w.settingPage()->ui().Setdata_Para[i]->text(), DataToText(*m_model, 10, 80 + int(i)));
+            QVERIFY(!w.settingPage()->ui().Command_change[i]->isHidden());
         }
     }
     // Back to a full group: every row is there again.
     showSettingGroup(3);
     w.SelectDispItem();
     for (size_t i = 15; i < 20; ++i) {
-        QVERIFY(!w.settingPage()->label_setdata[i]->isHidden());
-        QVERIFY(!w.settingPage()->Setdata_Para[i]->isHidden());
-        QCOMPARE(w.settingPage()->Setdata_Para[i]->text(), DataToText(*m_model, 10, 60 + int(i)));
+        QVERIFY(!w.settingPage()->ui().label_setdata[i]->isHidden());
+        QVERIFY(!w.settingPage()->ui().Setdata_Para[i]->isHidden());
+        QCOMPARE(w.settingPage()->ui().Setdata_Para[i]->text(), DataToText(*m_model, 10, 60 + int(i)));
     }
 }
 
@@ -1039,7 +1052,7 @@ void tst_Refresh::allChannels()
     m_w->SelectDispItem();
     int labels = 0;
     for (int k = 10; k <= 63; ++k) {
-        QLabel *l = m_w->allChannelsPage()->Setdata_Para2[size_t(k - 10)];
+        QLabel *l = m_w->allChannelsPage()->ui().Setdata_Para2[size_t(k - 10)];
         QCOMPARE(l != nullptr, k != 11 && k != 18 && k != 54);
         if (!l)
             continue;
@@ -1047,10 +1060,10 @@ void tst_Refresh::allChannels()
         QCOMPARE(l->text(), BatchToText(m, k));
     }
     QCOMPARE(labels, 51);
-    QCOMPARE(m_w->allChannelsPage()->Setdata_Para2[0]->text(), QStringLiteral("-1234")); // raw, never scaled
-    QCOMPARE(m_w->allChannelsPage()->Setdata_Para2[39]->text(), LoadResString(318));     // item 49
-    QCOMPARE(m_w->allChannelsPage()->Setdata_Para2[40]->text(), QString());              // item 50 = 2
-    QCOMPARE(m_w->allChannelsPage()->Setdata_Para2[29]->text(), LoadResString(202));     // alarm type 7
+    QCOMPARE(m_w->allChannelsPage()->ui().Setdata_Para2[0]->text(), QStringLiteral("-1234")); // raw, never scaled
+    QCOMPARE(m_w->allChannelsPage()->ui().Setdata_Para2[39]->text(), LoadResString(318));     // item 49
+    QCOMPARE(m_w->allChannelsPage()->ui().Setdata_Para2[40]->text(), QString());              // item 50 = 2
+    QCOMPARE(m_w->allChannelsPage()->ui().Setdata_Para2[29]->text(), LoadResString(202));     // alarm type 7
 }
 
 void tst_Refresh::chartFeed_data()
@@ -1070,12 +1083,12 @@ void tst_Refresh::chartFeed()
     showPage(page);
     m_w->SelectDispItem();
     for (int ch = 0; ch < 95; ++ch) {
-        QCOMPARE(m_w->chartPage()->Varkel_ChartCtl1->pvCaption(ch), DataToText(m, 0, ch));
-        QCOMPARE(m_w->chartPage()->Varkel_ChartCtl1->svCaption(ch), DataToText(m, 10, ch));
+        QCOMPARE(m_w->chartPage()->ui().Varkel_ChartCtl1->pvCaption(ch), DataToText(m, 0, ch));
+        QCOMPARE(m_w->chartPage()->ui().Varkel_ChartCtl1->svCaption(ch), DataToText(m, 10, ch));
     }
-    QCOMPARE(m_w->chartPage()->Varkel_ChartCtl1->pvCaption(0), QStringLiteral("123.4"));
-    QCOMPARE(m_w->chartPage()->Varkel_ChartCtl1->svCaption(47), QStringLiteral("2.50"));
-    QCOMPARE(m_w->chartPage()->Varkel_ChartCtl1->pvCaption(94), QStringLiteral("77"));
+    QCOMPARE(m_w->chartPage()->ui().Varkel_ChartCtl1->pvCaption(0), QStringLiteral("123.4"));
+    QCOMPARE(m_w->chartPage()->ui().Varkel_ChartCtl1->svCaption(47), QStringLiteral("2.50"));
+    QCOMPARE(m_w->chartPage()->ui().Varkel_ChartCtl1->pvCaption(94), QStringLiteral("77"));
 }
 
 // ---- cost of an unchanged refresh -------------------------------------------------------
@@ -1163,8 +1176,8 @@ void tst_Refresh::unchangedModelCostsNoWidgetWork()
     else
         showPage(page);
     if (page == 1) {
-        m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(4);
-        m_w->oneChannelPage()->SSTab1->setCurrentIndex(view);
+        m_w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(4);
+        m_w->oneChannelPage()->ui().SSTab1->setCurrentIndex(view);
     }
     if (page == 2) {
         showSettingGroup(0);
@@ -1173,7 +1186,7 @@ void tst_Refresh::unchangedModelCostsNoWidgetWork()
     m_w->SelectDispItem();
 
     // Let the page switch and the first fill settle: layouts take a few passes.
-    WorkCounter counter(m_w.get(), m_w->chartPage()->Varkel_ChartCtl1);
+    WorkCounter counter(m_w.get(), m_w->chartPage()->ui().Varkel_ChartCtl1);
     qApp->installEventFilter(&counter);
     for (int k = 0; k < 50; ++k) {
         counter.count = 0;
@@ -1208,12 +1221,12 @@ void tst_Refresh::newValueRepaintsOnlyItsBox()
         showListTab(0);
     } else {
         showPage(1);
-        m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(4);
-        m_w->oneChannelPage()->SSTab1->setCurrentIndex(0);
+        m_w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(4);
+        m_w->oneChannelPage()->ui().SSTab1->setCurrentIndex(0);
     }
     m_w->SelectDispItem();
 
-    WorkCounter counter(m_w.get(), m_w->chartPage()->Varkel_ChartCtl1, true);
+    WorkCounter counter(m_w.get(), m_w->chartPage()->ui().Varkel_ChartCtl1, true);
     qApp->installEventFilter(&counter);
     for (int k = 0; k < 50; ++k) { // the page switch settles first
         counter.count = 0;
@@ -1235,9 +1248,9 @@ void tst_Refresh::newValueRepaintsOnlyItsBox()
     qApp->removeEventFilter(&counter);
     QVERIFY2(counter.count == 0, qPrintable(counter.seen.join(QStringLiteral(", "))));
     if (page == 0)
-        QCOMPARE(m_w->listPage()->DispPv[4]->text(), QStringLiteral("3276.7"));
+        QCOMPARE(m_w->listPage()->ui().DispPv[4]->text(), QStringLiteral("3276.7"));
     else
-        QCOMPARE(m_w->oneChannelPage()->Text_PV->text(), QStringLiteral("3276.7"));
+        QCOMPARE(m_w->oneChannelPage()->ui().Text_PV->text(), QStringLiteral("3276.7"));
 }
 
 // ---- screenshots ------------------------------------------------------------------------
@@ -1309,12 +1322,12 @@ void tst_Refresh::screenshots()
         shoot(QStringLiteral("main-bars-%1").arg(g));
     }
     showPage(1);
-    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(4); // alarm 1, heating and cooling
-    m_w->oneChannelPage()->SSTab1->setCurrentIndex(0);
+    m_w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(4); // alarm 1, heating and cooling
+    m_w->oneChannelPage()->ui().SSTab1->setCurrentIndex(0);
     shoot(QStringLiteral("one-channel-alarms"));
-    m_w->oneChannelPage()->SSTab1->setCurrentIndex(1);
+    m_w->oneChannelPage()->ui().SSTab1->setCurrentIndex(1);
     shoot(QStringLiteral("one-channel-other"));
-    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(9); // not connected
+    m_w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(9); // not connected
     shoot(QStringLiteral("one-channel-not-connected"));
     showSettingGroup(0);
     for (int item : {10, 40, 11, 49}) {
@@ -1322,16 +1335,16 @@ void tst_Refresh::screenshots()
         // The item choice shows the column of its kind: numbers, selections, on/off.
         const int kind = item == 11 || item == 49 ? 2 : item == 40 ? 1 : 0;
         for (int k = 0; k < 3; ++k) {
-            m_w->settingPage()->Frame_sub1[size_t(k)]->setVisible(k == kind);
-            m_w->settingPage()->Frame_sub2[size_t(k)]->setVisible(k == kind);
+            m_w->settingPage()->ui().Frame_sub1[size_t(k)]->setVisible(k == kind);
+            m_w->settingPage()->ui().Frame_sub2[size_t(k)]->setVisible(k == kind);
         }
         shoot(QStringLiteral("setting-item-%1").arg(item));
     }
     showSettingGroup(4);
     m.Sel_item = 10;
     for (int k = 0; k < 3; ++k) {
-        m_w->settingPage()->Frame_sub1[size_t(k)]->setVisible(k == 0);
-        m_w->settingPage()->Frame_sub2[size_t(k)]->setVisible(k == 0);
+        m_w->settingPage()->ui().Frame_sub1[size_t(k)]->setVisible(k == 0);
+        m_w->settingPage()->ui().Frame_sub2[size_t(k)]->setVisible(k == 0);
     }
     shoot(QStringLiteral("setting-81-95"));
     showPage(5);
@@ -1341,8 +1354,8 @@ void tst_Refresh::screenshots()
     const QSize before = m_w->size();
     m_w->resize(1024, 700);
     showPage(1);
-    m_w->oneChannelPage()->tb3_CHName->setCurrentIndex(4);
-    m_w->oneChannelPage()->SSTab1->setCurrentIndex(0);
+    m_w->oneChannelPage()->ui().tb3_CHName->setCurrentIndex(4);
+    m_w->oneChannelPage()->ui().SSTab1->setCurrentIndex(0);
     shoot(QStringLiteral("one-channel-alarms-small"));
     m_w->resize(before);
 }

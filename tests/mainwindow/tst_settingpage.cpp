@@ -133,19 +133,19 @@ void tst_SettingPage::rowsOfEveryItem()
     m.Para_data[5][11] = 1;
 
     SettingPage &page = *p.page;
-    page.Option1[0]->setChecked(true);
-    page.Select_Command->setCurrentIndex(entry);
+    page.ui().Option1[0]->setChecked(true);
+    page.ui().Select_Command->setCurrentIndex(entry);
     QCOMPARE(m.Sel_item, item);
     page.refresh();
 
     QString shownKind;
     for (int k = 0; k < 3; ++k)
-        if (page.Frame_sub1[size_t(k)]->isVisibleTo(&page) && page.Frame_sub2[size_t(k)]->isVisibleTo(&page))
+        if (page.ui().Frame_sub1[size_t(k)]->isVisibleTo(&page) && page.ui().Frame_sub2[size_t(k)]->isVisibleTo(&page))
             shownKind += QLatin1Char("NSO"[k]);
     QCOMPARE(shownKind, kind);
     QString shown;
     for (size_t row = 0; row < 6; ++row)
-        shown += reasonLetter(page.settin_inf[row]->text(), page.Select_comand[row]->text());
+        shown += reasonLetter(page.ui().settin_inf[row]->text(), page.ui().Select_comand[row]->text());
     QCOMPARE(shown, reasons);
 }
 

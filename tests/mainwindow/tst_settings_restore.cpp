@@ -111,26 +111,26 @@ void tst_SettingsRestore::firstStartDefaults()
     QCOMPARE(port, S("COM1"));
     QCOMPARE(speed, S("9600"));
     QCOMPARE(t.model.Time_Count, qint16(2));
-    QCOMPARE(w.oneChannelPage()->SSTab1->currentIndex(), 0);
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->currentIndex(), 0);
     QCOMPARE(w.SSTab2->currentIndex(), 0);
-    QCOMPARE(w.loggingPage()->Logging_time->currentIndex(), 0);
-    QVERIFY(!w.loggingPage()->Check1->isChecked());
+    QCOMPARE(w.loggingPage()->ui().Logging_time->currentIndex(), 0);
+    QVERIFY(!w.loggingPage()->ui().Check1->isChecked());
     for (int ch = 0; ch < ChCount; ++ch) {
-        QVERIFY(!w.loggingPage()->log_Check1[size_t(ch)]->isChecked());
+        QVERIFY(!w.loggingPage()->ui().log_Check1[size_t(ch)]->isChecked());
         QCOMPARE(t.model.Unit_str[size_t(ch)], S("%"));
         QCOMPARE(t.model.Dp_data[size_t(ch)], qint16(0));
         QCOMPARE(t.model.Para_data[size_t(ch)][66], qint16(0));
     }
-    QCOMPARE(w.loggingPage()->log_Check1[0]->text(), S("Ch01"));
-    QCOMPARE(w.loggingPage()->log_Check1[94]->text(), S("Ch95"));
+    QCOMPARE(w.loggingPage()->ui().log_Check1[0]->text(), S("Ch01"));
+    QCOMPARE(w.loggingPage()->ui().log_Check1[94]->text(), S("Ch95"));
     for (int n : kBatch) {
-        QVERIFY(!w.allChannelsPage()->Option_Check[size_t(n)]->isChecked());
+        QVERIFY(!w.allChannelsPage()->ui().Option_Check[size_t(n)]->isChecked());
         QCOMPARE(t.model.Batch_data[size_t(n + 10)], qint16(0));
     }
     for (qint32 c : {t.model.Alm1color, t.model.Alm2color, t.model.Alm3color, t.model.Alm4color, t.model.Alm_other})
         QCOMPARE(c, 255);
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->count(), 95);
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->currentIndex(), 0);
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->count(), 95);
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->currentIndex(), 0);
     QCOMPARE(m_msgs.texts, QStringList());
 }
 
@@ -169,22 +169,22 @@ void tst_SettingsRestore::restoresStoredValues()
 
     QCOMPARE(port, S("COM2"));
     QCOMPARE(speed, S("19200"));
-    QCOMPARE(w.oneChannelPage()->SSTab1->currentIndex(), 1);
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->currentIndex(), 1);
     QCOMPARE(w.SSTab2->currentIndex(), 4);
-    QCOMPARE(w.loggingPage()->Logging_time->currentIndex(), 7);
-    QVERIFY(w.loggingPage()->Check1->isChecked());
-    QVERIFY(w.loggingPage()->log_Check1[0]->isChecked());
-    QVERIFY(w.loggingPage()->log_Check1[94]->isChecked());
-    QVERIFY(!w.loggingPage()->log_Check1[1]->isChecked());
+    QCOMPARE(w.loggingPage()->ui().Logging_time->currentIndex(), 7);
+    QVERIFY(w.loggingPage()->ui().Check1->isChecked());
+    QVERIFY(w.loggingPage()->ui().log_Check1[0]->isChecked());
+    QVERIFY(w.loggingPage()->ui().log_Check1[94]->isChecked());
+    QVERIFY(!w.loggingPage()->ui().log_Check1[1]->isChecked());
     QCOMPARE(t.model.Unit_str[0], S("℃"));
     QCOMPARE(t.model.Unit_str[94], QString()); // an empty stored text is a value
     QCOMPARE(t.model.Dp_data[0], qint16(3));
     QCOMPARE(t.model.Para_data[0][66], qint16(3));
     QCOMPARE(t.model.Dp_data[94], qint16(2));
     QCOMPARE(t.model.Para_data[94][66], qint16(2));
-    QVERIFY(w.allChannelsPage()->Option_Check[0]->isChecked());
-    QVERIFY(w.allChannelsPage()->Option_Check[53]->isChecked());
-    QVERIFY(!w.allChannelsPage()->Option_Check[2]->isChecked());
+    QVERIFY(w.allChannelsPage()->ui().Option_Check[0]->isChecked());
+    QVERIFY(w.allChannelsPage()->ui().Option_Check[53]->isChecked());
+    QVERIFY(!w.allChannelsPage()->ui().Option_Check[2]->isChecked());
     QCOMPARE(t.model.Batch_data[10], qint16(-5));
     QCOMPARE(t.model.Batch_data[63], qint16(1370));
     QCOMPARE(t.model.Alm1color, 65280);
@@ -193,8 +193,8 @@ void tst_SettingsRestore::restoresStoredValues()
     QCOMPARE(t.model.Alm4color, 16777215);
     QCOMPARE(t.model.Alm_other, 4210752);
     QCOMPARE(t.model.Time_Count, qint16(14));
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->currentIndex(), 94);
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->currentText(), S("Oven 95"));
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->currentIndex(), 94);
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->currentText(), S("Oven 95"));
 }
 
 void tst_SettingsRestore::restoreRunsHandlers()
@@ -202,8 +202,8 @@ void tst_SettingsRestore::restoreRunsHandlers()
     Window t({{"SSTab2", "3"}, {"Check1", "1"}, {"LogSetting 5", "1"}, {"tab3name", "2"}});
     MainDisp &w = *t.w;
     QSignalSpy tabs(w.SSTab2, &QTabWidget::currentChanged);
-    QSignalSpy option(w.allChannelsPage()->Option_Check[5], &QCheckBox::toggled);
-    QSignalSpy channel(w.oneChannelPage()->tb3_CHName, &QComboBox::currentIndexChanged);
+    QSignalSpy option(w.allChannelsPage()->ui().Option_Check[5], &QCheckBox::toggled);
+    QSignalSpy channel(w.oneChannelPage()->ui().tb3_CHName, &QComboBox::currentIndexChanged);
     t.settings->save(S("Check1"), S(" 1"));
     w.regRead();
     QCOMPARE(tabs.count(), 1);
@@ -228,7 +228,7 @@ void tst_SettingsRestore::restoreKeepsStoredLogFileName()
     // the stored name, must not replace that name with the still empty label.
     Window t({{"Check1", "1"}, {"Log_Filename", "/data/run1.csv"}});
     t.w->regRead();
-    QVERIFY(t.w->loggingPage()->Check1->isChecked());
+    QVERIFY(t.w->loggingPage()->ui().Check1->isChecked());
     QCOMPARE(t.settings->get(S("Log_Filename")), S("/data/run1.csv"));
 }
 
@@ -288,18 +288,18 @@ void tst_SettingsRestore::badValueFallsBackToDefault()
     if (key == S("SSTab2"))
         QCOMPARE(w.SSTab2->currentIndex(), 0);
     else if (key == S("SSTab1"))
-        QCOMPARE(w.oneChannelPage()->SSTab1->currentIndex(), 0);
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->currentIndex(), 0);
     else if (key == S("Logtim"))
-        QCOMPARE(w.loggingPage()->Logging_time->currentIndex(), 0);
+        QCOMPARE(w.loggingPage()->ui().Logging_time->currentIndex(), 0);
     else if (key == S("Check1"))
-        QVERIFY(!w.loggingPage()->Check1->isChecked());
+        QVERIFY(!w.loggingPage()->ui().Check1->isChecked());
     else if (key == S("LogName 3"))
-        QVERIFY(!w.loggingPage()->log_Check1[3]->isChecked());
+        QVERIFY(!w.loggingPage()->ui().log_Check1[3]->isChecked());
     else if (key == S("Decimalpoint004")) {
         QCOMPARE(t.model.Dp_data[3], qint16(0));
         QCOMPARE(t.model.Para_data[3][66], qint16(0));
     } else if (key == S("LogSetting 7"))
-        QVERIFY(!w.allChannelsPage()->Option_Check[7]->isChecked());
+        QVERIFY(!w.allChannelsPage()->ui().Option_Check[7]->isChecked());
     else if (key == S("LogSetting_data 7"))
         QCOMPARE(t.model.Batch_data[17], qint16(0));
     else if (key == S("Alm1color"))
@@ -311,21 +311,21 @@ void tst_SettingsRestore::badValueFallsBackToDefault()
     else if (key == S("Time_Count"))
         QCOMPARE(t.model.Time_Count, qint16(2));
     else if (key == S("tab3name"))
-        QCOMPARE(w.oneChannelPage()->tb3_CHName->currentIndex(), 0);
+        QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->currentIndex(), 0);
     else
         QFAIL("row without a check");
 
     if (key != S("SSTab1"))
-        QCOMPARE(w.oneChannelPage()->SSTab1->currentIndex(), 1);
+        QCOMPARE(w.oneChannelPage()->ui().SSTab1->currentIndex(), 1);
     if (key != S("Logtim"))
-        QCOMPARE(w.loggingPage()->Logging_time->currentIndex(), 3);
-    QVERIFY(w.loggingPage()->log_Check1[2]->isChecked());
+        QCOMPARE(w.loggingPage()->ui().Logging_time->currentIndex(), 3);
+    QVERIFY(w.loggingPage()->ui().log_Check1[2]->isChecked());
     QCOMPARE(t.model.Alm3color, 123);
     if (key != S("Time_Count"))
         QCOMPARE(t.model.Time_Count, qint16(5));
     if (key != S("tab3name"))
-        QCOMPARE(w.oneChannelPage()->tb3_CHName->currentIndex(), 6);
-    QCOMPARE(w.oneChannelPage()->tb3_CHName->count(), 95);
+        QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->currentIndex(), 6);
+    QCOMPARE(w.oneChannelPage()->ui().tb3_CHName->count(), 95);
 }
 
 void tst_SettingsRestore::saveThenRestoreRoundTrip()
@@ -334,18 +334,18 @@ void tst_SettingsRestore::saveThenRestoreRoundTrip()
         Window t;
         MainDisp &w = *t.w;
         w.regRead();
-        w.oneChannelPage()->SSTab1->setCurrentIndex(1);
+        w.oneChannelPage()->ui().SSTab1->setCurrentIndex(1);
         w.SSTab2->setCurrentIndex(5);
-        w.loggingPage()->Logging_time->setCurrentIndex(6);
-        w.loggingPage()->Savename_text->setText(S("/var/log/plant/zone 1.csv"));
-        w.loggingPage()->Check1->setChecked(true);
-        w.loggingPage()->log_Check1[0]->setChecked(true);
-        w.loggingPage()->log_Check1[47]->setChecked(true);
+        w.loggingPage()->ui().Logging_time->setCurrentIndex(6);
+        w.loggingPage()->ui().Savename_text->setText(S("/var/log/plant/zone 1.csv"));
+        w.loggingPage()->ui().Check1->setChecked(true);
+        w.loggingPage()->ui().log_Check1[0]->setChecked(true);
+        w.loggingPage()->ui().log_Check1[47]->setChecked(true);
         for (int ch = 0; ch < ChCount; ++ch) {
             t.model.Unit_str[size_t(ch)] = ch == 10 ? S("kPa") : S("%");
             t.model.Dp_data[size_t(ch)] = qint16(ch % 4);
         }
-        w.allChannelsPage()->Option_Check[9]->setChecked(true);
+        w.allChannelsPage()->ui().Option_Check[9]->setChecked(true);
         t.model.Batch_data[19] = -200;
         t.model.Batch_data[63] = 32767;
         t.model.Alm4color = 0x123456;
@@ -359,19 +359,19 @@ void tst_SettingsRestore::saveThenRestoreRoundTrip()
     Window back({}, true);
     MainDisp &w = *back.w;
     w.regRead();
-    QCOMPARE(w.oneChannelPage()->SSTab1->currentIndex(), 1);
+    QCOMPARE(w.oneChannelPage()->ui().SSTab1->currentIndex(), 1);
     QCOMPARE(w.SSTab2->currentIndex(), 5);
-    QCOMPARE(w.loggingPage()->Logging_time->currentIndex(), 6);
-    QVERIFY(w.loggingPage()->Check1->isChecked());
+    QCOMPARE(w.loggingPage()->ui().Logging_time->currentIndex(), 6);
+    QVERIFY(w.loggingPage()->ui().Check1->isChecked());
     for (int ch = 0; ch < ChCount; ++ch) {
-        QCOMPARE(w.loggingPage()->log_Check1[size_t(ch)]->isChecked(), ch == 0 || ch == 47);
+        QCOMPARE(w.loggingPage()->ui().log_Check1[size_t(ch)]->isChecked(), ch == 0 || ch == 47);
         QCOMPARE(back.model.Unit_str[size_t(ch)], ch == 10 ? S("kPa") : S("%"));
         QCOMPARE(back.model.Dp_data[size_t(ch)], qint16(ch % 4));
         QCOMPARE(back.model.Para_data[size_t(ch)][66], qint16(ch % 4));
     }
     for (int n = 0; n <= 53; ++n)
-        if (w.allChannelsPage()->Option_Check[size_t(n)])
-            QCOMPARE(w.allChannelsPage()->Option_Check[size_t(n)]->isChecked(), n == 9);
+        if (w.allChannelsPage()->ui().Option_Check[size_t(n)])
+            QCOMPARE(w.allChannelsPage()->ui().Option_Check[size_t(n)]->isChecked(), n == 9);
     QCOMPARE(back.model.Batch_data[19], qint16(-200));
     QCOMPARE(back.model.Batch_data[63], qint16(32767));
     QCOMPARE(back.model.Alm4color, 0x123456);
@@ -386,7 +386,7 @@ void tst_SettingsRestore::savedKeyNames()
     Window t;
     MainDisp &w = *t.w;
     w.regRead();
-    w.loggingPage()->log_Check1[0]->setChecked(true);
+    w.loggingPage()->ui().log_Check1[0]->setChecked(true);
     t.model.Dp_data[94] = 3;
     t.model.Unit_str[94] = S("mm");
     t.settings->remove(S("tab3name")); // the channel box's handler stores it, the exit does not
@@ -427,8 +427,8 @@ void tst_SettingsRestore::logFileNameKeyIgnoresCase()
     Window t;
     MainDisp &w = *t.w;
     w.regRead();
-    w.loggingPage()->Savename_text->setText(S("/data/a.csv"));
-    w.loggingPage()->Check1->setChecked(true); // the operator's tick stores "log_Filename"
+    w.loggingPage()->ui().Savename_text->setText(S("/data/a.csv"));
+    w.loggingPage()->ui().Check1->setChecked(true); // the operator's tick stores "log_Filename"
     QCOMPARE(t.settings->get(S("Log_Filename")), S("/data/a.csv"));
     QVERIFY(t.settings->sync());
     {
@@ -437,7 +437,7 @@ void tst_SettingsRestore::logFileNameKeyIgnoresCase()
         QCOMPARE(reopened.get(S("LOG_FILENAME")), S("/data/a.csv"));
     }
     // The exit save writes the same value, not a second one.
-    w.loggingPage()->Savename_text->setText(S("/data/b.csv"));
+    w.loggingPage()->ui().Savename_text->setText(S("/data/b.csv"));
     m_msgs.answers << platform::MsgAnswer::No;
     int cancel = 0;
     w.Form_Unload(cancel);
@@ -475,7 +475,7 @@ void tst_SettingsRestore::exitNoKeepsWindowAndValues()
     Window t;
     MainDisp &w = *t.w;
     w.regRead();
-    w.loggingPage()->Logging_time->setCurrentIndex(2);
+    w.loggingPage()->ui().Logging_time->setCurrentIndex(2);
     m_msgs.answers << platform::MsgAnswer::No;
     int cancel = 0;
     w.Form_Unload(cancel);
@@ -493,7 +493,7 @@ void tst_SettingsRestore::exitSaveFailureSaysWhy()
     Window t;
     MainDisp &w = *t.w;
     w.regRead();
-    w.loggingPage()->Logging_time->setCurrentIndex(3);
+    w.loggingPage()->ui().Logging_time->setCurrentIndex(3);
     m_msgs.answers << platform::MsgAnswer::Ok << platform::MsgAnswer::No;
     int cancel = 0;
     {
@@ -515,12 +515,12 @@ void tst_SettingsRestore::exitYesReleasesLink()
     Window t(Stored{{"log_start", "1"}});
     MainDisp &w = *t.w;
     w.regRead();
-    w.loggingPage()->Timer1->start(); // logging running
+    w.loggingPage()->ui().Timer1->start(); // logging running
     m_msgs.answers << platform::MsgAnswer::Yes;
     w.menus()->mnuEnd->trigger();
     QCOMPARE(m_msgs.texts, QStringList{LoadResString(str::AskCloseProgram)});
     QVERIFY(w.QTR100Com == nullptr);
-    QVERIFY(!w.loggingPage()->Timer1->isActive());
+    QVERIFY(!w.loggingPage()->ui().Timer1->isActive());
     // Logging stays marked as running, so it resumes at the next start.
     QCOMPARE(t.settings->get(S("log_start")), S("1"));
     // Once ended, nothing is asked again and no log line is written.

@@ -87,7 +87,7 @@ void ScreenshotRun::page(int index)
 void ScreenshotRun::buildSteps()
 {
     MainDisp &w = m_main;
-    Varkel_ChartCtl *chart = w.chartPage()->Varkel_ChartCtl1;
+    Varkel_ChartCtl *chart = w.chartPage()->ui().Varkel_ChartCtl1;
     auto add = [this](std::function<void()> action, int waitAfterMs = SettleMs) {
         m_steps.push_back({std::move(action), waitAfterMs});
     };
@@ -96,27 +96,27 @@ void ScreenshotRun::buildSteps()
     // Main display: the 20-channel list, then the bar graphs of channels 1 to 40.
     add([&w, this] {
         page(0);
-        w.listPage()->Option2[0]->setChecked(true);
+        w.listPage()->ui().Option2[0]->setChecked(true);
     });
     grab(QStringLiteral("main-list"));
-    add([&w] { w.listPage()->Option2[1]->setChecked(true); });
+    add([&w] { w.listPage()->ui().Option2[1]->setChecked(true); });
     grab(QStringLiteral("bar-graphs"));
-    add([&w] { w.listPage()->Option2[0]->setChecked(true); }, 0);
+    add([&w] { w.listPage()->ui().Option2[0]->setChecked(true); }, 0);
 
     // One channel: channel 2 carries an alarm.
     add([&w, this] {
         page(1);
-        w.oneChannelPage()->tb3_CHName->setCurrentIndex(1);
-        w.oneChannelPage()->SSTab1->setCurrentIndex(0);
+        w.oneChannelPage()->ui().tb3_CHName->setCurrentIndex(1);
+        w.oneChannelPage()->ui().SSTab1->setCurrentIndex(0);
     });
     grab(QStringLiteral("one-channel-alarms"));
-    add([&w] { w.oneChannelPage()->SSTab1->setCurrentIndex(1); });
+    add([&w] { w.oneChannelPage()->ui().SSTab1->setCurrentIndex(1); });
     grab(QStringLiteral("one-channel-other"));
 
     // Setting display, channels 1 to 20.
     add([&w, this] {
         page(2);
-        w.settingPage()->Option1[0]->setChecked(true);
+        w.settingPage()->ui().Option1[0]->setChecked(true);
     });
     grab(QStringLiteral("setting"));
 
@@ -150,14 +150,14 @@ void ScreenshotRun::buildSteps()
     add([this, &w] {
         page(4);
         for (int ch = 0; ch < 4; ++ch)
-            w.loggingPage()->log_Check1[size_t(ch)]->click();
+            w.loggingPage()->ui().log_Check1[size_t(ch)]->click();
     });
     grab(QStringLiteral("logging"));
     // All channels: a few items of the data set ticked.
     add([this, &w] {
         page(5);
         for (int i : {0, 7, 10, 30})
-            w.allChannelsPage()->Option_Check[size_t(i)]->click();
+            w.allChannelsPage()->ui().Option_Check[size_t(i)]->click();
     });
     grab(QStringLiteral("all-channels"));
 

@@ -129,8 +129,8 @@ int main(int argc, char *argv[])
         // The start-up's order: the main window loaded hidden with its first choices, the
         // program folder with this run's history file, settings and chart files read.
         auto window = std::make_unique<MainDisp>(model, settings, clock);
-        window->settingPage()->Option1[0]->setChecked(true);
-        window->listPage()->Option2[0]->setChecked(true);
+        window->settingPage()->ui().Option1[0]->setChecked(true);
+        window->listPage()->ui().Option2[0]->setChecked(true);
         model.His_Row = 1;
         model.Port_wait = false;
         const QDir folder(platform::programFolder());
