@@ -3,6 +3,7 @@
 // files made or kept at start, a start in English and in Japanese, settings written
 // before a start and used by it, and settings and logging carried across a restart.
 #include "tests/e2e/E2eHarness.h"
+#include "tests/support/FileBytes.h"
 
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
@@ -132,12 +133,6 @@ QString describeDifference(const QByteArray &got, const QByteArray &want, const 
     return QString();
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 bool writeFile(const QString &path, const QByteArray &data)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -148,7 +143,7 @@ bool writeFile(const QString &path, const QByteArray &data)
 // Lines of a text file without their CR LF; false in *crlf when a line lacks the CR.
 QStringList textLines(const QString &path, bool *crlf = nullptr)
 {
-    QByteArray data = readAll(path);
+    QByteArray data = fileBytes(path);
     data.truncate(data.lastIndexOf('\n') + 1);
     QStringList out;
     if (crlf)
@@ -354,9 +349,9 @@ void tst_E2eFiles::chartFiles()
     QCOMPARE(QFileInfo(pv).size(), 796);
     QCOMPARE(QFileInfo(sv).size(), 796);
     // A file made at start may take the shared settings of the one that was there.
-    const QString pvDiff = describeDifference(readAll(pv), pvAfter, pvBefore.isEmpty() ? svBefore : QByteArray());
+    const QString pvDiff = describeDifference(fileBytes(pv), pvAfter, pvBefore.isEmpty() ? svBefore : QByteArray());
     QVERIFY2(pvDiff.isEmpty(), qPrintable(QStringLiteral("PVCHART1.DAT: ") + pvDiff));
-    const QString svDiff = describeDifference(readAll(sv), svAfter, svBefore.isEmpty() ? pvBefore : QByteArray());
+    const QString svDiff = describeDifference(fileBytes(sv), svAfter, svBefore.isEmpty() ? pvBefore : QByteArray());
     QVERIFY2(svDiff.isEmpty(), qPrintable(QStringLiteral("SVCHART2.DAT: ") + svDiff));
 
     QVERIFY(h.stopApp());

@@ -24,6 +24,7 @@
 #include "tests/e2e/E2eHarness.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/SimProcess.h"
+#include "tests/support/FrameChecksum.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -46,18 +47,10 @@
 
 namespace {
 
-QString sum(const QString &body)
-{
-    int s = 0;
-    for (QChar c : body)
-        s = (s + c.unicode()) & 0xFF;
-    return QStringLiteral("%1").arg((256 - s) & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
-}
-
 QString frame(int ch, const QString &cmd, const QString &item, const QString &data = QString())
 {
     const QString body = QString(QChar(char16_t(ch + 32))) + QLatin1Char(' ') + cmd + item + data;
-    return QChar(0x02) + body + sum(body) + QChar(0x03);
+    return QChar(0x02) + body + frameChecksum(body) + QChar(0x03);
 }
 
 // A message box the operator leaves standing: show() returns only once release() holds

@@ -1,5 +1,6 @@
 // Faults on demand and at a rate, line timing, and the port going away.
 #include "PortClient.h"
+#include "support/FrameChecksum.h"
 #include "support/SimProcess.h"
 
 #include <QElapsedTimer>
@@ -14,11 +15,11 @@
 namespace {
 QByteArray ack(const QByteArray &body)
 {
-    return '\x06' + body + PortClient::sum(body) + '\x03';
+    return '\x06' + body + frameChecksum(body) + '\x03';
 }
 QByteArray nak(const QByteArray &body)
 {
-    return '\x15' + body + PortClient::sum(body) + '\x03';
+    return '\x15' + body + frameChecksum(body) + '\x03';
 }
 const QByteArray kPv1 = ack("   008000C8"); // --still: PV = SV = 200
 } // namespace
@@ -80,7 +81,7 @@ void tst_SimFaults::channelFault_data()
     QTest::newRow("nak 9") << "nak 9" << nak(" 9 0080");
     {
         QByteArray bad = kPv1;
-        const int good = PortClient::sum("   008000C8").toInt(nullptr, 16);
+        const int good = frameChecksum(QByteArray("   008000C8")).toInt(nullptr, 16);
         bad.replace(12, 2, QByteArray::number((good + 1) & 0xFF, 16).toUpper().rightJustified(2, '0'));
         QTest::newRow("checksum") << "checksum" << bad;
     }
