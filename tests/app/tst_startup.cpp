@@ -463,7 +463,7 @@ void tst_Startup::orderSeenFromOutside()
     env.insert("XDG_CONFIG_HOME", home.filePath("config"));
     env.insert("XDG_DATA_HOME", home.filePath("data"));
     env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
-    env.insert("QTR_COM1", sim.devicePath());
+    env.insert("QTR_COM1", sim.portPath());
     env.insert("QTR_STARTUP_PROBE", "1");
     QProcess program;
     program.setProcessEnvironment(env);

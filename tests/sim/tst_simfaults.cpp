@@ -46,6 +46,7 @@ private slots:
     void pacedCharactersTrickle();
     void baudMismatchIsNotUnderstood();
     void hangupAndReopen();
+    void hungUpPortReachesNoOtherSimulator();
 
 private:
     bool startSim(const QStringList &args);
@@ -296,10 +297,41 @@ void tst_SimFaults::hangupAndReopen()
     const QString after = m_sim->command("reopen");
     QVERIFY(after.startsWith("/dev/pts/"));
     QCOMPARE(m_sim->devicePath(), after);
-    QCOMPARE(qEnvironmentVariable("QTR_COM2"), after);
+    QCOMPARE(qEnvironmentVariable("QTR_COM2"), link);
     QCOMPARE(QFileInfo(link).symLinkTarget(), after);
     QVERIFY(m_port.open(after));
     QCOMPARE(m_port.exchange("   0080"), kPv1);
+}
+
+// The port path goes with its pty: while hung up it leads nowhere, even when the pty number
+// just freed already belongs to another test's simulator, and after "reopen" it leads to
+// this simulator again.
+void tst_SimFaults::hungUpPortReachesNoOtherSimulator()
+{
+    QVERIFY(startSim({"--channels", "1"}));
+    m_sim->pointCom(1);
+    const QString port = qEnvironmentVariable("QTR_COM1");
+    const QString pty = m_sim->devicePath();
+    m_port.close();
+    QVERIFY(m_port.open(port));
+    QCOMPARE(m_port.exchange("   0080"), kPv1);
+    QCOMPARE(m_sim->command("hangup"), QString());
+    m_port.close();
+
+    // The kernel hands out the lowest free number: most likely the one just freed.
+    SimProcess other({"--still", "--channels", "1"});
+    QVERIFY(other.start());
+    if (other.devicePath() != pty)
+        qInfo("the other simulator got %s, not %s", qPrintable(other.devicePath()), qPrintable(pty));
+    const bool reached = m_port.open(port);
+    const int why = errno;
+    QVERIFY2(!reached, "the hung-up port path reaches another simulator");
+    QCOMPARE(why, ENOENT);
+
+    QVERIFY(m_sim->command("reopen").startsWith("/dev/pts/"));
+    QVERIFY(m_port.open(port));
+    QCOMPARE(m_port.exchange("   0080"), kPv1);
+    QVERIFY(other.received().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_SimFaults)

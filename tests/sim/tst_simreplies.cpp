@@ -85,7 +85,8 @@ void tst_SimReplies::firstLineIsThePty()
 {
     QVERIFY(m_sim->devicePath().startsWith("/dev/pts/"));
     m_sim->pointCom(3);
-    QCOMPARE(qEnvironmentVariable("QTR_COM3"), m_sim->devicePath());
+    QCOMPARE(qEnvironmentVariable("QTR_COM3"), m_sim->portPath());
+    QCOMPARE(QFileInfo(m_sim->portPath()).symLinkTarget(), m_sim->devicePath());
 }
 
 void tst_SimReplies::everyItemReads()
