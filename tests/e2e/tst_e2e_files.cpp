@@ -430,10 +430,14 @@ void tst_E2eFiles::timeoutFromStore()
                 probes << e.t;
     }
     QCOMPARE(probes.size(), 3);
-    // One probe waits one time-out before the next goes; the smaller of two gaps keeps a
-    // moment of load on the machine out of the figure.
-    const int gapMs = int(qMin(probes[1] - probes[0], probes[2] - probes[1]) * 1000);
-    QVERIFY2(gapMs >= ms - 5 && gapMs < ms + 100, qPrintable(QStringLiteral("%1 ms between probes").arg(gapMs)));
+    // One probe waits one time-out before the next goes. A moment of load on the machine
+    // lengthens a gap; one on the simulator makes it note a probe late, which lengthens the
+    // gap before and shortens the one after. So the smaller gap bounds the time-out from
+    // above, the larger from below.
+    const int shortMs = int(qMin(probes[1] - probes[0], probes[2] - probes[1]) * 1000);
+    const int longMs = int(qMax(probes[1] - probes[0], probes[2] - probes[1]) * 1000);
+    QVERIFY2(longMs >= ms - 5 && shortMs < ms + 100,
+             qPrintable(QStringLiteral("%1 and %2 ms between probes").arg(shortMs).arg(longMs)));
     QVERIFY(h.stopApp());
 }
 

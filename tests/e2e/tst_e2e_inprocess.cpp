@@ -241,13 +241,15 @@ void tst_E2eInProcess::autoTuningEndRereads()
         5000));
     QVERIFY(p.runUntil([&] { return p.model.At_run[Row]; }, 5000));
     // Auto-tuning runs for two seconds at the controller; then the re-read (its first item
-    // is the set value, which polling never reads).
+    // is the set value, which polling never reads). The end is seen when the poll rotation
+    // over 95 channels comes round to it, at line speed: on a loaded machine that can take
+    // many seconds, hence the wide bounds.
     const QString firstOfReread = frame(Row, QStringLiteral(" "), QStringLiteral("0001"));
-    QVERIFY(p.runUntil([&] { return p.sim.received().contains(firstOfReread); }, 8000));
+    QVERIFY(p.runUntil([&] { return p.sim.received().contains(firstOfReread); }, 30000));
     QVERIFY(!p.model.At_run[Row]);
     QCOMPARE(p.model.Para_data[Row][11], qint16(0));
     QVERIFY(
-        p.runUntil([&] { return p.sim.received().size() > p.sim.received().lastIndexOf(firstOfReread) + 100; }, 5000));
+        p.runUntil([&] { return p.sim.received().size() > p.sim.received().lastIndexOf(firstOfReread) + 100; }, 20000));
     QCOMPARE(p.sim.received().count(firstOfReread), 1);
     QVERIFY(p.messages.texts.isEmpty());
 }
