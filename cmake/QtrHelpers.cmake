@@ -15,15 +15,16 @@ function(qtr_glob_library name kind)
   target_link_libraries(${name} PUBLIC ${A_PUBLIC} PRIVATE ${A_PRIVATE})
 endfunction()
 
-# One Qt Test executable per suite, run headless with isolated XDG folders.
+# One Qt Test executable per suite, run headless. Each suite isolates its own HOME and XDG
+# folders before main() (tests/support/IsolatedFolders), so it never touches the user's
+# settings or data, whether ctest or a person starts it.
 #   qtr_add_test(tst_name SOURCES a.cpp [b.cpp] LIBS lib... [LABELS sim] [TIMEOUT s])
 function(qtr_add_test name)
   cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE Qt6::Test ${A_LIBS})
+  target_link_libraries(${name} PRIVATE qtr_isolatedfolders Qt6::Test ${A_LIBS})
   add_test(NAME ${name} COMMAND ${name})
-  set(xdg ${CMAKE_CURRENT_BINARY_DIR}/xdg/${name})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
@@ -34,7 +35,6 @@ function(qtr_add_test name)
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${A_TIMEOUT}
     LABELS "${A_LABELS}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${xdg}/config;XDG_DATA_HOME=${xdg}/data;XDG_RUNTIME_DIR=${xdg}/run;QTR_SIM=$<TARGET_FILE:qtr-sim>;QTR_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;LANG=C.UTF-8"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTR_SIM=$<TARGET_FILE:qtr-sim>;QTR_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;LANG=C.UTF-8"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  file(MAKE_DIRECTORY ${xdg}/run)
 endfunction()

@@ -20,6 +20,7 @@
 #include "tests/support/FileFaults.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/SimProcess.h"
+#include "tests/support/FileBytes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,12 +40,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void writeFile(const QString &path, const QByteArray &data)
 {
@@ -158,7 +153,7 @@ void tst_Startup::firstStartCreatesFoldersAndHeader()
     for (const char *name : {"Logging", "History", "Setdata"})
         QVERIFY2(QFileInfo(programFolder() + "/" + name).isDir(), name);
     QCOMPARE(model.His_File, programFolder() + "/History/His_2024_3_7_9_5.txt");
-    QCOMPARE(readAll(model.His_File), expectedHeader(start));
+    QCOMPARE(fileBytes(model.His_File), expectedHeader(start));
     QCOMPARE(QDir(programFolder() + "/History").entryList(QDir::Files), QStringList{"His_2024_3_7_9_5.txt"});
 }
 
@@ -195,9 +190,9 @@ void tst_Startup::existingFoldersAreLeftAlone()
     const platform::ManualClock clock(QDateTime(QDate(2024, 3, 7), QTime(9, 5)));
     Model model;
     QVERIFY(prepareProgramFolder(model, clock).isEmpty());
-    QCOMPARE(readAll(pf + "/Logging/old.csv"), QByteArray("\"1\",\r\n"));
-    QCOMPARE(readAll(pf + "/History/His_2024_3_6_8_0.txt"), QByteArray("earlier run\r\n"));
-    QCOMPARE(readAll(pf + "/Setdata/ch1.dat"), QByteArray("\"QTR-100\"\r\n"));
+    QCOMPARE(fileBytes(pf + "/Logging/old.csv"), QByteArray("\"1\",\r\n"));
+    QCOMPARE(fileBytes(pf + "/History/His_2024_3_6_8_0.txt"), QByteArray("earlier run\r\n"));
+    QCOMPARE(fileBytes(pf + "/Setdata/ch1.dat"), QByteArray("\"QTR-100\"\r\n"));
     QCOMPARE(QDir(pf + "/Logging").entryList(QDir::Files), QStringList{"old.csv"});
     QCOMPARE(QDir(pf + "/Setdata").entryList(QDir::Files), QStringList{"ch1.dat"});
 }
@@ -228,7 +223,7 @@ void tst_Startup::sameMinuteKeepsEarlierRun()
     const QByteArray expected =
         expectedHeader(first) + "\"9:5:5 AM\",\"Ch01\",\"Alarm 1 was turned on.\"\r\n" + expectedHeader(first)
         + "\"9:5:43 AM\",\"Ch03\",\"Negative acknowledgement was returned from controller.\"\r\n";
-    QCOMPARE(readAll(run1.His_File), expected);
+    QCOMPARE(fileBytes(run1.His_File), expected);
 }
 
 // This run's history file found empty or missing at an event (made empty by a start on a
@@ -323,7 +318,7 @@ void tst_Startup::cannotCreate()
         if (!reported.contains(QLatin1String(name)))
             QVERIFY2(QFileInfo(pf + "/" + name).isDir(), name);
     if (!reported.contains(QLatin1String("*")))
-        QCOMPARE(readAll(pf + "/" + hisName), expectedHeader(clock.now()));
+        QCOMPARE(fileBytes(pf + "/" + hisName), expectedHeader(clock.now()));
 }
 
 // Temporaries that a killed whole-file write left beside the settings store, the chart
@@ -406,7 +401,7 @@ void tst_Startup::startStepsInOrder()
     QVERIFY(main->settingPage()->ui().Option1[0]->isChecked());
     QVERIFY(main->listPage()->ui().Option2[0]->isChecked());
     QCOMPARE(entry.model().His_File, programFolder() + "/History/His_2024_3_7_9_5.txt");
-    QCOMPARE(readAll(entry.model().His_File), expectedHeader(start));
+    QCOMPARE(fileBytes(entry.model().His_File), expectedHeader(start));
     QVERIFY(entry.failedPaths().isEmpty());
 
     QVERIFY(entry.opening());
@@ -542,7 +537,7 @@ void tst_Startup::orderSeenFromOutside()
     env.insert("XDG_CONFIG_HOME", home.filePath("config"));
     env.insert("XDG_DATA_HOME", home.filePath("data"));
     env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
-    env.insert("QTR_COM1", sim.devicePath());
+    env.insert("QTR_COM1", sim.portPath());
     env.insert("QTR_STARTUP_PROBE", "1");
     QProcess program;
     program.setProcessEnvironment(env);
@@ -592,7 +587,7 @@ void tst_Startup::orderSeenFromOutside()
     }
     // Only the two header lines: nothing had happened on the line yet.
     QVERIFY(QFileInfo(hisPath).lastModified().toMSecsSinceEpoch() <= rxWallMs);
-    QCOMPARE(readAll(hisPath), expectedHeader(QFileInfo(hisPath).lastModified()));
+    QCOMPARE(fileBytes(hisPath), expectedHeader(QFileInfo(hisPath).lastModified()));
     QCOMPARE(sim.received().first(), QString("\x02   0080D8\x03"));
 }
 

@@ -1,6 +1,7 @@
 // Fitted printing of a window picture: orientation and placement on the printable area,
 // the program's own active window as the picture, and real PDF pages written.
 #include "platform/ui/WindowPrint.h"
+#include "tests/support/FileBytes.h"
 
 #include <QApplication>
 #include <QFile>
@@ -35,12 +36,6 @@ QList<QSize> pdfImages(const QByteArray &pdf)
         sizes << QSize(m.captured(1).toInt(), m.captured(2).toInt());
     }
     return sizes;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -157,7 +152,7 @@ void TestPrintFit::pdfPage()
     QVERIFY(platform::printPictureFit(printer, picture));
     QCOMPARE(printer.pageLayout().orientation(), landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 
-    const QByteArray pdf = readAll(path);
+    const QByteArray pdf = fileBytes(path);
     QVERIFY(pdf.startsWith("%PDF-"));
     QCOMPARE(pdf.count("/Type /Page") - pdf.count("/Type /Pages"), 1); // one page
     const QSizeF box = mediaBox(pdf);

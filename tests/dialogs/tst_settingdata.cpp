@@ -9,6 +9,7 @@
 #include "resources/StringTable.h"
 #include "tests/support/FileFaults.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/FileBytes.h"
 #include "SaneBlock.h"
 
 #include <QDir>
@@ -21,12 +22,6 @@
 using namespace setdata;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 void writeRaw(const QString &path, const QByteArray &bytes)
 {
@@ -300,19 +295,19 @@ private slots:
         platform::setMessages(&msgs);
         const QString path = dir.filePath("x.dat");
         QVERIFY(saveAsked(path, "new"));
-        QCOMPARE(readAll(path), QByteArray("new"));
+        QCOMPARE(fileBytes(path), QByteArray("new"));
         QVERIFY(msgs.texts.isEmpty());
 
         msgs.answers = {platform::MsgAnswer::No};
         QVERIFY(!saveAsked(path, "other"));
         QCOMPARE(msgs.texts, QStringList({LoadResString(str::AskOverwriteFile), LoadResString(str::DesignateNewFile)}));
-        QCOMPARE(readAll(path), QByteArray("new"));
+        QCOMPARE(fileBytes(path), QByteArray("new"));
 
         msgs.texts.clear();
         msgs.answers = {platform::MsgAnswer::Yes};
         QVERIFY(saveAsked(path, "other"));
         QCOMPARE(msgs.texts, QStringList({LoadResString(str::AskOverwriteFile)}));
-        QCOMPARE(readAll(path), QByteArray("other"));
+        QCOMPARE(fileBytes(path), QByteArray("other"));
         platform::setMessages(nullptr);
     }
 
@@ -327,7 +322,7 @@ private slots:
         writeRaw(path, "old contents");
         msgs.answers = {platform::MsgAnswer::Yes};
         QVERIFY(!saveAsked(path, encode(saneBlock())));
-        QCOMPARE(readAll(path), QByteArray("old contents"));
+        QCOMPARE(fileBytes(path), QByteArray("old contents"));
         QCOMPARE(msgs.texts.size(), 2);
         QVERIFY(msgs.texts.at(1).startsWith(LoadResString(str::SettingDataNotSaved)));
         QVERIFY(msgs.texts.at(1).contains(path));
@@ -376,7 +371,7 @@ private slots:
         }
         platform::setMessages(nullptr);
         QVERIFY(!saved);
-        QCOMPARE(readAll(path), old);
+        QCOMPARE(fileBytes(path), old);
         QCOMPARE(msgs.texts.size(), 2);
         QCOMPARE(msgs.texts.at(1), LoadResString(str::SettingDataNotSaved) + '\n' + path + '\n' + reason);
         QCOMPARE(msgs.titles.at(1), LoadResString(str::ProgramName));

@@ -10,6 +10,7 @@
 #include "dialogs/SubDisp_SaveLoad.h"
 #include "resources/StringIds.h"
 #include "tests/support/FileFaults.h"
+#include "tests/support/FileBytes.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -69,12 +70,6 @@ QStringList channelNames()
     for (int ch = 0; ch < 95; ++ch)
         names << QStringLiteral("Name%1").arg(ch + 1);
     return names;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 void writeRaw(const QString &path, const QByteArray &bytes)
@@ -282,7 +277,7 @@ private slots:
         QCOMPARE(chooser.calls, 1);
         QVERIFY(chooser.lastSave);
         QVERIFY(chooser.lastFolder.endsWith(QStringLiteral("/Setdata")));
-        QCOMPARE(readAll(path), encode(b));
+        QCOMPARE(fileBytes(path), encode(b));
         QVERIFY(kit->msgs.texts.isEmpty());
         QCOMPARE(m.Com_state, int(Com_poll)); // nothing sent
 
@@ -291,11 +286,11 @@ private slots:
         kit->msgs.answers = {platform::MsgAnswer::No};
         d->Save();
         QCOMPARE(kit->messageIds({507, 508}), QList<int>({507, 508}));
-        QCOMPARE(readAll(path), encode(b));
+        QCOMPARE(fileBytes(path), encode(b));
         kit->msgs.texts.clear();
         kit->msgs.answers = {platform::MsgAnswer::Yes};
         d->Save();
-        QCOMPARE(readAll(path), encode(valuesFrom(1)));
+        QCOMPARE(fileBytes(path), encode(valuesFrom(1)));
     }
 
     void saveOneChannelRefusals()
@@ -471,7 +466,7 @@ private slots:
         chooser.answer = path;
         QTest::mouseClick(d->Command1[0], Qt::LeftButton);
         QVERIFY(chooser.lastSave);
-        QCOMPARE(readAll(path), encodeAll(blocks));
+        QCOMPARE(fileBytes(path), encodeAll(blocks));
         QVERIFY(kit->msgs.texts.isEmpty());
 
         m.Stat_data[94] = qint16(0x800); // any channel, present or not
@@ -527,7 +522,7 @@ private slots:
         else
             one->Save();
         limit.reset();
-        QCOMPARE(readAll(path), old);
+        QCOMPARE(fileBytes(path), old);
         QCOMPARE(QDir(folder).entryList({QStringLiteral("old.dat*")}, QDir::Files), QStringList{"old.dat"});
         QCOMPARE(kit->msgs.texts, QStringList({LoadResString(str::AskOverwriteFile),
                                                LoadResString(str::SettingDataNotSaved) + QLatin1Char('\n') + path

@@ -2,6 +2,7 @@
 
 #include "platform/AppIdentity.h"
 #include "platform/Settings.h"
+#include "tests/support/FrameChecksum.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -27,18 +28,10 @@ bool knownNotice(const QString &line)
 }
 } // namespace
 
-QString checksum(const QString &body)
-{
-    int s = 0;
-    for (QChar c : body)
-        s = (s + c.unicode()) & 0xFF;
-    return QStringLiteral("%1").arg((256 - s) & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
-}
-
 QString frame(int ch, const QString &cmd, const QString &item, const QString &data)
 {
     const QString body = QString(QChar(char16_t(ch + 32))) + QLatin1Char(' ') + cmd + item + data;
-    return QChar(STX) + body + checksum(body) + QChar(ETX);
+    return QChar(STX) + body + frameChecksum(body) + QChar(ETX);
 }
 
 bool replyChecksumOk(const QString &reply)
@@ -46,7 +39,7 @@ bool replyChecksumOk(const QString &reply)
     const int n = int(reply.size());
     if (n < 4 || (reply.at(0) != QChar(ACK) && reply.at(0) != QChar(NAK)) || reply.at(n - 1) != QChar(ETX))
         return false;
-    return checksum(reply.mid(1, n - 4)) == reply.mid(n - 3, 2);
+    return frameChecksum(reply.mid(1, n - 4)) == reply.mid(n - 3, 2);
 }
 
 int frameChannel(const QString &f)

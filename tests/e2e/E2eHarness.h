@@ -30,7 +30,6 @@ class QTemporaryDir;
 namespace e2e {
 
 // Frame texts as they travel on the line (Latin-1, control characters as themselves).
-QString checksum(const QString &body);
 QString frame(int ch, const QString &cmd, const QString &item, const QString &data = QString());
 inline QString readFrame(int ch, const QString &item)
 {

@@ -22,6 +22,7 @@
 #include "resources/StringTable.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/SimProcess.h"
+#include "tests/support/FileBytes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,12 +49,6 @@ namespace {
 QString S(const char *t)
 {
     return QString::fromUtf8(t);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 bool writeFile(const QString &path, const QByteArray &data)
@@ -262,7 +257,7 @@ void tst_E2eExit::endSignal()
     QVERIFY(h.startApp());
     QVERIFY2(h.waitForPolling(), qPrintable(h.describe()));
     // Logging resumed (header and first line), an alarm event in the history.
-    QVERIFY(h.waitFor([&] { return readAll(logFile).count('\n') >= 3; }, 10000));
+    QVERIFY(h.waitFor([&] { return fileBytes(logFile).count('\n') >= 3; }, 10000));
     h.sim().command(S("set 2 stat 0x0004"));
     QVERIFY(h.waitFor([&] { return h.historyEvents().size() == 1; }, 10000));
     QCOMPARE(h.portLockFiles().size(), 1);
@@ -275,13 +270,13 @@ void tst_E2eExit::endSignal()
     // Logging and the chart stay marked as running, so both resume at the next start.
     QCOMPARE(h.setting(S("log_start")), S("1"));
     QCOMPARE(h.setting(S("Log_Filename")), logFile);
-    QCOMPARE(runFlag(readAll(h.programFolder() + QStringLiteral("/PVCHART1.DAT"))), 1);
-    QCOMPARE(runFlag(readAll(h.programFolder() + QStringLiteral("/SVCHART2.DAT"))), 1);
+    QCOMPARE(runFlag(fileBytes(h.programFolder() + QStringLiteral("/PVCHART1.DAT"))), 1);
+    QCOMPARE(runFlag(fileBytes(h.programFolder() + QStringLiteral("/SVCHART2.DAT"))), 1);
     // The log and the history end in whole lines.
     const QRegularExpression dataLine(QStringLiteral("^\"[^\"]+\",\"[^\"]+\",\"[^\"]*\",$"));
     const QString logProblem = wholeLinesProblem(
-        readAll(logFile), {QRegularExpression(QStringLiteral("^\"Process variable data\"$")),
-                           QRegularExpression(QStringLiteral("^\"Date  : \",\"Time  :\",\"Ch01\",$")), dataLine});
+        fileBytes(logFile), {QRegularExpression(QStringLiteral("^\"Process variable data\"$")),
+                             QRegularExpression(QStringLiteral("^\"Date  : \",\"Time  :\",\"Ch01\",$")), dataLine});
     QVERIFY2(logProblem.isEmpty(), qPrintable(logProblem));
     const QString hisProblem = wholeLinesProblem(h.historyBytes(), {kQuoted3});
     QVERIFY2(hisProblem.isEmpty(), qPrintable(hisProblem));

@@ -173,7 +173,14 @@ void tst_E2eFaults::nakStorm()
     h.sim().clearLog();
     h.sim().command(QStringLiteral("rate nak 0.5 1"));
     QVERIFY(h.sim().lastCommandOk());
-    Harness::pause(1500);
+    // Until more than 100 negative replies went out, however slowly the machine runs.
+    const auto naksSent = [&] {
+        int n = 0;
+        for (const SimEvent &e : h.simEvents())
+            n += e.tag == QLatin1String("TX") && e.payload.startsWith(QChar(NAK));
+        return n;
+    };
+    QVERIFY2(Harness::waitFor([&] { return naksSent() > 100; }, 30000, 100), qPrintable(h.describe()));
     h.sim().command(QStringLiteral("rate none"));
     QVERIFY2(settle(h), qPrintable(h.describe()));
     QVERIFY(h.appRunning());

@@ -3,6 +3,7 @@
 // files made or kept at start, a start in English and in Japanese, settings written
 // before a start and used by it, and settings and logging carried across a restart.
 #include "tests/e2e/E2eHarness.h"
+#include "tests/support/FileBytes.h"
 
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
@@ -134,12 +135,6 @@ QString describeDifference(const QByteArray &got, const QByteArray &want, const 
     return QString();
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 bool writeFile(const QString &path, const QByteArray &data)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -150,7 +145,7 @@ bool writeFile(const QString &path, const QByteArray &data)
 // Lines of a text file without their CR LF; false in *crlf when a line lacks the CR.
 QStringList textLines(const QString &path, bool *crlf = nullptr)
 {
-    QByteArray data = readAll(path);
+    QByteArray data = fileBytes(path);
     data.truncate(data.lastIndexOf('\n') + 1);
     QStringList out;
     if (crlf)
@@ -357,9 +352,9 @@ void tst_E2eFiles::chartFiles()
     QCOMPARE(QFileInfo(pv).size(), 796);
     QCOMPARE(QFileInfo(sv).size(), 796);
     // A file made at start may take the shared settings of the one that was there.
-    const QString pvDiff = describeDifference(readAll(pv), pvAfter, pvBefore.isEmpty() ? svBefore : QByteArray());
+    const QString pvDiff = describeDifference(fileBytes(pv), pvAfter, pvBefore.isEmpty() ? svBefore : QByteArray());
     QVERIFY2(pvDiff.isEmpty(), qPrintable(QStringLiteral("PVCHART1.DAT: ") + pvDiff));
-    const QString svDiff = describeDifference(readAll(sv), svAfter, svBefore.isEmpty() ? pvBefore : QByteArray());
+    const QString svDiff = describeDifference(fileBytes(sv), svAfter, svBefore.isEmpty() ? pvBefore : QByteArray());
     QVERIFY2(svDiff.isEmpty(), qPrintable(QStringLiteral("SVCHART2.DAT: ") + svDiff));
 
     QVERIFY(h.stopApp());
@@ -438,10 +433,14 @@ void tst_E2eFiles::timeoutFromStore()
                 probes << e.t;
     }
     QCOMPARE(probes.size(), 3);
-    // One probe waits one time-out before the next goes; the smaller of two gaps keeps a
-    // moment of load on the machine out of the figure.
-    const int gapMs = int(qMin(probes[1] - probes[0], probes[2] - probes[1]) * 1000);
-    QVERIFY2(gapMs >= ms - 5 && gapMs < ms + 100, qPrintable(QStringLiteral("%1 ms between probes").arg(gapMs)));
+    // One probe waits one time-out before the next goes. A moment of load on the machine
+    // lengthens a gap; one on the simulator makes it note a probe late, which lengthens the
+    // gap before and shortens the one after. So the smaller gap bounds the time-out from
+    // above, the larger from below.
+    const int shortMs = int(qMin(probes[1] - probes[0], probes[2] - probes[1]) * 1000);
+    const int longMs = int(qMax(probes[1] - probes[0], probes[2] - probes[1]) * 1000);
+    QVERIFY2(longMs >= ms - 5 && shortMs < ms + 100,
+             qPrintable(QStringLiteral("%1 and %2 ms between probes").arg(shortMs).arg(longMs)));
     QVERIFY(h.stopApp());
 }
 

@@ -24,6 +24,7 @@
 #include "tests/e2e/E2eHarness.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/SimProcess.h"
+#include "tests/support/FrameChecksum.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -46,18 +47,10 @@
 
 namespace {
 
-QString sum(const QString &body)
-{
-    int s = 0;
-    for (QChar c : body)
-        s = (s + c.unicode()) & 0xFF;
-    return QStringLiteral("%1").arg((256 - s) & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
-}
-
 QString frame(int ch, const QString &cmd, const QString &item, const QString &data = QString())
 {
     const QString body = QString(QChar(char16_t(ch + 32))) + QLatin1Char(' ') + cmd + item + data;
-    return QChar(0x02) + body + sum(body) + QChar(0x03);
+    return QChar(0x02) + body + frameChecksum(body) + QChar(0x03);
 }
 
 // A message box the operator leaves standing: show() returns only once release() holds
@@ -248,13 +241,15 @@ void tst_E2eInProcess::autoTuningEndRereads()
         5000));
     QVERIFY(p.runUntil([&] { return p.model.At_run[Row]; }, 5000));
     // Auto-tuning runs for two seconds at the controller; then the re-read (its first item
-    // is the set value, which polling never reads).
+    // is the set value, which polling never reads). The end is seen when the poll rotation
+    // over 95 channels comes round to it, at line speed: on a loaded machine that can take
+    // many seconds, hence the wide bounds.
     const QString firstOfReread = frame(Row, QStringLiteral(" "), QStringLiteral("0001"));
-    QVERIFY(p.runUntil([&] { return p.sim.received().contains(firstOfReread); }, 8000));
+    QVERIFY(p.runUntil([&] { return p.sim.received().contains(firstOfReread); }, 30000));
     QVERIFY(!p.model.At_run[Row]);
     QCOMPARE(p.model.Para_data[Row][11], qint16(0));
     QVERIFY(
-        p.runUntil([&] { return p.sim.received().size() > p.sim.received().lastIndexOf(firstOfReread) + 100; }, 5000));
+        p.runUntil([&] { return p.sim.received().size() > p.sim.received().lastIndexOf(firstOfReread) + 100; }, 20000));
     QCOMPARE(p.sim.received().count(firstOfReread), 1);
     QVERIFY(p.messages.texts.isEmpty());
 }

@@ -263,7 +263,11 @@ void tst_E2eLine::restartAfterKilledRun()
     QVERIFY2(h.waitForPolling(), qPrintable(h.appExitDescription()));
     QVERIFY(h.killApp());
 
-    h.sim().clearLog();
+    // What the killed run wrote last may still be on its way to the simulator: a sentinel
+    // put on the line behind it (to an absent channel, so nothing answers) marks its end.
+    const QString sentinel = readFrame(50, QStringLiteral("00A0"));
+    QVERIFY(h.sim().writeAsProgram(sentinel.toLatin1()));
+    QVERIFY(!h.sim().receivedBefore(sentinel).contains(QStringLiteral("(no sentinel)")));
     QVERIFY(h.startApp());
     QVERIFY2(h.waitForPolling(), qPrintable(h.describe()));
     QCOMPARE(h.sim().received().value(0), readFrame(0, QStringLiteral("0080")));

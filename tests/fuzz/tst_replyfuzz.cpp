@@ -13,6 +13,7 @@
 #include "platform/Settings.h"
 #include "resources/StringTable.h"
 #include "tests/link/PtyPeer.h"
+#include "tests/support/FrameChecksum.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -31,14 +32,6 @@ const QStringList kMonitorCodes{"0080", "0081", "0082", "0085", "0003", "0088", 
 // Items of the seven passes for a channel with every option fitted.
 const QStringList kPassCodes{"0080", "0085", "0003", "0081", "0082", "0088", "0089"};
 
-QString sum(const QString &body)
-{
-    int s = 0;
-    for (QChar c : body)
-        s = (s + c.unicode()) & 0xFF;
-    return QStringLiteral("%1").arg((256 - s) & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
-}
-
 QString hex4(int v)
 {
     return QStringLiteral("%1").arg(v & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper();
@@ -48,7 +41,7 @@ QString hex4(int v)
 QString reply(QChar first, int ch, QChar sub, QChar cmd, const QString &item, const QString &data)
 {
     const QString body = QString(QChar(char16_t(ch + 32))) + sub + cmd + item + data;
-    return first + body + sum(body) + QChar(ETX);
+    return first + body + frameChecksum(body) + QChar(ETX);
 }
 
 // Mutations of replies as a line or a confused controller makes them.
@@ -410,7 +403,7 @@ QString acceptedReply(const QString &bytes, int ch, const QString &code)
         got += c;
         if (c == QChar(ETX) && started) {
             const qsizetype n = got.size();
-            if (n < 4 || sum(got.mid(1, n - 4)) != got.mid(n - 3, 2))
+            if (n < 4 || frameChecksum(got.mid(1, n - 4)) != got.mid(n - 3, 2))
                 return QString();
             if (!answersOther(got, ch, code))
                 return got;

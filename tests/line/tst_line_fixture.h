@@ -9,6 +9,7 @@
 #include "platform/Settings.h"
 #include "resources/StringTable.h"
 #include "tests/support/SimProcess.h"
+#include "tests/support/FrameChecksum.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -19,19 +20,11 @@
 
 namespace linetest {
 
-inline QString sum(const QString &body)
-{
-    int s = 0;
-    for (QChar c : body)
-        s = (s + c.unicode()) & 0xFF;
-    return QStringLiteral("%1").arg((256 - s) & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
-}
-
 // A request frame as the controllers must receive it.
 inline QString frame(int ch, const QString &cmd, const QString &item, const QString &data = QString())
 {
     const QString body = QString(QChar(char16_t(ch + 32))) + QLatin1Char(' ') + cmd + item + data;
-    return QChar(0x02) + body + sum(body) + QChar(0x03);
+    return QChar(0x02) + body + frameChecksum(body) + QChar(0x03);
 }
 inline QString read(int ch, const QString &item)
 {
@@ -47,7 +40,7 @@ inline QString write(int ch, const QString &item, const QString &data)
 inline QString ackReply(int ch, const QString &item, const QString &data)
 {
     const QString body = QString(QChar(char16_t(ch + 32))) + QStringLiteral("  ") + item + data;
-    return QChar(0x06) + body + sum(body) + QChar(0x03);
+    return QChar(0x06) + body + frameChecksum(body) + QChar(0x03);
 }
 inline QString hexOf(const QString &bytes)
 {

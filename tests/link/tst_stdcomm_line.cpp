@@ -71,6 +71,9 @@ void TstStdcommLine::init()
     comm = std::make_unique<STDComm>();
     messages.clear();
     comm->setMessageHook([this](const QString &t, const QString &) { messages << t; });
+    // The peer is a forked child: on a loaded machine its reply can take longer than the
+    // link's default 100 ms. The cases about time-outs set their own.
+    comm->setTimeOut(3000);
     QVERIFY(openOn(*peer));
 }
 

@@ -136,7 +136,7 @@ void TstStdcommSim::portVanishesAndReturns()
     } catch (const STDCommError &e) {
         QCOMPARE(e.number(), 30019);
     }
-    sim->command("reopen"); // a new device; QTR_COM1 follows it
+    sim->command("reopen"); // a new device behind the same port path
     QVERIFY(comm->PortOpen());
     QCOMPARE(readPv(1).left(1), QString("\x06"));
 }

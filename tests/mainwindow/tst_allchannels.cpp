@@ -17,6 +17,7 @@
 #include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "tests/support/FileBytes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -145,12 +146,6 @@ struct Kit {
     }
 };
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 void writeRaw(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -278,7 +273,7 @@ private slots:
         QByteArray expected = "\"QTR-100\"\r\n";
         for (int item = 10; item <= 63; ++item)
             expected += QByteArray::number(item * -37) + "\r\n";
-        QCOMPARE(readAll(k.chosen), expected);
+        QCOMPARE(fileBytes(k.chosen), expected);
         QVERIFY(k.msgs.texts.isEmpty());
 
         // Existing file, No: "Designate a new file name." and the file stays.
@@ -286,7 +281,7 @@ private slots:
         k.msgs.answers = {platform::MsgAnswer::No};
         k.w->allChannelsPage()->Command2_Click(0);
         QCOMPARE(k.ids({507, 508}), QList<int>({507, 508}));
-        QCOMPARE(readAll(k.chosen), expected);
+        QCOMPARE(fileBytes(k.chosen), expected);
 
         // Cancel writes nothing.
         k.msgs.texts.clear();
@@ -586,7 +581,7 @@ private slots:
         k.chosen = k.dir.filePath("all.dat");
         d->Save();
         QCOMPARE(k.chooserCalls, 1);
-        QCOMPARE(readAll(k.chosen).size(), 16435);
+        QCOMPARE(fileBytes(k.chosen).size(), 16435);
         k.w->mnuSave_ALL_Click();
         QCOMPARE(k.w->subDispAllSaveLoad(), d);
     }

@@ -17,6 +17,7 @@
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/FrameChecksum.h"
 #include "tests/support/SimProcess.h"
 
 #include <QComboBox>
@@ -32,19 +33,11 @@
 
 namespace {
 
-QString sum(const QString &body)
-{
-    int s = 0;
-    for (QChar c : body)
-        s = (s + c.unicode()) & 0xFF;
-    return QStringLiteral("%1").arg((256 - s) & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
-}
-
 // A request frame as the controller must receive it.
 QString frame(int ch, const QString &cmd, const QString &item, const QString &data = QString())
 {
     const QString body = QString(QChar(char16_t(ch + 32))) + QLatin1Char(' ') + cmd + item + data;
-    return QChar(0x02) + body + sum(body) + QChar(0x03);
+    return QChar(0x02) + body + frameChecksum(body) + QChar(0x03);
 }
 QString readFrame(int ch, const QString &item)
 {

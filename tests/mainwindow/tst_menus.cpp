@@ -26,6 +26,7 @@
 #include "resources/StringTable.h"
 #include "tests/support/FileFaults.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/FileBytes.h"
 
 #include <QAction>
 #include <QColor>
@@ -92,12 +93,6 @@ struct Kit {
         return n;
     }
 };
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QSizeF mediaBox(const QByteArray &pdf)
 {
@@ -299,7 +294,7 @@ void TestMenus::help()
     QCOMPARE(opened.size(), 1);
     QVERIFY(opened.at(0).isLocalFile());
     QCOMPARE(QFileInfo(opened.at(0).toLocalFile()).fileName(), file);
-    const QByteArray html = readAll(opened.at(0).toLocalFile());
+    const QByteArray html = fileBytes(opened.at(0).toLocalFile());
     QVERIFY(html.contains(lang));
     QVERIFY(html.contains("KDV-QTR01M"));
     QVERIFY(k.msgs.texts.isEmpty());
@@ -337,7 +332,7 @@ void TestMenus::helpCopyWithoutRoom()
         k.w->menus()->numhelp2->trigger();
     }
     QVERIFY(opened.isEmpty());
-    QCOMPARE(readAll(path), QByteArray("<html>an older help</html>"));
+    QCOMPARE(fileBytes(path), QByteArray("<html>an older help</html>"));
     QCOMPARE(k.msgs.texts, QStringList{LoadResString(str::HelpFailed) + QStringLiteral("\nFile too large")});
     QCOMPARE(k.msgs.titles, QStringList{LoadResString(str::ProgramName)});
     QCOMPARE(QDir(dir).entryList({QStringLiteral("KDV-QTR01M_E.html*")}, QDir::Files),
@@ -345,7 +340,7 @@ void TestMenus::helpCopyWithoutRoom()
     // With room again, the current help replaces the old copy.
     k.w->menus()->numhelp2->trigger();
     QCOMPARE(opened.size(), 1);
-    QVERIFY(readAll(path).contains("KDV-QTR01M"));
+    QVERIFY(fileBytes(path).contains("KDV-QTR01M"));
 }
 
 void TestMenus::printerSelection_data()
@@ -441,7 +436,7 @@ void TestMenus::printToPdfWithoutPrinter()
     target = k.dir.filePath(QStringLiteral("main.pdf"));
     w.menus()->mnuFilePrint->trigger();
     QCOMPARE(asked, 2);
-    const QByteArray pdf = readAll(target);
+    const QByteArray pdf = fileBytes(target);
     QVERIFY(pdf.startsWith("%PDF-"));
     const QSizeF box = mediaBox(pdf);
     QVERIFY(box.width() > box.height());

@@ -461,7 +461,9 @@ void tst_SettingsRestore::alarmSwatchesFollowTheRestore()
         QCOMPARE(d->swatch(k), qint32(k + 1));
 
     // A swatch changed in the window without its OK is not kept at exit: the colours in
-    // use are.
+    // use are. This differs on purpose from the original's exit save, which stores the
+    // swatches as they stand, a colour picked but never confirmed included; what it keeps
+    // is that only the colour window's OK confirms a colour (MainMenus::alarmSwatch).
     d->setSwatch(2, 0x00FF00);
     m_msgs.answers << platform::MsgAnswer::No;
     int cancel = 0;

@@ -1,5 +1,7 @@
 #include "PortClient.h"
 
+#include "tests/support/FrameChecksum.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 
@@ -40,17 +42,9 @@ void PortClient::close()
     m_fd = -1;
 }
 
-QByteArray PortClient::sum(const QByteArray &body)
-{
-    int s = 0;
-    for (char c : body)
-        s = (s + static_cast<unsigned char>(c)) % 256;
-    return QByteArray::number((256 - s) % 256, 16).toUpper().rightJustified(2, '0');
-}
-
 QByteArray PortClient::frame(const QByteArray &body)
 {
-    return '\x02' + body + sum(body) + '\x03';
+    return '\x02' + body + frameChecksum(body) + '\x03';
 }
 
 void PortClient::write(const QByteArray &bytes)

@@ -17,9 +17,8 @@ public:
     int fd() const { return m_fd; }
     bool setBaud(int baud);
 
-    // STX body checksum ETX, the checksum computed here independently.
+    // STX body checksum ETX, the checksum computed apart from the simulator.
     static QByteArray frame(const QByteArray &body);
-    static QByteArray sum(const QByteArray &body);
 
     void write(const QByteArray &bytes);
     // Sends a frame and collects bytes until a reply (ACK or NAK ... ETX) is complete or

@@ -1,5 +1,6 @@
 // Faults on demand and at a rate, line timing, and the port going away.
 #include "PortClient.h"
+#include "support/FrameChecksum.h"
 #include "support/SimProcess.h"
 
 #include <QElapsedTimer>
@@ -14,11 +15,11 @@
 namespace {
 QByteArray ack(const QByteArray &body)
 {
-    return '\x06' + body + PortClient::sum(body) + '\x03';
+    return '\x06' + body + frameChecksum(body) + '\x03';
 }
 QByteArray nak(const QByteArray &body)
 {
-    return '\x15' + body + PortClient::sum(body) + '\x03';
+    return '\x15' + body + frameChecksum(body) + '\x03';
 }
 const QByteArray kPv1 = ack("   008000C8"); // --still: PV = SV = 200
 } // namespace
@@ -45,6 +46,7 @@ private slots:
     void pacedCharactersTrickle();
     void baudMismatchIsNotUnderstood();
     void hangupAndReopen();
+    void hungUpPortReachesNoOtherSimulator();
 
 private:
     bool startSim(const QStringList &args);
@@ -80,7 +82,7 @@ void tst_SimFaults::channelFault_data()
     QTest::newRow("nak 9") << "nak 9" << nak(" 9 0080");
     {
         QByteArray bad = kPv1;
-        const int good = PortClient::sum("   008000C8").toInt(nullptr, 16);
+        const int good = frameChecksum(QByteArray("   008000C8")).toInt(nullptr, 16);
         bad.replace(12, 2, QByteArray::number((good + 1) & 0xFF, 16).toUpper().rightJustified(2, '0'));
         QTest::newRow("checksum") << "checksum" << bad;
     }
@@ -295,10 +297,41 @@ void tst_SimFaults::hangupAndReopen()
     const QString after = m_sim->command("reopen");
     QVERIFY(after.startsWith("/dev/pts/"));
     QCOMPARE(m_sim->devicePath(), after);
-    QCOMPARE(qEnvironmentVariable("QTR_COM2"), after);
+    QCOMPARE(qEnvironmentVariable("QTR_COM2"), link);
     QCOMPARE(QFileInfo(link).symLinkTarget(), after);
     QVERIFY(m_port.open(after));
     QCOMPARE(m_port.exchange("   0080"), kPv1);
+}
+
+// The port path goes with its pty: while hung up it leads nowhere, even when the pty number
+// just freed already belongs to another test's simulator, and after "reopen" it leads to
+// this simulator again.
+void tst_SimFaults::hungUpPortReachesNoOtherSimulator()
+{
+    QVERIFY(startSim({"--channels", "1"}));
+    m_sim->pointCom(1);
+    const QString port = qEnvironmentVariable("QTR_COM1");
+    const QString pty = m_sim->devicePath();
+    m_port.close();
+    QVERIFY(m_port.open(port));
+    QCOMPARE(m_port.exchange("   0080"), kPv1);
+    QCOMPARE(m_sim->command("hangup"), QString());
+    m_port.close();
+
+    // The kernel hands out the lowest free number: most likely the one just freed.
+    SimProcess other({"--still", "--channels", "1"});
+    QVERIFY(other.start());
+    if (other.devicePath() != pty)
+        qInfo("the other simulator got %s, not %s", qPrintable(other.devicePath()), qPrintable(pty));
+    const bool reached = m_port.open(port);
+    const int why = errno;
+    QVERIFY2(!reached, "the hung-up port path reaches another simulator");
+    QCOMPARE(why, ENOENT);
+
+    QVERIFY(m_sim->command("reopen").startsWith("/dev/pts/"));
+    QVERIFY(m_port.open(port));
+    QCOMPARE(m_port.exchange("   0080"), kPv1);
+    QVERIFY(other.received().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_SimFaults)

@@ -1,6 +1,7 @@
 // What the simulated controllers answer on the pty: reads, writes and read-back, the
 // start-up exchanges, the data clear, absent channels, NAK codes, and the log.
 #include "PortClient.h"
+#include "support/FrameChecksum.h"
 #include "support/SimProcess.h"
 
 #include <QFileInfo>
@@ -12,11 +13,11 @@
 namespace {
 QByteArray ack(const QByteArray &body)
 {
-    return '\x06' + body + PortClient::sum(body) + '\x03';
+    return '\x06' + body + frameChecksum(body) + '\x03';
 }
 QByteArray nak(const QByteArray &body)
 {
-    return '\x15' + body + PortClient::sum(body) + '\x03';
+    return '\x15' + body + frameChecksum(body) + '\x03';
 }
 
 // Every item code the program exchanges with a controller.
@@ -84,7 +85,8 @@ void tst_SimReplies::firstLineIsThePty()
 {
     QVERIFY(m_sim->devicePath().startsWith("/dev/pts/"));
     m_sim->pointCom(3);
-    QCOMPARE(qEnvironmentVariable("QTR_COM3"), m_sim->devicePath());
+    QCOMPARE(qEnvironmentVariable("QTR_COM3"), m_sim->portPath());
+    QCOMPARE(QFileInfo(m_sim->portPath()).symLinkTarget(), m_sim->devicePath());
 }
 
 void tst_SimReplies::everyItemReads()
@@ -95,7 +97,7 @@ void tst_SimReplies::everyItemReads()
         QVERIFY2(reply.size() == 15, item);
         QCOMPARE(reply.left(8), '\x06' + body);
         QVERIFY2(QRegularExpression("^[0-9A-F]{4}$").match(QString::fromLatin1(reply.mid(8, 4))).hasMatch(), item);
-        QCOMPARE(reply.mid(12, 2), PortClient::sum(reply.mid(1, 11)));
+        QCOMPARE(reply.mid(12, 2), frameChecksum(reply.mid(1, 11)));
     }
 }
 

@@ -54,9 +54,17 @@ bool SimProcess::start(int timeoutMs)
         return false;
     m_logPath = m_dir->filePath("sim.log");
     m_logOffset = 0;
+    QStringList args = m_args + QStringList{"--log", m_logPath};
+    const qsizetype link = m_args.indexOf(QStringLiteral("--link"));
+    if (link >= 0 && link + 1 < m_args.size()) {
+        m_port = m_args.at(link + 1);
+    } else {
+        m_port = m_dir->filePath("port");
+        args << QStringLiteral("--link") << m_port;
+    }
     m_proc = std::make_unique<QProcess>();
     m_proc->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_proc->start(exe, m_args + QStringList{"--log", m_logPath});
+    m_proc->start(exe, args);
     if (!m_proc->waitForStarted(timeoutMs)) {
         qWarning() << "SimProcess: cannot start" << exe << m_proc->errorString();
         m_proc.reset();
@@ -69,6 +77,9 @@ bool SimProcess::start(int timeoutMs)
         return false;
     }
     m_device = line;
+    // A restart gives a new port path: the variables pointed at the old one follow.
+    for (int n : std::as_const(m_pointed))
+        pointCom(n);
     return true;
 }
 
@@ -100,11 +111,16 @@ QString SimProcess::devicePath() const
     return m_device;
 }
 
+QString SimProcess::portPath() const
+{
+    return m_port;
+}
+
 void SimProcess::pointCom(int n)
 {
     if (!m_pointed.contains(n))
         m_pointed.append(n);
-    qputenv(QByteArray("QTR_COM") + QByteArray::number(n), m_device.toLocal8Bit());
+    qputenv(QByteArray("QTR_COM") + QByteArray::number(n), QFile::encodeName(m_port));
 }
 
 QString SimProcess::command(const QString &line)
@@ -124,11 +140,8 @@ QString SimProcess::command(const QString &line)
     if (answer == QLatin1String("ok") || answer.startsWith(QLatin1String("ok "))) {
         m_lastOk = true;
         answer = answer.mid(3);
-        if (line.trimmed().startsWith(QLatin1String("reopen")) && answer.startsWith('/')) {
+        if (line.trimmed().startsWith(QLatin1String("reopen")) && answer.startsWith('/'))
             m_device = answer;
-            for (int n : std::as_const(m_pointed))
-                pointCom(n);
-        }
         return answer;
     }
     qWarning() << "SimProcess:" << line << "->" << answer;

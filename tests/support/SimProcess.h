@@ -4,10 +4,15 @@
 //
 //   SimProcess sim({"--channels", "1-3,12", "--still"});
 //   QVERIFY(sim.start());
-//   sim.pointCom(1);                      // QTR_COM1 = the pty the program should open
+//   sim.pointCom(1);                      // QTR_COM1 = the port the program should open
 //   sim.command("fault 2 nak 5");         // waits until the simulator has applied it
 //   ... run the program's line code ...
 //   QCOMPARE(sim.received().first(), QString("\x02   0080D8\x03"));
+//
+// The program opens the pty through portPath(), a symlink of this simulator's own (in its
+// temporary folder, or the "--link" given) that a "hangup" removes and a "reopen" makes
+// again. A pty number freed by a hang-up soon belongs to another test's simulator; a
+// program reopening its port must never reach that one.
 //
 // command() blocks until the simulator answers the line ("ok ..." or "err ..."), so a
 // fault or value is in force before the next request reaches the simulator.
@@ -32,8 +37,9 @@ public:
     void stop();                      // "quit", then terminate/kill if it lingers
     bool isRunning() const;
 
-    QString devicePath() const; // slave side of the pty ("/dev/pts/N")
-    void pointCom(int n = 1);   // qputenv("QTR_COMn", devicePath()); kept up to date by "reopen"
+    QString devicePath() const; // slave side of the pty ("/dev/pts/N"); changes with "reopen"
+    QString portPath() const;   // the symlink to it, there while the pty is open
+    void pointCom(int n = 1);   // qputenv("QTR_COMn", portPath())
 
     // One control line (see qtr-sim --help). Returns the simulator's answer without the
     // leading "ok " ("" for a plain "ok"); on "err ..." or no answer within 5 s it logs a
@@ -67,6 +73,7 @@ private:
     std::unique_ptr<QProcess> m_proc;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_device;
+    QString m_port;
     QString m_logPath;
     qint64 m_logOffset = 0;
     QList<int> m_pointed;
