@@ -252,7 +252,7 @@ void tst_Startup::eventIntoEmptyFileFollowsHeader()
             QSKIP(qPrintable(fs->why()));
         QVERIFY(fs->fill());
         QVERIFY(prepareProgramFolder(model, clock).contains(QDir::toNativeSeparators(model.His_File)));
-        QCOMPARE(readAll(model.His_File), QByteArray());
+        QCOMPARE(fileBytes(model.His_File), QByteArray());
         QVERIFY(QFile::remove(historyFolder + "/filler"));
     } else {
         QVERIFY(prepareProgramFolder(model, clock).isEmpty());
@@ -262,7 +262,7 @@ void tst_Startup::eventIntoEmptyFileFollowsHeader()
     clock.advanceSecs(60); // the next day: the header keeps the date of the start
     history.History_Write(QStringLiteral("Alarm1"), 0, -1);
     history.History_Write(QStringLiteral("Alarm1"), 0, 0);
-    QCOMPARE(readAll(model.His_File), expectedHeader(start)
+    QCOMPARE(fileBytes(model.His_File), expectedHeader(start)
                                           + "\"12:0:2 AM\",\"Ch01\",\"Alarm 1 was turned on.\"\r\n"
                                             "\"12:0:2 AM\",\"Ch01\",\"Alarm 1 was turned off.\"\r\n");
 }

@@ -557,7 +557,7 @@ void tst_E2eFiles::fileSizeLimitDuringLogging()
     QVERIFY(startPolling(h));
     // This run's header and first line.
     QVERIFY(h.waitFor([&] { return textLines(logFile).size() >= int(earlier.count('\n')) + 3; }, 10000));
-    const QByteArray before = readAll(logFile);
+    const QByteArray before = fileBytes(logFile);
     QVERIFY(before.endsWith("\r\n"));
     const QDateTime written = QFileInfo(logFile).lastModified();
 
@@ -571,7 +571,7 @@ void tst_E2eFiles::fileSizeLimitDuringLogging()
     QVERIFY2(h.waitFor([&] { return !h.appRunning() || QFileInfo(logFile).lastModified() != written; }, 15000),
              qPrintable(h.describe()));
     // The torn part of the line is cut back at once.
-    QVERIFY(h.waitFor([&] { return readAll(logFile) == before; }, 2000));
+    QVERIFY(h.waitFor([&] { return fileBytes(logFile) == before; }, 2000));
     QVERIFY2(h.appRunning(), qPrintable(h.describe()));
 
     h.sim().clearLog();
@@ -582,7 +582,7 @@ void tst_E2eFiles::fileSizeLimitDuringLogging()
     QCOMPARE(h.unexpectedStderr(), QStringList());
     // The exit save has landed.
     QVERIFY(!h.setting(QStringLiteral("SSTab2")).isEmpty());
-    QCOMPARE(readAll(logFile), before);
+    QCOMPARE(fileBytes(logFile), before);
 }
 
 QTEST_GUILESS_MAIN(tst_E2eFiles)
