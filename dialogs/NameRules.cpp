@@ -1,5 +1,6 @@
 #include "dialogs/NameRules.h"
 
+#include <QFontMetrics>
 #include <QList>
 
 namespace names {
@@ -34,6 +35,15 @@ QString truncateToBytes(const QString &text, int maxBytes, Language lang)
         out += QString::fromUcs4(&c, 1);
     }
     return out;
+}
+
+QString widestName(const QFontMetrics &fm)
+{
+    QChar widest = QLatin1Char(' ');
+    for (char c = ' '; c <= '~'; ++c)
+        if (fm.horizontalAdvance(QLatin1Char(c)) > fm.horizontalAdvance(widest))
+            widest = QLatin1Char(c);
+    return QString(ChnameMaxBytes, widest);
 }
 
 } // namespace names

@@ -5,10 +5,16 @@
 
 #include "resources/StringTable.h"
 
+class QFontMetrics;
+
 namespace names {
 
 // Longest channel name, in bytes of the platform's ANSI code page.
 constexpr int ChnameMaxBytes = 12;
+
+// As wide as a channel name can be drawn in fm's font: ChnameMaxBytes of its widest
+// character. Boxes that show names are sized for it, so no name moves what is beside them.
+QString widestName(const QFontMetrics &fm);
 
 // Length of text in the ANSI code page of the language: Shift-JIS for Japanese (ASCII and
 // half-width katakana one byte, every other character two), Windows-1252 otherwise (one

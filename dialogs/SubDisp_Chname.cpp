@@ -28,15 +28,13 @@ constexpr int RowsPerColumn = 25;
 // names scroll within it; 25 rows are taller than that in many fonts.
 constexpr int MaxOpenHeight = 640;
 
-// A box as wide as the widest name: twelve of the font's widest character, in the frame
-// and margins QLineEdit puts around the 17 "x" it sizes itself for.
+// A box as wide as the widest name, in the frame and margins QLineEdit puts around the
+// 17 "x" it sizes itself for.
 int nameBoxWidth(const QLineEdit *e)
 {
     const QFontMetrics fm = e->fontMetrics();
-    int widest = 0;
-    for (char c = ' '; c <= '~'; ++c)
-        widest = std::max(widest, fm.horizontalAdvance(QLatin1Char(c)));
-    return e->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x')) + names::ChnameMaxBytes * widest;
+    return e->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'))
+           + fm.horizontalAdvance(names::widestName(fm));
 }
 } // namespace
 

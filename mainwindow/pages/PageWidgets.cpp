@@ -3,6 +3,7 @@
 #include "core/BgrColour.h"
 #include "core/Model.h"
 #include "core/ValueText.h"
+#include "dialogs/NameRules.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
@@ -63,6 +64,12 @@ void fixValueSize(QLabel *l, const QStringList &texts)
     const int frame = 2 * (l->frameWidth() + l->margin());
     l->setFixedSize(text.width() + fm.averageCharWidth() + frame,
                     std::max(l->sizeHint().height(), text.height() + frame + 2));
+}
+
+void fixNameSize(QLabel *l)
+{
+    l->ensurePolished();
+    fixValueSize(l, {names::widestName(l->fontMetrics())});
 }
 
 QStringList rangeTexts()

@@ -32,6 +32,7 @@
 using displaycolour::Green;
 using displaycolour::White;
 using displaycolour::Yellow;
+using pagewidgets::fixNameSize;
 using pagewidgets::fixValueSize;
 using pagewidgets::makeLabel;
 using pagewidgets::makeLamp;
@@ -237,23 +238,27 @@ void SettingPage::buildControls()
     m_ui.Frame_main = new QGroupBox(this);
     auto *mg = new QGridLayout(m_ui.Frame_main);
     mg->setVerticalSpacing(2);
+    // Why a row cannot be set: the information of a numeric row.
+    QStringList infoTexts;
+    for (int id : {str::UnsettableNoAlarmAction, str::UnsettableNoHb, str::UnsettableNoLp, str::UnsettableNoHeatCool,
+                   str::UnsettableInput, str::UnsettableAt, str::NotConnected, str::UnsettableNoAlarm2, str::Unsettable,
+                   str::UnsettableNoAlarm3, str::UnsettableNoAlarm4})
+        infoTexts << S(id);
     // The selection column shows any selection item's text, an input range, or why the
     // row cannot be set.
     QStringList selectionTexts = rangeTexts();
     for (int item = item::Sv; item <= item::DecimalPlace; ++item)
         selectionTexts << choiceTexts(item);
-    for (int id : {str::UnsettableNoAlarmAction, str::UnsettableNoHb, str::UnsettableNoLp, str::UnsettableNoHeatCool,
-                   str::UnsettableInput, str::UnsettableAt, str::NotConnected, str::UnsettableNoAlarm2, str::Unsettable,
-                   str::UnsettableNoAlarm3, str::UnsettableNoAlarm4})
-        selectionTexts << S(id);
+    selectionTexts << infoTexts;
     // Two halves (rows 0..9 and 10..19); each half has three alternative frames:
     // numeric rows, selection rows and on/off rows.
     for (int half = 0; half < 2; ++half)
-        buildHalf(mg, half, selectionTexts);
+        buildHalf(mg, half, selectionTexts, infoTexts);
     v->addWidget(m_ui.Frame_main, 1);
 }
 
-void SettingPage::buildHalf(QGridLayout *frame, int half, const QStringList &selectionTexts)
+void SettingPage::buildHalf(QGridLayout *frame, int half, const QStringList &selectionTexts,
+                            const QStringList &infoTexts)
 {
     auto &subs = half == 0 ? m_ui.Frame_sub1 : m_ui.Frame_sub2;
     auto *names = new QWidget(m_ui.Frame_main);
@@ -267,10 +272,10 @@ void SettingPage::buildHalf(QGridLayout *frame, int half, const QStringList &sel
         sg->setVerticalSpacing(2);
     }
     for (int r = 0; r < 10; ++r)
-        buildRow(ng, half * 10 + r, selectionTexts);
+        buildRow(ng, half * 10 + r, selectionTexts, infoTexts);
     ng->addStretch();
     // Spare width goes after the change button, which stays beside its value.
-    static_cast<QGridLayout *>(subs[0]->layout())->setColumnStretch(3, 1);
+    static_cast<QGridLayout *>(subs[0]->layout())->setColumnStretch(2, 1);
     static_cast<QGridLayout *>(subs[1]->layout())->setColumnStretch(2, 1);
     static_cast<QGridLayout *>(subs[2]->layout())->setColumnStretch(4, 1);
     for (int k = 0; k < 3; ++k)
@@ -283,22 +288,27 @@ void SettingPage::buildHalf(QGridLayout *frame, int half, const QStringList &sel
     }
 }
 
-void SettingPage::buildRow(QVBoxLayout *names, int row, const QStringList &selectionTexts)
+void SettingPage::buildRow(QVBoxLayout *names, int row, const QStringList &selectionTexts, const QStringList &infoTexts)
 {
     const auto &subs = row < 10 ? m_ui.Frame_sub1 : m_ui.Frame_sub2;
     const int r = row % 10;
     const size_t i = size_t(row);
     m_ui.label_setdata[i] = makeLabel(names->parentWidget());
+    fixNameSize(m_ui.label_setdata[i]);
     names->addWidget(m_ui.label_setdata[i]);
 
     auto *g0 = static_cast<QGridLayout *>(subs[0]->layout());
     m_ui.Setdata_Para[i] = makeValue(subs[0]);
     fixValueSize(m_ui.Setdata_Para[i], {NumberText});
     m_ui.settin_inf[i] = makeLabel(subs[0]);
+    fixValueSize(m_ui.settin_inf[i], infoTexts);
     m_ui.Command_change[i] = new QPushButton(QStringLiteral("..."), subs[0]);
+    // The information has the room of its widest reason. The change button shows exactly
+    // when the information is empty, so the information takes the button's place and runs
+    // on into the spare width after it: two halves of reasons and names fit the window.
     g0->addWidget(m_ui.Setdata_Para[i], r, 0);
-    g0->addWidget(m_ui.settin_inf[i], r, 1);
-    g0->addWidget(m_ui.Command_change[i], r, 2);
+    g0->addWidget(m_ui.settin_inf[i], r, 1, 1, 2);
+    g0->addWidget(m_ui.Command_change[i], r, 1);
 
     auto *g1 = static_cast<QGridLayout *>(subs[1]->layout());
     m_ui.Select_comand[i] = makeValue(subs[1]);

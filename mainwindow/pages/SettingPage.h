@@ -73,8 +73,8 @@ signals:
 
 private:
     void buildControls();
-    void buildHalf(QGridLayout *frame, int half, const QStringList &selectionTexts);
-    void buildRow(QVBoxLayout *names, int row, const QStringList &selectionTexts);
+    void buildHalf(QGridLayout *frame, int half, const QStringList &selectionTexts, const QStringList &infoTexts);
+    void buildRow(QVBoxLayout *names, int row, const QStringList &selectionTexts, const QStringList &infoTexts);
     void setCaptions();
     // Channel of a row, or -1 (no group chosen, or past the last channel).
     int rowChannel(int Index) const;

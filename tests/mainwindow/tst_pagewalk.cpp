@@ -216,12 +216,12 @@ QString widestName()
     return QString(12, widest);
 }
 
-// Every third channel named: long names, or (withWidest) long and widest in turn.
-void storeLongNames(platform::Settings &settings, Language lang, bool withWidest)
+// Every third channel named, long and widest names in turn.
+void storeLongNames(platform::Settings &settings, Language lang)
 {
     for (int ch = 0; ch < ChCount; ch += 3)
         settings.save(QStringLiteral("Chname%1").arg(ch + 1, 2, 10, QLatin1Char('0')),
-                      withWidest && ch % 2 ? widestName() : longName(lang, ch + 1));
+                      ch % 2 ? widestName() : longName(lang, ch + 1));
 }
 
 constexpr int Options = 0x17F; // alarms 1 to 4, loop break, heater burnout 1 and 2, heat/cool
@@ -490,7 +490,7 @@ void tst_PageWalk::walk()
 
     QTemporaryDir dir;
     platform::Settings settings(dir.filePath(QStringLiteral("store.ini")));
-    storeLongNames(settings, lang, false);
+    storeLongNames(settings, lang);
     platform::ManualClock clock(QDateTime(QDate(2024, 3, 7), QTime(9, 5)));
     Model model;
     fillModel(model);
@@ -547,11 +547,9 @@ void tst_PageWalk::walk()
                 },
                 group == 0 && entry % 10 == 0 ? QStringLiteral("setting-%1").arg(entry) : QString());
 
-    // Chart: the plot with each page of the value board (which reads the names from the
-    // store, the widest among them), then each page of the selection panel with a few
-    // traces selected.
+    // Chart: the plot with each page of the value board, then each page of the selection
+    // panel with a few traces selected.
     Varkel_ChartCtl &chart = *w.chartPage()->ui().Varkel_ChartCtl1;
-    storeLongNames(settings, lang, true);
     for (int page = 0; page < 3; ++page)
         visit(
             QStringLiteral("chart, board page %1").arg(page + 1),
@@ -561,7 +559,6 @@ void tst_PageWalk::walk()
                 chart.setChartMaxCh(ChCount); // as after a poll step: the board's rows and names
             },
             page == 0 ? QStringLiteral("chart") : QString());
-    storeLongNames(settings, lang, false);
     visit(
         QStringLiteral("chart selection"),
         [&] {
@@ -619,7 +616,7 @@ void tst_PageWalk::dialogs()
         return;
     QTemporaryDir dir;
     platform::Settings settings(dir.filePath(QStringLiteral("store.ini")));
-    storeLongNames(settings, lang, true);
+    storeLongNames(settings, lang);
     Model model;
     fillModel(model);
     m_faults.clear();

@@ -1,5 +1,8 @@
 // The setting page on its own, without the window: for every entry of its item list, the
-// kind of rows it shows and why each row of six differently fitted channels cannot be set.
+// kind of rows it shows and why each row of six differently fitted channels cannot be set;
+// and a width that no name or reason changes.
+#include "core/ChannelName.h"
+#include "core/ItemTable.h"
 #include "core/Model.h"
 #include "mainwindow/pages/SettingPage.h"
 #include "platform/Settings.h"
@@ -7,8 +10,11 @@
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,6 +61,17 @@ QChar reasonLetter(const QString &inf, const QString &sel)
     return QLatin1Char('?');
 }
 
+// As wide as a name can get: twelve of the font's widest character.
+QString widestName()
+{
+    QChar widest = QLatin1Char('W');
+    const QFontMetrics fm(QApplication::font());
+    for (char c = ' '; c <= '~'; ++c)
+        if (fm.horizontalAdvance(QLatin1Char(c)) > fm.horizontalAdvance(widest))
+            widest = QLatin1Char(c);
+    return QString(12, widest);
+}
+
 } // namespace
 
 class tst_SettingPage : public QObject
@@ -66,10 +83,13 @@ private slots:
         setLanguage(Language::English);
         platform::setBeepHook([] {});
     }
+    void cleanup() { setLanguage(Language::English); }
     void cleanupTestCase() { platform::setBeepHook(nullptr); }
 
     void rowsOfEveryItem_data();
     void rowsOfEveryItem();
+    void widthFollowsNoText_data();
+    void widthFollowsNoText();
 };
 
 // Kind: N numeric, S selection, O on/off. Reasons, one per channel 1 to 6 of the group:
@@ -147,6 +167,45 @@ void tst_SettingPage::rowsOfEveryItem()
     for (size_t row = 0; row < 6; ++row)
         shown += reasonLetter(page.ui().settin_inf[row]->text(), page.ui().Select_comand[row]->text());
     QCOMPARE(shown, reasons);
+}
+
+void tst_SettingPage::widthFollowsNoText_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("English") << int(Language::English);
+    QTest::newRow("Japanese") << int(Language::Japanese);
+}
+
+// The window keeps its size whatever the page shows: the widest name on every row and a
+// reason on every row of both halves take no more width than short names and none. The
+// group 81 to 95 is chosen last, so its five unused rows keep the texts of the group
+// before.
+void tst_SettingPage::widthFollowsNoText()
+{
+    QFETCH(int, language);
+    setLanguage(Language(language));
+    const auto minimumWidth = [](bool wide) {
+        Page p;
+        for (int ch = 0; ch < ChCount; ++ch) {
+            p.model.Model_data[size_t(ch)] = 0x0101;
+            p.model.Opt_data[size_t(ch)] = qint16(wide ? 0 : 0x1FF); // heating/cooling fitted or not
+            if (wide)
+                p.settings.save(chname::key(ch), widestName());
+        }
+        SettingPage &page = *p.page;
+        page.ui().Select_Command->setCurrentIndex(3);
+        if (p.model.Sel_item != item::CoolPropBand)
+            return -1;
+        for (int group : {0, 4}) {
+            page.ui().Option1[size_t(group)]->setChecked(true);
+            page.refresh();
+        }
+        page.layout()->activate();
+        return page.minimumSizeHint().width();
+    };
+    const int narrow = minimumWidth(false);
+    QVERIFY(narrow > 0);
+    QCOMPARE(minimumWidth(true), narrow);
 }
 
 QTEST_MAIN(tst_SettingPage)
