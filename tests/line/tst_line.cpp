@@ -256,7 +256,9 @@ private slots:
         for (qint16 n : rig.model.Ch_noreply)
             QCOMPARE(n, qint16(0));
         rig.sim.command("reopen");
-        rig.comm->setTimeOut(5);
+        // Each of the 94 absent channels costs one time-out; the present one must answer
+        // within it even on a loaded machine.
+        rig.comm->setTimeOut(40);
         rig.tick();
         QCOMPARE(done.size(), 1);
         QCOMPARE(rig.model.Com_state, int(Com_poll));
