@@ -263,8 +263,8 @@ void tst_Startup::eventIntoEmptyFileFollowsHeader()
     history.History_Write(QStringLiteral("Alarm1"), 0, -1);
     history.History_Write(QStringLiteral("Alarm1"), 0, 0);
     QCOMPARE(fileBytes(model.His_File), expectedHeader(start)
-                                          + "\"12:0:2 AM\",\"Ch01\",\"Alarm 1 was turned on.\"\r\n"
-                                            "\"12:0:2 AM\",\"Ch01\",\"Alarm 1 was turned off.\"\r\n");
+                                            + "\"12:0:2 AM\",\"Ch01\",\"Alarm 1 was turned on.\"\r\n"
+                                              "\"12:0:2 AM\",\"Ch01\",\"Alarm 1 was turned off.\"\r\n");
 }
 
 void tst_Startup::cannotCreate_data()

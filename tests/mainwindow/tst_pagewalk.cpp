@@ -22,6 +22,7 @@
 #include "dialogs/SubDisp_About.h"
 #include "dialogs/SubDisp_Alarm.h"
 #include "dialogs/SubDisp_AllSaveLoad.h"
+#include "dialogs/NameRules.h"
 #include "dialogs/SubDisp_Chname.h"
 #include "dialogs/SubDisp_History.h"
 #include "dialogs/SubDisp_SaveLoad.h"
@@ -205,15 +206,10 @@ QString longName(Language lang, int ch)
     return QStringLiteral("OVEN ZONE %1").arg(ch % 100, 2, 10, QLatin1Char('0'));
 }
 
-// As wide as a name can get in either language: twelve of the widest character.
+// As wide as a name can get: the width the name boxes are sized for.
 QString widestName()
 {
-    QChar widest = QLatin1Char('W');
-    const QFontMetrics fm(QApplication::font());
-    for (char c = ' '; c <= '~'; ++c)
-        if (fm.horizontalAdvance(QLatin1Char(c)) > fm.horizontalAdvance(widest))
-            widest = QLatin1Char(c);
-    return QString(12, widest);
+    return names::widestName(QFontMetrics(QApplication::font()));
 }
 
 // Every third channel named, long and widest names in turn.

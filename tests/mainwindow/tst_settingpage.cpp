@@ -2,6 +2,7 @@
 // kind of rows it shows and why each row of six differently fitted channels cannot be set;
 // and a width that no name or reason changes.
 #include "core/ChannelName.h"
+#include "dialogs/NameRules.h"
 #include "core/ItemTable.h"
 #include "core/Model.h"
 #include "mainwindow/pages/SettingPage.h"
@@ -61,15 +62,10 @@ QChar reasonLetter(const QString &inf, const QString &sel)
     return QLatin1Char('?');
 }
 
-// As wide as a name can get: twelve of the font's widest character.
+// As wide as a name can get: the width the name boxes are sized for.
 QString widestName()
 {
-    QChar widest = QLatin1Char('W');
-    const QFontMetrics fm(QApplication::font());
-    for (char c = ' '; c <= '~'; ++c)
-        if (fm.horizontalAdvance(QLatin1Char(c)) > fm.horizontalAdvance(widest))
-            widest = QLatin1Char(c);
-    return QString(12, widest);
+    return names::widestName(QFontMetrics(QApplication::font()));
 }
 
 } // namespace
