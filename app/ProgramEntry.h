@@ -30,9 +30,11 @@ QByteArray historyHeader(const platform::Clock &clock);
 // them. Returns the paths that could not be created (empty when all is well).
 QStringList prepareProgramFolder(Model &model, const platform::Clock &clock);
 
-// What whole-file writes cut short by a kill or a power cut left beside the files the
-// program replaces whole (the settings store, the chart files, the help copies). Returns
-// how many were removed.
+// Removes what whole-file writes cut short by a kill or a power cut left beside the files
+// the program replaces whole and names itself (the settings store, the chart files, the
+// help copies): only names with the temporaries' mark, never beside the operator's files
+// (setting data, logs), whose names the program does not know at start. Returns how many
+// were removed.
 int removeWriteLeftovers(const platform::Settings &settings);
 
 class ProgramEntry

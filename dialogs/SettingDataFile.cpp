@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <limits>
 
 namespace setdata {
@@ -53,10 +54,16 @@ std::optional<qint16> parseValue(QByteArrayView line)
 
 // Lines of the file without their ends (CR LF or LF). A last line without an end counts;
 // empty lines at the end do not (an editor's extra line break); an empty file has no
-// lines.
-std::vector<QByteArrayView> splitLines(const QByteArray &bytes)
-{
+// lines. A CR without LF is no line end: it stays in its line.
+struct Lines {
     std::vector<QByteArrayView> lines;
+    bool lastEnded = true; // the last line has its end (always so with empty lines after it)
+};
+
+Lines splitLines(const QByteArray &bytes)
+{
+    Lines out;
+    std::vector<QByteArrayView> &lines = out.lines;
     const QByteArrayView all(bytes);
     qsizetype start = 0;
     while (start < all.size()) {
@@ -68,11 +75,22 @@ std::vector<QByteArrayView> splitLines(const QByteArray &bytes)
         if (!last && line.endsWith('\r'))
             line.chop(1);
         lines.push_back(line);
+        out.lastEnded = !last;
         start = end + 1;
     }
-    while (!lines.empty() && lines.back().isEmpty())
+    while (!lines.empty() && lines.back().isEmpty()) {
         lines.pop_back();
-    return lines;
+        out.lastEnded = true;
+    }
+    return out;
+}
+
+// After the first block a channel file ends, and only a line that can be nothing but a
+// marker begins a second block: empty lines are the end's, blanks and a value are a
+// channel file going on past its end.
+bool beginsSecondBlock(QByteArrayView line)
+{
+    return !line.trimmed().isEmpty() && !parseValue(line);
 }
 
 } // namespace
@@ -103,12 +121,15 @@ Contents decode(const QByteArray &bytes)
 {
     Contents c;
     c.kind = Kind::Damaged;
-    const std::vector<QByteArrayView> lines = splitLines(bytes);
+    const Lines file = splitLines(bytes);
+    const std::vector<QByteArrayView> &lines = file.lines;
     const int count = int(lines.size());
-    if (count != BlockLines && count != AllLines)
-        return c;
-    std::vector<Block> blocks(size_t(count / BlockLines));
-    for (int i = 0; i < count; ++i) {
+    // The layout the file is held against, so that a refusal can name the first line
+    // where the file departs from it.
+    const bool all = count == AllLines || (count > BlockLines && beginsSecondBlock(lines[size_t(BlockLines)]));
+    const int layoutLines = all ? AllLines : BlockLines;
+    std::vector<Block> blocks(size_t(layoutLines / BlockLines));
+    for (int i = 0; i < std::min(count, layoutLines); ++i) {
         const int inBlock = i % BlockLines;
         if (inBlock == 0)
             continue; // the marker
@@ -119,7 +140,17 @@ Contents decode(const QByteArray &bytes)
         }
         blocks[size_t(i / BlockLines)][size_t(inBlock - 1)] = *v;
     }
-    c.kind = count == BlockLines ? Kind::OneChannel : Kind::AllChannels;
+    if (count < layoutLines) {
+        // Where the file ends: on the line after the last line end, or on a last line
+        // without one (a file of CR-only line ends is one line).
+        c.badLine = std::max(1, file.lastEnded ? count + 1 : count);
+        return c;
+    }
+    if (count > layoutLines) {
+        c.badLine = layoutLines + 1; // the first line past the layout's end
+        return c;
+    }
+    c.kind = all ? Kind::AllChannels : Kind::OneChannel;
     c.blocks = std::move(blocks);
     return c;
 }
@@ -227,7 +258,7 @@ std::optional<Contents> readForLoad(const QString &path)
     if (file.kind == Kind::Unreadable)
         return std::nullopt;
     if (file.kind == Kind::Damaged) {
-        // the path, and the first line that is not a value when one is to blame
+        // the path, and the first line where the file departs from its layout
         QString where = QDir::toNativeSeparators(path);
         if (file.badLine > 0)
             where += QLatin1Char(':') + QString::number(file.badLine);

@@ -10,7 +10,9 @@
 // and blanks around it allowed), or the file is damaged and no value of it reaches the
 // setting table. The values themselves are taken as they stand: a controller that cannot
 // take one refuses it when it is sent. Line ends may be CR LF or LF; empty lines after
-// the last one are ignored.
+// the last one are ignored. A file that is refused names the first line where it departs
+// from its layout: a channel file's, unless it has the all-channels number of lines or
+// its 56th line can only be a marker.
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -48,7 +50,10 @@ enum class Kind {
 struct Contents {
     Kind kind = Kind::Damaged;
     std::vector<Block> blocks; // 1 or 95 for the good kinds, else empty
-    int badLine = 0;           // Damaged: the first value line (1-based) that is not a value; 0 otherwise
+    // Damaged: the first line (1-based) where the file departs from its layout, a line that
+    // is not what the layout has there or the line where the file ends too early; 0 when
+    // it is too big to be read, and for the good kinds.
+    int badLine = 0;
 };
 
 // One block: marker line, then the 54 values.

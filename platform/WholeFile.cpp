@@ -67,12 +67,16 @@ QString targetOf(const QString &path)
     return info.absoluteFilePath();
 }
 
+// What a temporary's name adds to its target's: the mark, then mkostemp's unique part.
+constexpr char TempMark[] = ".qtrtmp-";
+constexpr qsizetype UniqueChars = 6;
+
 // mkostemp's unique part: six of [A-Za-z0-9].
-bool isTempSuffix(QStringView suffix)
+bool isUniquePart(QStringView part)
 {
-    if (suffix.size() != 6)
+    if (part.size() != UniqueChars)
         return false;
-    for (QChar c : suffix)
+    for (QChar c : part)
         if (c.unicode() > 0x7f || !c.isLetterOrNumber())
             return false;
     return true;
@@ -99,9 +103,9 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *reaso
     if (::access(target.constData(), F_OK) == 0 && ::access(target.constData(), W_OK) != 0)
         return fail(errno);
 
-    // The temporary name is the target's own with a unique suffix, so a leftover of a
-    // power cut shows which file it belongs to.
-    QByteArray temp = target + ".XXXXXX";
+    // The temporary name is the target's own, the mark and a unique part, so a leftover
+    // of a power cut shows which file it belongs to and is never taken for a person's.
+    QByteArray temp = target + TempMark + QByteArray(UniqueChars, 'X');
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return fail(errno);
@@ -132,12 +136,14 @@ int removeLeftoverTemporaries(const QString &path)
     if (path.isEmpty())
         return 0;
     const QFileInfo target(targetOf(path));
-    const QString prefix = target.fileName() + QLatin1Char('.');
+    const QString prefix = target.fileName() + QLatin1String(TempMark);
     const QDir folder = target.absoluteDir();
     int removed = 0;
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    // Plain files only: mkostemp makes nothing else, and a link, a folder or a pipe of
+    // that name is someone else's.
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QString &name : names) {
-        if (!name.startsWith(prefix) || !isTempSuffix(QStringView(name).mid(prefix.size())))
+        if (!name.startsWith(prefix) || !isUniquePart(QStringView(name).mid(prefix.size())))
             continue;
         removed += QFile::remove(folder.filePath(name)) ? 1 : 0;
     }

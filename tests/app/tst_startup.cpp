@@ -322,24 +322,38 @@ void tst_Startup::cannotCreate()
 }
 
 // Temporaries that a killed whole-file write left beside the settings store, the chart
-// files and the help copies go at start; names that only look like them stay, and so do
-// files beside what the operator names (setting data, logs).
+// files and the help copies go at start: their names carry a mark no person writes.
+// The operator's own copies beside those files stay, whatever their names look like, and
+// so do marked names beside what the operator names (setting data, logs).
 void tst_Startup::leftoversOfWholeFileWritesRemoved()
 {
     QTemporaryDir store;
     const platform::Settings settings(store.filePath("store.ini"));
     const QString pf = programFolder();
-    const QStringList leftovers{store.filePath("store.ini.Q1w2E3"), pf + "/PVCHART1.DAT.x1Y2z3",
-                                pf + "/SVCHART2.DAT.ABCDEF", pf + "/Help/KDV-QTR01M_E.html.abc123",
-                                pf + "/Help/KDV-QTR01M_J.html.000000"};
+    const QStringList leftovers{store.filePath("store.ini.qtrtmp-Q1w2E3"), pf + "/PVCHART1.DAT.qtrtmp-x1Y2z3",
+                                pf + "/SVCHART2.DAT.qtrtmp-ABCDEF", pf + "/Help/KDV-QTR01M_E.html.qtrtmp-abc123",
+                                pf + "/Help/KDV-QTR01M_J.html.qtrtmp-000000"};
     const QStringList kept{store.filePath("store.ini"),
                            store.filePath("store.ini.lock"),
+                           store.filePath("store.ini.backup"),
+                           store.filePath("store.ini.2026Q4"),
+                           store.filePath("store.ini.qtrtmp-Q1w2E"),
+                           store.filePath("other.ini.qtrtmp-Q1w2E3"),
                            pf + "/PVCHART1.DAT",
                            pf + "/PVCHART1.DAT.bak",
+                           pf + "/PVCHART1.DAT.before",
+                           pf + "/PVCHART1.DAT.202612",
+                           pf + "/PVCHART1.DAT.QTRTMP-x1Y2z3",
+                           pf + "/SVCHART2.DAT.mycopy",
                            pf + "/SVCHART2.DAT.abcdefg",
+                           pf + "/Help/KDV-QTR01M_E.html.abc123",
+                           pf + "/Help/KDV-QTR01M_J.html.qtrtmp-00000-",
                            pf + "/Setdata/ch1.dat.abc123",
+                           pf + "/Setdata/ch1.dat.qtrtmp-abc123",
                            pf + "/Logging/plant.csv.abc123",
-                           pf + "/History/His_2024_3_7_9_5.txt.abc123"};
+                           pf + "/Logging/plant.csv.qtrtmp-abc123",
+                           pf + "/History/His_2024_3_7_9_5.txt.abc123",
+                           pf + "/History/His_2024_3_7_9_5.txt.qtrtmp-abc123"};
     for (const QString &path : leftovers + kept)
         writeFile(path, "x");
 

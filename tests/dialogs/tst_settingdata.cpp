@@ -138,95 +138,141 @@ private slots:
     }
 
     // The kind comes from the number of lines; the marker line is never compared, every
-    // other line must be a 16-bit value.
+    // other line must be a 16-bit value. A refused file names the first line where it
+    // departs from its layout: a line that is not what the layout has there, or where the
+    // file ends while the layout goes on (the line after the last line end, or a last
+    // line without an end). It is read as a channel file unless it has the all-channels
+    // number of lines or its line 56 can only be a second block's marker (not empty,
+    // blanks or a value).
     void damagedFilesAreRefused_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("kind"); // expected Kind
+        QTest::addColumn<int>("line"); // the line a refusal names, 0 for a file taken
         const QByteArray good = encode(saneBlock());
         QList<QByteArray> ls = lines(good);
 
-        QTest::newRow("good CR LF") << good << int(Kind::OneChannel);
-        QTest::newRow("good LF only") << joined(ls, "\n") << int(Kind::OneChannel);
+        QTest::newRow("good CR LF") << good << int(Kind::OneChannel) << 0;
+        QTest::newRow("good LF only") << joined(ls, "\n") << int(Kind::OneChannel) << 0;
         {
             QByteArray mixed = good;
             mixed.replace(QByteArray("\r\n30\r\n"), QByteArray("\n30\n"));
-            QTest::newRow("mixed line ends") << mixed << int(Kind::OneChannel);
+            QTest::newRow("mixed line ends") << mixed << int(Kind::OneChannel) << 0;
         }
-        QTest::newRow("last line without end") << good.chopped(2) << int(Kind::OneChannel);
+        QTest::newRow("last line without end") << good.chopped(2) << int(Kind::OneChannel) << 0;
         QTest::newRow("blanks around values")
-            << joined(QList<QByteArray>{ls[0], " 100 "} + ls.mid(2)) << int(Kind::OneChannel);
+            << joined(QList<QByteArray>{ls[0], " 100 "} + ls.mid(2)) << int(Kind::OneChannel) << 0;
 
-        QTest::newRow("empty") << QByteArray() << int(Kind::Damaged);
-        QTest::newRow("marker only") << QByteArray("\"QTR-100\"\r\n") << int(Kind::Damaged);
-        QTest::newRow("short: 54 lines") << joined(ls.mid(0, 54)) << int(Kind::Damaged);
-        QTest::newRow("long: 56 lines") << joined(ls + QList<QByteArray>{"0"}) << int(Kind::Damaged);
+        QTest::newRow("empty") << QByteArray() << int(Kind::Damaged) << 1;
+        QTest::newRow("marker only") << QByteArray("\"QTR-100\"\r\n") << int(Kind::Damaged) << 2;
+        QTest::newRow("short: 54 lines") << joined(ls.mid(0, 54)) << int(Kind::Damaged) << 55;
+        QTest::newRow("long: 56 lines") << joined(ls + QList<QByteArray>{"0"}) << int(Kind::Damaged) << 56;
         // What a reader of signed decimals takes: a sign, blanks, empty lines after the end.
-        QTest::newRow("empty line at the end") << good + "\r\n" << int(Kind::OneChannel);
-        QTest::newRow("empty lines at the end, LF") << joined(ls, "\n") + "\n\n" << int(Kind::OneChannel);
-        QTest::newRow("blank line at the end") << good + " \r\n" << int(Kind::Damaged);
+        QTest::newRow("empty line at the end") << good + "\r\n" << int(Kind::OneChannel) << 0;
+        QTest::newRow("empty lines at the end, LF") << joined(ls, "\n") + "\n\n" << int(Kind::OneChannel) << 0;
+        QTest::newRow("blank line at the end") << good + " \r\n" << int(Kind::Damaged) << 56;
         QTest::newRow("empty line inside")
-            << joined(ls.mid(0, 30) + QList<QByteArray>{""} + ls.mid(30)) << int(Kind::Damaged);
-        QTest::newRow("a value after an empty line at the end") << good + "\r\n0\r\n" << int(Kind::Damaged);
-        QTest::newRow("CR only") << joined(ls, "\r") << int(Kind::Damaged);
+            << joined(ls.mid(0, 30) + QList<QByteArray>{""} + ls.mid(30)) << int(Kind::Damaged) << 31;
+        QTest::newRow("a value after an empty line at the end") << good + "\r\n0\r\n" << int(Kind::Damaged) << 56;
+        QTest::newRow("CR only") << joined(ls, "\r") << int(Kind::Damaged) << 1;
+        QTest::newRow("CR only, no CR at the end") << joined(ls, "\r").chopped(1) << int(Kind::Damaged) << 1;
+        QTest::newRow("only empty lines") << QByteArray("\r\n\r\n\r\n") << int(Kind::Damaged) << 1;
+        QTest::newRow("only empty lines, LF") << QByteArray("\n") << int(Kind::Damaged) << 1;
+        QTest::newRow("a value missing inside") << joined(ls.mid(0, 20) + ls.mid(21)) << int(Kind::Damaged) << 55;
+        QTest::newRow("a value missing, empty lines at the end") << joined(ls.mid(0, 54)) + "\r\n\r\n"
+                                                                 << int(Kind::Damaged) << 55;
+        QTest::newRow("short, last line without end") << joined(ls.mid(0, 54)).chopped(2) << int(Kind::Damaged) << 54;
+        QTest::newRow("empty line inside, empty lines at the end")
+            << joined(ls.mid(0, 30) + QList<QByteArray>{""} + ls.mid(30)) + "\r\n"
+            << int(Kind::Damaged) << 31;
+        QTest::newRow("empty line inside a short file")
+            << joined(ls.mid(0, 30) + QList<QByteArray>{""} + ls.mid(31)) << int(Kind::Damaged) << 31;
+        {
+            QList<QByteArray> x = ls.mid(0, 40);
+            x[10] = "3O";
+            QTest::newRow("short, a bad value before the end") << joined(x) << int(Kind::Damaged) << 11;
+        }
+        QTest::newRow("blank line before empty lines at the end") << good + " \r\n\r\n" << int(Kind::Damaged) << 56;
+        QTest::newRow("a value after empty lines at the end, LF")
+            << joined(ls, "\n") + "\n\n7" << int(Kind::Damaged) << 56;
+        QTest::newRow("a second marker after a channel file") << good + "\"QTR-100\"\r\n" << int(Kind::Damaged) << 57;
         QTest::newRow("marker without quotes")
-            << joined(QList<QByteArray>{"QTR-100"} + ls.mid(1)) << int(Kind::OneChannel);
-        QTest::newRow("other marker") << joined(QList<QByteArray>{"\"QTR-200\""} + ls.mid(1)) << int(Kind::OneChannel);
-        QTest::newRow("value instead of marker") << joined(QList<QByteArray>{"0"} + ls.mid(1)) << int(Kind::OneChannel);
-        QTest::newRow("empty marker line") << joined(QList<QByteArray>{""} + ls.mid(1)) << int(Kind::OneChannel);
+            << joined(QList<QByteArray>{"QTR-100"} + ls.mid(1)) << int(Kind::OneChannel) << 0;
+        QTest::newRow("other marker") << joined(QList<QByteArray>{"\"QTR-200\""} + ls.mid(1)) << int(Kind::OneChannel)
+                                      << 0;
+        QTest::newRow("value instead of marker")
+            << joined(QList<QByteArray>{"0"} + ls.mid(1)) << int(Kind::OneChannel) << 0;
+        QTest::newRow("empty marker line") << joined(QList<QByteArray>{""} + ls.mid(1)) << int(Kind::OneChannel) << 0;
         auto withValue = [&](const QByteArray &v) {
             QList<QByteArray> x = ls;
             x[20] = v;
             return joined(x);
         };
-        QTest::newRow("not a number") << withValue("abc") << int(Kind::Damaged);
-        QTest::newRow("empty value line") << withValue("") << int(Kind::Damaged);
-        QTest::newRow("decimal point") << withValue("1.5") << int(Kind::Damaged);
-        QTest::newRow("plus sign") << withValue("+5") << int(Kind::OneChannel);
-        QTest::newRow("plus sign, blanks around") << withValue("\t+5 ") << int(Kind::OneChannel);
-        QTest::newRow("plus only") << withValue("+") << int(Kind::Damaged);
-        QTest::newRow("two signs") << withValue("+-5") << int(Kind::Damaged);
-        QTest::newRow("blank after the sign") << withValue("+ 5") << int(Kind::Damaged);
-        QTest::newRow("+32768") << withValue("+32768") << int(Kind::Damaged);
-        QTest::newRow("hex") << withValue("0x10") << int(Kind::Damaged);
-        QTest::newRow("minus only") << withValue("-") << int(Kind::Damaged);
-        QTest::newRow("two numbers") << withValue("1 2") << int(Kind::Damaged);
-        QTest::newRow("quoted number") << withValue("\"12\"") << int(Kind::Damaged);
-        QTest::newRow("32768") << withValue("32768") << int(Kind::Damaged);
-        QTest::newRow("-32769") << withValue("-32769") << int(Kind::Damaged);
-        QTest::newRow("huge") << withValue("99999999999999999999") << int(Kind::Damaged);
-        QTest::newRow("-32768 fits") << withValue("-32768") << int(Kind::OneChannel);
-        QTest::newRow("leading zeros") << withValue("007") << int(Kind::OneChannel);
-        QTest::newRow("NUL byte") << withValue(QByteArray("1\0", 2)) << int(Kind::Damaged);
+        QTest::newRow("not a number") << withValue("abc") << int(Kind::Damaged) << 21;
+        QTest::newRow("empty value line") << withValue("") << int(Kind::Damaged) << 21;
+        QTest::newRow("decimal point") << withValue("1.5") << int(Kind::Damaged) << 21;
+        QTest::newRow("plus sign") << withValue("+5") << int(Kind::OneChannel) << 0;
+        QTest::newRow("plus sign, blanks around") << withValue("\t+5 ") << int(Kind::OneChannel) << 0;
+        QTest::newRow("plus only") << withValue("+") << int(Kind::Damaged) << 21;
+        QTest::newRow("two signs") << withValue("+-5") << int(Kind::Damaged) << 21;
+        QTest::newRow("blank after the sign") << withValue("+ 5") << int(Kind::Damaged) << 21;
+        QTest::newRow("+32768") << withValue("+32768") << int(Kind::Damaged) << 21;
+        QTest::newRow("hex") << withValue("0x10") << int(Kind::Damaged) << 21;
+        QTest::newRow("minus only") << withValue("-") << int(Kind::Damaged) << 21;
+        QTest::newRow("two numbers") << withValue("1 2") << int(Kind::Damaged) << 21;
+        QTest::newRow("quoted number") << withValue("\"12\"") << int(Kind::Damaged) << 21;
+        QTest::newRow("32768") << withValue("32768") << int(Kind::Damaged) << 21;
+        QTest::newRow("-32769") << withValue("-32769") << int(Kind::Damaged) << 21;
+        QTest::newRow("huge") << withValue("99999999999999999999") << int(Kind::Damaged) << 21;
+        QTest::newRow("-32768 fits") << withValue("-32768") << int(Kind::OneChannel) << 0;
+        QTest::newRow("leading zeros") << withValue("007") << int(Kind::OneChannel) << 0;
+        QTest::newRow("NUL byte") << withValue(QByteArray("1\0", 2)) << int(Kind::Damaged) << 21;
 
         const std::vector<Block> blocks(size_t(Channels), saneBlock());
         const QByteArray all = encodeAll(blocks);
         QList<QByteArray> als = lines(all);
-        QTest::newRow("all channels") << all << int(Kind::AllChannels);
-        QTest::newRow("all channels LF") << joined(als, "\n") << int(Kind::AllChannels);
-        QTest::newRow("all channels, one line short") << joined(als.mid(0, 5224)) << int(Kind::Damaged);
-        QTest::newRow("all channels, 94 blocks") << joined(als.mid(0, 94 * 55)) << int(Kind::Damaged);
-        QTest::newRow("all channels, empty line at the end") << all + "\r\n" << int(Kind::AllChannels);
+        QTest::newRow("all channels") << all << int(Kind::AllChannels) << 0;
+        QTest::newRow("all channels LF") << joined(als, "\n") << int(Kind::AllChannels) << 0;
+        QTest::newRow("all channels, one line short") << joined(als.mid(0, 5224)) << int(Kind::Damaged) << 5225;
+        QTest::newRow("all channels, 94 blocks") << joined(als.mid(0, 94 * 55)) << int(Kind::Damaged) << 5171;
+        QTest::newRow("all channels, empty line at the end") << all + "\r\n" << int(Kind::AllChannels) << 0;
         {
             QList<QByteArray> x = als;
             x[50 * 55] = "\"QTR\"";
-            QTest::newRow("all channels, another marker in block 50") << joined(x) << int(Kind::AllChannels);
+            QTest::newRow("all channels, another marker in block 50") << joined(x) << int(Kind::AllChannels) << 0;
             x[50 * 55 + 1] = "\"QTR-100\"";
-            QTest::newRow("all channels, a marker for block 50's SV") << joined(x) << int(Kind::Damaged);
+            QTest::newRow("all channels, a marker for block 50's SV") << joined(x) << int(Kind::Damaged) << 2752;
         }
         {
             QList<QByteArray> x = als;
             x[94 * 55 + 54] = "70000";
-            QTest::newRow("all channels, last value too big") << joined(x) << int(Kind::Damaged);
+            QTest::newRow("all channels, last value too big") << joined(x) << int(Kind::Damaged) << 5225;
         }
-        QTest::newRow("two channel files") << good + good << int(Kind::Damaged);
+        QTest::newRow("two channel files") << good + good << int(Kind::Damaged) << 111;
+        QTest::newRow("all channels, CR only") << joined(als, "\r") << int(Kind::Damaged) << 1;
+        QTest::newRow("all channels, one line long")
+            << joined(als + QList<QByteArray>{"0"}) << int(Kind::Damaged) << 5226;
+        QTest::newRow("all channels, blank line at the end") << all + "\t\r\n" << int(Kind::Damaged) << 5226;
+        QTest::newRow("all channels, a value after an empty line at the end") << all + "\r\n5\r\n"
+                                                                              << int(Kind::Damaged) << 5226;
+        QTest::newRow("all channels, empty line inside")
+            << joined(als.mid(0, 3000) + QList<QByteArray>{""} + als.mid(3000)) << int(Kind::Damaged) << 3001;
+        QTest::newRow("all channels, a value missing inside")
+            << joined(als.mid(0, 3000) + als.mid(3001)) << int(Kind::Damaged) << 3025; // block 55's marker
+        {
+            QList<QByteArray> x = als.mid(0, 5000);
+            x[3001] = "x";
+            QTest::newRow("all channels, short, a bad value before the end") << joined(x) << int(Kind::Damaged) << 3002;
+        }
     }
     void damagedFilesAreRefused()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(int, kind);
+        QFETCH(int, line);
         const Contents c = decode(bytes);
         QCOMPARE(int(c.kind), kind);
+        QCOMPARE(c.badLine, line);
         if (c.kind == Kind::Damaged)
             QVERIFY(c.blocks.empty());
     }

@@ -418,19 +418,33 @@ private slots:
         }
     }
 
-    // The damaged-file message names the file and the first line that is not a value.
+    // The damaged-file message names the file and the first line where it departs from
+    // its layout: a line that is not a value, or one the layout has not there.
+    void damagedFileNamesItsLine_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("line");
+        QList<QByteArray> lines = encode(saneBlock()).split('\n');
+        const QByteArray good = lines.join('\n');
+        lines[11] = "12.5\r"; // line 12: item 20
+        QTest::newRow("not a value") << lines.join('\n') << QStringLiteral("12");
+        const QByteArray oneMissing = good.left(good.lastIndexOf("\r\n", good.size() - 3) + 2); // item 63's line off
+        QTest::newRow("one value missing") << oneMissing << QStringLiteral("55");
+        QTest::newRow("a value after an empty line") << good + "\r\n1\r\n" << QStringLiteral("56");
+        QTest::newRow("CR only line ends") << QByteArray(good).replace("\r\n", "\r") << QStringLiteral("1");
+    }
     void damagedFileNamesItsLine()
     {
-        QList<QByteArray> lines = encode(saneBlock()).split('\n');
-        lines[11] = "12.5\r"; // line 12: item 20
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, line);
         const QString path = kit->dir.filePath("in.dat");
-        writeRaw(path, lines.join('\n'));
+        writeRaw(path, bytes);
         QScopedPointer<SubDisp_SaveLoad> d(makeOne());
         chooser.answer = path;
         d->Load();
         QCOMPARE(kit->msgs.texts.size(), 2);
         QCOMPARE(kit->msgs.texts.at(1),
-                 LoadResString(str::SettingDataDamaged) + QLatin1Char('\n') + path + QStringLiteral(":12"));
+                 LoadResString(str::SettingDataDamaged) + QLatin1Char('\n') + path + QLatin1Char(':') + line);
         QCOMPARE(kit->msgs.titles.at(1), LoadResString(str::ProgramName));
         QCOMPARE(kit->m.Com_state, int(Com_poll));
     }
