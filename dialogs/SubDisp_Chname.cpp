@@ -28,13 +28,14 @@ constexpr int RowsPerColumn = 25;
 // names scroll within it; 25 rows are taller than that in many fonts.
 constexpr int MaxOpenHeight = 640;
 
-// A box as wide as the widest name, in the frame and margins QLineEdit puts around the
-// 17 "x" it sizes itself for.
+// A box that shows the widest name whole: its advance, the pixel QLineEdit keeps for the
+// cursor after the text (one less and the text scrolls, cutting its first character),
+// in the frame and margins QLineEdit puts around the 17 "x" it sizes itself for.
 int nameBoxWidth(const QLineEdit *e)
 {
     const QFontMetrics fm = e->fontMetrics();
     return e->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'))
-           + fm.horizontalAdvance(names::widestName(fm));
+           + fm.horizontalAdvance(names::widestName(fm)) + 1;
 }
 } // namespace
 

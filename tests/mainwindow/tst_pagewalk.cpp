@@ -405,7 +405,8 @@ void tst_PageWalk::checkDialog(QDialog *d, const QString &step, const QString &p
                         .arg(room.width())
                         .arg(room.height()));
     checkTexts(d, step);
-    // Entry boxes: what the dialog put in them shows whole, as QLineEdit lays its text out.
+    // Entry boxes: what the dialog put in them shows whole, as QLineEdit lays its text out:
+    // one pixel more than the text for the cursor after it, or the text scrolls.
     for (QLineEdit *e : d->findChildren<QLineEdit *>()) {
         if (!e->isVisibleTo(d) || e->text().isEmpty())
             continue;
@@ -416,7 +417,7 @@ void tst_PageWalk::checkDialog(QDialog *d, const QString &step, const QString &p
         const QRect contents =
             e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).marginsRemoved(e->textMargins());
         const int room = contents.width() - 2 * 2; // the line edit's own margin on each side
-        const int need = e->fontMetrics().horizontalAdvance(e->text());
+        const int need = e->fontMetrics().horizontalAdvance(e->text()) + 1;
         if (need > room)
             fault(step, QStringLiteral("%1 needs %2 px, has %3").arg(describe(e, e->text())).arg(need).arg(room));
     }
