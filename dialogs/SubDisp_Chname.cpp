@@ -4,6 +4,7 @@
 #include "core/WriteStyle.h"
 #include "dialogs/SettingsSave.h"
 #include "dialogs/NameRules.h"
+#include "dialogs/TitleRoom.h"
 #include "platform/Settings.h"
 #include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
@@ -44,6 +45,7 @@ SubDisp_Chname::SubDisp_Chname(platform::Settings &settings, QWidget *parent) : 
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setWindowTitle(LoadResString(str::ChannelNameTitle));
+    titleroom::keepTitleWhole(this);
 
     auto *outer = new QVBoxLayout(this);
     auto *area = new QScrollArea(this);

@@ -1,8 +1,9 @@
 // Every page of the main window at its default size, in English and in Japanese: each
 // caption and value text fits the room its widget gives it, and the window keeps its
 // default size whichever page, sub-page, channel or item is shown. Then every dialog in
-// both languages: its texts whole, and the dialog no larger than a 1024x768 desktop
-// leaves to a window.
+// both languages, in the sans-serif family of a western and of a Japanese desktop: its
+// texts whole, the dialog no larger than a 1024x768 desktop leaves to a window and wide
+// enough for its title.
 //
 // The model is filled so that every value box shows the widest text its item can have
 // (every selection code and the extreme numbers are tried), and the channels cover the
@@ -42,6 +43,7 @@
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/UiFonts.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -318,7 +320,7 @@ private slots:
 
     void walk_data();
     void walk();
-    void dialogs_data() { walk_data(); }
+    void dialogs_data();
     void dialogs();
 
 private:
@@ -351,6 +353,18 @@ void tst_PageWalk::walk_data()
     QTest::addColumn<int>("language");
     QTest::newRow("English") << int(Language::English);
     QTest::newRow("Japanese") << int(Language::Japanese);
+}
+
+// Each language in the sans-serif family of a western desktop and of a Japanese one.
+void tst_PageWalk::dialogs_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("package");
+    for (Language lang : {Language::English, Language::Japanese})
+        for (const uifonts::Family &f : uifonts::Desktop)
+            QTest::addRow("%s, %s", lang == Language::English ? "English" : "Japanese", f.name)
+                << int(lang) << QString::fromLatin1(f.name) << QString::fromLatin1(f.package);
 }
 
 void tst_PageWalk::fault(const QString &step, const QString &what)
@@ -404,6 +418,17 @@ void tst_PageWalk::checkDialog(QDialog *d, const QString &step, const QString &p
                         .arg(d->height())
                         .arg(room.width())
                         .arg(room.height()));
+    // The title whole in a title bar: measured in the application font, as the window
+    // manager's own font is not knowable, beside the title bar's three buttons of about
+    // 32 px, the window icon (16 px) and padding (8 px at either end and either side of
+    // the title, 32 px).
+    const int titleNeed = QFontMetrics(QApplication::font()).horizontalAdvance(d->windowTitle()) + 3 * 32 + 16 + 32;
+    if (d->width() < titleNeed)
+        fault(step, QStringLiteral("%1 is %2 px wide, its title \"%3\" needs %4 px in a title bar")
+                        .arg(QString::fromLatin1(d->metaObject()->className()))
+                        .arg(d->width())
+                        .arg(d->windowTitle())
+                        .arg(titleNeed));
     checkTexts(d, step);
     // Entry boxes: what the dialog put in them shows whole, as QLineEdit lays its text out:
     // one pixel more than the text for the cursor after it, or the text scrolls.
@@ -607,6 +632,11 @@ void tst_PageWalk::walk()
 void tst_PageWalk::dialogs()
 {
     QFETCH(int, language);
+    QFETCH(QString, family);
+    QFETCH(QString, package);
+    if (const QString why = uifonts::missing(family, package); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    uifonts::AppFamily use(family);
     const Language lang = Language(language);
     useLanguage(lang);
     if (QTest::currentTestFailed())
