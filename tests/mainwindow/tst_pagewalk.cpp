@@ -2,10 +2,9 @@
 // leaves, in English and in Japanese, in the sans-serif family of a western and of a
 // Japanese desktop: each caption and value text fits the room its widget gives it, the
 // status bar stays inside the window, and the window keeps its size whichever page,
-// sub-page, channel or item is shown. Then every dialog in
-// both languages, in the sans-serif family of a western and of a Japanese desktop: its
-// texts whole, the dialog no larger than a 1024x768 desktop leaves to a window and wide
-// enough for its title.
+// sub-page, channel or item is shown. Then every dialog in the same languages and
+// families: its texts whole, the dialog no larger than a 1024x768 desktop leaves to a
+// window and wide enough for its title.
 //
 // The model is filled so that every value box shows the widest text its item can have
 // (every selection code and the extreme numbers are tried), and the channels cover the
