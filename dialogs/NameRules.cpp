@@ -39,11 +39,18 @@ QString truncateToBytes(const QString &text, int maxBytes, Language lang)
 
 QString widestName(const QFontMetrics &fm)
 {
-    QChar widest = QLatin1Char(' ');
-    for (char c = ' '; c <= '~'; ++c)
-        if (fm.horizontalAdvance(QLatin1Char(c)) > fm.horizontalAdvance(widest))
-            widest = QLatin1Char(c);
-    return QString(ChnameMaxBytes, widest);
+    // Advances are fractional: one character's rounded width times twelve can rank the
+    // characters otherwise than the twelve-character texts a box shows.
+    QString widest;
+    int widestAdvance = -1;
+    for (char c = ' '; c <= '~'; ++c) {
+        const QString name(ChnameMaxBytes, QLatin1Char(c));
+        if (const int advance = fm.horizontalAdvance(name); advance > widestAdvance) {
+            widest = name;
+            widestAdvance = advance;
+        }
+    }
+    return widest;
 }
 
 } // namespace names

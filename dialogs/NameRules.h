@@ -12,8 +12,9 @@ namespace names {
 // Longest channel name, in bytes of the platform's ANSI code page.
 constexpr int ChnameMaxBytes = 12;
 
-// As wide as a channel name can be drawn in fm's font: ChnameMaxBytes of its widest
-// character. Boxes that show names are sized for it, so no name moves what is beside them.
+// As wide as a channel name can be drawn in fm's font: of the names of ChnameMaxBytes
+// printable ASCII characters all alike, the one whose whole text is widest. Boxes that
+// show names are sized for it, so no name moves what is beside them.
 QString widestName(const QFontMetrics &fm);
 
 // Length of text in the ANSI code page of the language: Shift-JIS for Japanese (ASCII and

@@ -1,6 +1,7 @@
 #include "dialogs/NumericEntry.h"
 
 #include "core/Model.h"
+#include "dialogs/TitleRoom.h"
 #include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
@@ -45,6 +46,7 @@ NumericEntryDialog::NumericEntryDialog(Model &model, const QString &suffix, QWid
 
     // Form_Load: captions from the string table; entry, accumulator and labels empty.
     setWindowTitle(LoadResString(str::ValueChangeTitle));
+    titleroom::keepTitleWhole(this);
     Disp_setdata = new QLineEdit(this);
     Disp_setdata->setObjectName(QStringLiteral("Disp_setdata") + suffix);
     // The box shows the entry only: keys go to the dialog's key handling (event filter),

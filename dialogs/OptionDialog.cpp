@@ -2,6 +2,7 @@
 
 #include "core/RangeRules.h"
 #include "core/ValueText.h"
+#include "dialogs/TitleRoom.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
@@ -104,6 +105,7 @@ OptionDialog::OptionDialog(Model &model, const QString &prefix, bool withSensor,
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setWindowTitle(LoadResString(str::ItemSelectionTitle));
+    titleroom::keepTitleWhole(this);
 
     auto *grid = new QGridLayout(this);
     auto makeFrame = [&](Frame f, const char *name, int captionId) {

@@ -1,5 +1,6 @@
 #include "dialogs/SubDisp_About.h"
 
+#include "dialogs/TitleRoom.h"
 #include "platform/ui/Beep.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
@@ -59,6 +60,7 @@ SubDisp_About::SubDisp_About(QWidget *parent) : QDialog(parent)
 
     // Load: caption, product name, version.
     setWindowTitle(LoadResString(str::VersionInformation));
+    titleroom::keepTitleWhole(this);
     Label1->setText(LoadResString(str::ProgramName));
     Label4->setText(versionText(Major, Minor, Revision));
 }

@@ -3,6 +3,7 @@
 #include "core/BgrColour.h"
 #include "core/Model.h"
 #include "dialogs/SettingsSave.h"
+#include "dialogs/TitleRoom.h"
 #include "platform/Settings.h"
 #include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
@@ -101,6 +102,7 @@ SubDisp_Alarm::SubDisp_Alarm(Model &model, platform::Settings &settings, QWidget
 
     // Load: captions, then the stored colours into the swatches and the colours in use.
     setWindowTitle(LoadResString(str::AlarmColourSetting));
+    titleroom::keepTitleWhole(this);
     for (int k = 0; k < Swatches; ++k)
         Cmd_Alm[size_t(k)]->setText(LoadResString(kCaptions[k]));
     Cmd_Def->setText(LoadResString(str::ReturnToDefault));

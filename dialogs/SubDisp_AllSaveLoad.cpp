@@ -3,6 +3,7 @@
 #include "core/ChannelName.h"
 #include "core/Model.h"
 #include "dialogs/SubDisp_SaveLoad.h"
+#include "dialogs/TitleRoom.h"
 #include "dialogs/WriteBusyWait.h"
 #include "platform/Settings.h"
 #include "platform/ui/Messages.h"
@@ -63,6 +64,7 @@ SubDisp_AllSaveLoad::SubDisp_AllSaveLoad(Model &model, platform::Settings &setti
 
     // Form_Load: captions.
     setWindowTitle(S(str::SaveLoadAllTitle));
+    titleroom::keepTitleWhole(this);
     Label1[0]->setText(S(str::AllChannelData));
     Label1[1]->setText(QStringLiteral("Loading..."));
     Label1[1]->hide();

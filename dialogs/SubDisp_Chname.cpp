@@ -4,6 +4,7 @@
 #include "core/WriteStyle.h"
 #include "dialogs/SettingsSave.h"
 #include "dialogs/NameRules.h"
+#include "dialogs/TitleRoom.h"
 #include "platform/Settings.h"
 #include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
@@ -28,13 +29,14 @@ constexpr int RowsPerColumn = 25;
 // names scroll within it; 25 rows are taller than that in many fonts.
 constexpr int MaxOpenHeight = 640;
 
-// A box as wide as the widest name, in the frame and margins QLineEdit puts around the
-// 17 "x" it sizes itself for.
+// A box that shows the widest name whole: its advance, the pixel QLineEdit keeps for the
+// cursor after the text (one less and the text scrolls, cutting its first character),
+// in the frame and margins QLineEdit puts around the 17 "x" it sizes itself for.
 int nameBoxWidth(const QLineEdit *e)
 {
     const QFontMetrics fm = e->fontMetrics();
     return e->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'))
-           + fm.horizontalAdvance(names::widestName(fm));
+           + fm.horizontalAdvance(names::widestName(fm)) + 1;
 }
 } // namespace
 
@@ -43,6 +45,7 @@ SubDisp_Chname::SubDisp_Chname(platform::Settings &settings, QWidget *parent) : 
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setWindowTitle(LoadResString(str::ChannelNameTitle));
+    titleroom::keepTitleWhole(this);
 
     auto *outer = new QVBoxLayout(this);
     auto *area = new QScrollArea(this);

@@ -1,6 +1,7 @@
 #include "dialogs/SubDisp_History.h"
 
 #include "core/Model.h"
+#include "dialogs/TitleRoom.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
@@ -78,6 +79,7 @@ SubDisp_History::SubDisp_History(Model &model, QWidget *parent) : QDialog(parent
 
     // Load: caption, the grid's headings and column layout, the button captions.
     setWindowTitle(LoadResString(str::AlarmHistory));
+    titleroom::keepTitleWhole(this);
     const QList<Column> cols = parseFormatString(formatString());
     const QFontMetrics fm(MSFlexGrid1->font());
     QStringList headings;

@@ -1,6 +1,7 @@
 #include "dialogs/SubDisp_SaveLoad.h"
 
 #include "core/Model.h"
+#include "dialogs/TitleRoom.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
@@ -61,6 +62,7 @@ SubDisp_SaveLoad::SubDisp_SaveLoad(Model &model, QWidget *parent) : QDialog(pare
 
     // Form_Load: captions.
     setWindowTitle(S(str::SaveLoadChannelTitle));
+    titleroom::keepTitleWhole(this);
     Label1[0]->setText(S(str::ChannelNameLabel));
     Label1[1]->setText(S(str::ChannelNameLabel));
     Label1[2]->setText(S(str::DataTransmission));

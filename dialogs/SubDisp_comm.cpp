@@ -2,6 +2,7 @@
 
 #include "core/Model.h"
 #include "dialogs/SettingsSave.h"
+#include "dialogs/TitleRoom.h"
 #include "platform/Settings.h"
 #include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
@@ -41,6 +42,7 @@ SubDisp_comm::SubDisp_comm(Model &model, platform::Settings &settings, QWidget *
     endProgram = [] { QCoreApplication::exit(0); };
 
     setWindowTitle(LoadResString(str::CommConditionsTitle));
+    titleroom::keepTitleWhole(this);
     auto label = [this](const QString &text, const char *name) {
         auto *l = new QLabel(text, this);
         l->setObjectName(QLatin1String(name));

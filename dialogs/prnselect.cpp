@@ -1,6 +1,7 @@
 #include "dialogs/prnselect.h"
 
 #include "core/Model.h"
+#include "dialogs/TitleRoom.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
@@ -50,6 +51,7 @@ prnselect::prnselect(Model &model, const QStringList &printers, const QString &c
 
     // Load: captions, the current printer's position, the list and the current name.
     setWindowTitle(LoadResString(str::PrinterSelection));
+    titleroom::keepTitleWhole(this);
     Label1->setText(LoadResString(str::PrinterName));
     prnCancel->setText(LoadResString(str::Cancel));
     m.Prn_Index = qint16(PrnSearch(m_printers, current));

@@ -53,13 +53,16 @@ MainDisp::MainDisp(Model &model, platform::Settings &settings, platform::Clock &
     cl->setContentsMargins(4, 4, 4, 4);
     Text_readmsg2 = makeLabel(central);
     Text_readmsg3 = makeLabel(central);
+    // Both messages in one line: each takes height from the pages while it stands.
+    auto *messages = new QHBoxLayout;
     for (QLabel *m : {Text_readmsg2, Text_readmsg3}) {
         m->setAlignment(Qt::AlignCenter);
         m->setStyleSheet(QStringLiteral("QLabel { background: #ffff80; color: #c00000; font-weight: bold; "
                                         "border: 1px solid #c00000; padding: 4px; }"));
         m->hide();
-        cl->addWidget(m);
+        messages->addWidget(m);
     }
+    cl->addLayout(messages);
     cl->addWidget(SSTab2, 1);
     setCentralWidget(central);
 

@@ -17,6 +17,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -35,13 +37,30 @@ using pagewidgets::setShown;
 ListPage::ListPage(Model &model, const platform::Settings &settings, QWidget *parent)
     : QWidget(parent), m_model(model), m_settings(settings)
 {
-    auto *v = new QVBoxLayout(this);
+    // The list's rows fit a 1024x768 desktop with a panel, closely spaced for the taller
+    // lines of a CJK font. A message line above the pages takes more than that: the page
+    // then scrolls rather than push the window's status bar off the desktop.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *area = new QScrollArea(this);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget(area);
+    auto *v = new QVBoxLayout(content);
+    const QMargins m = v->contentsMargins();
+    v->setContentsMargins(m.left(), 4, m.right(), 4);
+    v->setSpacing(4);
     buildSelection(v);
     buildList(v);
     m_ui.Frame3 = buildBarFrame(v, 0, 39);
     m_ui.Frame4 = buildBarFrame(v, 40, 79);
     m_ui.Frame5 = buildBarFrame(v, 80, 94);
     setCaptions();
+    area->setWidget(content);
+    outer->addWidget(area);
+    // The content's whole width beside the bar that scrolls it.
+    area->setMinimumWidth(content->minimumSizeHint().width() + area->verticalScrollBar()->sizeHint().width());
 
     // An option button's click is its becoming set; the one it unsets runs nothing.
     for (int i = 0; i < 4; ++i)
@@ -59,6 +78,8 @@ void ListPage::buildSelection(QVBoxLayout *v)
 {
     m_ui.Frame6 = new QGroupBox(this);
     auto *h6 = new QHBoxLayout(m_ui.Frame6);
+    const QMargins m = h6->contentsMargins();
+    h6->setContentsMargins(m.left(), 2, m.right(), 2);
     for (int i = 0; i < 4; ++i) {
         m_ui.Option2[i] = new QRadioButton(m_ui.Frame6);
         h6->addWidget(m_ui.Option2[i]);
@@ -72,12 +93,14 @@ void ListPage::buildList(QVBoxLayout *v)
     m_ui.List20 = new QWidget(this);
     auto *lv = new QVBoxLayout(m_ui.List20);
     lv->setContentsMargins(0, 0, 0, 0);
+    lv->setSpacing(2);
     m_ui.TabStrip1 = new QTabBar(m_ui.List20);
     for (const char *t : {"1 to 20", "21 to 40", "41 to 60", "61 to 80", "81 to 95"})
         m_ui.TabStrip1->addTab(QString::fromLatin1(t));
     lv->addWidget(m_ui.TabStrip1);
     auto *grid = new QGridLayout;
-    grid->setSpacing(4);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
     for (int i = 0; i < 20; ++i) {
         auto *f = new QGroupBox(m_ui.List20);
         m_ui.Frame_All[i] = f;

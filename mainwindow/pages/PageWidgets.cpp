@@ -30,7 +30,8 @@ QLabel *makeLamp(QWidget *parent, const QString &text)
     l->setFrameShape(QFrame::Box);
     l->setAlignment(Qt::AlignCenter);
     l->setAutoFillBackground(true);
-    l->setMinimumSize(22, 18);
+    // Never lower than its text: a font with tall lines would cut it.
+    l->setMinimumSize(QSize(22, 18).expandedTo(l->minimumSizeHint()));
     QPalette p = l->palette();
     p.setColor(QPalette::Window, Qt::white);
     l->setPalette(p);

@@ -1,11 +1,13 @@
 // Communication conditions and channel names: what the windows load, what OK stores,
-// "Shut down", and the 12-byte limit of a channel name.
+// "Shut down", the 12-byte limit of a channel name, and name boxes that show the widest
+// names whole in several font families.
 #include "DialogTestKit.h"
 
 #include "dialogs/NameRules.h"
 #include "dialogs/SubDisp_Chname.h"
 #include "dialogs/SubDisp_comm.h"
 #include "resources/StringIds.h"
+#include "tests/support/UiFonts.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -33,6 +35,10 @@ private slots:
     void byteLength_data();
     void byteLength();
     void chnameCaptionsAndRows();
+    void widestNameIsWidest_data();
+    void widestNameIsWidest();
+    void chnameBoxesShowEveryNameWhole_data();
+    void chnameBoxesShowEveryNameWhole();
     void chnameLimit_data();
     void chnameLimit();
     void chnameTypingOneByteTooMany();
@@ -275,6 +281,88 @@ void TestCommChname::chnameCaptionsAndRows()
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(d.ChName[24]));
     QTRY_VERIFY(!d.ChName[24]->visibleRegion().isEmpty());
     QCOMPARE(d.ChName[24]->visibleRegion().boundingRect(), d.ChName[24]->rect());
+}
+
+void TestCommChname::widestNameIsWidest_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("package");
+    for (const uifonts::Family &f : uifonts::All)
+        QTest::newRow(f.name) << QString::fromLatin1(f.name) << QString::fromLatin1(f.package);
+}
+
+// No name of twelve alike characters is wider than the one the name boxes and labels are
+// sized for, though its characters' rounded widths may say so.
+void TestCommChname::widestNameIsWidest()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, package);
+    if (const QString why = uifonts::missing(family, package); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    uifonts::AppFamily use(family);
+    QCOMPARE(uifonts::AppFamily::resolved(), family);
+    const QFontMetrics fm(QApplication::font());
+    const QString widest = names::widestName(fm);
+    QCOMPARE(widest.size(), names::ChnameMaxBytes);
+    for (char c = ' '; c <= '~'; ++c) {
+        const QString name(names::ChnameMaxBytes, QLatin1Char(c));
+        QVERIFY2(fm.horizontalAdvance(name) <= fm.horizontalAdvance(widest),
+                 qPrintable(QStringLiteral("\"%1\" is %2 px, the widest name \"%3\" %4 px")
+                                .arg(name)
+                                .arg(fm.horizontalAdvance(name))
+                                .arg(widest)
+                                .arg(fm.horizontalAdvance(widest))));
+    }
+}
+
+void TestCommChname::chnameBoxesShowEveryNameWhole_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("package");
+    for (Language lang : {Language::English, Language::Japanese})
+        for (const uifonts::Family &f : uifonts::All)
+            QTest::addRow("%s, %s", lang == Language::English ? "English" : "Japanese", f.name)
+                << int(lang) << QString::fromLatin1(f.name) << QString::fromLatin1(f.package);
+}
+
+// Twelve of any printable character show whole in a name box: the box does not scroll
+// the text (which would cut its first character) to keep the cursor after it in view.
+void TestCommChname::chnameBoxesShowEveryNameWhole()
+{
+    QFETCH(int, language);
+    QFETCH(QString, family);
+    QFETCH(QString, package);
+    if (const QString why = uifonts::missing(family, package); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    setLanguage(Language(language));
+    uifonts::AppFamily use(family);
+    QCOMPARE(uifonts::AppFamily::resolved(), family);
+    DialogTestKit k;
+    SubDisp_Chname d(*k.settings);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QLineEdit *box = d.ChName[0];
+    // Where the text starts, from the cursor before its first character; a box scrolls
+    // its text when it paints.
+    const auto textStart = [box](const QString &text) {
+        box->setText(text); // the cursor after the text
+        box->grab();
+        box->setCursorPosition(0);
+        return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    };
+    const int unscrolled = textStart(QStringLiteral("A"));
+    for (char c = ' '; c <= '~'; ++c) {
+        const QString name(names::ChnameMaxBytes, QLatin1Char(c));
+        const int start = textStart(name);
+        QCOMPARE(box->text(), name);
+        QVERIFY2(start == unscrolled, qPrintable(QStringLiteral("\"%1\" (%2 px) starts %3 px left of the box's text "
+                                                                "room in a box of %4 px")
+                                                     .arg(name)
+                                                     .arg(box->fontMetrics().horizontalAdvance(name))
+                                                     .arg(unscrolled - start)
+                                                     .arg(box->width())));
+    }
 }
 
 void TestCommChname::chnameLimit_data()

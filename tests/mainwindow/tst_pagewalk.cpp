@@ -1,13 +1,16 @@
-// Every page of the main window at its default size, in English and in Japanese: each
-// caption and value text fits the room its widget gives it, and the window keeps its
-// default size whichever page, sub-page, channel or item is shown. Then every dialog in
-// both languages: its texts whole, and the dialog no larger than a 1024x768 desktop
-// leaves to a window.
+// Every page of the main window at its default size and made as small as a small desktop
+// leaves, in English and in Japanese, in the sans-serif family of a western and of a
+// Japanese desktop: each caption and value text fits the room its widget gives it, the
+// status bar stays inside the window, and the window keeps its size whichever page,
+// sub-page, channel or item is shown. Then every dialog in the same languages and
+// families: its texts whole, the dialog no larger than a 1024x768 desktop leaves to a
+// window and wide enough for its title.
 //
 // The model is filled so that every value box shows the widest text its item can have
 // (every selection code and the extreme numbers are tried), and the channels cover the
 // cases that show or hide rows: options fitted or not, ON/OFF control, auto-tuning, a
 // channel that is not connected, sensor and linear inputs of every type.
+#include "controls/bargraph/BarGr.h"
 #include "controls/chart/Varkel_ChartCtl.h"
 #include "core/LogSchedule.h"
 #include "core/Model.h"
@@ -42,6 +45,7 @@
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/UiFonts.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -58,6 +62,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSet>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
@@ -186,6 +191,19 @@ QRect unclipped(const QWidget *w, QRect rect)
     return rect;
 }
 
+// Where a picture of the current test row goes with QTR_TEST_OUTPUT set, named after the
+// row; empty without it.
+QString picturePath(const QString &picture)
+{
+    const QString dir = qEnvironmentVariable("QTR_TEST_OUTPUT");
+    if (dir.isEmpty())
+        return QString();
+    QDir().mkpath(dir + QStringLiteral("/pagewalk"));
+    QString row = QString::fromLatin1(QTest::currentDataTag());
+    row.replace(QStringLiteral(", "), QStringLiteral("-")).replace(QLatin1Char(' '), QLatin1Char('-'));
+    return QStringLiteral("%1/pagewalk/%2-%3.png").arg(dir, row, picture);
+}
+
 QString describe(const QWidget *w, const QString &text)
 {
     QString where;
@@ -219,6 +237,9 @@ void storeLongNames(platform::Settings &settings, Language lang)
         settings.save(QStringLiteral("Chname%1").arg(ch + 1, 2, 10, QLatin1Char('0')),
                       ch % 2 ? widestName() : longName(lang, ch + 1));
 }
+
+// A 1024x768 desktop less a title bar and a panel: the room of a window's frame.
+const QSize SmallDesktop(1024, 768 - 2 * 40);
 
 constexpr int Options = 0x17F; // alarms 1 to 4, loop break, heater burnout 1 and 2, heat/cool
 
@@ -318,7 +339,7 @@ private slots:
 
     void walk_data();
     void walk();
-    void dialogs_data() { walk_data(); }
+    void dialogs_data();
     void dialogs();
 
 private:
@@ -329,6 +350,8 @@ private:
     // a small desktop leaves.
     void checkDialog(QDialog *d, const QString &step, const QString &picture = QString());
     void fault(const QString &step, const QString &what);
+    // The shown ones of widgets whole on screen: nothing scrolled out of view.
+    void checkInView(const QString &step, const QList<QWidget *> &widgets);
     // Runs action and a refresh, then checks the window's size and texts. With
     // QTR_TEST_OUTPUT set, a named step leaves a picture of the window there.
     void visit(const QString &step, const std::function<void()> &action, const QString &picture = QString());
@@ -346,11 +369,32 @@ void tst_PageWalk::initTestCase()
     platform::setMessages(&m_msgs);
 }
 
+// Each language in the sans-serif family of a western desktop and of a Japanese one, the
+// window at its default size and made as small as a small desktop leaves.
 void tst_PageWalk::walk_data()
 {
     QTest::addColumn<int>("language");
-    QTest::newRow("English") << int(Language::English);
-    QTest::newRow("Japanese") << int(Language::Japanese);
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("package");
+    QTest::addColumn<QSize>("size"); // invalid: the window's default size
+    for (Language lang : {Language::English, Language::Japanese})
+        for (const uifonts::Family &f : uifonts::Desktop)
+            for (const QSize &size : {QSize(), SmallDesktop})
+                QTest::addRow("%s, %s, %s", lang == Language::English ? "English" : "Japanese", f.name,
+                              size.isValid() ? "small desktop" : "default size")
+                    << int(lang) << QString::fromLatin1(f.name) << QString::fromLatin1(f.package) << size;
+}
+
+// Each language in the sans-serif family of a western desktop and of a Japanese one.
+void tst_PageWalk::dialogs_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("package");
+    for (Language lang : {Language::English, Language::Japanese})
+        for (const uifonts::Family &f : uifonts::Desktop)
+            QTest::addRow("%s, %s", lang == Language::English ? "English" : "Japanese", f.name)
+                << int(lang) << QString::fromLatin1(f.name) << QString::fromLatin1(f.package);
 }
 
 void tst_PageWalk::fault(const QString &step, const QString &what)
@@ -358,6 +402,23 @@ void tst_PageWalk::fault(const QString &step, const QString &what)
     if (!m_seen.contains(what)) {
         m_seen.insert(what);
         m_faults << step + QStringLiteral(": ") + what;
+    }
+}
+
+void tst_PageWalk::checkInView(const QString &step, const QList<QWidget *> &widgets)
+{
+    for (const QWidget *w : widgets) {
+        if (!w || !w->isVisibleTo(m_w))
+            continue;
+        const QRect shown = w->visibleRegion().boundingRect();
+        const auto *g = qobject_cast<const QGroupBox *>(w);
+        if (shown != w->rect())
+            fault(step, QStringLiteral("%1 shows %2x%3 of its %4x%5 px")
+                            .arg(describe(w, g ? g->title() : QString()))
+                            .arg(shown.width())
+                            .arg(shown.height())
+                            .arg(w->width())
+                            .arg(w->height()));
     }
 }
 
@@ -395,8 +456,7 @@ void tst_PageWalk::checkDialog(QDialog *d, const QString &step, const QString &p
     d->show();
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
-    // A 1024x768 desktop less a title bar and a panel.
-    const QSize room(1024, 768 - 2 * 40);
+    const QSize room = SmallDesktop;
     if (d->width() > room.width() || d->height() > room.height())
         fault(step, QStringLiteral("%1 is %2x%3 px, a small desktop leaves %4x%5")
                         .arg(QString::fromLatin1(d->metaObject()->className()))
@@ -404,8 +464,20 @@ void tst_PageWalk::checkDialog(QDialog *d, const QString &step, const QString &p
                         .arg(d->height())
                         .arg(room.width())
                         .arg(room.height()));
+    // The title whole in a title bar: measured in the application font, as the window
+    // manager's own font is not knowable, beside the title bar's three buttons of about
+    // 32 px, the window icon (16 px) and padding (8 px at either end and either side of
+    // the title, 32 px).
+    const int titleNeed = QFontMetrics(QApplication::font()).horizontalAdvance(d->windowTitle()) + 3 * 32 + 16 + 32;
+    if (d->width() < titleNeed)
+        fault(step, QStringLiteral("%1 is %2 px wide, its title \"%3\" needs %4 px in a title bar")
+                        .arg(QString::fromLatin1(d->metaObject()->className()))
+                        .arg(d->width())
+                        .arg(d->windowTitle())
+                        .arg(titleNeed));
     checkTexts(d, step);
-    // Entry boxes: what the dialog put in them shows whole, as QLineEdit lays its text out.
+    // Entry boxes: what the dialog put in them shows whole, as QLineEdit lays its text out:
+    // one pixel more than the text for the cursor after it, or the text scrolls.
     for (QLineEdit *e : d->findChildren<QLineEdit *>()) {
         if (!e->isVisibleTo(d) || e->text().isEmpty())
             continue;
@@ -416,7 +488,7 @@ void tst_PageWalk::checkDialog(QDialog *d, const QString &step, const QString &p
         const QRect contents =
             e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).marginsRemoved(e->textMargins());
         const int room = contents.width() - 2 * 2; // the line edit's own margin on each side
-        const int need = e->fontMetrics().horizontalAdvance(e->text());
+        const int need = e->fontMetrics().horizontalAdvance(e->text()) + 1;
         if (need > room)
             fault(step, QStringLiteral("%1 needs %2 px, has %3").arg(describe(e, e->text())).arg(need).arg(room));
     }
@@ -439,12 +511,8 @@ void tst_PageWalk::checkDialog(QDialog *d, const QString &step, const QString &p
             }
         }
     }
-    const QString dir = qEnvironmentVariable("QTR_TEST_OUTPUT");
-    if (!picture.isEmpty() && !dir.isEmpty()) {
-        const QString lang = currentLanguage() == Language::Japanese ? QStringLiteral("ja") : QStringLiteral("en");
-        QDir().mkpath(dir + QStringLiteral("/pagewalk"));
-        QVERIFY(d->grab().save(QStringLiteral("%1/pagewalk/%2-dialog-%3.png").arg(dir, lang, picture)));
-    }
+    if (const QString path = picturePath(QStringLiteral("dialog-") + picture); !picture.isEmpty() && !path.isEmpty())
+        QVERIFY(d->grab().save(path));
 }
 
 void tst_PageWalk::visit(const QString &step, const std::function<void()> &action, const QString &picture)
@@ -466,12 +534,18 @@ void tst_PageWalk::visit(const QString &step, const std::function<void()> &actio
         QCoreApplication::processEvents();
     }
     checkTexts(m_w, step);
-    const QString dir = qEnvironmentVariable("QTR_TEST_OUTPUT");
-    if (!picture.isEmpty() && !dir.isEmpty()) {
-        const QString lang = currentLanguage() == Language::Japanese ? QStringLiteral("ja") : QStringLiteral("en");
-        QDir().mkpath(dir + QStringLiteral("/pagewalk"));
+    const QStatusBar *bar = m_w->statusBar();
+    if (!bar->isVisible() || !m_w->rect().contains(bar->geometry()))
+        fault(step, QStringLiteral("the status bar at %1,%2 %3x%4 px is not inside the %5x%6 px window")
+                        .arg(bar->x())
+                        .arg(bar->y())
+                        .arg(bar->width())
+                        .arg(bar->height())
+                        .arg(m_w->width())
+                        .arg(m_w->height()));
+    if (const QString path = picturePath(picture); !picture.isEmpty() && !path.isEmpty()) {
         m_w->setUpdatesEnabled(true);
-        QVERIFY(m_w->grab().save(QStringLiteral("%1/pagewalk/%2-%3.png").arg(dir, lang, picture)));
+        QVERIFY(m_w->grab().save(path));
         m_w->setUpdatesEnabled(false);
     }
 }
@@ -479,6 +553,12 @@ void tst_PageWalk::visit(const QString &step, const std::function<void()> &actio
 void tst_PageWalk::walk()
 {
     QFETCH(int, language);
+    QFETCH(QString, family);
+    QFETCH(QString, package);
+    QFETCH(QSize, size);
+    if (const QString why = uifonts::missing(family, package); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    uifonts::AppFamily use(family);
     const Language lang = Language(language);
     useLanguage(lang);
     if (QTest::currentTestFailed())
@@ -492,7 +572,6 @@ void tst_PageWalk::walk()
     fillModel(model);
     MainDisp w(model, settings, clock);
     m_w = &w;
-    m_default = w.size();
     m_faults.clear();
     m_seen.clear();
     w.CHname_read();
@@ -501,23 +580,43 @@ void tst_PageWalk::walk()
     w.listPage()->ui().Option2[0]->setChecked(true);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    if (size.isValid()) {
+        // The whole frame, menu bar and status bar included, in the room left.
+        w.resize(size);
+        QCoreApplication::processEvents();
+        if (w.size() != size)
+            m_faults << QStringLiteral("the window cannot be made %1x%2 px: it stays %3x%4 (its minimum %5x%6)")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(w.width())
+                            .arg(w.height())
+                            .arg(w.minimumSizeHint().width())
+                            .arg(w.minimumSizeHint().height());
+    }
+    m_default = size.isValid() ? size : w.size();
     // Painting changes no size; without it the walk takes seconds rather than a minute.
     w.setUpdatesEnabled(false);
 
     // Main display: the list's five tabs and the three bar graph groups.
-    for (int tab = 0; tab < 5; ++tab)
+    for (int tab = 0; tab < 5; ++tab) {
+        const QString step = QStringLiteral("list tab %1").arg(tab + 1);
         visit(
-            QStringLiteral("list tab %1").arg(tab + 1),
+            step,
             [&] {
                 w.SSTab2->setCurrentIndex(0);
                 w.listPage()->ui().Option2[0]->setChecked(true);
                 w.listPage()->ui().TabStrip1->setCurrentIndex(tab);
             },
             tab == 0 ? QStringLiteral("main-list") : QString());
-    for (int g = 1; g <= 3; ++g)
+        checkInView(step, {w.listPage()->ui().Frame_All.begin(), w.listPage()->ui().Frame_All.end()});
+    }
+    for (int g = 1; g <= 3; ++g) {
+        const QString step = QStringLiteral("bar graphs %1").arg(g);
         visit(
-            QStringLiteral("bar graphs %1").arg(g), [&] { w.listPage()->ui().Option2[size_t(g)]->setChecked(true); },
+            step, [&] { w.listPage()->ui().Option2[size_t(g)]->setChecked(true); },
             g == 1 ? QStringLiteral("bar-graphs") : QString());
+        checkInView(step, {w.listPage()->ui().BarGr1.begin(), w.listPage()->ui().BarGr1.end()});
+    }
 
     // One channel: every channel on both information tabs.
     for (int tab = 0; tab < 2; ++tab)
@@ -596,6 +695,15 @@ void tst_PageWalk::walk()
             w.setPanelText(4, LoadResString(str::DataChanging));
         },
         QStringLiteral("messages"));
+    // The list is the page an operator watches when the line fails; it may scroll then.
+    visit(
+        QStringLiteral("messages over the list"),
+        [&] {
+            w.SSTab2->setCurrentIndex(0);
+            w.listPage()->ui().Option2[0]->setChecked(true);
+            w.listPage()->ui().TabStrip1->setCurrentIndex(0);
+        },
+        QStringLiteral("messages-list"));
 
     m_w = nullptr;
     for (const QString &f : std::as_const(m_faults))
@@ -606,6 +714,11 @@ void tst_PageWalk::walk()
 void tst_PageWalk::dialogs()
 {
     QFETCH(int, language);
+    QFETCH(QString, family);
+    QFETCH(QString, package);
+    if (const QString why = uifonts::missing(family, package); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    uifonts::AppFamily use(family);
     const Language lang = Language(language);
     useLanguage(lang);
     if (QTest::currentTestFailed())

@@ -10,10 +10,10 @@
 #include "platform/ui/Beep.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "tests/support/UiFonts.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
 #include <QRadioButton>
@@ -60,12 +60,6 @@ QChar reasonLetter(const QString &inf, const QString &sel)
             return sel == inf ? c.toUpper() : c;
         }
     return QLatin1Char('?');
-}
-
-// As wide as a name can get: the width the name boxes are sized for.
-QString widestName()
-{
-    return names::widestName(QFontMetrics(QApplication::font()));
 }
 
 } // namespace
@@ -168,31 +162,41 @@ void tst_SettingPage::rowsOfEveryItem()
 void tst_SettingPage::widthFollowsNoText_data()
 {
     QTest::addColumn<int>("language");
-    QTest::newRow("English") << int(Language::English);
-    QTest::newRow("Japanese") << int(Language::Japanese);
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("package");
+    for (Language lang : {Language::English, Language::Japanese})
+        for (const uifonts::Family &f : uifonts::All)
+            QTest::addRow("%s, %s", lang == Language::English ? "English" : "Japanese", f.name)
+                << int(lang) << QString::fromLatin1(f.name) << QString::fromLatin1(f.package);
 }
 
-// The window keeps its size whatever the page shows: the widest name on every row and a
-// reason on every row of both halves take no more width than short names and none. The
-// group 81 to 95 is chosen last, so its five unused rows keep the texts of the group
-// before.
+// The window keeps its size whatever the page shows: wide names on every row (twelve of
+// each printable character, one character per channel) and a reason on every row of both
+// halves take no more width than short names and none. The group 81 to 95 is chosen last,
+// so its five unused rows keep the texts of the group before.
 void tst_SettingPage::widthFollowsNoText()
 {
     QFETCH(int, language);
+    QFETCH(QString, family);
+    QFETCH(QString, package);
+    if (const QString why = uifonts::missing(family, package); !why.isEmpty())
+        QSKIP(qPrintable(why));
     setLanguage(Language(language));
+    uifonts::AppFamily use(family);
+    static_assert(ChCount == '~' - ' ' + 1, "one printable character per channel");
     const auto minimumWidth = [](bool wide) {
         Page p;
         for (int ch = 0; ch < ChCount; ++ch) {
             p.model.Model_data[size_t(ch)] = 0x0101;
             p.model.Opt_data[size_t(ch)] = qint16(wide ? 0 : 0x1FF); // heating/cooling fitted or not
             if (wide)
-                p.settings.save(chname::key(ch), widestName());
+                p.settings.save(chname::key(ch), QString(names::ChnameMaxBytes, QLatin1Char(char(' ' + ch))));
         }
         SettingPage &page = *p.page;
         page.ui().Select_Command->setCurrentIndex(3);
         if (p.model.Sel_item != item::CoolPropBand)
             return -1;
-        for (int group : {0, 4}) {
+        for (int group : {0, 1, 2, 3, 4}) {
             page.ui().Option1[size_t(group)]->setChecked(true);
             page.refresh();
         }

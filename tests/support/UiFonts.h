@@ -1,0 +1,56 @@
+#pragma once
+// The font families the windows are tested under, as the application font: what a
+// width depends on is measured in more than one family. A family that is not installed
+// is skipped with the package that brings it (scripts/install-deps.sh installs them).
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QString>
+
+namespace uifonts {
+
+struct Family {
+    const char *name;
+    const char *package;
+};
+
+// The "Sans Serif" of a Debian desktop in a western locale and in a Japanese one.
+inline constexpr Family Desktop[] = {{"DejaVu Sans", "fonts-dejavu-core"}, {"Noto Sans CJK JP", "fonts-noto-cjk"}};
+
+// The desktop families, a serif one (its widest letter is another) and a monospace one.
+inline constexpr Family All[] = {{"DejaVu Sans", "fonts-dejavu-core"},
+                                 {"Noto Sans CJK JP", "fonts-noto-cjk"},
+                                 {"DejaVu Serif", "fonts-dejavu-core"},
+                                 {"Noto Sans Mono", "fonts-noto-mono"}};
+
+// Why a test of family cannot run here; empty when it can.
+inline QString missing(const QString &family, const QString &package)
+{
+    if (QFontDatabase::hasFamily(family))
+        return QString();
+    return family + QStringLiteral(" is not installed (package ") + package + QLatin1Char(')');
+}
+
+// The application font in another family at the platform's size, for the scope's life.
+class AppFamily
+{
+public:
+    explicit AppFamily(const QString &family) : m_saved(QApplication::font())
+    {
+        QFont f = m_saved;
+        f.setFamilies({family});
+        QApplication::setFont(f);
+    }
+    ~AppFamily() { QApplication::setFont(m_saved); }
+    AppFamily(const AppFamily &) = delete;
+    AppFamily &operator=(const AppFamily &) = delete;
+
+    // The family the application font really resolves to.
+    static QString resolved() { return QFontInfo(QApplication::font()).family(); }
+
+private:
+    QFont m_saved;
+};
+
+} // namespace uifonts
