@@ -134,6 +134,7 @@ struct STDComm::Private {
 
     MessageHook hook;
     WaitHook waitHook;
+    QDeadlineTimer hookDue; // the wait hook's next run, kept across the tries of an exchange
     bool abandoned = false; // the wait hook gave up the running exchange
 
     int GetPortNo() const;
@@ -330,6 +331,7 @@ QString STDComm::RWcomm(const QString &StrAddr, const QString &StrSubAddr, const
     QString result;
     QPointer<STDComm> alive(this);
     d->abandoned = false;
+    d->hookDue.setRemainingTime(WaitHookEveryMs, Qt::PreciseTimer);
     for (int tries = Inttry; tries >= 1; --tries) {
         result = SendRecv(MakeFrame(StrAddr, StrSubAddr, StrCmdType, StrItem, StrData), StrAddr, StrItem);
         if (!alive || d->abandoned || (!result.isEmpty() && result != ChecksumError))
@@ -360,7 +362,7 @@ QString STDComm::SendRecv(const QString &frame, const QString &address, const QS
     QString collected;
     bool started = false;
     QPointer<STDComm> alive(this);
-    QDeadlineTimer hookDue(WaitHookEveryMs, Qt::PreciseTimer);
+    QDeadlineTimer &hookDue = d->hookDue;
     for (;;) {
         char c;
         while (port.getChar(&c)) {
