@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -64,16 +63,6 @@ public:
     std::optional<LaterHold> messagesWait;
     bool cursorSet = false;
 
-    static QWidget *widgetOf(QWindow *window)
-    {
-        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-            return nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->windowHandle() == window)
-                return w;
-        return nullptr;
-    }
-
     bool closesAtOnce(QWidget *w) const
     {
         return std::any_of(closeAtOnce.begin(), closeAtOnce.end(), [w](const QPointer<QWidget> &p) { return p == w; });
@@ -102,10 +91,10 @@ public:
         if (isOperatorInput(type))
             return true;
         if (type == QEvent::Close) {
-            // The window system's close reaches the window first, then its widget.
-            auto *window = qobject_cast<QWindow *>(watched);
-            QWidget *w = window ? widgetOf(window) : nullptr;
-            if (!w || closesAtOnce(w))
+            // Only the window system's close reaches a widget as spontaneous (the program's
+            // own close() reaches its window so too, but not the widget).
+            auto *w = qobject_cast<QWidget *>(watched);
+            if (!w || !w->isWindow() || closesAtOnce(w))
                 return false;
             keepClose(w);
             event->ignore();

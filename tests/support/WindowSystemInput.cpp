@@ -29,11 +29,11 @@ void click(QWidget *w, QPoint pos)
                                                      QEvent::MouseButtonRelease);
 }
 
-void key(QWidget *w, int key, Qt::KeyboardModifiers mods)
+void key(QWidget *w, int key, Qt::KeyboardModifiers mods, const QString &text)
 {
     QWindow *window = windowOf(w);
-    QWindowSystemInterface::handleKeyEvent<Queued>(window, QEvent::KeyPress, key, mods);
-    QWindowSystemInterface::handleKeyEvent<Queued>(window, QEvent::KeyRelease, key, mods);
+    QWindowSystemInterface::handleKeyEvent<Queued>(window, QEvent::KeyPress, key, mods, text);
+    QWindowSystemInterface::handleKeyEvent<Queued>(window, QEvent::KeyRelease, key, mods, text);
 }
 
 void closeRequest(QWidget *w)
