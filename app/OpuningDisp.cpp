@@ -1,8 +1,10 @@
 #include "app/OpuningDisp.h"
 
+#include "platform/ui/JobHold.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -41,8 +43,22 @@ OpuningDisp::OpuningDisp(QWidget *parent) : QWidget(parent, Qt::Window)
 
     // Form_Load: the three texts from the string table.
     setWindowTitle(LoadResString(str::ProgramName));
+    // Closing it ends the program, also while the scan holds the line.
+    platform::JobHold::closeAtOnce(this);
     Label1->setText(LoadResString(str::MakerName));
     Label3->setText(LoadResString(str::WaitAMoment));
+}
+
+void OpuningDisp::closeEvent(QCloseEvent *event)
+{
+    if (!event->spontaneous()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    // It stays until the end, which follows within moments; closed now it could be the
+    // last window and end the event loop without the exit save.
+    event->ignore();
+    emit endRequested();
 }
 
 void OpuningDisp::paintEvent(QPaintEvent *event)

@@ -24,9 +24,13 @@ public:
 signals:
     // The window's first paint: it is on screen from here on.
     void firstPaint();
+    // The operator closed the window while the program starts: the program is to end as
+    // on an end request. (Its own close when the scan is over says nothing.)
+    void endRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     bool m_painted = false;

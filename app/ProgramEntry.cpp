@@ -171,6 +171,7 @@ void ProgramEntry::showOpening()
     if (m_main) {
         QObject::connect(m_main.get(), &MainDisp::openingProgress, m_opening->ProgressBar1, &QProgressBar::setValue);
         QObject::connect(m_main.get(), &MainDisp::openingDone, m_opening.get(), &QWidget::close);
+        QObject::connect(m_opening.get(), &OpuningDisp::endRequested, m_main.get(), &MainDisp::endWithoutQuestion);
     }
     m_opening->show();
     m_opening->repaint();

@@ -4,6 +4,8 @@
 #include "line/AlarmHistory.h"
 #include "link/STDComm.h"
 
+#include <QScopeGuard>
+
 #include <cctype>
 
 namespace {
@@ -19,18 +21,42 @@ LineExchange::LineExchange(Model &model, STDComm &comm, AlarmHistory &history, Q
 
 QString LineExchange::exchange(int ch, const QString &cmdType, const QString &item, const QString &data, int tries)
 {
+    // Exchanges never nest: the line carries one request at a time.
+    if (m_inExchange || m_inYield)
+        return QString();
     m_model.Com_Adr = Model::address(ch);
-    if (m_exchangedInJob && m_pause && !cutShort())
-        m_pause();
+    if (m_exchangedInJob && !cutShort())
+        yieldNow();
     if (cutShort())
         return QString();
     m_exchangedInJob = true;
+    m_inExchange = true;
+    m_comm.setWaitHook([this] { return yieldInWait(); });
+    const auto done = qScopeGuard([this] {
+        m_comm.setWaitHook({});
+        m_inExchange = false;
+    });
     try {
         return m_comm.RWcomm(m_model.Com_Adr, m_model.Com_SubAdr, cmdType, item, data, qint16(tries));
     } catch (const std::exception &) {
         m_portLost = true;
         return QString();
     }
+}
+
+void LineExchange::yieldNow()
+{
+    if (!m_yield || m_inYield)
+        return;
+    m_inYield = true;
+    const auto done = qScopeGuard([this] { m_inYield = false; });
+    m_yield();
+}
+
+bool LineExchange::yieldInWait()
+{
+    yieldNow();
+    return !cutShort();
 }
 
 LineExchange::Reply LineExchange::judge(const QString &reply, int ch, bool keyOperationCase)

@@ -7,9 +7,11 @@
 // to end the program: it counts as a missing reply and marks the port lost, and the
 // scheduler reopens the port when it comes back.
 //
-// Between two exchanges of a job the pause hook runs: the window repaints and an end
-// request is seen there, never inside an exchange. An end cuts the job short as a lost
-// port does: its remaining exchanges are skipped.
+// The yield hook gives the window thread back while the line is held: between two
+// exchanges of a job, and while an exchange waits for its reply (at least every
+// STDComm::WaitHookEveryMs). The window repaints and an end request is seen there. An end
+// cuts the job short as a lost port does: the exchange that waits is abandoned and the
+// remaining ones are skipped.
 #include <QObject>
 #include <QString>
 
@@ -35,8 +37,12 @@ public:
     // "" when the job is cut short or the serial layer fails.
     QString exchange(int ch, const QString &cmdType, const QString &item, const QString &data, int tries);
 
-    // Runs before every exchange of a job but its first. It must start no exchange.
-    void setPause(std::function<void()> pause) { m_pause = std::move(pause); }
+    // Runs before every exchange of a job but its first, and inside every reply wait. It
+    // must start no exchange: one asked for meanwhile is refused ("", nothing sent).
+    void setYield(std::function<void()> yield) { m_yield = std::move(yield); }
+    // The yield as a reply wait runs it, for a wait outside exchange() (the port test):
+    // false when the line is closing and the wait is to be abandoned.
+    bool yieldInWait();
     // A job starts: its first exchange follows the event loop's own turn, so needs no pause.
     void beginJob() { m_exchangedInJob = false; }
     // The line is closing: every later exchange is skipped.
@@ -44,6 +50,8 @@ public:
     // The running job cannot go on (port lost or line closing): a scan stops without
     // deciding presence, other jobs run through without exchanges.
     bool cutShort() const { return m_portLost || m_ending; }
+    // An exchange is under way (its yields are reply waits, not pauses between two).
+    bool inExchange() const { return m_inExchange; }
 
     // The reply classes every job shares. keyOperationCase: a NAK with error code "5"
     // emits keyOperation (the text and a beep) instead of a history line.
@@ -88,6 +96,8 @@ signals:
     void keyOperation();
 
 private:
+    void yieldNow();
+
     Model &m_model;
     STDComm &m_comm;
     AlarmHistory &m_history;
@@ -96,6 +106,8 @@ private:
     bool m_portLost = false;
     bool m_ending = false;
     bool m_exchangedInJob = false;
-    std::function<void()> m_pause;
+    bool m_inExchange = false;
+    bool m_inYield = false;
+    std::function<void()> m_yield;
     std::array<std::array<qint16, 67>, 95> m_held{};
 };

@@ -4,6 +4,8 @@
 #include "link/STDComm.h"
 #include "platform/Settings.h"
 
+#include <QScopeGuard>
+
 namespace {
 // Marks a job as running for its whole length, whatever way it ends.
 class JobScope
@@ -49,6 +51,7 @@ LineWork::LineWork(Model &model, STDComm &comm, platform::Settings &settings, pl
     connect(&m_scan, &StartupScan::openingProgress, this, &LineWork::openingProgress);
     connect(&m_portSetup, &PortSetup::portDialogRequested, this, &LineWork::portDialogRequested);
     connect(&m_portSetup, &PortSetup::timeoutChoiceApplied, this, &LineWork::timeoutChoiceApplied);
+    m_portSetup.setWaitHook([this] { return m_line.yieldInWait(); });
 }
 
 LineWork::~LineWork() = default;
@@ -90,23 +93,23 @@ void LineWork::runJob()
         m_line.reopenPort();
     if (m_dataClearPending) {
         m_dataClearPending = false;
-        m_rescanPending = !m_transfers.dataClear();
+        holding([this] { m_rescanPending = !m_transfers.dataClear(); });
         return;
     }
     if (m_rescanPending && !m_line.portLost() && m_model.Com_state != Com_start) {
-        m_rescanPending = !m_scan.Setdata_read();
+        holding([this] { m_rescanPending = !m_scan.Setdata_read(); });
         return;
     }
     switch (m_model.Com_state) {
     case Com_start:
-        comStart();
+        holding([this] { comStart(); });
         break;
     case Com_poll:
         m_poll.Data_poll();
         emit refreshRequested();
         break;
     case Com_sendOne:
-        m_transfers.Setdata_sendOne();
+        holding([this] { m_transfers.Setdata_sendOne(); });
         if (m_model.Write_reread || m_model.ReRead_all) {
             m_model.ReRead_ch = m_model.Write_ch;
             m_model.endJob(Com_reread);
@@ -115,15 +118,15 @@ void LineWork::runJob()
         }
         break;
     case Com_sendAll:
-        m_transfers.Setdata_sendAll();
+        holding([this] { m_transfers.Setdata_sendAll(); });
         m_model.endJob(Com_poll);
         break;
     case Com_sendSel:
-        m_transfers.Setdata_sendSel();
+        holding([this] { m_transfers.Setdata_sendSel(); });
         m_model.endJob(Com_poll);
         break;
     case Com_reread:
-        m_scan.ReadPara_setflg();
+        holding([this] { m_scan.ReadPara_setflg(); });
         m_model.endJob(Com_poll);
         break;
     case Com_retry:
@@ -180,10 +183,25 @@ bool LineWork::dataClear()
     }
     {
         JobScope job(m_inJob, m_line);
-        m_rescanPending = !m_transfers.dataClear();
+        holding([this] { m_rescanPending = !m_transfers.dataClear(); });
     }
     afterJob();
     return true;
+}
+
+void LineWork::holding(const std::function<void()> &job)
+{
+    if (m_holding) {
+        job();
+        return;
+    }
+    m_holding = true;
+    emit jobHold(true);
+    const auto done = qScopeGuard([this] {
+        m_holding = false;
+        emit jobHold(false);
+    });
+    job();
 }
 
 void LineWork::afterJob()

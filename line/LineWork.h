@@ -5,9 +5,14 @@
 // the whole line side runs against the simulator without a screen.
 //
 // One job per tick, and jobs never nest: a tick that arrives while a job runs (through a
-// message box's event loop, or the pause between two exchanges) does nothing. With
-// nothing to do (no channel present, the communication dialog open, the port gone) the
-// timer slows down instead of spinning.
+// message box's event loop, or a yield of the line) does nothing. With nothing to do (no
+// channel present, the communication dialog open, the port gone) the timer slows down
+// instead of spinning.
+//
+// A job of more than one exchange (the scan, a write, a re-read, the data clear) holds
+// the line for its whole length and says so (jobHold): the window then drops operator
+// input and takes no sample. A poll step is one exchange; input that comes during it
+// waits for its end.
 #include "line/AlarmHistory.h"
 #include "line/LineExchange.h"
 #include "line/PollStep.h"
@@ -18,6 +23,8 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+
+#include <functional>
 
 struct Model;
 class STDComm;
@@ -54,14 +61,17 @@ public:
     // The line part of the data clear, after the operator's Yes. Runs at once, or on the
     // next tick when called while a job runs (then returns false).
     bool dataClear();
-    // Runs between two exchanges of a job: the window repaints and an end request is seen
-    // there (shutdown() cuts the job short). It takes no operator input; a tick or a
-    // request that comes meanwhile waits for the job.
-    void setPause(std::function<void()> pause) { m_line.setPause(std::move(pause)); }
+    // Runs between two exchanges of a job and inside every reply wait (the port test's
+    // too): the window repaints and an end request is seen there (shutdown() cuts the job
+    // short and abandons the wait). A tick or a request that comes meanwhile waits for
+    // the job.
+    void setYield(std::function<void()> yield) { m_line.setYield(std::move(yield)); }
     // Value of the all-channels copy box of item k (10..63), read by the ticked-items job.
     void setCopyBox(TransferJobs::CopyBox box) { m_transfers.setCopyBox(std::move(box)); }
 
     bool jobRunning() const { return m_inJob; }
+    // A job of more than one exchange is running (between jobHold(true) and jobHold(false)).
+    bool jobHoldsLine() const { return m_holding; }
     bool End_flag() const { return m_endFlag; }
     bool schedulerActive() const { return m_timer4.isActive(); }
     int schedulerInterval() const { return m_timer4.interval(); }
@@ -102,9 +112,12 @@ signals:
     void portDialogRequested();                  // show SubDisp_comm (modeless)
     void timeoutChoiceApplied(int timeCount);    // check mnuTime1(timeCount) only
     void lineClosed();                           // after shutdown(): the port is closed
+    void jobHold(bool held);                     // a job of several exchanges starts / has returned
 
 private:
     void runJob();
+    // Runs a job of several exchanges as one hold of the line.
+    void holding(const std::function<void()> &job);
     void comStart();
     void afterJob();
     void scheduleNext();
@@ -122,6 +135,7 @@ private:
     QTimer m_timer3;
 
     bool m_inJob = false;
+    bool m_holding = false;
     bool m_inRestore = false;
     bool m_endFlag = false;
     bool m_closed = false;

@@ -69,15 +69,23 @@ QString PortSetup::Comm_portset(const QString &port, const QString &speed)
     guarded([&] { m_comm.setBaudRate(speed); });
 
     QString reply;
+    bool abandoned = false;
     if (!m_model.Port_wait) {
         guarded([&] { m_comm.PortOpen(); });
+        m_comm.setWaitHook([&] {
+            abandoned = abandoned || (m_waitHook && !m_waitHook());
+            return !abandoned;
+        });
         guarded([&] {
             reply = m_comm.RWcomm(QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), m_model.Item_code[0],
                                   QString(), 2);
         });
+        m_comm.setWaitHook({});
     }
     if (reply.startsWith(QChar(char16_t(0x06))))
         return QStringLiteral("ok");
+    if (abandoned)
+        return QString();
     if (m_model.Port_wait)
         return QString();
     m_model.Port_wait = true;

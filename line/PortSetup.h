@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 struct Model;
 class STDComm;
 
@@ -25,6 +27,10 @@ public:
     // Reply time-out of a time-out choice (1..14), or -1 for any other choice.
     static int timeoutForChoice(int timeCount);
 
+    // Runs while the port test waits for its reply (see STDComm::setWaitHook); false
+    // abandons the test: the line is closing, so no dialog is asked for.
+    void setWaitHook(std::function<bool()> hook) { m_waitHook = std::move(hook); }
+
 signals:
     // The test failed: show the communication dialog (its OK calls LineWork::portDialogAccepted).
     void portDialogRequested();
@@ -35,4 +41,5 @@ private:
     Model &m_model;
     STDComm &m_comm;
     platform::Settings &m_settings;
+    std::function<bool()> m_waitHook;
 };

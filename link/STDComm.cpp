@@ -23,6 +23,8 @@ constexpr char ETX = 0x03;
 constexpr char ACK = 0x06;
 constexpr char NAK = 0x15;
 constexpr int kShortestAckReply = 11;
+// The wait hook is not run when less than this is left of a try.
+constexpr int kHookMarginMs = 25;
 
 // Descriptions the callers may show; the setting errors exist in Japanese only.
 const char16_t *const kBadPortText = u"このプロパティにはCOM1～COM8までの値を代入してください。";
@@ -131,6 +133,9 @@ struct STDComm::Private {
     qint16 lineThreshold = 4;
 
     MessageHook hook;
+    WaitHook waitHook;
+    QDeadlineTimer hookDue; // the wait hook's next run, kept across the tries of an exchange
+    bool abandoned = false; // the wait hook gave up the running exchange
 
     int GetPortNo() const;
     QString GetBaud() const;
@@ -324,9 +329,12 @@ QString STDComm::RWcomm(const QString &StrAddr, const QString &StrSubAddr, const
                         const QString &StrItem, const QString &StrData, qint16 Inttry)
 {
     QString result;
+    QPointer<STDComm> alive(this);
+    d->abandoned = false;
+    d->hookDue.setRemainingTime(WaitHookEveryMs, Qt::PreciseTimer);
     for (int tries = Inttry; tries >= 1; --tries) {
         result = SendRecv(MakeFrame(StrAddr, StrSubAddr, StrCmdType, StrItem, StrData), StrAddr, StrItem);
-        if (!result.isEmpty() && result != ChecksumError)
+        if (!alive || d->abandoned || (!result.isEmpty() && result != ChecksumError))
             break;
     }
     return result;
@@ -354,6 +362,7 @@ QString STDComm::SendRecv(const QString &frame, const QString &address, const QS
     QString collected;
     bool started = false;
     QPointer<STDComm> alive(this);
+    QDeadlineTimer &hookDue = d->hookDue;
     for (;;) {
         char c;
         while (port.getChar(&c)) {
@@ -385,6 +394,22 @@ QString STDComm::SendRecv(const QString &frame, const QString &address, const QS
         }
         if (deadline.hasExpired())
             return QString();
+        // Not in the last moments of the try: a hook that takes a while there would
+        // stretch the time-out.
+        const bool sliced = d->EventsCheck && d->waitHook && deadline.remainingTime() > kHookMarginMs;
+        if (sliced && hookDue.hasExpired()) {
+            const bool goOn = d->waitHook();
+            if (!alive) // the hook released the object
+                return QString();
+            if (!goOn) {
+                d->abandoned = true;
+                return QString();
+            }
+            hookDue.setRemainingTime(WaitHookEveryMs, Qt::PreciseTimer);
+            // What came meanwhile is read before the deadline is looked at again.
+            d->pullPending();
+            continue;
+        }
 
         // A positive reply has at least ACK, address, sub-address, command type, item,
         // checksum and ETX: until that many have come the reply cannot end, so sleep
@@ -395,7 +420,9 @@ QString STDComm::SendRecv(const QString &frame, const QString &address, const QS
             d->pause(qMin<qint64>(us, deadline.remainingTimeNSecs() / 1000));
         }
 
-        const int remaining = int(qMin<qint64>(deadline.remainingTime(), std::numeric_limits<int>::max()));
+        int remaining = int(qMin<qint64>(deadline.remainingTime(), std::numeric_limits<int>::max()));
+        if (sliced)
+            remaining = int(qMin<qint64>(remaining, qMax<qint64>(hookDue.remainingTime(), 0)));
         if (!d->EventsCheck && QCoreApplication::instance()) {
             QEventLoop loop;
             QTimer timer;
@@ -690,6 +717,11 @@ qint32 STDComm::CommID() const
 void STDComm::setMessageHook(MessageHook hook)
 {
     d->hook = std::move(hook);
+}
+
+void STDComm::setWaitHook(WaitHook hook)
+{
+    d->waitHook = std::move(hook);
 }
 
 STDComm *CreateSTDComm()

@@ -112,6 +112,16 @@ public:
     using MessageHook = std::function<void(const QString &text, const QString &title)>;
     void setMessageHook(MessageHook hook);
 
+    // While EventsCheck blocks the reply wait, the caller still gets the thread back at
+    // least every WaitHookEveryMs: the hook runs between two slices of the wait (never
+    // after the try's time-out, never while a reply is being collected faster than that).
+    // It returns false to abandon the exchange: RWcomm then returns "" at once and makes
+    // no further try. A reply that arrived while the hook ran is still taken; the try's
+    // time-out is kept from its start, the hook's own time included.
+    static constexpr int WaitHookEveryMs = 50;
+    using WaitHook = std::function<bool()>;
+    void setWaitHook(WaitHook hook);
+
     // Frame building, public for tests.
     static QString MakeSum(const QString &text);
     static QString MakeFrame(const QString &StrAddr, const QString &StrSubAddr, const QString &StrCmdType,

@@ -14,6 +14,7 @@
 #include "mainwindow/pages/SettingPage.h"
 #include "mainwindow/pages/PageWidgets.h"
 #include "platform/Settings.h"
+#include "platform/ui/JobHold.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 

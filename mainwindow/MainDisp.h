@@ -43,6 +43,7 @@ struct RangeResult;
 namespace platform {
 class Settings;
 class Clock;
+class JobHold;
 } // namespace platform
 
 class MainDisp : public QMainWindow
@@ -228,6 +229,7 @@ private:
     platform::Clock &m_clock;
     MainDispServices m_services;
     LineWork *m_line = nullptr;
+    std::unique_ptr<platform::JobHold> m_jobHold; // while a job holds the line
     MainMenus *m_menus = nullptr;
     ListPage *m_list = nullptr;
     LoggingPage *m_logging = nullptr;

@@ -180,9 +180,10 @@ void MainDisp::endWithoutQuestion()
         return;
     m_endPending = true;
     if (m_line && m_line->jobRunning()) {
-        // Only a job that waits in an event loop of its own (a message box) lets this run
-        // meanwhile. No further job starts, the waits are ended, and the save follows when
-        // the job has returned and the line is closed.
+        // Seen in a yield of the line or in a message box's event loop. No further job
+        // starts, no log run begins or samples, the waits are ended, and the save follows
+        // when the job has returned and the line is closed.
+        m_logging->programEnded();
         connect(m_line, &LineWork::lineClosed, this, &MainDisp::finishEndWithoutQuestion, Qt::SingleShotConnection);
         m_line->shutdown();
         leaveEventLoops(0);

@@ -11,10 +11,12 @@
 #include "mainwindow/pages/ChartPage.h"
 #include "mainwindow/pages/LoggingPage.h"
 #include "platform/ui/Beep.h"
+#include "platform/ui/JobHold.h"
 #include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
 #include <QLabel>
@@ -33,11 +35,27 @@ LineWork *MainDisp::createLineWork()
             if (w)
                 w->linkMessage(text);
         });
-        // A long job (the scan, a transfer) keeps the window painted and answering the
-        // desktop, and sees an end request; the operator's input waits for the job.
-        m_line->setPause([] {
+        // While the line is held (a job, or one exchange waiting for its reply) the window
+        // stays painted and answering the desktop, and an end request is seen. Inside a job
+        // the operator's input is let in only to be dropped (the job hold); during a poll's
+        // exchange it waits for the exchange's end and is then carried out.
+        m_line->setYield([this] {
             const platform::LaterHold messagesWait;
+            if (m_jobHold) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+                return;
+            }
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            // The turn that left the input waiting took the window system's wake-up with
+            // it: without a new one the input would wait for some later event.
+            if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance())
+                d->wakeUp();
+        });
+        connect(m_line, &LineWork::jobHold, this, [this](bool held) {
+            if (held)
+                m_jobHold = std::make_unique<platform::JobHold>();
+            else
+                m_jobHold.reset();
         });
         connectLineWork();
     }

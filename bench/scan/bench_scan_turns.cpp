@@ -55,7 +55,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     if (withoutPause)
-        main->createLineWork()->setPause({});
+        main->createLineWork()->setYield({});
 
     QElapsedTimer clockNs;
     qint64 first = -1;

@@ -9,6 +9,7 @@
 #include "platform/PropertyStore.h"
 #include "platform/Settings.h"
 #include "platform/ui/Beep.h"
+#include "platform/ui/JobHold.h"
 #include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
@@ -738,6 +739,12 @@ void Varkel_ChartCtl::timChart_Timer()
 {
     if (m_plotRun != 1)
         return;
+    // No point for a time at which a job kept the values from being read: the one that
+    // fell due is plotted when the job has returned.
+    if (platform::JobHold::active()) {
+        platform::JobHold::afterJob(this, [this] { timChart_Timer(); });
+        return;
+    }
     m_plotX += m_shortOn ? 15 : 1;
     ++m_plotCount;
     if (m_plotX >= ScaleW) {

@@ -13,6 +13,7 @@
 #include "mainwindow/pages/StoredChoices.h"
 #include "platform/AppIdentity.h"
 #include "platform/Settings.h"
+#include "platform/ui/JobHold.h"
 #include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
@@ -169,7 +170,9 @@ void LoggingPage::restore(platform::Settings &s)
 void LoggingPage::save(platform::Settings &s) const
 {
     stored::saveIndex(s, QStringLiteral("Logtim"), m_ui.Logging_time);
-    s.save(QStringLiteral("Log_Filename"), m_ui.Savename_text->text());
+    // Until the logging restore has read the name, the page shows none of its own.
+    if (m_nameRestored)
+        s.save(QStringLiteral("Log_Filename"), m_ui.Savename_text->text());
     stored::saveTick(s, QStringLiteral("Check1"), m_ui.Check1);
     for (int ch = 0; ch < ChCount; ++ch)
         stored::saveTick(s, logNameKey(ch), m_ui.log_Check1[size_t(ch)]);
@@ -311,6 +314,12 @@ void LoggingPage::Timer1_Timer()
 {
     if (m_ended || !m_ui.Timer1->isActive())
         return;
+    // A job keeps the values from being read: the line that fell due is written when it
+    // has returned, with the time it is written at.
+    if (platform::JobHold::active()) {
+        platform::JobHold::afterJob(this, [this] { Timer1_Timer(); });
+        return;
+    }
     const bool wasFailing = m_logger->failing();
     const Logger::Result r = m_logger->sample();
     if (r == Logger::Result::NotDue)
@@ -329,6 +338,7 @@ void LoggingPage::Timer1_Timer()
 
 void LoggingPage::loggingRestore(bool logStart)
 {
+    m_nameRestored = true;
     if (logStart) {
         bool ok = false;
         const double check1 = m_settings.get(QStringLiteral("Check1"), QStringLiteral("0")).trimmed().toDouble(&ok);

@@ -44,7 +44,8 @@ public:
         QLabel *fileNameCaption = nullptr; // Label1(80)
         QLabel *Savename_text = nullptr;
         QCheckBox *Check1 = nullptr; // continue to save data
-        QTimer *Timer1 = nullptr;    // the sampler, 200 ms, on exactly while logging runs
+        QTimer *Timer1 = nullptr;    // the sampler, 200 ms, on exactly while logging runs;
+                                     // it takes no sample while a job holds the line
     };
     const Ui &ui() const { return m_ui; }
 
@@ -59,10 +60,12 @@ public:
     // The channel names beside the boxes.
     void setChannelNames(const QStringList &names);
     // The page's keys: "Logtim", "Check1" and "LogName " + channel index; the save also
-    // "Log_Filename".
+    // "Log_Filename", once the logging restore has read it (an end before leaves it as
+    // stored).
     void restore(platform::Settings &s);
     void save(platform::Settings &s) const;
-    // The program has ended: no more lines, and every handler does nothing.
+    // The program has ended (or will once the running job has returned): no more lines,
+    // and every handler does nothing.
     void programEnded();
 
 signals:
@@ -90,5 +93,6 @@ private:
     std::unique_ptr<Logger> m_logger;
     QString m_logDialogFileName; // the file dialog's last confirmed name
     bool m_restoring = false;    // restore() is running
+    bool m_nameRestored = false; // loggingRestore() has run
     bool m_ended = false;        // the program has ended
 };

@@ -20,12 +20,15 @@
 #include "tests/support/FileFaults.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/SimProcess.h"
+#include "tests/support/WindowSystemInput.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/FrameChecksum.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -66,6 +69,13 @@ qint64 stampNs(const QString &stamp)
     return parts[0].toLongLong() * 1000000000 + parts[1].leftJustified(6, QLatin1Char('0')).toLongLong() * 1000;
 }
 
+// A read request as the controllers must receive it.
+QString readFrame(int ch, const QString &item)
+{
+    const QString body = QString(QChar(char16_t(ch + 32))) + QStringLiteral("  ") + item;
+    return QChar(0x02) + body + frameChecksum(body) + QChar(0x03);
+}
+
 } // namespace
 
 class tst_Startup : public QObject
@@ -95,6 +105,7 @@ private slots:
     void failureReportedOnceAndStartGoesOn_data();
     void failureReportedOnceAndStartGoesOn();
     void runsToMainWindowDespiteBrokenFolder();
+    void closingOpeningWindowEndsProgram();
     void startAndTearDownCleanly();
     void orderSeenFromOutside();
 
@@ -507,6 +518,39 @@ void tst_Startup::runsToMainWindowDespiteBrokenFolder()
 }
 
 // Built up and torn down without a warning and without a window left behind.
+// The opening window's close box during the scan ends the program as an end request does:
+// the scan is cut short within an exchange, the settings are saved, status 0.
+void tst_Startup::closingOpeningWindowEndsProgram()
+{
+    SimProcess sim({"--channels", "1-3", "--still"});
+    QVERIFY(sim.start());
+    sim.pointCom(1);
+    QTemporaryDir store;
+    platform::Settings settings(store.filePath("store.ini"));
+    settings.save(QStringLiteral("Time_Count"), QStringLiteral("1"));
+    platform::ManualClock clock(QDateTime(QDate(2024, 3, 7), QTime(9, 5)));
+    ProgramEntry entry(settings, clock);
+    entry.start();
+    MainDisp *main = entry.mainDisp();
+    QVERIFY(main && entry.opening());
+    QSignalSpy done(main, &MainDisp::openingDone);
+    QElapsedTimer sinceClose;
+    QObject::connect(main, &MainDisp::openingProgress, entry.opening(), [&](int value) {
+        if (value == 10 && !sinceClose.isValid()) {
+            wsinput::closeRequest(entry.opening());
+            sinceClose.start();
+        }
+    });
+    QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(99); });
+    QCOMPARE(entry.run(), 0);
+    QVERIFY(sinceClose.isValid());
+    QVERIFY2(sinceClose.elapsed() < 1000, qPrintable(QString::number(sinceClose.elapsed())));
+    QCOMPARE(done.size(), 0);
+    QVERIFY(!main->isVisible());
+    QVERIFY(settings.contains(QStringLiteral("SSTab2"))); // the exit save
+    QVERIFY(!sim.received().contains(readFrame(20, QStringLiteral("0000"))));
+}
+
 void tst_Startup::startAndTearDownCleanly()
 {
     const int before = QApplication::topLevelWidgets().size();

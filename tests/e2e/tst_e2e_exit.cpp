@@ -31,12 +31,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QtEndian>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -192,6 +194,8 @@ private slots:
     void signalCutsScanShort();
     void furtherSignalsChangeNothing_data();
     void furtherSignalsChangeNothing();
+    void endBeforeRestoresKeepsStoredValues();
+    void signalDuringReplyWait();
 
     // The program in this process.
     void endWhileJobRuns();
@@ -353,6 +357,8 @@ void tst_E2eExit::signalCutsScanShort()
     took.start();
     QVERIFY2(h.signalApp(SIGTERM, timeoutMs + 3000), qPrintable(h.describe()));
     qInfo("ended %lld ms after the signal (time-out %d ms)", took.elapsed(), timeoutMs);
+    // The probe that waits is given up: the end does not wait out its time-out.
+    QVERIFY2(took.elapsed() < 1000, qPrintable(QString::number(took.elapsed())));
     QVERIFY2(h.appExitCode() == 0, qPrintable(h.describe()));
     QCOMPARE(h.unexpectedStderr(), QStringList());
     QCOMPARE(h.setting(S("SSTab2")), S("0"));
@@ -362,6 +368,106 @@ void tst_E2eExit::signalCutsScanShort()
 
 // Signals that keep coming while the first is served, and after, until the program has
 // ended, change nothing: status 0 and the exit save, with or without a message standing.
+// The store as the program keeps it: every key and value.
+static QMap<QString, QString> storeValues(const Harness &h)
+{
+    QSettings ini(h.settingsPath(), QSettings::IniFormat);
+    ini.beginGroup(S("QTR-100 Monitor"));
+    QMap<QString, QString> out;
+    for (const QString &k : ini.allKeys())
+        out.insert(k.toLower(), ini.value(k).toString());
+    return out;
+}
+
+// An end before a step of the start has restored a value leaves that value as stored: at
+// the scan's start, in its middle, and after it (when every restore has run, the store
+// gets back what it gave). The store is first written by a whole run of the program, so
+// every value is in the form the program writes.
+void tst_E2eExit::endBeforeRestoresKeepsStoredValues()
+{
+    Harness h({S("--channels"), S("1-3"), S("--still")});
+    QVERIFY(h.startSim());
+    preparePlant(h);
+    for (const auto &[key, value] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"Logtim", "2"},
+             {"SSTab2", "4"},
+             {"SSTab1", "2"},
+             {"LogName 5", "1"}, // channel 6 is absent: the first run unticks it
+             {"UNIT001", "mm"},
+             {"Decimalpoint001", "2"},
+             {"Alm2color", "65280"},
+             {"LogSetting 12", "1"},
+             {"LogSetting_data 12", "-150"}})
+        h.setSetting(S(key), S(value));
+    QVERIFY(h.startApp());
+    QVERIFY2(h.waitForPolling(), qPrintable(h.describe()));
+    Harness::pause(500);
+    QVERIFY2(h.signalApp(SIGTERM), qPrintable(h.describe()));
+    QVERIFY2(h.appExitCode() == 0, qPrintable(h.describe()));
+    const QMap<QString, QString> stored = storeValues(h);
+    QCOMPARE(stored.value(S("sstab2")), S("4"));
+    QCOMPARE(stored.value(S("log_filename")), h.programFolder() + S("/Logging/plant.csv"));
+    QCOMPARE(stored.value(S("logname 5")), S("0"));
+    const QByteArray pvChart = fileBytes(h.programFolder() + S("/PVCHART1.DAT"));
+    QCOMPARE(runFlag(pvChart), 1);
+
+    struct Point {
+        const char *name;
+        std::function<bool()> reached;
+    };
+    const QList<Point> points{
+        {"start of the scan", [&] { return h.waitForFrame(readFrame(0, S("0000")), 10000); }},
+        {"middle of the scan", [&] { return h.waitForFrame(readFrame(40, S("0000")), 15000); }},
+        {"after the scan", [&] { return h.waitForPolling() && (Harness::pause(500), true); }},
+    };
+    for (const Point &p : points) {
+        h.sim().clearLog();
+        QVERIFY(h.startApp());
+        QVERIFY2(p.reached(), qPrintable(QString::fromLatin1(p.name) + QLatin1Char('\n') + h.describe()));
+        QVERIFY2(h.signalApp(SIGTERM), qPrintable(h.describe()));
+        QVERIFY2(h.appExitCode() == 0, qPrintable(h.describe()));
+        const QMap<QString, QString> after = storeValues(h);
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            QVERIFY2(after.value(it.key()) == it.value(),
+                     qPrintable(QStringLiteral("%1: %2 is \"%3\", stored \"%4\"")
+                                    .arg(QString::fromLatin1(p.name), it.key(), after.value(it.key()), it.value())));
+        QCOMPARE(after.size(), stored.size());
+        QCOMPARE(fileBytes(h.programFolder() + S("/PVCHART1.DAT")), pvChart);
+    }
+}
+
+// One silent controller at the longest time-out: an end that comes while the program waits
+// for its reply ends it within moments, with the exit save; the exchange is given up and no
+// later one starts.
+void tst_E2eExit::signalDuringReplyWait()
+{
+    // Every channel present: the scan meets no time-out.
+    Harness h({S("--channels"), S("1-95"), S("--still")});
+    QVERIFY(h.startSim());
+    h.setSetting(S("Time_Count"), S("14")); // 4000 ms a try
+    QVERIFY(h.startApp());
+    QVERIFY2(h.waitForPolling(60000), qPrintable(h.describe()));
+    h.sim().command(S("present 1 off"));
+    h.sim().clearLog();
+    // A request the controller leaves unanswered, and a moment of its wait.
+    auto toSilent = [&] {
+        const QStringList got = h.sim().received();
+        return std::any_of(got.cbegin(), got.cend(), [](const QString &f) { return e2e::frameChannel(f) == 0; });
+    };
+    QVERIFY2(Harness::waitFor(toSilent, 20000), qPrintable(h.describe()));
+    Harness::pause(300);
+    const int sent = int(h.sim().received().size());
+    QElapsedTimer took;
+    took.start();
+    QVERIFY2(h.signalApp(SIGTERM, 6000), qPrintable(h.describe()));
+    qInfo("ended %lld ms after the signal during a 4000 ms reply wait", took.elapsed());
+    QVERIFY2(took.elapsed() < 700, qPrintable(QString::number(took.elapsed())));
+    QVERIFY2(h.appExitCode() == 0, qPrintable(h.describe()));
+    QCOMPARE(h.setting(S("SSTab2")), S("0")); // the exit save
+    QCOMPARE(int(h.sim().received().size()), sent);
+    QCOMPARE(h.portLockFiles(), QStringList());
+}
+
 void tst_E2eExit::furtherSignalsChangeNothing_data()
 {
     QTest::addColumn<bool>("setdataBlocked");

@@ -266,27 +266,37 @@ private slots:
         QCOMPARE(rig.model.Ch_noreply[1], qint16(1));
     }
 
-    // The pause comes between two exchanges of a job, never before its first (a poll
-    // step has none). A tick there does nothing; a shut-down there cuts the job short as
-    // a lost port does: no further exchange, a scan decides no presence, a transfer's
-    // poster resumes, and the port closes as soon as the job has returned.
-    void shutdownBetweenExchangesCutsJobShort_data()
+    // The line yields between two exchanges of a job, never before its first (a poll step
+    // has none), and inside every reply wait. A tick there does nothing; a shut-down there
+    // cuts the job short as a lost port does: the exchange that waits is abandoned, no
+    // further one is made, a scan decides no presence, a transfer's poster resumes, and
+    // the port closes as soon as the job has returned.
+    void shutdownInYieldCutsJobShort_data()
     {
         QTest::addColumn<int>("state");
         QTest::addColumn<QString>("fault");
-        QTest::newRow("start-up scan") << int(Com_start) << QString();
-        QTest::newRow("transfer to a silent channel") << int(Com_sendAll) << QStringLiteral("fault 1 noreply");
-        QTest::newRow("re-read of a silent channel") << int(Com_reread) << QStringLiteral("fault 1 noreply");
+        QTest::addColumn<bool>("inWait");
+        QTest::addColumn<int>("framesBeforeEnd");
+        const QString silent = QStringLiteral("fault 1 noreply");
+        QTest::newRow("start-up scan, between exchanges") << int(Com_start) << QString() << false << 3;
+        // Two tries each to the silent channel.
+        QTest::newRow("transfer, between exchanges") << int(Com_sendAll) << silent << false << 6;
+        QTest::newRow("re-read, between exchanges") << int(Com_reread) << silent << false << 6;
+        // The first exchange's two tries and the second's first.
+        QTest::newRow("transfer, in a reply wait") << int(Com_sendAll) << silent << true << 3;
+        QTest::newRow("re-read, in a reply wait") << int(Com_reread) << silent << true << 3;
     }
-    void shutdownBetweenExchangesCutsJobShort()
+    void shutdownInYieldCutsJobShort()
     {
         QFETCH(int, state);
         QFETCH(QString, fault);
+        QFETCH(bool, inWait);
+        QFETCH(int, framesBeforeEnd);
         Rig rig({"--channels", "1"});
         QVERIFY(rig.open());
         rig.present({0});
         int pauses = 0;
-        rig.work->setPause([&] { ++pauses; });
+        rig.work->setYield([&] { pauses += rig.work->line().inExchange() ? 0 : 1; });
         rig.model.Com_state = Com_poll;
         rig.tick();
         QCOMPARE(pauses, 0);
@@ -294,6 +304,9 @@ private slots:
 
         if (!fault.isEmpty())
             rig.sim.command(fault);
+        // Long tries: an exchange that went on waiting would show in the time to the end.
+        if (inWait)
+            rig.comm->setTimeOut(1500);
         rig.model.Ch_noreply.fill(0); // a scan that decided presence would change these
         rig.model.Write_busy = true;
         rig.model.Write_ch = 0;
@@ -301,33 +314,37 @@ private slots:
         rig.model.Com_state = state;
         QSignalSpy closed(rig.work.get(), &LineWork::lineClosed);
         QSignalSpy done(rig.work.get(), &LineWork::startupScanDone);
-        QStringList beforeEnd;
         bool nested = false;
+        bool inYield = false;
         QElapsedTimer sinceEnd;
-        bool inPause = false;
-        pauses = 0;
-        rig.work->setPause([&] {
-            nested = nested || inPause;
-            if (++pauses != 3)
+        rig.work->setYield([&] {
+            nested = nested || inYield;
+            const bool waiting = rig.work->line().inExchange();
+            if (!waiting)
+                ++pauses;
+            if (sinceEnd.isValid())
                 return;
-            inPause = true;
+            // Between exchanges: the third pause. In a wait: the first wait of the second exchange.
+            const bool now = inWait ? waiting && pauses == 1 : !waiting && pauses == 3;
+            if (!now)
+                return;
+            inYield = true;
             rig.work->Timer4_Timer(); // jobs never nest
             rig.work->wake();
-            inPause = false;
-            beforeEnd = rig.receivedBeforeSentinel();
+            inYield = false;
             rig.work->shutdown();
             sinceEnd.start();
         });
+        pauses = 0;
         rig.tick();
-        QCOMPARE(pauses, 3);
+        QVERIFY(sinceEnd.isValid());
         QVERIFY(!nested);
-        QVERIFY2(sinceEnd.elapsed() < 1000, qPrintable(QString::number(sinceEnd.elapsed())));
+        QVERIFY2(sinceEnd.elapsed() < (inWait ? 300 : 1000), qPrintable(QString::number(sinceEnd.elapsed())));
         QCOMPARE(closed.size(), 1);
         QVERIFY(!rig.work->jobRunning());
         QCOMPARE(rig.comm->CommID(), -1);
-        // Three exchanges (two tries each to a silent channel), then nothing.
-        QCOMPARE(beforeEnd.size(), fault.isEmpty() ? 3 : 6);
-        QCOMPARE(rig.receivedBeforeSentinel(), QStringList());
+        // What went out before the end, and nothing after it.
+        QCOMPARE(rig.receivedBeforeSentinel().size(), framesBeforeEnd);
         QCOMPARE(done.size(), 0);
         for (qint16 n : rig.model.Ch_noreply)
             QCOMPARE(n, qint16(0));

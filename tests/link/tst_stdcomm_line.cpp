@@ -4,6 +4,7 @@
 #include "link/STDComm.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -51,6 +52,10 @@ private slots:
     void timeOutFromSend();
     void eventsWhileWaiting_data();
     void eventsWhileWaiting();
+    void waitHookKeepsTimeOut_data();
+    void waitHookKeepsTimeOut();
+    void waitHookAbandons();
+    void waitHookNotWhereEventsRun();
     void deviceVanishes_data();
     void deviceVanishes();
     void closeIsBounded();
@@ -279,6 +284,105 @@ void TstStdcommLine::eventsWhileWaiting()
     t.start();
     QCOMPARE(comm->RWcomm(" ", " ", " ", "0080", "", 1), QString());
     QVERIFY(t.elapsed() < 650);
+}
+
+// A blocked wait still gives the thread back at least every 100 ms, and the line stays as
+// exact as without: every try is made, each waits its whole time-out and no longer (the
+// hook's own time included), and a reply that comes while the hook runs is taken.
+void TstStdcommLine::waitHookKeepsTimeOut_data()
+{
+    QTest::addColumn<int>("hookWorkMs");   // what the hook itself takes
+    QTest::addColumn<int>("replyAfterMs"); // -1: silent
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<int>("tries");
+    QTest::newRow("silent, idle hook") << 0 << -1 << 400 << 2;
+    QTest::newRow("silent, busy hook") << 20 << -1 << 300 << 2;
+    QTest::newRow("reply while the hook runs") << 80 << 60 << 120 << 1;
+    QTest::newRow("reply after a few hooks") << 5 << 230 << 1000 << 1;
+}
+
+void TstStdcommLine::waitHookKeepsTimeOut()
+{
+    QFETCH(int, hookWorkMs);
+    QFETCH(int, replyAfterMs);
+    QFETCH(int, timeoutMs);
+    QFETCH(int, tries);
+    const QByteArray good = reply("0123");
+    Script script;
+    for (int i = 0; i < tries; ++i)
+        script << (replyAfterMs < 0 ? say(QByteArray()) : say(good, replyAfterMs));
+    peer->start(script);
+    comm->setTimeOut(timeoutMs);
+    QElapsedTimer t;
+    QList<qint64> calls; // start and end of every run, in ms since the request
+    comm->setWaitHook([&] {
+        calls << t.elapsed();
+        QThread::msleep(ulong(hookWorkMs));
+        calls << t.elapsed();
+        return true;
+    });
+    t.start();
+    const QString got = comm->RWcomm(" ", " ", " ", "0080", "", qint16(tries));
+    const qint64 took = t.elapsed();
+    comm->setWaitHook({});
+    QCOMPARE(got, replyAfterMs < 0 ? QString() : text(good));
+    QCOMPARE(peer->received().size(), tries);
+    const qint64 wanted = replyAfterMs < 0 ? qint64(timeoutMs) * tries : replyAfterMs;
+    // A silent line: every try whole, and the hook never stretches one.
+    QVERIFY2(took >= wanted - 5 && took < wanted + (replyAfterMs < 0 ? 15 : hookWorkMs + 40),
+             qPrintable(QStringLiteral("%1 ms for %2 wanted").arg(took).arg(wanted)));
+    // The thread comes back within 100 ms however long the wait.
+    QVERIFY(!calls.isEmpty());
+    qint64 last = 0;
+    for (int i = 0; i < calls.size(); i += 2) {
+        QVERIFY2(calls[i] - last < 100, qPrintable(QStringLiteral("%1 ms without the hook").arg(calls[i] - last)));
+        last = calls[i + 1];
+    }
+    if (replyAfterMs < 0)
+        QVERIFY2(took - last < 100, qPrintable(QStringLiteral("%1 ms without the hook").arg(took - last)));
+}
+
+// The hook's false gives the exchange up at once: no further try, and the next exchange
+// is a whole one again.
+void TstStdcommLine::waitHookAbandons()
+{
+    const QByteArray good = reply("0123");
+    peer->start({say(QByteArray()), say(good, 150)});
+    comm->setTimeOut(2000);
+    int runs = 0;
+    comm->setWaitHook([&] { return ++runs < 3; });
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(comm->RWcomm(" ", " ", " ", "0080", "", 3), QString());
+    QVERIFY2(t.elapsed() < 400, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(runs, 3);
+    runs = -100;
+    t.restart();
+    QCOMPARE(comm->RWcomm(" ", " ", " ", "0080", "", 3), text(good));
+    QVERIFY(t.elapsed() >= 140);
+    comm->setWaitHook({});
+    QCOMPARE(peer->received().size(), 2);
+}
+
+// The hook is for a wait that blocks: where the wait runs events itself it is not used,
+// and a reply that comes at once needs none.
+void TstStdcommLine::waitHookNotWhereEventsRun()
+{
+    const QByteArray good = reply("0123");
+    peer->start({say(good, 200), say(good)});
+    comm->setTimeOut(1000);
+    int runs = 0;
+    comm->setWaitHook([&] {
+        ++runs;
+        return true;
+    });
+    comm->setEventsCheck(false);
+    QCOMPARE(comm->RWcomm(" ", " ", " ", "0080", "", 1), text(good));
+    QCOMPARE(runs, 0);
+    comm->setEventsCheck(true);
+    QCOMPARE(comm->RWcomm(" ", " ", " ", "0080", "", 1), text(good));
+    QCOMPARE(runs, 0);
+    comm->setWaitHook({});
 }
 
 void TstStdcommLine::deviceVanishes_data()

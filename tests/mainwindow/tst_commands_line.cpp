@@ -148,6 +148,26 @@ struct LineKit {
     }
 };
 
+// Consecutive frames (s) of which each followed the one before by one time-out: the larger
+// gap is at least the time-out less 5 ms, the smaller below it plus 100 ms.
+bool timeoutWithin(const QList<double> &at, double timeout)
+{
+    double larger = 0;
+    double smaller = 1e9;
+    for (qsizetype i = 1; i < at.size(); ++i) {
+        larger = qMax(larger, at[i] - at[i - 1]);
+        smaller = qMin(smaller, at[i] - at[i - 1]);
+    }
+    return larger >= timeout - 0.005 && smaller < timeout + 0.1;
+}
+QString gapsText(const QList<double> &at)
+{
+    QStringList gaps;
+    for (qsizetype i = 1; i < at.size(); ++i)
+        gaps << QString::number(at[i] - at[i - 1], 'f', 3);
+    return QStringLiteral("gaps (s): ") + gaps.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 class tst_CommandsLine : public QObject
@@ -371,13 +391,12 @@ void tst_CommandsLine::dataClear()
     QCOMPARE(got.mid(0, 6),
              QStringList({clear0, clear1, clear2, clear2, clear2, readFrame(0, QStringLiteral("0000"))}));
 
-    // The silent channel's tries come 500 ms apart.
+    // The silent channel's tries come 500 ms apart. The simulator notes a frame when it
+    // reads it: a late read stretches the gap before and shrinks the one after, so the
+    // larger gap bounds the time-out from below and the smaller from above.
     const QList<double> tries = k.receivedAt(clear2);
     QCOMPARE(tries.size(), 3);
-    for (int i = 1; i < 3; ++i) {
-        const double gap = tries[i] - tries[i - 1];
-        QVERIFY2(gap >= 0.45 && gap < 0.8, qPrintable(QString::number(gap)));
-    }
+    QVERIFY2(timeoutWithin(tries, 0.5), qPrintable(gapsText(tries)));
 
     // Then the scan: every address probed once, in order.
     QStringList allProbes;
@@ -389,11 +408,13 @@ void tst_CommandsLine::dataClear()
             probes << f;
     QCOMPARE(probes, allProbes);
     // Absent addresses wait the operator's 200 ms, not the clear's 500 ms or a fixed 100.
-    const QList<double> p10 = k.receivedAt(readFrame(10, QStringLiteral("0000")));
-    const QList<double> p11 = k.receivedAt(readFrame(11, QStringLiteral("0000")));
-    QVERIFY(p10.size() == 1 && p11.size() == 1);
-    const double probeGap = p11[0] - p10[0];
-    QVERIFY2(probeGap >= 0.18 && probeGap < 0.4, qPrintable(QString::number(probeGap)));
+    QList<double> absent;
+    for (int ch = 10; ch <= 12; ++ch) {
+        const QList<double> at = k.receivedAt(readFrame(ch, QStringLiteral("0000")));
+        QCOMPARE(at.size(), 1);
+        absent << at[0];
+    }
+    QVERIFY2(timeoutWithin(absent, 0.2), qPrintable(gapsText(absent)));
     QCOMPARE(k.w->QTR100Com->TimeOut(), 200);
 
     // Presence renewed: channel 3 answers now, the others never did.

@@ -386,6 +386,7 @@ void tst_SettingsRestore::savedKeyNames()
     Window t;
     MainDisp &w = *t.w;
     w.regRead();
+    w.loggingPage()->loggingRestore(false); // after the scan, as before any close box
     w.loggingPage()->ui().log_Check1[0]->setChecked(true);
     t.model.Dp_data[94] = 3;
     t.model.Unit_str[94] = S("mm");
@@ -427,6 +428,7 @@ void tst_SettingsRestore::logFileNameKeyIgnoresCase()
     Window t;
     MainDisp &w = *t.w;
     w.regRead();
+    w.loggingPage()->loggingRestore(false); // after the scan, as before any close box
     w.loggingPage()->ui().Savename_text->setText(S("/data/a.csv"));
     w.loggingPage()->ui().Check1->setChecked(true); // the operator's tick stores "log_Filename"
     QCOMPARE(t.settings->get(S("Log_Filename")), S("/data/a.csv"));

@@ -1,0 +1,20 @@
+#pragma once
+// Input as the window system delivers it: queued behind the platform's other events and
+// taken by the event loop's next turn, not sent straight to a widget. A handler that
+// processes events without user input leaves these waiting, as it would real clicks.
+#include <QPoint>
+#include <QString>
+#include <Qt>
+
+class QWidget;
+
+namespace wsinput {
+
+// A left click (press and release) at pos in w's coordinates (its centre by default).
+void click(QWidget *w, QPoint pos = QPoint(-1, -1));
+// A key pressed and released in w's window (the focus widget takes it), typing text.
+void key(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString &text = QString());
+// The window manager's close request (the close box) for w's window.
+void closeRequest(QWidget *w);
+
+} // namespace wsinput
