@@ -1,5 +1,6 @@
 #include "core/ItemTable.h"
 #include "core/Model.h"
+#include "tests/support/ItemReference.h"
 
 #include <QTest>
 
@@ -12,33 +13,41 @@ class TstItemTable : public QObject
     Q_OBJECT
 
 private slots:
+    // Every item against the controllers' protocol table: its code, its class and the name
+    // the string table gives it.
     void codes_data()
     {
         QTest::addColumn<int>("item");
         QTest::addColumn<QString>("code");
         QTest::addColumn<int>("nameId");
-        const struct {
-            int item;
-            const char *code;
-            int name;
-        } rows[] = {{0, "0080", 0},    {2, "0082", 0},    {5, "0089", 0},    {6, "00A0", 0},    {7, "00A1", 0},
-                    {8, "00A2", 0},    {9, "", 0},        {10, "0001", 101}, {11, "0003", 102}, {18, "000A", 109},
-                    {23, "000F", 114}, {24, "0010", 116}, {26, "0012", 118}, {27, "0015", 119}, {29, "0018", 121},
-                    {30, "0019", 122}, {31, "001B", 123}, {39, "0023", 131}, {41, "0025", 135}, {49, "0037", 143},
-                    {50, "0038", 144}, {51, "0040", 145}, {52, "0042", 146}, {54, "0044", 150}, {56, "0047", 152},
-                    {58, "0049", 133}, {59, "004A", 134}, {60, "004B", 148}, {62, "004D", 115}, {63, "0050", 154},
-                    {64, "0051", 0},   {65, "0052", 155}, {66, "0053", 156}};
-        for (const auto &r : rows)
-            QTest::addRow("%d", r.item) << r.item << QString::fromLatin1(r.code) << r.name;
+        QTest::addColumn<int>("cls");
+        for (const itemref::Row &r : itemref::Rows)
+            QTest::addRow("%d", r.item) << r.item << QString::fromLatin1(r.code) << r.name << int(r.cls);
     }
     void codes()
     {
         QFETCH(int, item);
         QFETCH(QString, code);
         QFETCH(int, nameId);
+        QFETCH(int, cls);
         Model m;
         QCOMPARE(m.Item_code[item], code);
-        QCOMPARE(itemInfo(item)->nameId, nameId);
+        const ItemInfo *info = itemInfo(item);
+        QVERIFY(info);
+        QCOMPARE(QString::fromLatin1(info->code), code);
+        QCOMPARE(info->nameId, nameId);
+        const ItemClass classes[] = {ItemClass::None, ItemClass::Monitor, ItemClass::Setting, ItemClass::Command,
+                                     ItemClass::PcSide};
+        QCOMPARE(info->cls, classes[cls]);
+    }
+
+    // The table holds every item of the protocol table and no other.
+    void everyItemOnce()
+    {
+        QCOMPARE(ItemCount, itemref::RowCount);
+        QCOMPARE(int(Item_table.size()), itemref::RowCount);
+        for (int k = 0; k < itemref::RowCount; ++k)
+            QCOMPARE(itemref::Rows[k].item, k);
     }
 
     void tableShape()

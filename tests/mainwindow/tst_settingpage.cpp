@@ -10,15 +10,19 @@
 #include "platform/ui/Beep.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "tests/support/ItemReference.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -82,11 +86,43 @@ private slots:
     void cleanup() { setLanguage(Language::English); }
     void cleanupTestCase() { platform::setBeepHook(nullptr); }
 
+    void itemListInOrder_data();
+    void itemListInOrder();
     void rowsOfEveryItem_data();
     void rowsOfEveryItem();
     void widthFollowsNoText_data();
     void widthFollowsNoText();
 };
+
+// The item list names every item that has a name, in the order of the names' string ids,
+// and nothing else; choosing an entry edits its item under its name.
+void tst_SettingPage::itemListInOrder_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("English") << int(Language::English);
+    QTest::newRow("Japanese") << int(Language::Japanese);
+}
+
+void tst_SettingPage::itemListInOrder()
+{
+    QFETCH(int, language);
+    setLanguage(Language(language));
+    QList<itemref::Row> named;
+    for (const itemref::Row &r : itemref::Rows)
+        if (r.name != 0)
+            named << r;
+    std::sort(named.begin(), named.end(), [](const itemref::Row &a, const itemref::Row &b) { return a.name < b.name; });
+    Page p;
+    const SettingPage::Ui &ui = p.page->ui();
+    QCOMPARE(ui.Select_Command->count(), int(named.size()));
+    for (int entry = 0; entry < named.size(); ++entry) {
+        const QString name = LoadResString(named[entry].name);
+        QCOMPARE(ui.Select_Command->itemText(entry), name);
+        ui.Select_Command->setCurrentIndex(entry);
+        QCOMPARE(p.model.Sel_item, named[entry].item);
+        QCOMPARE(ui.Frame_main->title(), name);
+    }
+}
 
 // Kind: N numeric, S selection, O on/off. Reasons, one per channel 1 to 6 of the group:
 //   1 nothing fitted, all zero          2 everything fitted, alarms typed, P 3.0, linear input
