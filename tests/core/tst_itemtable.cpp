@@ -122,8 +122,33 @@ private slots:
         QVERIFY(std::find(set.begin(), set.end(), 18) != set.end());
         for (int k : absent)
             QVERIFY2(std::find(set.begin(), set.end(), k) == set.end(), qPrintable(QString::number(k)));
+        // Settings only: never a monitor value, the write-only command or an item kept on the PC.
+        for (int k : set)
+            QVERIFY2(itemref::Rows[k].cls == itemref::Setting, qPrintable(QString::number(k)));
         QVERIFY(Read_set(*m, 95).empty());
         QVERIFY(Read_set(*m, -1).empty());
+    }
+
+    // The setting display's item list: every named item once, in the order of the names'
+    // string ids; no entry for an item without a name, nothing past the last entry.
+    void itemList()
+    {
+        QList<itemref::Row> named;
+        for (const itemref::Row &r : itemref::Rows)
+            if (r.name != 0)
+                named << r;
+        std::sort(named.begin(), named.end(),
+                  [](const itemref::Row &a, const itemref::Row &b) { return a.name < b.name; });
+        QCOMPARE(itemListSize(), int(named.size()));
+        for (int entry = 0; entry < named.size(); ++entry) {
+            QCOMPARE(itemOfListEntry(entry), named[entry].item);
+            QCOMPARE(itemInfo(named[entry].item)->listEntry, entry);
+        }
+        for (const itemref::Row &r : itemref::Rows)
+            if (r.name == 0)
+                QCOMPARE(itemInfo(r.item)->listEntry, -1);
+        QCOMPARE(itemOfListEntry(-1), -1);
+        QCOMPARE(itemOfListEntry(int(named.size())), -1);
     }
 
     void pollGates()
