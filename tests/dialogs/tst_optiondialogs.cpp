@@ -43,8 +43,8 @@ void clickOption(QRadioButton *b)
 QString visibleFrames(OptionDialog *d)
 {
     QStringList names;
-    for (int f = 0; f < option::FrameCount; ++f)
-        if (QGroupBox *g = d->frame(option::Frame(f)); g && g->isVisible())
+    for (QGroupBox *g : d->frames())
+        if (g->isVisible())
             names << g->objectName();
     return names.join(QLatin1Char(','));
 }

@@ -90,6 +90,8 @@ private slots:
     void itemListInOrder();
     void rowsOfEveryItem_data();
     void rowsOfEveryItem();
+    void rowsFollowTheEditedItem_data();
+    void rowsFollowTheEditedItem();
     void widthFollowsNoText_data();
     void widthFollowsNoText();
 };
@@ -199,6 +201,34 @@ void tst_SettingPage::rowsOfEveryItem()
     for (size_t row = 0; row < 6; ++row)
         shown += reasonLetter(page.ui().settin_inf[row]->text(), page.ui().Select_comand[row]->text());
     QCOMPARE(shown, reasons);
+}
+
+// The rows follow the edited item, also the alarm command that the one-channel page's
+// buttons leave as the edited item (the item list never offers it); a monitor value never
+// reaches them.
+void tst_SettingPage::rowsFollowTheEditedItem_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("selection");
+    QTest::newRow("alarm command") << int(item::AlarmCommand) << QString() << "2";
+    QTest::newRow("status word") << int(item::Status) << QString() << QString();
+    QTest::newRow("set value") << int(item::Sv) << "2" << QString();
+}
+
+void tst_SettingPage::rowsFollowTheEditedItem()
+{
+    QFETCH(int, item);
+    QFETCH(QString, value);
+    QFETCH(QString, selection);
+    Page p;
+    p.model.Model_data[0] = 0x0101;
+    p.model.itemSlot(0, item) = 2;
+    p.page->ui().Option1[0]->setChecked(true);
+    p.model.Sel_item = item;
+    p.page->refresh();
+    QCOMPARE(p.page->ui().Setdata_Para[0]->text(), value);
+    QCOMPARE(p.page->ui().Select_comand[0]->text(), selection);
 }
 
 void tst_SettingPage::widthFollowsNoText_data()
