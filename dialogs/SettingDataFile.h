@@ -11,6 +11,8 @@
 // setting table. The values themselves are taken as they stand: a controller that cannot
 // take one refuses it when it is sent. Line ends may be CR LF or LF; empty lines after
 // the last one are ignored.
+#include "core/ItemIds.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -25,8 +27,8 @@ struct Model;
 
 namespace setdata {
 
-constexpr int FirstItem = 10;
-constexpr int LastItem = 63;
+constexpr int FirstItem = item::Sv;
+constexpr int LastItem = item::InputAbnormalOutput;
 constexpr int ValueCount = LastItem - FirstItem + 1; // 54
 constexpr int BlockLines = ValueCount + 1;           // marker + values
 constexpr int Channels = 95;

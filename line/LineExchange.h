@@ -10,6 +10,8 @@
 // Between two exchanges of a job the pause hook runs: the window repaints and an end
 // request is seen there, never inside an exchange. An end cuts the job short as a lost
 // port does: its remaining exchanges are skipped.
+#include "core/Model.h"
+
 #include <QObject>
 #include <QString>
 
@@ -97,5 +99,5 @@ private:
     bool m_ending = false;
     bool m_exchangedInJob = false;
     std::function<void()> m_pause;
-    std::array<std::array<qint16, 67>, 95> m_held{};
+    std::array<std::array<qint16, ItemCount>, ChCount> m_held{};
 };

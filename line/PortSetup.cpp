@@ -72,8 +72,8 @@ QString PortSetup::Comm_portset(const QString &port, const QString &speed)
     if (!m_model.Port_wait) {
         guarded([&] { m_comm.PortOpen(); });
         guarded([&] {
-            reply = m_comm.RWcomm(QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), m_model.Item_code[0],
-                                  QString(), 2);
+            reply = m_comm.RWcomm(QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "),
+                                  m_model.Item_code[item::Pv], QString(), 2);
         });
     }
     if (reply.startsWith(QChar(char16_t(0x06))))
