@@ -67,7 +67,7 @@ private slots:
         }
         // items 10..63 and 65, 66 carry a name: the setting display's list (ids 101..156)
         QCOMPARE(named, 56);
-        QVERIFY(itemInfo(-1) == nullptr && itemInfo(67) == nullptr);
+        QVERIFY(itemInfo(-1) == nullptr && itemInfo(ItemCount) == nullptr);
         QCOMPARE(itemInfo(64)->cls, ItemClass::Command);
         QCOMPARE(itemInfo(65)->cls, ItemClass::PcSide);
         QCOMPARE(itemInfo(3)->cls, ItemClass::Monitor);
@@ -161,7 +161,7 @@ private slots:
         m->Opt_data[0] = 0x160;
         QVERIFY(itemFitted(*m, 0, 2) && itemFitted(*m, 0, 4) && itemFitted(*m, 0, 5));
         QVERIFY(!itemFitted(*m, 95, 0));
-        QVERIFY(!itemFitted(*m, 0, 67));
+        QVERIFY(!itemFitted(*m, 0, ItemCount));
     }
 
     // How far each fitting reaches: the setting display, the all-channels copy, the reads.
@@ -209,7 +209,8 @@ private slots:
         QCOMPARE(alarmTypeItem(item::Alarm2Hold), int(item::Alarm2Type));
         QCOMPARE(alarmTypeItem(item::Alarm3Delay), int(item::Alarm3Type));
         QCOMPARE(alarmTypeItem(item::Alarm4Hysteresis), int(item::Alarm4Type));
-        for (int k : {int(item::Sv), int(item::Hb1Alarm), int(item::LoopBreakTime), int(item::CoolOutput), -1, 67})
+        for (int k :
+             {int(item::Sv), int(item::Hb1Alarm), int(item::LoopBreakTime), int(item::CoolOutput), -1, ItemCount})
             QCOMPARE(alarmTypeItem(k), -1);
     }
 

@@ -536,9 +536,9 @@ private slots:
     {
         QCOMPARE(DataToText(*m, 0, 95), QString());
         QCOMPARE(DataToText(*m, 0, -1), QString());
-        QCOMPARE(DataToText(*m, 67, 0), QString());
+        QCOMPARE(DataToText(*m, ItemCount, 0), QString());
         QCOMPARE(DataToText(*m, -1, 0), QString());
-        QCOMPARE(BatchToText(*m, 67), QString());
+        QCOMPARE(BatchToText(*m, ItemCount), QString());
         QCOMPARE(BatchToText(*m, -1), QString());
         QCOMPARE(MakeRange(*m, 95), QString());
     }
