@@ -120,7 +120,7 @@ ProgramEntry::~ProgramEntry()
 void ProgramEntry::start()
 {
     Model &model = *m_model;
-    model.Sel_item = 10;
+    model.Sel_item = item::Sv;
     // The first reference loads the main window (link object, item table, captions),
     // hidden; its first channel group and the 20-channel display are the defaults.
     step([&] { m_main = std::make_unique<MainDisp>(model, m_settings, m_clock); });

@@ -5,12 +5,10 @@
 
 #include <algorithm>
 
-static_assert(ItemTableSize == ItemCount, "item table and model disagree on the item count");
-
 Model::Model()
 {
     fillItemCodes();
-    Sel_item = 10;
+    Sel_item = item::Sv;
     His_Row = 1;
 }
 

@@ -4,6 +4,8 @@
 // the scheduler, the dialogs and the display controls. Names follow the operators'
 // and controllers' vocabulary so the code reads like the protocol tables.
 
+#include "core/ItemIds.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -12,8 +14,7 @@
 #include <deque>
 #include <utility>
 
-constexpr int ChCount = 95;   // channel index 0..94, operator number = index + 1
-constexpr int ItemCount = 67; // item index 0..66
+constexpr int ChCount = 95; // channel index 0..94, operator number = index + 1
 
 // Scheduler states (Com_state).
 enum ComStateValue : int {
@@ -26,14 +27,14 @@ enum ComStateValue : int {
     Com_retry = 6,
 };
 
-// Status word bits (item 3).
+// Status word bits (item::Status).
 namespace Stat_bits {
 constexpr int Out1 = 0x0001, Out2 = 0x0002;
 constexpr int Alarm1 = 0x0004, Alarm2 = 0x0008, Alarm3 = 0x0010, Alarm4 = 0x0020;
 constexpr int HB1 = 0x0040, LoopBreak = 0x0080, OverScale = 0x0100, UnderScale = 0x0200;
 constexpr int Short1 = 0x0400, AtRun = 0x0800, HB2 = 0x1000, Short2 = 0x2000, ReReadReq = 0x8000;
 } // namespace Stat_bits
-// Option word bits (item 7) and option word 2 bits (item 8).
+// Option word bits (item::OptionWord) and option word 2 bits (item::OptionWord2).
 namespace Opt_bits {
 constexpr int Alarm1 = 0x0001, Alarm2 = 0x0002, Alarm3 = 0x0004, Alarm4 = 0x0008;
 constexpr int LoopBreak = 0x0010, HB1 = 0x0020, HB2 = 0x0040, HB20A = 0x0080, HeatCool = 0x0100;
@@ -41,7 +42,9 @@ constexpr int FromA1 = 0x0200, FromA2 = 0x0400;
 } // namespace Opt_bits
 namespace Opt2_bits {
 constexpr int OutLimitWide = 0x0010;
-constexpr int Item63Mask = 0x0018, Item63Value = 0x0010;
+// The controller has the output at an input fault (item::InputAbnormalOutput) when these
+// bits hold this value.
+constexpr int AbnormalOutputMask = 0x0018, AbnormalOutputFitted = 0x0010;
 } // namespace Opt2_bits
 
 // One posted job for the scheduler. A post never replaces one that is pending:
@@ -120,8 +123,8 @@ struct Model {
     // a channel that already waits in the queue is not queued twice (returns true).
     bool post(const ComRequest &r);
     // Posts the single write of item of channel ch with the value Para_data(ch, item)
-    // holds now and ReRead_all as it stands now. False for a bad index or an item
-    // without a code (9) or held on the PC only (65, 66).
+    // holds now and ReRead_all as it stands now. False for a bad index or an item that
+    // is never sent (no code, a monitor item, or one held on the PC only).
     bool postWrite(int ch, int item);
     // Moves the oldest queued request into the slot when the slot is free.
     // Returns true when it did.
@@ -196,6 +199,6 @@ QString channelNumber3(int ch);
 // Unit_str(EditCh) under "UNIT"+NNN, the decimal place saves Dp_data(EditCh) under
 // "Decimalpoint"+NNN (nothing posted); any other item posts the single write of
 // Para_data(EditCh, Sel_item) through postWrite(). Returns false and does nothing for
-// an EditCh outside 0..94, a Sel_item outside 0..66 or an item that cannot be written
-// (monitor items 0..9), or when the request queue is full.
+// an EditCh outside 0..94, a Sel_item that is no item or cannot be written (a monitor
+// item), or when the request queue is full.
 bool WriteReq_set(Model &m, platform::Settings &settings);

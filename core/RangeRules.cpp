@@ -103,7 +103,7 @@ struct Limits {
     int min, max;
 };
 
-Limits inputRange(int type, int p29, int p30, int item)
+Limits inputRange(int type, int scaleHigh, int scaleLow, int item)
 {
     if (type >= 0 && type < 30) {
         const SensorInfo &s = Sensor_table[size_t(type)];
@@ -111,12 +111,12 @@ Limits inputRange(int type, int p29, int p30, int item)
     }
     if (item == item::ScalingHigh || item == item::ScalingLow)
         return {RangeLow, RangeHigh};
-    return {p30, p29};
+    return {scaleLow, scaleHigh};
 }
 
-Limits alarmRange(int alarmType, int p29, int p30)
+Limits alarmRange(int alarmType, int scaleHigh, int scaleLow)
 {
-    const long long span = (long long)p29 - p30;
+    const long long span = (long long)scaleHigh - scaleLow;
     long long lo, hi;
     switch (alarmType) {
     case 1:
@@ -133,8 +133,8 @@ Limits alarmRange(int alarmType, int p29, int p30)
         hi = span;
         break;
     default:
-        lo = p30;
-        hi = p29;
+        lo = scaleLow;
+        hi = scaleHigh;
         break;
     }
     // Both ends are clamped into the band (not only the upper end down and the lower end
@@ -143,14 +143,14 @@ Limits alarmRange(int alarmType, int p29, int p30)
     return {clampRange(lo), clampRange(hi)};
 }
 
-Limits manualResetRange(int type, int p29, int p30, int p12)
+Limits manualResetRange(int type, int scaleHigh, int scaleLow, int pBand)
 {
-    float h = float(p29), l = float(p30);
+    float h = float(scaleHigh), l = float(scaleLow);
     if (isTenthsType(type)) {
         h /= 10.0f;
         l /= 10.0f;
     }
-    const float r = (h - l) * float(p12) / 100.0f;
+    const float r = (h - l) * float(pBand) / 100.0f;
     return {roundClamped(-double(r)), roundClamped(double(r))};
 }
 
@@ -160,6 +160,11 @@ bool inputUnitItem(int item)
 {
     const ItemInfo *info = itemInfo(item);
     return info && info->inputUnits;
+}
+
+bool inLinearUnits(const Model &m, int ch, int item)
+{
+    return Model::validCh(ch) && m.Para_data[size_t(ch)][item::InputType] >= 30 && inputUnitItem(item);
 }
 
 RangeResult SetRange_disp(const Model &m, int ch, int item, const QString &nowText)
@@ -179,10 +184,11 @@ RangeResult SetRange_disp(const Model &m, int ch, int item, const QString &nowTe
     const bool tenths = isTenthsType(type);
     const bool linear = isLinearType(type);
 
-    // Step 1: the decimal flag of the items in input units (some rules below set their own).
+    // The decimal flag: an item in input units has its input's decimals; some rules below
+    // set their own.
     bool dp = inputUnitItem(item) && (linear || tenths);
 
-    // Step 2: the limits.
+    // The limits.
     bool set = true;
     Limits lim{0, 0};
     switch (item) {
@@ -290,9 +296,9 @@ RangeResult SetRange_disp(const Model &m, int ch, int item, const QString &nowTe
         r.Edit_max = qint16(lim.max);
     }
 
-    // Step 4: the range text.
+    // The range text, in the units the entry dialog shows the value in.
     auto text = [&](int v) {
-        if (type >= 30 && inputUnitItem(item))
+        if (inLinearUnits(m, ch, item))
             return dpPattern(v, p(item::DecimalPlace));
         return r.Edit_dp ? fixedTenths(v) : blankInt(v);
     };

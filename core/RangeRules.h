@@ -32,6 +32,10 @@ bool isTenthsType(int type);
 bool isLinearType(int type);
 // Items measured in input units, shown with a linear input's decimal place.
 bool inputUnitItem(int item);
+// Whether channel ch shows the item's values in its linear input's units, with the
+// channel's decimal place: an item in input units on a channel whose input type is not a
+// sensor (a damaged type past the linear ones included). False for a bad channel.
+bool inLinearUnits(const Model &m, int ch, int item);
 
 // Limits are clamped into this band wherever they are derived from other settings
 // (alarm values, manual reset), so they always fit the 16-bit edit block.

@@ -7,7 +7,6 @@
 #include "resources/StringTable.h"
 
 #include <cstdlib>
-#include <optional>
 
 QString plainInt(int v)
 {
@@ -38,17 +37,6 @@ QString fixedTenths(int v)
     return dpPattern(v, 1);
 }
 
-QString AlarmType_name(int code)
-{
-    static constexpr int ids[] = {str::NoAlarmAction,      str::HighAlarm,        str::LowAlarm,
-                                  str::HighLowAlarm,       str::RangeAlarm,       str::ProcessHighAlarm,
-                                  str::ProcessLowAlarm,    str::HighAlarmStandby, str::LowAlarmStandby,
-                                  str::HighLowAlarmStandby};
-    if (code < 0 || code > 9)
-        return QString();
-    return LoadResString(ids[code]);
-}
-
 int Zero_clip(int &x)
 {
     if (x < 0)
@@ -56,72 +44,41 @@ int Zero_clip(int &x)
     return x;
 }
 
+QString choiceText(const ChoiceText &t)
+{
+    return t.stringId ? LoadResString(t.stringId) : QString::fromLatin1(t.builtIn);
+}
+
 namespace {
 
-QString pick(int v, std::initializer_list<int> ids)
+// Text of value v of a choice list, as a channel's table (onChannel) or the all-channels
+// set shows it.
+QString valueText(const ChoiceList &list, int v, bool onChannel)
 {
-    if (v < 0 || v >= int(ids.size()))
-        return QString();
-    return LoadResString(ids.begin()[v]);
-}
-
-QString dpPointText(int v)
-{
-    switch (v) {
-    case 0:
-        return QStringLiteral("XXXX");
-    case 1:
-        return QStringLiteral("XXX. X");
-    case 2:
-        return QStringLiteral("XX. XX");
-    case 3:
-        return QStringLiteral("X. XXX");
-    }
-    return QString();
-}
-
-// Texts of the selection items that read the same in a channel's table and in the
-// all-channels set; nothing for the other items.
-std::optional<QString> choiceText(int item, int v)
-{
-    switch (item) {
-    case item::MemorySave:
-        if (v >= 0 && v <= 2)
-            return LoadResString(str::MemorySave);
-        return v == 3 ? LoadResString(str::MemoryNoSave) : QString();
-    case item::CoolActionMode:
-        return pick(v, {str::AirCooling, str::OilCooling, str::WaterCooling});
-    case item::Alarm1Type:
-    case item::Alarm2Type:
-    case item::Alarm3Type:
-    case item::Alarm4Type:
-        return AlarmType_name(v);
-    case item::Alarm1Energized:
-        return LoadResString(v == 0 ? str::Energized : str::Deenergized);
-    case item::Alarm1Hold:
-    case item::Alarm2Hold:
-    case item::Alarm3Hold:
-    case item::Alarm4Hold:
-        return LoadResString(v == 0 ? str::AlarmHoldUnused : str::AlarmHoldUsed);
-    case item::DirectReverse:
-        return LoadResString(v == 0 ? str::Heating : str::Cooling);
-    case item::DecimalPlace:
-        return dpPointText(v);
-    }
-    return std::nullopt;
+    const int n = int(list.texts.size());
+    if (v >= 0 && v < n)
+        return choiceText(list.texts[size_t(v)]);
+    const bool second = list.rest == ChoiceRest::Second || (onChannel && list.rest == ChoiceRest::SecondOnChannel);
+    return second && n > 1 ? choiceText(list.texts[1]) : QString();
 }
 
 } // namespace
+
+QString AlarmType_name(int code)
+{
+    return valueText(*Item_table[item::Alarm1Type].choices, code, true);
+}
 
 QString DataToText(const Model &m, int item, int ch)
 {
     if (!Model::validCh(ch) || !Model::validItem(item))
         return QString();
+    const ItemInfo &info = Item_table[size_t(item)];
     const int v = m.itemSlot(ch, item);
     const int type = m.Para_data[size_t(ch)][item::InputType];
     const int dp = m.Para_data[size_t(ch)][item::DecimalPlace];
 
-    switch (Item_table[size_t(item)].number) {
+    switch (info.number) {
     case NumberRule::Tenths:
         return fixedTenths(v);
     case NumberRule::Whole:
@@ -138,58 +95,34 @@ QString DataToText(const Model &m, int item, int ch)
         break;
     }
     switch (item) {
-    case item::PowerOnStatus:
-        return LoadResString(v == 0 ? str::ControlProhibited : str::ControlAllowed);
     case item::InputType:
         return MakeRange(m, ch);
-    case item::InputAbnormalOutput:
-        return LoadResString(v == 0 ? str::AbnormalOutputOff : str::AbnormalOutputOn);
     case item::Unit:
         return m.Unit_str[size_t(ch)];
     }
-    if (const std::optional<QString> t = choiceText(item, v))
-        return *t;
-    return QString();
+    return info.choices ? valueText(*info.choices, v, true) : QString();
 }
 
 QString BatchToText(const Model &m, int item)
 {
     if (!Model::validItem(item))
         return QString();
-    const int v = m.Batch_data[size_t(item)];
-    if (const std::optional<QString> t = choiceText(item, v))
-        return *t;
-    switch (item) {
-    case item::OutputOff:
-        return pick(v, {str::ControlOutputOff, str::ControlOutputOn});
-    case item::PowerOnStatus:
-        return pick(v, {str::ControlProhibited, str::ControlAllowed});
-    case item::InputAbnormalOutput:
-        return pick(v, {str::AbnormalOutputOff, str::AbnormalOutputOn});
-    case item::Unit:
+    if (item == item::Unit)
         return m.Batch_unit;
-    }
-    return plainInt(v);
+    const int v = m.Batch_data[size_t(item)];
+    const ChoiceList *list = Item_table[size_t(item)].choices;
+    return list ? valueText(*list, v, false) : plainInt(v);
 }
 
 QStringList choiceTexts(int item)
 {
-    switch (item) {
-    case item::OutputOff: // the all-channels set shows the control output as a state
-        return {LoadResString(str::ControlOutputOff), LoadResString(str::ControlOutputOn)};
-    case item::PowerOnStatus:
-        return {LoadResString(str::ControlProhibited), LoadResString(str::ControlAllowed)};
-    case item::InputAbnormalOutput:
-        return {LoadResString(str::AbnormalOutputOff), LoadResString(str::AbnormalOutputOn)};
-    }
+    const ItemInfo *info = itemInfo(item);
     QStringList texts;
-    for (int v = 0; v <= 9; ++v) { // the alarm types have the most codes, ten
-        const std::optional<QString> t = choiceText(item, v);
-        if (!t)
-            break;
-        if (!t->isEmpty() && !texts.contains(*t))
-            texts << *t;
-    }
+    if (!info || !info->choices)
+        return texts;
+    for (const ChoiceText &t : info->choices->texts)
+        if (const QString s = choiceText(t); !texts.contains(s))
+            texts << s;
     return texts;
 }
 

@@ -6,27 +6,30 @@
 #include <QString>
 #include <QStringList>
 
+struct ChoiceText;
 struct Model;
 
 // Signed decimal integer without blanks or grouping: "1370", "-5", "0".
 QString plainInt(int v);
 // The platform's plain number conversion: one leading blank when not negative (" 0", "-200").
 QString blankInt(int v);
-// v / 10 with "###0.0": at least one digit before the point, one after, "-" when negative.
-QString fixedTenths(int v);
-// v / 10^dp with the pattern of dp ("#####0", "###0.0", "##0.00", "#0.000").
-// A dp outside 0..3 (only a damaged stored setting gives one) shows the raw value unscaled,
-// so a value is never blank.
+// v / 10^dp with the pattern of dp ("#####0", "###0.0", "##0.00", "#0.000"): at least one
+// digit before the point, dp after it, "-" when negative. A dp outside 0..3 (only a
+// damaged stored setting gives one) shows the raw value unscaled, so a value is never blank.
 QString dpPattern(int v, int dp);
+// dpPattern(v, 1).
+QString fixedTenths(int v);
 
-// Display text of item 0..66 of channel 0..94. Empty for an index outside those ranges.
+// Display text of an item of channel 0..94. Empty for a bad item or channel index.
 QString DataToText(const Model &m, int item, int ch);
-// Display text of item 0..66 of the all-channels data set. Empty for a bad index.
+// Display text of an item of the all-channels data set. Empty for a bad index.
 QString BatchToText(const Model &m, int item);
-// Every text a selection item can show, in a channel's table or in the all-channels set;
-// empty for an item shown as a number or as free text (the unit). What the boxes that
-// show an item are sized by.
+// Every text a selection item can show, in a channel's table or in the all-channels set:
+// its choice list's texts, each once; empty for an item shown as a number or as free text
+// (the unit, the input range). What the boxes that show an item are sized by.
 QStringList choiceTexts(int item);
+// The text of one entry of a choice list.
+QString choiceText(const ChoiceText &t);
 // Name of an alarm type code 0..9; empty for any other code.
 QString AlarmType_name(int code);
 // Negative x (a list without a selection reports -1) becomes 0; returns the new x.

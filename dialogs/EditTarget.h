@@ -24,8 +24,8 @@ EditTarget captureEditBlock(const Model &m);
 // The edit block with the limits and decimal point of r when r is valid.
 EditTarget targetWithRange(const Model &m, const RangeResult &r);
 
-// WriteReq_set for this channel and item: saves the PC-side items 65 and 66 or posts the
-// single write of Para_data(ch, item). The edit block is the same afterwards, so the
-// other windows' choices (the setting page's item) are not disturbed. False when the
-// request was refused (bad target, request queue full).
+// WriteReq_set for this channel and item: saves the PC-side items (unit, decimal place)
+// or posts the single write of Para_data(ch, item). The edit block is the same afterwards,
+// so the other windows' choices (the setting page's item) are not disturbed. False when
+// the request was refused (bad target, request queue full).
 bool writeRequestFor(Model &m, platform::Settings &settings, int ch, int item);

@@ -1,26 +1,30 @@
 #pragma once
-// The option dialogs' common body: one frame per kind of choice, all on the same spot so
-// that only the frame of the edited item is seen; within a frame the option's index is
-// the value stored (memory save excepted). Select_Disp edits one channel, Select2_Disp
+// The option dialogs' common body: a frame for each choice list of the item table, all on
+// the same spot so that only the frame of the edited item is seen; within a frame the
+// option's index is the value stored, and an option that repeats an earlier text is
+// hidden and stands for that one's value. The input types and the unit text, which have
+// no list of texts, have frames of their own. Select_Disp edits one channel, Select2_Disp
 // the all-channels data set.
 #include <QDialog>
+#include <QList>
 
 #include <array>
 #include <optional>
+#include <span>
+#include <vector>
 
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+struct ChoiceList;
 struct Model;
 
 namespace option {
 
-enum class Frame { Lock, Cool, Alarm, Out, Onoff, Reigi, Keep, Sensor, Hc, Inout, Unit, Dp, None };
-constexpr int FrameCount = int(Frame::None);
-
-// The frame that edits an item (Frame::None for an item without one).
-Frame frameOfItem(int item);
+// Whether the option dialogs have a frame for the item: its choice list's, the input
+// types' or the unit's.
+bool framed(int item);
 
 // Caption of input type option 0..35 ("-200 to 1370 deg.C K", "DC 4 to 20mA").
 QString sensorCaption(int type);
@@ -34,8 +38,9 @@ public:
     QPushButton *Command1 = nullptr; // "OK"
     QPushButton *Command2 = nullptr; // "Cancel"
 
-    // Option arrays, index = value. A dialog without the frame leaves its array empty
-    // (Select_Disp has no Option_out, Select2_Disp no Option_sensor).
+    // The original option arrays of the frames it names, index = value. A dialog without
+    // the frame leaves its array empty (Select_Disp has no Option_out, Select2_Disp no
+    // Option_sensor).
     std::array<QRadioButton *, 4> Option_lock{}; // 1 and 2 hidden
     std::array<QRadioButton *, 3> Option_cool{};
     std::array<QRadioButton *, 10> Option_alarm{};
@@ -49,24 +54,29 @@ public:
     std::array<QRadioButton *, 4> Option_dp{};
     QLineEdit *Text_unit = nullptr;
 
-    // The frame of a kind, nullptr when this dialog has none.
-    QGroupBox *frame(option::Frame f) const { return f == option::Frame::None ? nullptr : m_frames[size_t(f)]; }
+    // Every frame of this dialog, in the item table's order.
+    const QList<QGroupBox *> &frames() const { return m_frames; }
     // The frame of an item, nullptr when this dialog has none for it.
-    QGroupBox *frameForItem(int item) const { return frame(option::frameOfItem(item)); }
+    QGroupBox *frameForItem(int item) const;
+    // The options of an item's frame, index = value; empty when this dialog has no options
+    // for it.
+    std::span<QRadioButton *const> optionsFor(int item) const;
 
     // The item this window edits (taken from Sel_item when it was prepared).
     int targetItem() const { return m_item; }
 
     // Value the selected option of item's frame stands for; none when the dialog has no
-    // frame for the item or no option of it is selected. Not for the unit (65).
+    // frame for the item or no option of it is selected. Not for the unit.
     std::optional<int> choiceFor(int item) const;
 
     void Command1_Click();
     void Command2_Click();
 
 protected:
-    // prefix: "Select_" or "Select2_", the frames' names.
-    OptionDialog(Model &m, const QString &prefix, bool withSensor, bool withOut, QWidget *parent);
+    // prefix: "Select_" or "Select2_", the frames' names. withSensor: the input types'
+    // frame. withToggles: the lists of the on/off items too (the all-channels set edits the
+    // control output as a choice).
+    OptionDialog(Model &m, const QString &prefix, bool withSensor, bool withToggles, QWidget *parent);
 
     // Hides every frame, shows item's frame and selects the option of index value (none
     // when the frame has no such option).
@@ -80,5 +90,27 @@ protected:
     int m_item = 0;
 
 private:
-    std::array<QGroupBox *, option::FrameCount> m_frames{};
+    struct ChoiceFrame {
+        const ChoiceList *list;
+        QGroupBox *box;
+        std::vector<QRadioButton *> options;
+    };
+    const ChoiceFrame *choiceFrameFor(int item) const;
+    QGroupBox *makeFrame(const QString &name, int captionId);
+    void addChoiceFrame(const ChoiceList &list);
+    void addSensorFrame();
+    void addUnitFrame();
+    template<size_t N>
+    void nameOptions(std::array<QRadioButton *, N> &names, int item) const
+    {
+        const std::span<QRadioButton *const> options = optionsFor(item);
+        for (size_t i = 0; i < N && i < options.size(); ++i)
+            names[i] = options[i];
+    }
+
+    QString m_prefix;
+    std::vector<ChoiceFrame> m_choiceFrames;
+    QGroupBox *m_sensorFrame = nullptr;
+    QGroupBox *m_unitFrame = nullptr;
+    QList<QGroupBox *> m_frames;
 };

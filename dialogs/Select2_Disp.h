@@ -16,7 +16,7 @@ public:
     explicit Select2_Disp(Model &m, QWidget *parent = nullptr);
 
     // Takes Sel_item as this window's target, shows its frame and selects the option of
-    // the data set's current value (the set's unit text for item 65).
+    // the data set's current value (the set's unit text for the unit).
     void prepare();
 
     QGroupBox *const Select2_lock,

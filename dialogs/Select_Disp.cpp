@@ -1,5 +1,6 @@
 #include "dialogs/Select_Disp.h"
 
+#include "core/ItemIds.h"
 #include "core/Model.h"
 #include "core/WriteStyle.h"
 #include "dialogs/EditTarget.h"
@@ -10,14 +11,14 @@
 
 #include <QLineEdit>
 
-using option::Frame;
-
 Select_Disp::Select_Disp(Model &model, platform::Settings &settings, QWidget *parent)
-    : OptionDialog(model, QStringLiteral("Select_"), true, false, parent), Select_lock(frame(Frame::Lock)),
-      Select_cool(frame(Frame::Cool)), Select_alarm(frame(Frame::Alarm)), Select_onoff(frame(Frame::Onoff)),
-      Select_reigi(frame(Frame::Reigi)), Select_keep(frame(Frame::Keep)), Select_sensor(frame(Frame::Sensor)),
-      Select_hc(frame(Frame::Hc)), Select_inout(frame(Frame::Inout)), Select_unit(frame(Frame::Unit)),
-      Select_dp(frame(Frame::Dp)), m_settings(settings), m_ch(model.EditCh)
+    : OptionDialog(model, QStringLiteral("Select_"), true, false, parent), Select_lock(frameForItem(item::MemorySave)),
+      Select_cool(frameForItem(item::CoolActionMode)), Select_alarm(frameForItem(item::Alarm1Type)),
+      Select_onoff(frameForItem(item::PowerOnStatus)), Select_reigi(frameForItem(item::Alarm1Energized)),
+      Select_keep(frameForItem(item::Alarm1Hold)), Select_sensor(frameForItem(item::InputType)),
+      Select_hc(frameForItem(item::DirectReverse)), Select_inout(frameForItem(item::InputAbnormalOutput)),
+      Select_unit(frameForItem(item::Unit)), Select_dp(frameForItem(item::DecimalPlace)), m_settings(settings),
+      m_ch(model.EditCh)
 {
     m_item = model.Sel_item;
 }
@@ -28,7 +29,7 @@ void Select_Disp::prepare()
     m_item = m.Sel_item;
     const bool valid = Model::validCh(m_ch) && Model::validItem(m_item);
     showFrameAndSelect(m_item, valid ? m.Para_data[size_t(m_ch)][size_t(m_item)] : -1);
-    if (m_item == 65 && Model::validCh(m_ch))
+    if (m_item == item::Unit && Model::validCh(m_ch))
         Text_unit->setText(m.Unit_str[size_t(m_ch)]);
 }
 
@@ -46,19 +47,19 @@ void Select_Disp::okAction()
     const QString unitBefore = m.Unit_str[ch];
     const bool rereadBefore = m.ReRead_all;
 
-    if (m_item == 65) {
+    if (m_item == item::Unit) {
         m.Unit_str[ch] = writestyle::singleLine(Text_unit->text());
     } else if (const auto v = choiceFor(m_item)) {
         m.Para_data[ch][item] = qint16(*v);
-        if (m_item == 66)
+        if (m_item == item::DecimalPlace)
             m.Dp_data[ch] = qint16(*v);
     }
     switch (m_item) {
-    case 39:
-    case 40:
-    case 58:
-    case 59:
-    case 54:
+    case item::Alarm1Type:
+    case item::Alarm2Type:
+    case item::Alarm3Type:
+    case item::Alarm4Type:
+    case item::InputType:
         // The ranges of other items follow the alarm types and the input type.
         m.ReRead_all = true;
         break;

@@ -21,7 +21,7 @@ public:
     Select_Disp(Model &m, platform::Settings &settings, QWidget *parent = nullptr);
 
     // Takes EditCh and Sel_item as this window's target, shows the item's frame and
-    // selects the option of the channel's current value (the unit text for item 65).
+    // selects the option of the channel's current value (the unit text for the unit).
     void prepare();
     int targetCh() const { return m_ch; }
 

@@ -13,6 +13,8 @@
 // the last one are ignored. A file that is refused names the first line where it departs
 // from its layout: a channel file's, unless it has the all-channels number of lines or
 // its 56th line can only be a marker.
+#include "core/ItemIds.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -27,8 +29,8 @@ struct Model;
 
 namespace setdata {
 
-constexpr int FirstItem = 10;
-constexpr int LastItem = 63;
+constexpr int FirstItem = item::Sv;
+constexpr int LastItem = item::InputAbnormalOutput;
 constexpr int ValueCount = LastItem - FirstItem + 1; // 54
 constexpr int BlockLines = ValueCount + 1;           // marker + values
 constexpr int Channels = 95;

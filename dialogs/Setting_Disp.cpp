@@ -28,13 +28,9 @@ void Setting_Disp::prepare(const RangeResult &r)
 void Setting_Disp::refreshEntry()
 {
     const int v = int(accumulator());
-    if (Model::validCh(t.ch)) {
-        const auto &P = m.Para_data[size_t(t.ch)];
-        // A linear input shows values in input units with the channel's decimal place.
-        if (P[54] >= 30 && inputUnitItem(t.item)) {
-            Disp_setdata->setText(dpPattern(v, P[66]));
-            return;
-        }
+    if (inLinearUnits(m, t.ch, t.item)) {
+        Disp_setdata->setText(dpPattern(v, m.Para_data[size_t(t.ch)][item::DecimalPlace]));
+        return;
     }
     if (t.dp)
         Disp_setdata->setText(fixedTenths(v));
@@ -60,7 +56,7 @@ void Setting_Disp::okAction()
     const qint16 before = slot;
     const bool rereadBefore = m.ReRead_all;
     slot = qint16(v);
-    if (t.item == 29 || t.item == 30)
+    if (t.item == item::ScalingHigh || t.item == item::ScalingLow)
         m.ReRead_all = true; // the other items' ranges follow the scaling limits
     if (!writeRequestFor(m, settings, t.ch, t.item)) {
         // Refused (the request queue is full): the value is not taken, the window stays.

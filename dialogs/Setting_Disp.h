@@ -39,8 +39,8 @@ protected:
     EditTarget t;
 };
 
-// The same entry for a channel's scaling high or low limit (items 29, 30), opened by a
-// bar graph's scale labels.
+// The same entry for a channel's scaling high or low limit, opened by a bar graph's scale
+// labels.
 class Setting4_Disp : public Setting_Disp
 {
     Q_OBJECT

@@ -67,7 +67,7 @@ void AlarmHistory::AlarmChk(int ch)
         memory = set;
         if (k == kAtSlot) {
             if (!set)
-                m_model.Para_data[size_t(ch)][11] = 0;
+                m_model.Para_data[size_t(ch)][item::At] = 0;
             continue;
         }
         History_Write(QString::fromLatin1(kSlots[k].kind), ch, set ? -1 : 0);

@@ -12,6 +12,8 @@
 // STDComm::WaitHookEveryMs). The window repaints and an end request is seen there. An end
 // cuts the job short as a lost port does: the exchange that waits is abandoned and the
 // remaining ones are skipped.
+#include "core/Model.h"
+
 #include <QObject>
 #include <QString>
 
@@ -109,5 +111,5 @@ private:
     bool m_inExchange = false;
     bool m_inYield = false;
     std::function<void()> m_yield;
-    std::array<std::array<qint16, 67>, 95> m_held{};
+    std::array<std::array<qint16, ItemCount>, ChCount> m_held{};
 };

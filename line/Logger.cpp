@@ -72,7 +72,7 @@ QByteArray Logger::dataLine(const QDateTime &t) const
         // A channel that no longer answers, or that no reply has given a PV yet, keeps
         // its column, empty: no value a controller did not report.
         const size_t c = size_t(ch);
-        items << (m_model.Ch_noreply[c] == 1 || !m_model.Pv_read[c] ? QString() : DataToText(m_model, 0, ch));
+        items << (m_model.Ch_noreply[c] == 1 || !m_model.Pv_read[c] ? QString() : DataToText(m_model, item::Pv, ch));
     }
     return csvLine(items);
 }

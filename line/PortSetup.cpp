@@ -77,8 +77,8 @@ QString PortSetup::Comm_portset(const QString &port, const QString &speed)
             return !abandoned;
         });
         guarded([&] {
-            reply = m_comm.RWcomm(QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), m_model.Item_code[0],
-                                  QString(), 2);
+            reply = m_comm.RWcomm(QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "),
+                                  m_model.Item_code[item::Pv], QString(), 2);
         });
         m_comm.setWaitHook({});
     }

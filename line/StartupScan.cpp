@@ -56,8 +56,8 @@ bool StartupScan::Setdata_read()
         // without a proper value gives 0.
         m_model.Model_data[c] = m_line.readValue(probe).value_or(0);
 
-        m_poll.readItem(ch, 8);
-        m_poll.readItem(ch, 7);
+        m_poll.readItem(ch, item::OptionWord2);
+        m_poll.readItem(ch, item::OptionWord);
 
         QString reply = m_line.exchange(ch, QStringLiteral("P"), QStringLiteral("0000"),
                                         QString::fromLatin1(OptRead_code), 2);

@@ -30,8 +30,9 @@ void TransferJobs::Setdata_sendOne()
         return;
     const QString code = m_model.Write_code;
     const bool written = writeItem(ch, item, code, m_model.Write_value, true);
+    // A write-only item (the alarm command) has nothing to read back.
     bool readBack = false;
-    if (code != QLatin1String("0051"))
+    if (Item_table[size_t(item)].cls != ItemClass::Command)
         readBack = m_poll.readItem(ch, item, code);
     // Neither the write nor a read-back confirmed the posted value: show what the
     // controller was last seen to hold, not a value it may have refused.

@@ -21,7 +21,7 @@ public:
 
     TransferJobs(Model &model, LineExchange &line, PollStep &poll, StartupScan &scan, QObject *parent = nullptr);
 
-    // Value of the copy box of item k (10..63) on the all-channels page (1 = ticked).
+    // Value of the copy box of an item of the all-channels set on its page (1 = ticked).
     using CopyBox = std::function<int(int item)>;
     void setCopyBox(CopyBox box) { m_copyBox = std::move(box); }
 

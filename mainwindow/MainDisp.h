@@ -1,10 +1,11 @@
 #pragma once
 // The main window: a shell over its tab pages (mainwindow/pages/), with the menus, the
 // status bar, the dialogs, the settings restore and save, and the wiring to the line
-// work. Control names follow the operators' manual and the controllers' vocabulary;
-// control arrays are fixed-size arrays indexed as the manual numbers them, with nullptr
-// where an index has no control. The code is split into files by concern: MainDisp.cpp
-// (construction and captions), further MainDisp_*.cpp files for the rest.
+// work. Controls keep the names of the original windows, so that a report naming a
+// control finds it here; a control array is a fixed-size array indexed as the original
+// numbers it, with nullptr where an index has no control. The code is split into files by
+// concern: MainDisp.cpp (construction and captions), further MainDisp_*.cpp files for the
+// rest.
 
 #include <QMainWindow>
 
@@ -214,13 +215,13 @@ private:
     void connectSettingsAndLogging();
     // The logging restore's poll: one poll step and a refresh.
     void loggingPoll();
-    // Steps 1 to 5 of Form_Unload; false when the store could not be written.
+    // Saves the operator's choices at the exit; false when the store could not be written.
     bool exitSave();
     // The same where nobody is asked: a failure goes to the error output.
     bool exitSaveUnattended();
     QString unsavedText() const;
     void finishEndWithoutQuestion();
-    // Step 7 of Form_Unload: the program ends with the given exit status.
+    // The end after the exit save: the line closed, the link released, the given exit status.
     void endProgram(int code);
     void releaseLink();
 

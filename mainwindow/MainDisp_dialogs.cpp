@@ -133,7 +133,7 @@ void MainDisp::openSelect_Disp()
 
 void MainDisp::openSetting4_Disp(const RangeResult &range)
 {
-    // The bar graph has set EditCh and Sel_item (29 or 30) and filled the edit block.
+    // The bar graph has set EditCh and Sel_item (a scaling limit) and filled the edit block.
     DialogSet &d = dialogs();
     d.setting4.get()->prepare(range);
     d.setting4.show();

@@ -79,20 +79,20 @@ void MainDisp::regRead()
     m_oneChannel->restoreInfoTab(s);
     SSTab2->setCurrentIndex(int(readNumber(s, key("SSTab2"), 0, 0, SSTab2->count() - 1)));
 
-    // 3 to 5. Logging interval, continue to save data, logged channels.
+    // 3. Logging interval, continue to save data, logged channels.
     m_logging->restore(s);
 
-    // 5. Units and decimal places.
+    // 4. Units and decimal places; the displays read the place from the setting table.
     for (int ch = 0; ch < ChCount; ++ch) {
         m_model.Unit_str[size_t(ch)] = s.get(unitKey(ch), key("%"));
         m_model.Dp_data[size_t(ch)] = qint16(readNumber(s, dpKey(ch), 0, 0, 3));
-        m_model.Para_data[size_t(ch)][66] = m_model.Dp_data[size_t(ch)];
+        m_model.Para_data[size_t(ch)][item::DecimalPlace] = m_model.Dp_data[size_t(ch)];
     }
 
-    // 6. The all-channels data set and its copy ticks.
+    // 5. The all-channels data set and its copy ticks.
     m_allChannels->restore(s);
 
-    // 7. Alarm colours: the swatches from the store, then the colours from the swatches.
+    // 6. Alarm colours: the swatches from the store, then the colours from the swatches.
     for (int k = 0; k < 5; ++k)
         m_menus->setAlarmSwatch(k, qint32(readNumber(s, key(kColourKeys[k]), DefaultColour, 0, 0xFFFFFF)));
     m_model.Alm1color = m_menus->alarmSwatch(0);
@@ -101,13 +101,13 @@ void MainDisp::regRead()
     m_model.Alm4color = m_menus->alarmSwatch(3);
     m_model.Alm_other = m_menus->alarmSwatch(4);
 
-    // 8. Reply time-out choice.
+    // 7. Reply time-out choice.
     m_model.Time_Count = qint16(readNumber(s, key("Time_Count"), 2, 1, 14));
 
-    // 9. Channel names into every list and caption.
+    // 8. Channel names into every list and caption.
     CHname_read();
 
-    // 10. The one-channel display's channel.
+    // 9. The one-channel display's channel, among the names just read.
     m_oneChannel->restoreChannel(s);
 }
 
@@ -159,7 +159,7 @@ void MainDisp::Form_Unload(int &Cancel)
                                   platform::MsgIcon::Warning);
     }
 
-    // 6. The exit question; the scheduler keeps running while it is open.
+    // The exit question, after the save; the scheduler keeps running while it is open.
     const platform::MsgAnswer answer = platform::messages().show(
         LoadResString(str::AskCloseProgram), LoadResString(str::ProgramName), platform::MsgButtons::YesNo,
         platform::MsgIcon::Warning);
@@ -216,8 +216,8 @@ bool MainDisp::exitSaveUnattended()
 
 void MainDisp::endProgram(int code)
 {
-    // 7. No more log lines or jobs, the port closed, the link object released. Logging
-    // and a running chart stay marked as running, so both resume at the next start.
+    // No more log lines or jobs, the port closed, the link object released. Logging and a
+    // running chart stay marked as running, so both resume at the next start.
     m_ended = true;
     m_exitCode = code;
     m_logging->programEnded();

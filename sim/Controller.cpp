@@ -7,6 +7,36 @@ namespace sim {
 
 namespace {
 
+// The item codes the controllers act on, each written once; the other settings are only
+// stored (kSettings).
+namespace code {
+constexpr char ModelInfo[] = "0000"; // the presence probe and the start-up and data clear exchanges
+constexpr char Pv[] = "0080";
+constexpr char Mv1[] = "0081";
+constexpr char Mv2[] = "0082";
+constexpr char Status[] = "0085";
+constexpr char Ct1[] = "0088";
+constexpr char Ct2[] = "0089";
+constexpr char Unused[] = "00A0";
+constexpr char Opt[] = "00A1";
+constexpr char Opt2[] = "00A2";
+constexpr char Sv[] = "0001";
+constexpr char At[] = "0003";
+constexpr char PBand[] = "0004";
+constexpr char Integral[] = "0006";
+constexpr char Derivative[] = "0007";
+constexpr char Correction[] = "0015";
+constexpr char ScaleHigh[] = "0018";
+constexpr char ScaleLow[] = "0019";
+constexpr char OutHigh[] = "001C";
+constexpr char OutLow[] = "001D";
+constexpr char CoolOutHigh[] = "0020";
+constexpr char CoolOutLow[] = "0021";
+constexpr char OutputOn[] = "0037";
+constexpr char InputType[] = "0044";
+constexpr char AlarmCommand[] = "0051";
+} // namespace code
+
 struct SettingDef {
     const char *code;
     qint16 factory;
@@ -14,51 +44,65 @@ struct SettingDef {
 
 // Factory settings for input type 0 (K, -200 to 1370 deg.C).
 constexpr SettingDef kSettings[] = {
-    {"0001", 200},                                            // SV
-    {"0003", 0},                                              // auto-tuning
-    {"0004", 30},                                             // main proportional band
-    {"0005", 10},                                             // cooling proportional band
-    {"0006", 200},                                            // integral time
-    {"0007", 50},                                             // derivative time
-    {"0008", 30},                                             // main proportional cycle
-    {"0009", 20},                                             // cooling proportional cycle
-    {"000A", 0},                                              // manual reset
-    {"000B", 0},    {"000C", 0},  {"000D", 0},  {"000E", 0},  // alarm 1..4 values
-    {"000F", 0},                                              // heater burnout 1
-    {"0010", 0},                                              // loop break time
-    {"0011", 0},                                              // loop break span
-    {"0012", 0},                                              // non-volatile memory save
-    {"0015", 0},                                              // sensor correction
-    {"0016", 0},                                              // overlap/dead band
-    {"0018", 1370},                                           // scaling high
-    {"0019", -200},                                           // scaling low
-    {"001B", 0},                                              // PV filter
-    {"001C", 100},                                            // main output high limit
-    {"001D", 0},                                              // main output low limit
-    {"001E", 10},                                             // main hysteresis
-    {"001F", 0},                                              // cooling action mode
-    {"0020", 100},                                            // cooling output high limit
-    {"0021", 0},                                              // cooling output low limit
-    {"0022", 10},                                             // cooling hysteresis
-    {"0023", 0},    {"0024", 0},                              // alarm 1, 2 types
-    {"0025", 10},   {"0026", 10}, {"0027", 10}, {"0028", 10}, // alarm hysteresis
-    {"0029", 0},    {"002A", 0},  {"002B", 0},  {"002C", 0},  // alarm delays
-    {"0037", 1},                                              // control output: 1 on, 0 off
-    {"0038", 0},                                              // control status at power-on
-    {"0040", 0},                                              // alarm 1 energized/deenergized
-    {"0042", 0},    {"0043", 0},                              // alarm 1, 2 hold
-    {"0044", 0},                                              // input type
-    {"0045", 0},                                              // direct/reverse
-    {"0047", 20},                                             // AT bias
-    {"0048", 100},                                            // anti-reset windup
-    {"0049", 0},    {"004A", 0},                              // alarm 3, 4 types
-    {"004B", 0},    {"004C", 0},                              // alarm 3, 4 hold
-    {"004D", 0},                                              // heater burnout 2
-    {"0050", 0},                                              // output at input abnormal
-    {"0051", 0}, // alarm release (1) / reset (2): write-only in use, reads give the last one
+    {code::Sv, 200},          // SV
+    {code::At, 0},            // auto-tuning
+    {code::PBand, 30},        // main proportional band
+    {"0005", 10},             // cooling proportional band
+    {code::Integral, 200},    // integral time
+    {code::Derivative, 50},   // derivative time
+    {"0008", 30},             // main proportional cycle
+    {"0009", 20},             // cooling proportional cycle
+    {"000A", 0},              // manual reset
+    {"000B", 0},              // alarm 1 value
+    {"000C", 0},              // alarm 2 value
+    {"000D", 0},              // alarm 3 value
+    {"000E", 0},              // alarm 4 value
+    {"000F", 0},              // heater burnout 1
+    {"0010", 0},              // loop break time
+    {"0011", 0},              // loop break span
+    {"0012", 0},              // non-volatile memory save
+    {code::Correction, 0},    // sensor correction
+    {"0016", 0},              // overlap/dead band
+    {code::ScaleHigh, 1370},  // scaling high
+    {code::ScaleLow, -200},   // scaling low
+    {"001B", 0},              // PV filter
+    {code::OutHigh, 100},     // main output high limit
+    {code::OutLow, 0},        // main output low limit
+    {"001E", 10},             // main hysteresis
+    {"001F", 0},              // cooling action mode
+    {code::CoolOutHigh, 100}, // cooling output high limit
+    {code::CoolOutLow, 0},    // cooling output low limit
+    {"0022", 10},             // cooling hysteresis
+    {"0023", 0},              // alarm 1 type
+    {"0024", 0},              // alarm 2 type
+    {"0025", 10},             // alarm 1 hysteresis
+    {"0026", 10},             // alarm 2 hysteresis
+    {"0027", 10},             // alarm 3 hysteresis
+    {"0028", 10},             // alarm 4 hysteresis
+    {"0029", 0},              // alarm 1 delay
+    {"002A", 0},              // alarm 2 delay
+    {"002B", 0},              // alarm 3 delay
+    {"002C", 0},              // alarm 4 delay
+    {code::OutputOn, 1},      // control output: 1 on, 0 off
+    {"0038", 0},              // control status at power-on
+    {"0040", 0},              // alarm 1 energized/deenergized
+    {"0042", 0},              // alarm 1 hold
+    {"0043", 0},              // alarm 2 hold
+    {code::InputType, 0},     // input type
+    {"0045", 0},              // direct/reverse
+    {"0047", 20},             // AT bias
+    {"0048", 100},            // anti-reset windup
+    {"0049", 0},              // alarm 3 type
+    {"004A", 0},              // alarm 4 type
+    {"004B", 0},              // alarm 3 hold
+    {"004C", 0},              // alarm 4 hold
+    {"004D", 0},              // heater burnout 2
+    {"0050", 0},              // output at input abnormal
+    {code::AlarmCommand, 0},  // alarm release (1) / reset (2): write-only in use, reads give the last one
 };
 
-constexpr const char *kMonitors[] = {"0000", "0080", "0081", "0082", "0085", "0088", "0089", "00A0", "00A1", "00A2"};
+constexpr const char *kMonitors[] = {code::ModelInfo, code::Pv,  code::Mv1,    code::Mv2, code::Status,
+                                     code::Ct1,       code::Ct2, code::Unused, code::Opt, code::Opt2};
 
 struct SensorRange {
     int high;
@@ -131,10 +175,10 @@ void Controller::advance(qint64 nowNs)
     if (m_atRunning && nowNs >= m_atEndNs) {
         // Auto-tuning done: the controller has found its own PID values.
         m_atRunning = false;
-        m_settings["0003"] = 0;
-        m_settings["0004"] = clamp16(std::max(1, setting("0004") * 4 / 5));
-        m_settings["0006"] = clamp16(std::max(1, setting("0006") * 9 / 10));
-        m_settings["0007"] = clamp16(std::max(1, setting("0007") * 9 / 10));
+        m_settings[code::At] = 0;
+        m_settings[code::PBand] = clamp16(std::max(1, setting(code::PBand) * 4 / 5));
+        m_settings[code::Integral] = clamp16(std::max(1, setting(code::Integral) * 9 / 10));
+        m_settings[code::Derivative] = clamp16(std::max(1, setting(code::Derivative) * 9 / 10));
     }
 }
 
@@ -142,11 +186,11 @@ qint16 Controller::pv(qint64 nowNs) const
 {
     if (m_pins[PinPv])
         return *m_pins[PinPv];
-    const int sv = setting("0001") + setting("0015");
+    const int sv = setting(code::Sv) + setting(code::Correction);
     if (m_defaults.still)
         return clamp16(sv);
     // Slow swing around SV, a little apart for every channel.
-    const InputRange r = inputRange(setting("0044"), setting("0018"), setting("0019"));
+    const InputRange r = inputRange(setting(code::InputType), setting(code::ScaleHigh), setting(code::ScaleLow));
     const double amplitude = std::max(2.0, std::abs(r.high - r.low) / 500.0);
     const double period = 40.0 + 3.0 * (m_index % 7);
     const double t = double(nowNs) / double(kNsPerSec);
@@ -158,10 +202,10 @@ qint16 Controller::mv1(qint64 nowNs) const
 {
     if (m_pins[PinMv1])
         return *m_pins[PinMv1];
-    if (setting("0037") == 0)
+    if (setting(code::OutputOn) == 0)
         return 0;
-    const long lo = setting("001D") * 10L, hi = setting("001C") * 10L;
-    const long mv = 500 + (setting("0001") - pv(nowNs)) * 20L;
+    const long lo = setting(code::OutLow) * 10L, hi = setting(code::OutHigh) * 10L;
+    const long mv = 500 + (setting(code::Sv) - pv(nowNs)) * 20L;
     return clamp16(std::clamp(mv, std::min(lo, hi), std::max(lo, hi)));
 }
 
@@ -169,10 +213,10 @@ qint16 Controller::mv2(qint64 nowNs) const
 {
     if (m_pins[PinMv2])
         return *m_pins[PinMv2];
-    if (setting("0037") == 0 || !(opt & 0x100))
+    if (setting(code::OutputOn) == 0 || !(opt & 0x100))
         return 0;
-    const long lo = setting("0021") * 10L, hi = setting("0020") * 10L;
-    const long mv = (pv(nowNs) - setting("0001")) * 20L;
+    const long lo = setting(code::CoolOutLow) * 10L, hi = setting(code::CoolOutHigh) * 10L;
+    const long mv = (pv(nowNs) - setting(code::Sv)) * 20L;
     return clamp16(std::clamp(mv, std::min(lo, hi), std::max(lo, hi)));
 }
 
@@ -183,14 +227,14 @@ qint16 Controller::status(qint64 nowNs) const
         s = quint16(*m_pins[PinStat]);
     } else {
         s = 0;
-        const int p = pv(nowNs), sv = setting("0001");
-        if (setting("0037") != 0) {
+        const int p = pv(nowNs), sv = setting(code::Sv);
+        if (setting(code::OutputOn) != 0) {
             if (p < sv)
                 s |= 0x0001;
             if ((opt & 0x100) && p > sv)
                 s |= 0x0002;
         }
-        const InputRange r = inputRange(setting("0044"), setting("0018"), setting("0019"));
+        const InputRange r = inputRange(setting(code::InputType), setting(code::ScaleHigh), setting(code::ScaleLow));
         if (p > r.high)
             s |= 0x0100;
         if (p < r.low)
@@ -206,25 +250,25 @@ qint16 Controller::status(qint64 nowNs) const
 std::optional<qint16> Controller::read(const QByteArray &item, qint64 nowNs)
 {
     advance(nowNs);
-    if (item == "0000")
+    if (item == code::ModelInfo)
         return qint16(quint16(model));
-    if (item == "0080")
+    if (item == code::Pv)
         return pv(nowNs);
-    if (item == "0081")
+    if (item == code::Mv1)
         return mv1(nowNs);
-    if (item == "0082")
+    if (item == code::Mv2)
         return mv2(nowNs);
-    if (item == "0085")
+    if (item == code::Status)
         return status(nowNs);
-    if (item == "0088")
+    if (item == code::Ct1)
         return m_pins[PinCt1] ? *m_pins[PinCt1] : qint16((opt & 0x20) ? mv1(nowNs) * 150 / 1000 : 0);
-    if (item == "0089")
+    if (item == code::Ct2)
         return m_pins[PinCt2] ? *m_pins[PinCt2] : qint16((opt & 0x40) ? mv1(nowNs) * 150 / 1000 : 0);
-    if (item == "00A0")
+    if (item == code::Unused)
         return 0;
-    if (item == "00A1")
+    if (item == code::Opt)
         return qint16(quint16(opt));
-    if (item == "00A2")
+    if (item == code::Opt2)
         return qint16(quint16(opt2));
     const auto it = m_settings.constFind(item);
     if (it == m_settings.cend())
@@ -234,12 +278,12 @@ std::optional<qint16> Controller::read(const QByteArray &item, qint64 nowNs)
 
 void Controller::applyInputType(int type)
 {
-    m_settings["0044"] = clamp16(type);
+    m_settings[code::InputType] = clamp16(type);
     // A new input type brings its own range: the scaling limits follow it and SV is kept inside.
     const InputRange r = type >= 30 ? InputRange{1000, 0, false} : inputRange(type, 0, 0);
-    m_settings["0018"] = clamp16(r.high);
-    m_settings["0019"] = clamp16(r.low);
-    m_settings["0001"] = clamp16(std::clamp(setting("0001"), r.low, r.high));
+    m_settings[code::ScaleHigh] = clamp16(r.high);
+    m_settings[code::ScaleLow] = clamp16(r.low);
+    m_settings[code::Sv] = clamp16(std::clamp(setting(code::Sv), r.low, r.high));
 }
 
 bool Controller::store(const QByteArray &item, qint16 value, qint64 nowNs)
@@ -247,12 +291,12 @@ bool Controller::store(const QByteArray &item, qint16 value, qint64 nowNs)
     advance(nowNs);
     if (!m_settings.contains(item))
         return false;
-    if (item == "0044") {
+    if (item == code::InputType) {
         applyInputType(value);
         return true;
     }
     m_settings[item] = value;
-    if (item == "0003") {
+    if (item == code::At) {
         m_atRunning = value == 1;
         m_atEndNs = nowNs + qint64(m_defaults.atSeconds * double(kNsPerSec));
     }
@@ -278,10 +322,10 @@ Answer Controller::answer(const Request &r, qint64 nowNs)
         // Model information exchange of the start-up; the data word carries extra option bits.
         if (!r.item.isEmpty() || !r.data.isEmpty())
             return {false, NakCode::Data, r.item, {}};
-        return {true, '0', "0000", hex4(aword)};
+        return {true, '0', code::ModelInfo, hex4(aword)};
     case 'q':
         // Start-up confirmation; the program only looks at ACK/NAK.
-        if (r.item != "0000" || r.data != "0000")
+        if (r.item != code::ModelInfo || r.data != "0000")
             return {false, NakCode::Data, r.item, {}};
         return {true, '0', r.item, {}};
     default:
@@ -296,7 +340,7 @@ Answer Controller::readAnswer(const Request &r, qint64 nowNs)
     const std::optional<qint16> v = read(r.item, nowNs);
     if (!v)
         return {false, NakCode::Item, r.item, {}};
-    if (r.item == "0085")
+    if (r.item == code::Status)
         m_rereadRequest = false; // the request has been seen
     return {true, '0', r.item, hex4(*v)};
 }
@@ -312,7 +356,7 @@ Answer Controller::writeAnswer(const Request &r, qint64 nowNs)
     const std::optional<qint16> v = parseHex4(r.data);
     if (!v)
         return nak;
-    if (r.item == "0000") {
+    if (r.item == code::ModelInfo) {
         if (r.data == m_defaults.clearCode)
             resetSettings();
         else if (r.data != m_defaults.startupCode)
@@ -322,9 +366,9 @@ Answer Controller::writeAnswer(const Request &r, qint64 nowNs)
     if (!isSettingItem(r.item))
         return nak; // monitor items are read only
     const int value = *v;
-    if ((r.item == "0044" && (value < 0 || value > 35))
-        || ((r.item == "0003" || r.item == "0037") && (value < 0 || value > 1))
-        || (r.item == "0051" && (value < 1 || value > 2)))
+    if ((r.item == code::InputType && (value < 0 || value > 35))
+        || ((r.item == code::At || r.item == code::OutputOn) && (value < 0 || value > 1))
+        || (r.item == code::AlarmCommand && (value < 1 || value > 2)))
         return nak;
     store(r.item, *v, nowNs);
     return {true, '0', r.item, {}};

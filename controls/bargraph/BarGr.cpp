@@ -540,9 +540,9 @@ void BarGr::mouseReleaseEvent(QMouseEvent *event)
         if (released != pressed)
             return;
         if (pressed == int(Part::MaxText))
-            limitClicked(ItemScaleHigh, m_maxText);
+            limitClicked(item::ScalingHigh, m_maxText);
         else
-            limitClicked(ItemScaleLow, m_minText);
+            limitClicked(item::ScalingLow, m_minText);
         return;
     }
     if (rect().contains(event->position().toPoint()) && released != int(Part::MaxText)
@@ -559,7 +559,7 @@ void BarGr::limitClicked(int item, const QString &caption)
     const int ch = int(c);
     m_model.EditCh = ch;
     // Auto-tuning owns the channel's settings: no dialog, no message.
-    if (m_model.Para_data[ch][11] == 1)
+    if (m_model.Para_data[ch][item::At] == 1)
         return;
     m_model.Sel_item = item;
     const RangeResult range = SetRange_disp(m_model, caption);

@@ -54,9 +54,6 @@ public:
     static constexpr qint32 DefaultBarColor = displaycolour::Blue;
     static constexpr qint32 FaultColor = displaycolour::Red;
 
-    // Items the limit labels edit: scaling high and low limit.
-    static constexpr int ItemScaleHigh = 29, ItemScaleLow = 30;
-
     // The painted parts, for hit tests and for hosts/tests that look at the picture.
     enum class Part { Index, MaxText, Back, Bar, MinText, ValueText };
 
@@ -127,7 +124,7 @@ signals:
     // The operator clicked the control outside the two limit labels.
     void Click();
     // A limit label was clicked for a channel not auto-tuning: EditCh and Sel_item
-    // (29 upper, 30 lower) are set and the range rule has filled the edit block with the
+    // (the scaling high or low limit) are set and the range rule has filled the edit block with the
     // clicked caption as the current value. The host labels the scaling-limit entry
     // dialog from range (Now_data, Limit_data), empties its entry and shows it.
     void limitDialogRequested(int item, const RangeResult &range);

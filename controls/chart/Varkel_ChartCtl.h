@@ -147,7 +147,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-    // ---- constituent controls (named as the operators' manual names them)
+    // ---- constituent controls, under the original chart control's names
     chart::PlotCanvas *picCanbus = nullptr;
     QTimer *timChart = nullptr;
     QLabel *lblMsg = nullptr;

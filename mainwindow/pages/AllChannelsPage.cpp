@@ -50,9 +50,10 @@ QString logSettingDataKey(int n)
     return QStringLiteral("LogSetting_data ") + QString::number(n);
 }
 
-// The set's items 10..63 by Index = item - First, as the page's control arrays hold them.
-constexpr int First = item::Sv;
-constexpr int LastIndex = item::InputAbnormalOutput - First;
+// The set's items by Index = item - First, as its files and the page's control arrays
+// hold them.
+constexpr int First = setdata::FirstItem;
+constexpr int LastIndex = setdata::ValueCount - 1;
 
 // A choice (or on/off) item is edited in the option dialog, a number in the entry dialog.
 bool selectionItem(int item)

@@ -4,6 +4,7 @@
 // every present channel by the Transmit.
 
 #include "core/RangeRules.h"
+#include "dialogs/SettingDataFile.h"
 
 #include <QWidget>
 
@@ -30,23 +31,24 @@ public:
     // The controls others may touch: the shell and the tests.
     struct Ui {
         QLabel *Label2 = nullptr;
-        std::array<QPushButton *, 54> Cmd_change2{};
-        std::array<QCheckBox *, 54> Option_Check{};
-        std::array<QLabel *, 54> Setdata_Para2{};
+        // Indexed as the set's files hold the items: item - setdata::FirstItem.
+        std::array<QPushButton *, setdata::ValueCount> Cmd_change2{};
+        std::array<QCheckBox *, setdata::ValueCount> Option_Check{};
+        std::array<QLabel *, setdata::ValueCount> Setdata_Para2{};
         std::array<QPushButton *, 3> Command2{};
     };
     const Ui &ui() const { return m_ui; }
 
-    // The page has a button for item index + 10 when the item is one of the set (all of
-    // 10..63 but the AT state, manual reset and input type).
+    // The page has a button for index i (item i + setdata::FirstItem) when the item is one
+    // of the set (the table says which).
     static bool hasBatchButton(int i);
 
-    // Tick box of item Index + 10: its button and value label follow the tick.
+    // Tick box of index Index: its button and value label follow the tick.
     void Option_Check_Click(int Index);
-    // Item button: edits Batch_data(Index + 10) in Setting2_Disp or Select2_Disp.
+    // Item button: edits the Batch_data of index Index in Setting2_Disp or Select2_Disp.
     void Cmd_change2_Click(int Index);
     void Command2_Click(int Index); // 0 Save, 1 Load, 2 Transmit
-    // 1 when the copy box of item (10..63) is ticked; what the ticked-items job sends.
+    // 1 when the copy box of an item of the set is ticked; what the ticked-items job sends.
     int copyBoxValue(int item) const;
     // True while the Transmit posts its channels (the page's three buttons are off).
     bool transmitRunning() const { return m_transmitting; }
@@ -54,7 +56,7 @@ public:
     // The value labels from the data set.
     void refresh();
 
-    // The page's keys: "LogSetting " and "LogSetting_data " + item index - 10, the copy
+    // The page's keys: "LogSetting " and "LogSetting_data " + the index, the copy
     // tick and the data set's value.
     void restore(const platform::Settings &s);
     void save(platform::Settings &s) const;

@@ -23,8 +23,8 @@ void ChartPage::feed()
     // Every channel, present or not: the chart plots and boards only these texts.
     const Model &m = m_model;
     for (int ch = 0; ch < ChCount; ++ch) {
-        m_ui.Varkel_ChartCtl1->setPvCaption(ch, DataToText(m, 0, ch));
-        m_ui.Varkel_ChartCtl1->setSvCaption(ch, DataToText(m, 10, ch));
+        m_ui.Varkel_ChartCtl1->setPvCaption(ch, DataToText(m, item::Pv, ch));
+        m_ui.Varkel_ChartCtl1->setSvCaption(ch, DataToText(m, item::Sv, ch));
     }
 }
 

@@ -261,11 +261,11 @@ void ListPage::refreshList20()
         }
         setLabelText(m_ui.Label_Unit[i], channelUnitText(m, ch));
         setShown(m_ui.Frame_All[i], true);
-        setLabelText(m_ui.DispPv[i], DataToText(m, 0, ch));
-        setLabelText(m_ui.DispSv[i], DataToText(m, 10, ch));
+        setLabelText(m_ui.DispPv[i], DataToText(m, item::Pv, ch));
+        setLabelText(m_ui.DispSv[i], DataToText(m, item::Sv, ch));
 
         const int st = m.Stat_data[size_t(ch)];
-        setBackColor(m_ui.Label_at[i], m.Para_data[size_t(ch)][11] == 1 ? LightYellow : White);
+        setBackColor(m_ui.Label_at[i], m.Para_data[size_t(ch)][item::At] == 1 ? LightYellow : White);
         setBackColor(m_ui.Label_A1[i], st & Stat_bits::Alarm1 ? m.Alm1color : White);
         setBackColor(m_ui.Label_A2[i], st & Stat_bits::Alarm2 ? m.Alm2color : White);
         setBackColor(m_ui.Label_A3[i], st & Stat_bits::Alarm3 ? m.Alm3color : White);
@@ -294,18 +294,19 @@ void ListPage::refreshBarGroup(int first, int last)
 
         // Decimals by input type; a linear input with a decimal place outside 0..3 keeps
         // the decimals and limits the bar holds.
-        const int type = para[54];
+        const int type = para[item::InputType];
+        const int dp = para[item::DecimalPlace];
         int n = 0;
         if (isTenthsType(type))
             n = 1;
         else if (isLinearType(type))
-            n = para[66] >= 0 && para[66] <= 3 ? para[66] : -1;
+            n = dp >= 0 && dp <= 3 ? dp : -1;
         bool limitsSet = false;
         if (n >= 0) {
             // Decimals first: the bar formats its limit texts with the decimals it holds.
             if (bar->numDecimals() != n)
                 bar->setNumDecimals(quint8(n));
-            const qint16 hi = para[29], lo = para[30];
+            const qint16 hi = para[item::ScalingHigh], lo = para[item::ScalingLow];
             if (!fed.limits || fed.n != n || fed.hi != hi || fed.lo != lo) {
                 bar->setMax(scaledValue(hi, n));
                 bar->setMin(scaledValue(lo, n));

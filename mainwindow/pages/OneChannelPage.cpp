@@ -372,33 +372,34 @@ void OneChannelPage::refresh()
     const auto &para = m.Para_data[size_t(ch)];
     const int st = m.Stat_data[size_t(ch)];
 
-    // 1. A channel that did not answer the start-up probe shows the "not connected" note
-    //    that the frames otherwise cover; the rest is still filled.
+    // A channel that did not answer the start-up probe shows the "not connected" note
+    // that the frames otherwise cover; the rest is still filled.
     const bool connected = m.Model_data[size_t(ch)] != 0;
     setShown(m_ui.Frame1, connected);
     setShown(m_ui.Frame2, connected);
     setShown(m_ui.SSTab1, connected);
     setShown(m_ui.Label_notConnect, !connected);
 
-    // 2. Unit labels, here and in the information tabs.
+    // Unit labels, here and in the information tabs.
     const QString unit = channelUnitText(m, ch);
     const int type = para[item::InputType];
     const bool sensor = type >= 0 && type <= 29;
     setLabelText(m_ui.pvUnit, unit);
     m_ui.SSTab1->setUnit(unit, sensor);
 
-    // 3., 4. Range, PV and SV.
+    // Range, PV and SV.
     setLabelText(m_ui.Label11, MakeRange(m, ch));
     setLabelText(m_ui.Text_PV, DataToText(m, item::Pv, ch));
     setLabelText(m_ui.Text_SV, DataToText(m, item::Sv, ch));
 
-    // 5. Scale lamps.
+    // Scale lamps.
     setBackColor(m_ui.Lamp_up, st & Stat_bits::OverScale ? Red : White);
     setBackColor(m_ui.Lamp_down, st & Stat_bits::UnderScale ? Red : White);
 
     refreshOutputs(ch);
 
-    // 12. The page of the information tabs that is shown.
+    // Only the information tab that is shown; another is filled by the first refresh
+    // after it is opened.
     Disp_SStab1(m_ui.SSTab1->currentIndex(), ch);
 }
 
@@ -408,14 +409,14 @@ void OneChannelPage::refreshOutputs(int ch)
     const auto &para = m.Para_data[size_t(ch)];
     const int st = m.Stat_data[size_t(ch)];
 
-    // 6. Main output.
+    // Main output.
     setLabelText(m_ui.Text_MV[0], DataToText(m, item::MainOutput, ch));
     m_ui.MV_BerGraph1->setMvColor(Blue);
     m_ui.MV_BerGraph1->setMvValue(m.Mv1_data[size_t(ch)]);
     setLabelText(m_ui.Text_ohl, DataToText(m, item::MainOutHigh, ch));
     setLabelText(m_ui.Text_oll, DataToText(m, item::MainOutLow, ch));
 
-    // 7.-10. Output lamps, AT, action and control output state.
+    // Output lamps, AT, action and control output state.
     setBackColor(m_ui.Lamp_CONT[0], st & Stat_bits::Out1 ? Green : White);
     setBackColor(m_ui.Lamp_AT, para[item::At] == 1 ? Yellow : White);
     setLabelText(m_ui.Label_HEETCOOL, S(para[item::DirectReverse] == 0 ? str::ActionHeating : str::ActionCooling));
@@ -428,7 +429,7 @@ void OneChannelPage::refreshOutputs(int ch)
     }
     setLabelText(m_ui.Label_OUTOFF, S(para[item::OutputOff] == 0 ? str::ControlOutputOff : str::ControlOutputOn));
 
-    // 11. Cooling output group, only with heating and cooling fitted.
+    // Cooling output group, only with heating and cooling fitted.
     const bool cool = fittingPresent(m, ch, item::CoolOutput);
     for (QWidget *w : {static_cast<QWidget *>(m_ui.Label58), static_cast<QWidget *>(m_ui.Label_mvb),
                        static_cast<QWidget *>(m_ui.Label19[2]), static_cast<QWidget *>(m_ui.Label19[3]),

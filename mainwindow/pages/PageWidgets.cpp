@@ -78,11 +78,11 @@ QStringList rangeTexts()
     // Each sensor range, and each linear signal with the widest limits.
     auto m = std::make_unique<Model>();
     auto &para = m->Para_data[0];
-    para[29] = para[30] = -32768;
-    para[66] = 1;
+    para[item::ScalingHigh] = para[item::ScalingLow] = -32768;
+    para[item::DecimalPlace] = 1;
     QStringList texts;
     for (int type = 0; type <= 35; ++type) {
-        para[54] = qint16(type);
+        para[item::InputType] = qint16(type);
         texts << MakeRange(*m, 0);
     }
     return texts;
@@ -90,8 +90,8 @@ QStringList rangeTexts()
 
 QStringList valueTexts(int item)
 {
-    // The unit, free text, gets the room of a number.
-    if (item == 54)
+    // The input type shows its range; the unit, free text, gets the room of a number.
+    if (item == item::InputType)
         return rangeTexts();
     const QStringList choices = choiceTexts(item);
     return choices.isEmpty() ? QStringList{NumberText} : choices;

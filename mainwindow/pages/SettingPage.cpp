@@ -45,18 +45,6 @@ using pagewidgets::setShown;
 
 namespace {
 
-// Item of an entry of the item list, -1 for no entry: entry L shows the name
-// ItemNameFirst + L, and the item is the one of that name. (The names follow the
-// operators' manual: heater burnout 2 after heater burnout 1, alarm 3 and 4 types after
-// alarm 2 type, alarm 3 and 4 HOLD after alarm 2 HOLD.)
-int itemOfEntry(int L)
-{
-    for (const ItemInfo &info : Item_table)
-        if (info.nameId != 0 && info.nameId == str::ItemNameFirst + L)
-            return info.id;
-    return -1;
-}
-
 // Frame of the rows an item shows: 0 numeric, 1 selection, 2 on/off.
 enum RowKind { Numeric = 0, Selection = 1, OnOff = 2 };
 
@@ -247,8 +235,8 @@ void SettingPage::buildControls()
     // The selection column shows any selection item's text, an input range, or why the
     // row cannot be set.
     QStringList selectionTexts = rangeTexts();
-    for (int item = item::Sv; item <= item::DecimalPlace; ++item)
-        selectionTexts << choiceTexts(item);
+    for (int entry = 0; entry < itemListSize(); ++entry)
+        selectionTexts << choiceTexts(itemOfListEntry(entry));
     selectionTexts << infoTexts;
     // Two halves (rows 0..9 and 10..19); each half has three alternative frames:
     // numeric rows, selection rows and on/off rows.
@@ -345,11 +333,11 @@ void SettingPage::setCaptions()
     m_ui.Frame7->setTitle(S(str::ChannelSelection));
     for (int i = 0; i < 5; ++i)
         m_ui.Option1[size_t(i)]->setText(S(str::GroupChoiceFirst + i));
-    // Entry L of the item list is string ItemNameFirst + L; nothing is chosen yet.
+    // The item list in the table's order, each item by its name; nothing is chosen yet.
     {
         const QSignalBlocker block(m_ui.Select_Command);
-        for (int id = str::ItemNameFirst; id <= str::ItemNameLast; ++id)
-            m_ui.Select_Command->addItem(S(id));
+        for (int entry = 0; entry < itemListSize(); ++entry)
+            m_ui.Select_Command->addItem(S(itemInfo(itemOfListEntry(entry))->nameId));
         m_ui.Select_Command->setCurrentIndex(-1);
     }
     for (QPushButton *b : m_ui.Command_OUT)
@@ -389,11 +377,10 @@ void SettingPage::Option1_Click(int /*Index*/)
 
 void SettingPage::Select_Command_Click()
 {
-    const int L = m_ui.Select_Command->currentIndex();
-    const int item = itemOfEntry(L);
+    const int item = itemOfListEntry(m_ui.Select_Command->currentIndex());
     if (item >= 0) {
         m_model.Sel_item = item;
-        m_ui.Frame_main->setTitle(S(str::ItemNameFirst + L));
+        m_ui.Frame_main->setTitle(S(itemInfo(item)->nameId));
     }
     const int kind = rowKindOf(m_model.Sel_item);
     // Hide first, so the two kinds never stand on the same spot at once.
@@ -476,13 +463,16 @@ void SettingPage::refresh()
     if (base < 0) // no channel group chosen yet
         return;
     const int item = m_model.Sel_item;
-    if (item < item::Sv || item > item::DecimalPlace) // the item list only offers settings
+    // The rows show a setting, or the alarm command that the one-channel page's buttons
+    // leave as the edited item; never a monitor value.
+    const ItemInfo *info = itemInfo(item);
+    if (!info || info->cls == ItemClass::Monitor || info->cls == ItemClass::None)
         return;
     // With the last group (base 80) rows 0 to 14 are not re-shown: only rows 15 to 19
     // were ever hidden, and only by that group.
     for (int i = 0; i < 20; ++i) {
         const int ch = base + i;
-        if (ch > 94)
+        if (ch >= ChCount)
             hideRow(i);
         else
             refreshRow(i, ch, item, base != 80);

@@ -1,5 +1,6 @@
 #include "core/ItemTable.h"
 #include "core/Model.h"
+#include "tests/support/ItemReference.h"
 
 #include <QTest>
 
@@ -12,33 +13,41 @@ class TstItemTable : public QObject
     Q_OBJECT
 
 private slots:
+    // Every item against the controllers' protocol table: its code, its class and the name
+    // the string table gives it.
     void codes_data()
     {
         QTest::addColumn<int>("item");
         QTest::addColumn<QString>("code");
         QTest::addColumn<int>("nameId");
-        const struct {
-            int item;
-            const char *code;
-            int name;
-        } rows[] = {{0, "0080", 0},    {2, "0082", 0},    {5, "0089", 0},    {6, "00A0", 0},    {7, "00A1", 0},
-                    {8, "00A2", 0},    {9, "", 0},        {10, "0001", 101}, {11, "0003", 102}, {18, "000A", 109},
-                    {23, "000F", 114}, {24, "0010", 116}, {26, "0012", 118}, {27, "0015", 119}, {29, "0018", 121},
-                    {30, "0019", 122}, {31, "001B", 123}, {39, "0023", 131}, {41, "0025", 135}, {49, "0037", 143},
-                    {50, "0038", 144}, {51, "0040", 145}, {52, "0042", 146}, {54, "0044", 150}, {56, "0047", 152},
-                    {58, "0049", 133}, {59, "004A", 134}, {60, "004B", 148}, {62, "004D", 115}, {63, "0050", 154},
-                    {64, "0051", 0},   {65, "0052", 155}, {66, "0053", 156}};
-        for (const auto &r : rows)
-            QTest::addRow("%d", r.item) << r.item << QString::fromLatin1(r.code) << r.name;
+        QTest::addColumn<int>("cls");
+        for (const itemref::Row &r : itemref::Rows)
+            QTest::addRow("%d", r.item) << r.item << QString::fromLatin1(r.code) << r.name << int(r.cls);
     }
     void codes()
     {
         QFETCH(int, item);
         QFETCH(QString, code);
         QFETCH(int, nameId);
+        QFETCH(int, cls);
         Model m;
         QCOMPARE(m.Item_code[item], code);
-        QCOMPARE(itemInfo(item)->nameId, nameId);
+        const ItemInfo *info = itemInfo(item);
+        QVERIFY(info);
+        QCOMPARE(QString::fromLatin1(info->code), code);
+        QCOMPARE(info->nameId, nameId);
+        const ItemClass classes[] = {ItemClass::None, ItemClass::Monitor, ItemClass::Setting, ItemClass::Command,
+                                     ItemClass::PcSide};
+        QCOMPARE(info->cls, classes[cls]);
+    }
+
+    // The table holds every item of the protocol table and no other.
+    void everyItemOnce()
+    {
+        QCOMPARE(ItemCount, itemref::RowCount);
+        QCOMPARE(int(Item_table.size()), itemref::RowCount);
+        for (int k = 0; k < itemref::RowCount; ++k)
+            QCOMPARE(itemref::Rows[k].item, k);
     }
 
     void tableShape()
@@ -58,7 +67,7 @@ private slots:
         }
         // items 10..63 and 65, 66 carry a name: the setting display's list (ids 101..156)
         QCOMPARE(named, 56);
-        QVERIFY(itemInfo(-1) == nullptr && itemInfo(67) == nullptr);
+        QVERIFY(itemInfo(-1) == nullptr && itemInfo(ItemCount) == nullptr);
         QCOMPARE(itemInfo(64)->cls, ItemClass::Command);
         QCOMPARE(itemInfo(65)->cls, ItemClass::PcSide);
         QCOMPARE(itemInfo(3)->cls, ItemClass::Monitor);
@@ -113,8 +122,33 @@ private slots:
         QVERIFY(std::find(set.begin(), set.end(), 18) != set.end());
         for (int k : absent)
             QVERIFY2(std::find(set.begin(), set.end(), k) == set.end(), qPrintable(QString::number(k)));
+        // Settings only: never a monitor value, the write-only command or an item kept on the PC.
+        for (int k : set)
+            QVERIFY2(itemref::Rows[k].cls == itemref::Setting, qPrintable(QString::number(k)));
         QVERIFY(Read_set(*m, 95).empty());
         QVERIFY(Read_set(*m, -1).empty());
+    }
+
+    // The setting display's item list: every named item once, in the order of the names'
+    // string ids; no entry for an item without a name, nothing past the last entry.
+    void itemList()
+    {
+        QList<itemref::Row> named;
+        for (const itemref::Row &r : itemref::Rows)
+            if (r.name != 0)
+                named << r;
+        std::sort(named.begin(), named.end(),
+                  [](const itemref::Row &a, const itemref::Row &b) { return a.name < b.name; });
+        QCOMPARE(itemListSize(), int(named.size()));
+        for (int entry = 0; entry < named.size(); ++entry) {
+            QCOMPARE(itemOfListEntry(entry), named[entry].item);
+            QCOMPARE(itemInfo(named[entry].item)->listEntry, entry);
+        }
+        for (const itemref::Row &r : itemref::Rows)
+            if (r.name == 0)
+                QCOMPARE(itemInfo(r.item)->listEntry, -1);
+        QCOMPARE(itemOfListEntry(-1), -1);
+        QCOMPARE(itemOfListEntry(int(named.size())), -1);
     }
 
     void pollGates()
@@ -127,7 +161,7 @@ private slots:
         m->Opt_data[0] = 0x160;
         QVERIFY(itemFitted(*m, 0, 2) && itemFitted(*m, 0, 4) && itemFitted(*m, 0, 5));
         QVERIFY(!itemFitted(*m, 95, 0));
-        QVERIFY(!itemFitted(*m, 0, 67));
+        QVERIFY(!itemFitted(*m, 0, ItemCount));
     }
 
     // How far each fitting reaches: the setting display, the all-channels copy, the reads.
@@ -175,7 +209,8 @@ private slots:
         QCOMPARE(alarmTypeItem(item::Alarm2Hold), int(item::Alarm2Type));
         QCOMPARE(alarmTypeItem(item::Alarm3Delay), int(item::Alarm3Type));
         QCOMPARE(alarmTypeItem(item::Alarm4Hysteresis), int(item::Alarm4Type));
-        for (int k : {int(item::Sv), int(item::Hb1Alarm), int(item::LoopBreakTime), int(item::CoolOutput), -1, 67})
+        for (int k :
+             {int(item::Sv), int(item::Hb1Alarm), int(item::LoopBreakTime), int(item::CoolOutput), -1, ItemCount})
             QCOMPARE(alarmTypeItem(k), -1);
     }
 

@@ -179,7 +179,7 @@ private slots:
         QTest::newRow("item 9") << ComRequest{Com_sendOne, 0, 9, QStringLiteral("0000")};
         QTest::newRow("monitor item") << ComRequest{Com_sendOne, 0, 0, QStringLiteral("0080")};
         QTest::newRow("PC-side item") << ComRequest{Com_sendOne, 0, 65, QStringLiteral("0052")};
-        QTest::newRow("item 67") << ComRequest{Com_sendOne, 0, 67, QStringLiteral("0052")};
+        QTest::newRow("past the last item") << ComRequest{Com_sendOne, 0, ItemCount, QStringLiteral("0052")};
         QTest::newRow("no code") << ComRequest{Com_sendOne, 0, 10, QString()};
     }
     void refusedPosts()
@@ -261,7 +261,7 @@ private slots:
         QTest::newRow("ch 95 item 65") << 95 << 65;
         QTest::newRow("ch -1 item 66") << -1 << 66;
         QTest::newRow("ch 95 item 10") << 95 << 10;
-        QTest::newRow("item 67") << 0 << 67;
+        QTest::newRow("past the last item") << 0 << ItemCount;
         QTest::newRow("item -1") << 0 << -1;
         QTest::newRow("item 9") << 0 << 9;
         QTest::newRow("item 0") << 0 << 0;

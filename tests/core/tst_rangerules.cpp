@@ -208,7 +208,7 @@ private slots:
     void itemsWithoutRule_data()
     {
         QTest::addColumn<int>("item");
-        for (int item : {0, 9, 11, 26, 35, 39, 40, 49, 54, 55, 58, 63, 64, 65, 66, 67, -1})
+        for (int item : {0, 9, 11, 26, 35, 39, 40, 49, 54, 55, 58, 63, 64, 65, 66, ItemCount, -1})
             QTest::addRow("%d", item) << item;
     }
     void itemsWithoutRule()

@@ -263,6 +263,85 @@ private slots:
         QCOMPARE(DataToText(*m, item, 5), text);
     }
 
+    // Every value of every choice item, on a channel and in the all-channels set, in both
+    // languages. Texts by value from 0; past them a value reads as nothing ('b'), as the
+    // second text whatever it is ('s'), or so on a channel and as nothing in the set ('c').
+    // The control output reads as a choice in the set only.
+    void choiceTextsOfEveryItem_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<char>("rest");
+        QTest::addColumn<bool>("onChannel");
+        const QList<int> alarmTypes{str::NoAlarmAction,      str::HighAlarm,        str::LowAlarm,
+                                    str::HighLowAlarm,       str::RangeAlarm,       str::ProcessHighAlarm,
+                                    str::ProcessLowAlarm,    str::HighAlarmStandby, str::LowAlarmStandby,
+                                    str::HighLowAlarmStandby};
+        const QList<int> holds{str::AlarmHoldUnused, str::AlarmHoldUsed};
+        const struct {
+            int item;
+            QList<int> ids;
+            char rest;
+            bool onChannel;
+        } items[] = {
+            {26, {str::MemorySave, str::MemorySave, str::MemorySave, str::MemoryNoSave}, 'b', true},
+            {35, {str::AirCooling, str::OilCooling, str::WaterCooling}, 'b', true},
+            {39, alarmTypes, 'b', true},
+            {40, alarmTypes, 'b', true},
+            {58, alarmTypes, 'b', true},
+            {59, alarmTypes, 'b', true},
+            {49, {str::ControlOutputOff, str::ControlOutputOn}, 'b', false},
+            {50, {str::ControlProhibited, str::ControlAllowed}, 'c', true},
+            {51, {str::Energized, str::Deenergized}, 's', true},
+            {52, holds, 's', true},
+            {53, holds, 's', true},
+            {60, holds, 's', true},
+            {61, holds, 's', true},
+            {55, {str::Heating, str::Cooling}, 's', true},
+            {63, {str::AbnormalOutputOff, str::AbnormalOutputOn}, 'c', true},
+        };
+        for (Language lang : {Language::English, Language::Japanese}) {
+            setLanguage(lang);
+            const char *l = lang == Language::English ? "en" : "ja";
+            for (const auto &i : items) {
+                QStringList texts;
+                for (int id : i.ids)
+                    texts << LoadResString(id);
+                QTest::addRow("%s %d", l, i.item) << int(lang) << i.item << texts << i.rest << i.onChannel;
+            }
+            QTest::addRow("%s 66", l) << int(lang) << 66 << QStringList{"XXXX", "XXX. X", "XX. XX", "X. XXX"} << 'b'
+                                      << true;
+        }
+        setLanguage(Language::English);
+    }
+    void choiceTextsOfEveryItem()
+    {
+        QFETCH(int, language);
+        QFETCH(int, item);
+        QFETCH(QStringList, texts);
+        QFETCH(char, rest);
+        QFETCH(bool, onChannel);
+        setLanguage(Language(language));
+        setType(0, 1);
+        for (int v = -3; v <= 12; ++v) {
+            const QString past = rest == 'b' || v == 0 ? QString() : texts.value(1);
+            const QString channelText = v >= 0 && v < texts.size() ? texts[v] : past;
+            const QString setText = v >= 0 && v < texts.size() ? texts[v] : rest == 's' ? past : QString();
+            m->Para_data[0][size_t(item)] = qint16(v);
+            m->Batch_data[size_t(item)] = qint16(v);
+            if (onChannel)
+                QCOMPARE(DataToText(*m, item, 0), channelText);
+            QCOMPARE(BatchToText(*m, item), setText);
+        }
+        QStringList distinct;
+        for (const QString &t : texts)
+            if (!distinct.contains(t))
+                distinct << t;
+        QCOMPARE(choiceTexts(item), distinct);
+        setLanguage(Language::English);
+    }
+
     void alarmTypeNames_data()
     {
         QTest::addColumn<int>("code");
@@ -457,9 +536,9 @@ private slots:
     {
         QCOMPARE(DataToText(*m, 0, 95), QString());
         QCOMPARE(DataToText(*m, 0, -1), QString());
-        QCOMPARE(DataToText(*m, 67, 0), QString());
+        QCOMPARE(DataToText(*m, ItemCount, 0), QString());
         QCOMPARE(DataToText(*m, -1, 0), QString());
-        QCOMPARE(BatchToText(*m, 67), QString());
+        QCOMPARE(BatchToText(*m, ItemCount), QString());
         QCOMPARE(BatchToText(*m, -1), QString());
         QCOMPARE(MakeRange(*m, 95), QString());
     }

@@ -93,8 +93,8 @@ void TestDialogLayout::optionFrames()
         k.m.Sel_item = item;
         d.prepare();
         int shown = 0;
-        for (int f = 0; f < option::FrameCount; ++f)
-            if (QGroupBox *g = d.frame(option::Frame(f)); g && g->isVisible())
+        for (QGroupBox *g : d.frames())
+            if (g->isVisible())
                 ++shown;
         QCOMPARE(shown, 1);
         const QRect r = geo(d.frameForItem(item));

@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 constexpr int Ch = 4;
@@ -41,8 +43,8 @@ void clickOption(QRadioButton *b)
 QString visibleFrames(OptionDialog *d)
 {
     QStringList names;
-    for (int f = 0; f < option::FrameCount; ++f)
-        if (QGroupBox *g = d->frame(option::Frame(f)); g && g->isVisible())
+    for (QGroupBox *g : d->frames())
+        if (g->isVisible())
             names << g->objectName();
     return names.join(QLatin1Char(','));
 }
@@ -56,6 +58,8 @@ private slots:
     void initTestCase() { setLanguage(Language::English); }
 
     void captions();
+    void framesOfEveryItem_data();
+    void framesOfEveryItem();
     void select_data();
     void select();
     void select2_data();
@@ -90,6 +94,108 @@ void TestOptionDialogs::captions()
     QCOMPARE(dj.Option_sensor[9]->text(),
              QStringLiteral("0 to 1390 ") + LoadResString(215) + QStringLiteral(" ") + LoadResString(565));
     setLanguage(Language::English);
+}
+
+// The frame each item shows in each dialog, in both languages: its title, its options'
+// texts in value order and which of them are hidden; the frames of the input type and of
+// the unit are their own kinds. 'x' is a dialog without a frame for the item.
+void TestOptionDialogs::framesOfEveryItem_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("allChannels");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QList<int>>("hidden");
+    const QList<int> alarmTypes{200, 201, 203, 205, 207, 209, 211, 202, 204, 206};
+    const struct {
+        int item;
+        const char *name; // frame name after the dialog's prefix
+        int title;
+        QList<int> options;
+        QList<int> hidden;
+        char dialogs; // 'b' both, '1' the channel's only, '2' the set's only
+    } rows[] = {
+        {26, "lock", 118, {244, 244, 244, 245}, {1, 2}, 'b'},
+        {35, "cool", 127, {238, 239, 240}, {}, 'b'},
+        {39, "alarm", 234, alarmTypes, {}, 'b'},
+        {40, "alarm", 234, alarmTypes, {}, 'b'},
+        {58, "alarm", 234, alarmTypes, {}, 'b'},
+        {59, "alarm", 234, alarmTypes, {}, 'b'},
+        {49, "out", 143, {317, 318}, {}, '2'},
+        {50, "onoff", 144, {160, 161}, {}, 'b'},
+        {51, "reigi", 241, {242, 243}, {}, 'b'},
+        {52, "keep", 159, {268, 269}, {}, 'b'},
+        {53, "keep", 159, {268, 269}, {}, 'b'},
+        {60, "keep", 159, {268, 269}, {}, 'b'},
+        {61, "keep", 159, {268, 269}, {}, 'b'},
+        {54, "sensor", 150, {}, {}, '1'},
+        {55, "hc", 151, {236, 237}, {}, 'b'},
+        {63, "inout", 154, {164, 165}, {}, 'b'},
+        {65, "unit", 235, {}, {}, 'b'},
+        {66, "dp", 156, {}, {}, 'b'},
+    };
+    for (Language lang : {Language::English, Language::Japanese}) {
+        setLanguage(lang);
+        for (bool all : {false, true}) {
+            for (const auto &r : rows) {
+                const bool has = r.dialogs == 'b' || r.dialogs == (all ? '2' : '1');
+                QStringList options;
+                for (int id : r.options)
+                    options << LoadResString(id);
+                if (r.item == 66)
+                    options = QStringList{"XXXX", "XXX. X", "XX. XX", "X. XXX"};
+                if (r.item == 54)
+                    for (int type = 0; type < 36; ++type)
+                        options << option::sensorCaption(type);
+                QTest::addRow("%s %s %d", lang == Language::English ? "en" : "ja", all ? "set" : "channel", r.item)
+                    << int(lang) << all << r.item
+                    << (has ? QString::fromLatin1(all ? "Select2_" : "Select_") + QLatin1String(r.name) : QString())
+                    << (has ? LoadResString(r.title) : QString()) << (has ? options : QStringList{})
+                    << (has ? r.hidden : QList<int>{});
+            }
+        }
+    }
+    setLanguage(Language::English);
+}
+
+void TestOptionDialogs::framesOfEveryItem()
+{
+    QFETCH(int, language);
+    QFETCH(bool, allChannels);
+    QFETCH(int, item);
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    QFETCH(QStringList, options);
+    QFETCH(QList<int>, hidden);
+    setLanguage(Language(language));
+    DialogTestKit k;
+    k.m.Sel_item = item;
+    std::unique_ptr<OptionDialog> d;
+    if (allChannels)
+        d = std::make_unique<Select2_Disp>(k.m);
+    else
+        d = std::make_unique<Select_Disp>(k.m, *k.settings);
+    QGroupBox *g = d->frameForItem(item);
+    setLanguage(Language::English);
+    if (name.isEmpty()) {
+        QVERIFY(!g);
+        return;
+    }
+    QVERIFY(g);
+    QCOMPARE(g->objectName(), name);
+    QCOMPARE(g->title(), title);
+    QStringList texts;
+    QList<int> hiddenNow;
+    const QList<QRadioButton *> opts = g->findChildren<QRadioButton *>();
+    for (int i = 0; i < opts.size(); ++i) {
+        texts << opts[i]->text();
+        if (opts[i]->isHidden())
+            hiddenNow << i;
+    }
+    QCOMPARE(texts, options);
+    QCOMPARE(hiddenNow, hidden);
 }
 
 void TestOptionDialogs::select_data()

@@ -3,6 +3,7 @@
 #include "tst_line_fixture.h"
 
 #include "core/ItemTable.h"
+#include "tests/support/ItemReference.h"
 
 using namespace linetest;
 
@@ -17,6 +18,41 @@ class TstScan : public QObject
                       write(ch, "0000", "0001"), frame(ch, "a", ""), frame(ch, "q", "0000", "0000")};
         for (int k : Read_set(m, ch))
             f << read(ch, m.Item_code[size_t(k)]);
+        return f;
+    }
+
+    // The option words of a channel and the settings its fittings leave unread: the
+    // cooling items without heating/cooling (0x100), the heater burnout alarms without
+    // their heater current inputs (0x20, 0x40), the output at an input fault unless option
+    // word 2 holds 0x10 under 0x18.
+    struct Fitting {
+        const char *name;
+        int opt, opt2;
+        QList<int> unread;
+    };
+    static QList<Fitting> fittings()
+    {
+        const QList<int> cooling{13, 17, 28, 35, 36, 37, 38};
+        return {
+            {"nothing fitted", 0, 0, cooling + QList<int>{23, 62, 63}},
+            {"everything", 0x1FF, 0x10, {}},
+            {"HB1 only", 0x20, 0, cooling + QList<int>{62, 63}},
+            {"HB2 only", 0x40, 0, cooling + QList<int>{23, 63}},
+            {"cooling only", 0x100, 0, {23, 62, 63}},
+            {"option word 2 0x18", 0x1FF, 0x18, {63}},
+            {"option word 2 0x08", 0, 0x08, cooling + QList<int>{23, 62, 63}},
+            {"every bit", -1, -16, {}},
+        };
+    }
+
+    // The reads of a channel's settings, in the order they must reach the controller:
+    // every setting item (10 to 63) in index order but those its fittings leave out.
+    static QStringList settingReads(int ch, const QList<int> &unread)
+    {
+        QStringList f;
+        for (const itemref::Row &r : itemref::Rows)
+            if (r.cls == itemref::Setting && !unread.contains(r.item))
+                f << read(ch, QString::fromLatin1(r.code));
         return f;
     }
 
@@ -165,6 +201,55 @@ private slots:
         QCOMPARE(rig.history(), QStringList{"\"9:5:0 AM\",\"Ch01\",\"Checksum error occurred.\""});
         QVERIFY(!rig.model.Com_err);
         QCOMPARE(rig.receivedBeforeSentinel().size(), 44);
+    }
+
+    // The start-up scan reads each present channel's fitted settings, and only those,
+    // right after its fixed exchanges.
+    void scanReadsTheFittedSettings()
+    {
+        const QList<Fitting> cases = fittings();
+        Rig rig({"--channels", QStringLiteral("1-%1").arg(cases.size())});
+        QVERIFY(rig.open());
+        rig.comm->setTimeOut(40); // as above
+        for (int i = 0; i < cases.size(); ++i) {
+            rig.sim.command(QStringLiteral("set %1 opt %2").arg(i + 1).arg(cases[i].opt));
+            QVERIFY(rig.sim.lastCommandOk());
+            rig.sim.command(QStringLiteral("set %1 opt2 %2").arg(i + 1).arg(cases[i].opt2));
+            QVERIFY(rig.sim.lastCommandOk());
+        }
+        QVERIFY(rig.work->scan().Setdata_read());
+        const QStringList received = rig.receivedBeforeSentinel();
+        for (int ch = 0; ch < cases.size(); ++ch) {
+            const QStringList expected = settingReads(ch, cases[ch].unread);
+            const int start = received.indexOf(read(ch, "0000"));
+            QVERIFY2(start >= 0, cases[ch].name);
+            QVERIFY2(received.mid(start + 6, expected.size()) == expected, cases[ch].name);
+            QCOMPARE(received.value(start + 6 + expected.size()), read(ch + 1, "0000"));
+        }
+    }
+
+    // A re-read reads the same settings, gated by the option words the model holds now.
+    void rereadReadsTheFittedSettings_data()
+    {
+        QTest::addColumn<int>("opt");
+        QTest::addColumn<int>("opt2");
+        QTest::addColumn<QList<int>>("unread");
+        for (const Fitting &f : fittings())
+            QTest::newRow(f.name) << f.opt << f.opt2 << f.unread;
+    }
+    void rereadReadsTheFittedSettings()
+    {
+        QFETCH(int, opt);
+        QFETCH(int, opt2);
+        QFETCH(QList<int>, unread);
+        Rig rig({"--channels", "1,6"});
+        QVERIFY(rig.open());
+        rig.present({5}, opt);
+        rig.model.Opt2_data[5] = qint16(opt2);
+        rig.model.Com_state = Com_reread;
+        rig.model.ReRead_ch = 5;
+        rig.tick();
+        QCOMPARE(rig.receivedBeforeSentinel(), settingReads(5, unread));
     }
 
     // A stored decimal point that is no place 0..3 counts as 0.

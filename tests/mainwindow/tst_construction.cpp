@@ -322,7 +322,7 @@ void tst_Construction::captions()
     }
 }
 
-// The English texts the operators' manual quotes, for a sample of the table.
+// The English texts word for word as the operators know them, for a sample of the table.
 void tst_Construction::englishTextsAsQuoted()
 {
     Window win(Language::English);

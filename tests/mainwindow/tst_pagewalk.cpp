@@ -740,7 +740,7 @@ void tst_PageWalk::dialogs()
         model.EditCh = ch;
         for (int item = 10; item <= 66; ++item) {
             model.Sel_item = item;
-            if (option::frameOfItem(item) != option::Frame::None) {
+            if (option::framed(item)) {
                 Select_Disp d(model, settings);
                 d.prepare();
                 checkDialog(&d, step("option", ch, item),
@@ -765,7 +765,7 @@ void tst_PageWalk::dialogs()
     // The all-channels set.
     for (int item = 10; item <= 66; ++item) {
         model.Sel_item = item;
-        if (option::frameOfItem(item) != option::Frame::None) {
+        if (option::framed(item)) {
             Select2_Disp d(model);
             d.prepare();
             checkDialog(&d, step("all-channels option", -1, item));

@@ -10,15 +10,20 @@
 #include "platform/ui/Beep.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "tests/support/ItemReference.h"
 #include "tests/support/UiFonts.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -76,11 +81,45 @@ private slots:
     void cleanup() { setLanguage(Language::English); }
     void cleanupTestCase() { platform::setBeepHook(nullptr); }
 
+    void itemListInOrder_data();
+    void itemListInOrder();
     void rowsOfEveryItem_data();
     void rowsOfEveryItem();
+    void rowsFollowTheEditedItem_data();
+    void rowsFollowTheEditedItem();
     void widthFollowsNoText_data();
     void widthFollowsNoText();
 };
+
+// The item list names every item that has a name, in the order of the names' string ids,
+// and nothing else; choosing an entry edits its item under its name.
+void tst_SettingPage::itemListInOrder_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("English") << int(Language::English);
+    QTest::newRow("Japanese") << int(Language::Japanese);
+}
+
+void tst_SettingPage::itemListInOrder()
+{
+    QFETCH(int, language);
+    setLanguage(Language(language));
+    QList<itemref::Row> named;
+    for (const itemref::Row &r : itemref::Rows)
+        if (r.name != 0)
+            named << r;
+    std::sort(named.begin(), named.end(), [](const itemref::Row &a, const itemref::Row &b) { return a.name < b.name; });
+    Page p;
+    const SettingPage::Ui &ui = p.page->ui();
+    QCOMPARE(ui.Select_Command->count(), int(named.size()));
+    for (int entry = 0; entry < named.size(); ++entry) {
+        const QString name = LoadResString(named[entry].name);
+        QCOMPARE(ui.Select_Command->itemText(entry), name);
+        ui.Select_Command->setCurrentIndex(entry);
+        QCOMPARE(p.model.Sel_item, named[entry].item);
+        QCOMPARE(ui.Frame_main->title(), name);
+    }
+}
 
 // Kind: N numeric, S selection, O on/off. Reasons, one per channel 1 to 6 of the group:
 //   1 nothing fitted, all zero          2 everything fitted, alarms typed, P 3.0, linear input
@@ -157,6 +196,34 @@ void tst_SettingPage::rowsOfEveryItem()
     for (size_t row = 0; row < 6; ++row)
         shown += reasonLetter(page.ui().settin_inf[row]->text(), page.ui().Select_comand[row]->text());
     QCOMPARE(shown, reasons);
+}
+
+// The rows follow the edited item, also the alarm command that the one-channel page's
+// buttons leave as the edited item (the item list never offers it); a monitor value never
+// reaches them.
+void tst_SettingPage::rowsFollowTheEditedItem_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("selection");
+    QTest::newRow("alarm command") << int(item::AlarmCommand) << QString() << "2";
+    QTest::newRow("status word") << int(item::Status) << QString() << QString();
+    QTest::newRow("set value") << int(item::Sv) << "2" << QString();
+}
+
+void tst_SettingPage::rowsFollowTheEditedItem()
+{
+    QFETCH(int, item);
+    QFETCH(QString, value);
+    QFETCH(QString, selection);
+    Page p;
+    p.model.Model_data[0] = 0x0101;
+    p.model.itemSlot(0, item) = 2;
+    p.page->ui().Option1[0]->setChecked(true);
+    p.model.Sel_item = item;
+    p.page->refresh();
+    QCOMPARE(p.page->ui().Setdata_Para[0]->text(), value);
+    QCOMPARE(p.page->ui().Select_comand[0]->text(), selection);
 }
 
 void tst_SettingPage::widthFollowsNoText_data()

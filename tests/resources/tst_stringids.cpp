@@ -68,7 +68,7 @@ void TestStringIds::headerReadAsCompiled()
     QCOMPARE(names.size(), ids.size());
     // The file read is the one compiled in.
     QCOMPARE(names.value(QStringLiteral("ProgramName")), str::ProgramName);
-    QCOMPARE(names.value(QStringLiteral("ItemNameLast")), str::ItemNameLast);
+    QCOMPARE(names.value(QStringLiteral("DecimalPlace")), str::DecimalPlace);
     QCOMPARE(names.value(QStringLiteral("NoTraceSelected")), str::NoTraceSelected);
     QCOMPARE(names.value(QStringLiteral("ChartFileWriteFailed")), str::ChartFileWriteFailed);
 }
@@ -107,7 +107,7 @@ void TestStringIds::runsWhole()
             QVERIFY2(en.contains(id) && ja.contains(id), qPrintable(QStringLiteral("%1 in %2").arg(id).arg(name)));
         ++runs;
     }
-    QCOMPARE(runs, 4);
+    QCOMPARE(runs, 3);
 }
 
 // Two names for one text would let the code drift apart; the bounds of a run are the
