@@ -66,7 +66,8 @@ public:
     // short and abandons the wait). A tick or a request that comes meanwhile waits for
     // the job.
     void setYield(std::function<void()> yield) { m_line.setYield(std::move(yield)); }
-    // Value of the all-channels copy box of item k (10..63), read by the ticked-items job.
+    // Value of the copy box of an item of the all-channels set on its page, read by the
+    // ticked-items job.
     void setCopyBox(TransferJobs::CopyBox box) { m_transfers.setCopyBox(std::move(box)); }
 
     bool jobRunning() const { return m_inJob; }
