@@ -69,6 +69,25 @@ qint64 stampNs(const QString &stamp)
     return parts[0].toLongLong() * 1000000000 + parts[1].leftJustified(6, QLatin1Char('0')).toLongLong() * 1000;
 }
 
+// The program's start as the entry makes it, on the simulator with the given channels
+// present and the shortest reply time-out.
+struct StartOnSim {
+    SimProcess sim;
+    QTemporaryDir store;
+    platform::Settings settings{store.filePath("store.ini")};
+    platform::ManualClock clock{QDateTime(QDate(2024, 3, 7), QTime(9, 5))};
+    ProgramEntry entry{settings, clock};
+
+    explicit StartOnSim(const char *channels) : sim({"--channels", channels, "--still"}) {}
+    // After sim.start(): COM1 on it, then everything before the run loop.
+    void start()
+    {
+        sim.pointCom(1);
+        settings.save(QStringLiteral("Time_Count"), QStringLiteral("1"));
+        entry.start();
+    }
+};
+
 // A read request as the controllers must receive it.
 QString readFrame(int ch, const QString &item)
 {
@@ -493,15 +512,11 @@ void tst_Startup::failureReportedOnceAndStartGoesOn()
 void tst_Startup::runsToMainWindowDespiteBrokenFolder()
 {
     writeFile(programFolder() + "/History", "x");
-    SimProcess sim({"--channels", "1-95", "--still"});
-    QVERIFY(sim.start());
-    sim.pointCom(1);
-    QTemporaryDir store;
-    platform::Settings settings(store.filePath("store.ini"));
-    settings.save(QStringLiteral("Time_Count"), QStringLiteral("1"));
-    platform::ManualClock clock(QDateTime(QDate(2024, 3, 7), QTime(9, 5)));
-    ProgramEntry entry(settings, clock);
-    entry.start();
+    StartOnSim s("1-95");
+    QVERIFY(s.sim.start());
+    s.start();
+    ProgramEntry &entry = s.entry;
+    SimProcess &sim = s.sim;
     MainDisp *main = entry.mainDisp();
     QSignalSpy done(main, &MainDisp::openingDone);
     // exit(), not quit(): quit() would close the windows and ask the exit question.
@@ -517,20 +532,14 @@ void tst_Startup::runsToMainWindowDespiteBrokenFolder()
     QCOMPARE(m_msgs.texts.filter(LoadResString(str::FoldersNotCreated)).size(), 1);
 }
 
-// Built up and torn down without a warning and without a window left behind.
 // The opening window's close box during the scan ends the program as an end request does:
 // the scan is cut short within an exchange, the settings are saved, status 0.
 void tst_Startup::closingOpeningWindowEndsProgram()
 {
-    SimProcess sim({"--channels", "1-3", "--still"});
-    QVERIFY(sim.start());
-    sim.pointCom(1);
-    QTemporaryDir store;
-    platform::Settings settings(store.filePath("store.ini"));
-    settings.save(QStringLiteral("Time_Count"), QStringLiteral("1"));
-    platform::ManualClock clock(QDateTime(QDate(2024, 3, 7), QTime(9, 5)));
-    ProgramEntry entry(settings, clock);
-    entry.start();
+    StartOnSim s("1-3");
+    QVERIFY(s.sim.start());
+    s.start();
+    ProgramEntry &entry = s.entry;
     MainDisp *main = entry.mainDisp();
     QVERIFY(main && entry.opening());
     QSignalSpy done(main, &MainDisp::openingDone);
@@ -547,10 +556,11 @@ void tst_Startup::closingOpeningWindowEndsProgram()
     QVERIFY2(sinceClose.elapsed() < 1000, qPrintable(QString::number(sinceClose.elapsed())));
     QCOMPARE(done.size(), 0);
     QVERIFY(!main->isVisible());
-    QVERIFY(settings.contains(QStringLiteral("SSTab2"))); // the exit save
-    QVERIFY(!sim.received().contains(readFrame(20, QStringLiteral("0000"))));
+    QVERIFY(s.settings.contains(QStringLiteral("SSTab2"))); // the exit save
+    QVERIFY(!s.sim.received().contains(readFrame(20, QStringLiteral("0000"))));
 }
 
+// Built up and torn down without a warning and without a window left behind.
 void tst_Startup::startAndTearDownCleanly()
 {
     const int before = QApplication::topLevelWidgets().size();

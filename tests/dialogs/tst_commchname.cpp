@@ -317,13 +317,7 @@ void TestCommChname::widestNameIsWidest()
 
 void TestCommChname::chnameBoxesShowEveryNameWhole_data()
 {
-    QTest::addColumn<int>("language");
-    QTest::addColumn<QString>("family");
-    QTest::addColumn<QString>("package");
-    for (Language lang : {Language::English, Language::Japanese})
-        for (const uifonts::Family &f : uifonts::All)
-            QTest::addRow("%s, %s", lang == Language::English ? "English" : "Japanese", f.name)
-                << int(lang) << QString::fromLatin1(f.name) << QString::fromLatin1(f.package);
+    uifonts::addLanguageFamilyRows();
 }
 
 // Twelve of any printable character show whole in a name box: the box does not scroll

@@ -19,6 +19,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/FrameChecksum.h"
 #include "tests/support/SimProcess.h"
+#include "tests/mainwindow/LineKit.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -47,106 +48,6 @@ QString writeFrame(int ch, const QString &item, const QString &data)
 {
     return frame(ch, QStringLiteral("P"), item, data);
 }
-
-struct LineKit {
-    QTemporaryDir dir;
-    Model m;
-    platform::Settings settings{dir.filePath(QStringLiteral("store.ini"))};
-    platform::ManualClock clock{QDateTime(QDate(2024, 5, 2), QTime(8, 0, 0))};
-    platform::ScriptedMessages msgs;
-    int beeps = 0;
-    SimProcess sim;
-    std::unique_ptr<MainDisp> w;
-    LineWork *lw = nullptr;
-
-    explicit LineKit(QStringList simArgs) : sim(simArgs << QStringLiteral("--still"))
-    {
-        setLanguage(Language::English);
-        platform::setMessages(&msgs);
-        platform::setBeepHook([this] { ++beeps; });
-        m.His_File = dir.filePath(QStringLiteral("His_2024_5_2_8_0.txt"));
-        w = std::make_unique<MainDisp>(m, settings, clock);
-        w->CHname_read();
-        w->settingPage()->ui().Option1[0]->setChecked(true);
-    }
-    ~LineKit()
-    {
-        w.reset();
-        platform::setBeepHook({});
-        platform::setMessages(nullptr);
-    }
-
-    // Simulator on COM1, the port opened and tested with the chosen time-out, the given
-    // channels marked present as a scan would, the scheduler polling. Log emptied.
-    bool open(std::initializer_list<int> present, int timeCount = 1)
-    {
-        if (!sim.start())
-            return false;
-        sim.pointCom(1);
-        m.Time_Count = qint16(timeCount);
-        w->QTR100Com->setEventsCheck(true); // as the run loop sets it: exchanges block
-        lw = w->createLineWork();
-        if (!lw || lw->portSetup().Comm_open() != QLatin1String("ok"))
-            return false;
-        m.Ch_noreply.fill(1);
-        for (int ch : present) {
-            m.Ch_noreply[size_t(ch)] = 0;
-            m.Model_data[size_t(ch)] = 0x0101;
-        }
-        m.Com_state = Com_poll;
-        beeps = 0;
-        sim.clearLog();
-        return true;
-    }
-
-    void tick(int n = 1)
-    {
-        for (int i = 0; i < n; ++i)
-            lw->Timer4_Timer();
-    }
-
-    // Frames received since the log was emptied, waiting for the log to catch up.
-    QStringList received(int atLeast)
-    {
-        QStringList r = sim.received();
-        for (int i = 0; i < 100 && r.size() < atLeast; ++i) {
-            QTest::qWait(10);
-            r = sim.received();
-        }
-        return r;
-    }
-
-    // What the controller of channel ch holds for an item ("get" answers 4 hex digits).
-    qint16 held(int ch, const QString &code)
-    {
-        return qint16(sim.command(QStringLiteral("get %1 item %2").arg(ch + 1).arg(code)).toUShort(nullptr, 16));
-    }
-
-    // Monotonic times (s) at which the simulator received the given frame.
-    QList<double> receivedAt(const QString &f)
-    {
-        QList<double> out;
-        const QString escaped = SimProcess::escape(f);
-        for (const QString &l : sim.log()) {
-            const QStringList parts = l.split(QLatin1Char(' '));
-            if (parts.size() >= 3 && parts[1] == QLatin1String("RX") && l.section(QLatin1Char(' '), 2) == escaped)
-                out << parts[0].toDouble();
-        }
-        return out;
-    }
-
-    QStringList historyLines() const
-    {
-        QFile f(m.His_File);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList out;
-        for (const QByteArray &l : f.readAll().split('\n'))
-            if (!l.trimmed().isEmpty())
-                out << QString::fromUtf8(l.trimmed());
-        return out;
-    }
-};
 
 // Consecutive frames (s) of which each followed the one before by one time-out: the larger
 // gap is at least the time-out less 5 ms, the smaller below it plus 100 ms.

@@ -21,6 +21,8 @@
 #include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "tests/mainwindow/LineKit.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/SimProcess.h"
 #include "tests/support/WindowSystemInput.h"
@@ -47,50 +49,16 @@ namespace {
 constexpr int LoggingTab = 4;
 
 // The main window on the simulator, shown, with channel 1 present and polled.
-struct Kit {
-    QTemporaryDir dir;
-    Model m;
-    platform::Settings settings{dir.filePath(QStringLiteral("store.ini"))};
-    platform::ManualClock clock{QDateTime(QDate(2024, 5, 2), QTime(8, 0, 0))};
-    platform::ScriptedMessages msgs;
-    SimProcess sim;
-    std::unique_ptr<MainDisp> w;
-    LineWork *lw = nullptr;
-
-    explicit Kit(QStringList simArgs = {}) : sim(simArgs << QStringLiteral("--channels") << QStringLiteral("1-2"))
+struct Kit : LineKit {
+    explicit Kit(QStringList simArgs = {}) : LineKit(simArgs << QStringLiteral("--channels") << QStringLiteral("1-2"))
     {
         platform::initApplicationIdentity();
-        setLanguage(Language::English);
-        platform::setMessages(&msgs);
-        platform::setBeepHook([] {});
-        m.His_File = dir.filePath(QStringLiteral("His_2024_5_2_8_0.txt"));
-        w = std::make_unique<MainDisp>(m, settings, clock);
-        w->CHname_read();
-        w->settingPage()->ui().Option1[0]->setChecked(true);
-    }
-    ~Kit()
-    {
-        if (lw)
-            lw->shutdown();
-        w.reset();
-        platform::setBeepHook({});
-        platform::setMessages(nullptr);
     }
 
     bool open(int timeCount = 1)
     {
-        if (!sim.start())
+        if (!LineKit::open({0}, timeCount))
             return false;
-        sim.pointCom(1);
-        m.Time_Count = qint16(timeCount);
-        w->QTR100Com->setEventsCheck(true); // as the run loop sets it: exchanges block
-        lw = w->createLineWork();
-        if (!lw || lw->portSetup().Comm_open() != QLatin1String("ok"))
-            return false;
-        m.Ch_noreply.fill(1);
-        m.Ch_noreply[0] = 0;
-        m.Model_data[0] = 0x0101;
-        m.Com_state = Com_poll;
         w->loggingPage()->loggingRestore(false);
         w->show();
         w->activateWindow();
@@ -109,17 +77,7 @@ struct Kit {
         return lp->ui().Timer1->isActive();
     }
     QString logPath() const { return dir.filePath(QStringLiteral("log.csv")); }
-    QStringList logLines() const
-    {
-        QFile f(logPath());
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList out;
-        for (const QByteArray &l : f.readAll().split('\n'))
-            if (!l.trimmed().isEmpty())
-                out << QString::fromUtf8(l.trimmed());
-        return out;
-    }
+    QStringList logLines() const { return fileLines(logPath()); }
 
     // Posts the job and runs it as the scheduler's tick.
     void runJob(int state)

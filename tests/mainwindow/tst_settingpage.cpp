@@ -228,13 +228,7 @@ void tst_SettingPage::rowsFollowTheEditedItem()
 
 void tst_SettingPage::widthFollowsNoText_data()
 {
-    QTest::addColumn<int>("language");
-    QTest::addColumn<QString>("family");
-    QTest::addColumn<QString>("package");
-    for (Language lang : {Language::English, Language::Japanese})
-        for (const uifonts::Family &f : uifonts::All)
-            QTest::addRow("%s, %s", lang == Language::English ? "English" : "Japanese", f.name)
-                << int(lang) << QString::fromLatin1(f.name) << QString::fromLatin1(f.package);
+    uifonts::addLanguageFamilyRows();
 }
 
 // The window keeps its size whatever the page shows: wide names on every row (twelve of

@@ -7,6 +7,9 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QString>
+#include <QTest>
+
+#include "resources/StringTable.h"
 
 namespace uifonts {
 
@@ -30,6 +33,19 @@ inline QString missing(const QString &family, const QString &package)
     if (QFontDatabase::hasFamily(family))
         return QString();
     return family + QStringLiteral(" is not installed (package ") + package + QLatin1Char(')');
+}
+
+// Data rows "<language>, <family>" for every language in every family of All, with the
+// columns language (int), family and package.
+inline void addLanguageFamilyRows()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("package");
+    for (Language lang : {Language::English, Language::Japanese})
+        for (const Family &f : All)
+            QTest::addRow("%s, %s", lang == Language::English ? "English" : "Japanese", f.name)
+                << int(lang) << QString::fromLatin1(f.name) << QString::fromLatin1(f.package);
 }
 
 // The application font in another family at the platform's size, for the scope's life.
