@@ -7,6 +7,7 @@
 //
 //   bench_soak [--minutes N] [--seconds N]      (default 3 minutes)
 #include "tests/e2e/E2eHarness.h"
+#include "tests/support/FileBytes.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -56,18 +57,6 @@ QString replyIn(const QString &bytes)
 int events(int from, int to)
 {
     return int(std::bitset<16>(quint16((from ^ to) & kAlarmBits)).count());
-}
-
-QStringList fileLines(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList out;
-    for (const QByteArray &l : f.readAll().split('\n'))
-        if (!l.trimmed().isEmpty())
-            out << QString::fromUtf8(l.trimmed());
-    return out;
 }
 
 struct Args {
