@@ -190,8 +190,10 @@ void tst_LineHold::inputDuringJobIsDropped()
     QVERIFY(queued);
     QVERIFY(!actedInside);
 
-    // The job has returned: the clicks and keys are gone, the close box is answered.
-    QTest::qWait(300);
+    // The job has returned: the close box is answered, and the clicks and keys that came
+    // before it are gone.
+    QTRY_COMPARE(k.msgs.texts.count(LoadResString(str::AskCloseProgram)), 1);
+    QTest::qWait(100);
     QCOMPARE(k.w->SSTab2->currentIndex(), LoggingTab);
     QVERIFY(k.w->loggingPage()->ui().Timer1->isActive());
     QCOMPARE(k.msgs.texts.count(LoadResString(str::AskCloseProgram)), 1);
