@@ -9,8 +9,9 @@
 # A stage is CMD in a subshell with -e, so it sees the caller's functions and variables.
 # The first failure stops the run: no stage starts after it, and those still running are
 # stopped. A begun stage's failure counts when it is joined.
-# A begun stage runs in a process group of its own, so that stopping it stops its compilers
-# and tests too; INT or TERM stops them all and the run exits 130.
+# Every stage runs in a process group of its own, so that stopping it stops its compilers
+# and tests too; INT or TERM stops them all at once, even while a stage holds the run, and
+# the run exits 130. A stage therefore has no terminal to prompt on.
 # $logs is a folder for the run's logs, the caller's too; it goes at the end.
 logs=$(mktemp -d)
 run_start=$(date +%s)
@@ -36,21 +37,42 @@ skipped() {
     summary+=("$1|-|-|-|skipped")
 }
 
-# Runs one stage in the foreground, its output as it comes.
-stage() {
-    local name=$1 start end rc
+# Starts a stage in a process group of its own (job control just for the start); a begun
+# stage's output goes to its log, with the time it ended beside it.
+spawn() {
+    local name=$1
     shift
+    started_at[$name]=$(date +%s)
+    set -m
+    if [[ -n ${log_of[$name]:-} ]]; then
+        {
+            set +e
+            # -e holds inside the subshell only when it is not the left side of || or if.
+            (set -e; "$@")
+            rc=$?
+            date +%s >"${log_of[$name]}.end"
+            exit $rc
+        } >"${log_of[$name]}" 2>&1 &
+    else
+        (set -e; "$@") &
+    fi
+    pid_of[$name]=$!
+    set +m
+}
+
+# Runs one stage while the run waits. The wait is the wait builtin's, which a signal cuts
+# short, not a foreground command's, which holds the signal until the stage ends.
+stage() {
+    local name=$1 start end rc=0
     if [[ ${#failed[@]} -gt 0 ]]; then
         skipped "$name"
         return
     fi
     echo "==== $name"
-    start=$(date +%s)
-    # -e holds inside the subshell only when it is not the left side of || or if.
-    set +e
-    (set -e; "$@")
-    rc=$?
-    set -e
+    spawn "$@"
+    wait "${pid_of[$name]}" || rc=$?
+    unset "pid_of[$name]"
+    start=${started_at[$name]}
     end=$(date +%s)
     if [[ $rc -eq 0 ]]; then
         echo "==== $name: done in $((end - start)) s"
@@ -63,28 +85,14 @@ stage() {
 
 # Starts one stage in the background; join shows its output.
 begin() {
-    local name=$1 log
-    shift
+    local name=$1
     if [[ ${#failed[@]} -gt 0 ]]; then
         skipped "$name"
         return
     fi
-    log="$logs/${#log_of[@]}.log"
-    log_of[$name]=$log
-    started_at[$name]=$(date +%s)
+    log_of[$name]="$logs/${#log_of[@]}.log"
     echo "==== $name: started at +$(since_start) s, its output comes when it ends"
-    # Job control just for the start: the stage gets a process group of its own, which
-    # stop_all can stop with its compilers and tests.
-    set -m
-    {
-        set +e
-        (set -e; "$@")
-        rc=$?
-        date +%s >"$log.end"
-        exit $rc
-    } >"$log" 2>&1 &
-    pid_of[$name]=$!
-    set +m
+    spawn "$@"
 }
 
 # Waits for a background stage and shows its output as one block.
@@ -110,7 +118,7 @@ join() {
     record "$name" "$status" "$start" "$end"
 }
 
-# Stops the background stages still running (their whole process groups) and shows them.
+# Stops the stages still running (their whole process groups) and shows the begun ones.
 stop_all() {
     local name
     if $stopping; then return; fi
@@ -119,7 +127,13 @@ stop_all() {
         kill -TERM -- "-${pid_of[$name]}" 2>/dev/null || true
     done
     for name in "${!pid_of[@]}"; do
-        join "$name"
+        if [[ -n ${log_of[$name]:-} ]]; then
+            join "$name"
+        else
+            # The stage the run was waiting for when a signal came.
+            wait "${pid_of[$name]}" 2>/dev/null || true
+            echo "==== $name: stopped"
+        fi
     done
 }
 
