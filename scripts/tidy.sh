@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs clang-tidy (.clang-tidy) over the product sources with the build's compile commands
 # and fails on any finding.
-#   bash scripts/tidy.sh [build-folder]        (default build; configured and built first)
+#   bash scripts/tidy.sh [build-folder]        (default build; configured first)
 # The folders checked are those below, or QTR_TIDY_DIRS (separated by spaces).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,8 +14,13 @@ if [[ ! -f $build/compile_commands.json ]]; then
     echo "tidy.sh: no $build/compile_commands.json; configure the build first" >&2
     exit 1
 fi
-# Generated sources (moc, rcc) must exist for the sources that include them.
-cmake --build "$build" -j"$jobs" >/dev/null
+# The generated sources (moc) must exist for the sources that include them. The autogen
+# target makes them alone: tests may be running from this build folder (CI runs tidy beside
+# them), so nothing is compiled or linked here.
+if ! cmake --build "$build" --target autogen -j"$jobs" >/dev/null; then
+    echo "tidy.sh: could not make the generated sources in $build (configured before it had an autogen target? run: cmake $build)" >&2
+    exit 1
+fi
 
 root=$(pwd)
 alt=$(IFS='|'; echo "${dirs[*]}")
