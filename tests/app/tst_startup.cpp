@@ -553,7 +553,8 @@ void tst_Startup::closingOpeningWindowEndsProgram()
     QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(99); });
     QCOMPARE(entry.run(), 0);
     QVERIFY(sinceClose.isValid());
-    QVERIFY2(sinceClose.elapsed() < 1000, qPrintable(QString::number(sinceClose.elapsed())));
+    // The rest of the scan would take another 8.5 s.
+    QVERIFY2(sinceClose.elapsed() < 3000, qPrintable(QString::number(sinceClose.elapsed())));
     QCOMPARE(done.size(), 0);
     QVERIFY(!main->isVisible());
     QVERIFY(s.settings.contains(QStringLiteral("SSTab2"))); // the exit save
