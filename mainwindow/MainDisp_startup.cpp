@@ -39,6 +39,14 @@ LineWork *MainDisp::createLineWork()
         // stays painted and answering the desktop, and an end request is seen. Inside a job
         // the operator's input is let in only to be dropped (the job hold); during a poll's
         // exchange it waits for the exchange's end and is then carried out.
+        //
+        // What must not run in these turns, and what keeps it out: a second exchange or job
+        // (LineExchange refuses an exchange asked for in a yield; a tick, a poll or a wake
+        // does nothing while a job runs), a message box (LaterHold here, and the job hold),
+        // and, in a job, the operator's clicks, keys and close box and the logger's and
+        // chart's samples (the job hold drops the input, keeps the close for the job's end
+        // and puts the samples off). Tests: tst_line::noExchangeInsideYield,
+        // tst_linehold, tst_jobhold.
         m_line->setYield([this] {
             const platform::LaterHold messagesWait;
             if (m_jobHold) {

@@ -352,6 +352,47 @@ private slots:
             QVERIFY(!rig.model.Write_busy);
     }
 
+    // Nothing inside a yield reaches the line: an exchange asked for there is refused with
+    // nothing sent, and a poll or a tick there does nothing; the held exchange goes on.
+    void noExchangeInsideYield_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("inWait");
+        QTest::newRow("poll, in its reply wait") << int(Com_poll) << true;
+        QTest::newRow("re-read, between two exchanges") << int(Com_reread) << false;
+        QTest::newRow("re-read, in a reply wait") << int(Com_reread) << true;
+    }
+    void noExchangeInsideYield()
+    {
+        QFETCH(int, state);
+        QFETCH(bool, inWait);
+        Rig rig({"--channels", "1"});
+        QVERIFY(rig.open());
+        rig.present({0});
+        rig.sim.command(QStringLiteral("fault 1 noreply"));
+        rig.model.ReRead_ch = 0;
+        rig.model.Com_state = state;
+        int asked = 0;
+        QStringList answers;
+        rig.work->setYield([&] {
+            if (asked > 0 || rig.work->line().inExchange() != inWait)
+                return;
+            ++asked;
+            answers << rig.work->line().exchange(0, QStringLiteral(" "), QStringLiteral("00A1"), QString(), 1);
+            rig.work->Data_poll();
+            rig.work->Timer4_Timer();
+        });
+        rig.tick();
+        QCOMPARE(asked, 1);
+        QCOMPARE(answers, QStringList{QString()});
+        const QStringList sent = rig.receivedBeforeSentinel();
+        QVERIFY(!sent.isEmpty());
+        QVERIFY2(!sent.contains(read(0, QStringLiteral("00A1"))), qPrintable(sent.join(QLatin1Char('|'))));
+        // The poll's own exchange, two tries, and no second poll.
+        if (state == Com_poll)
+            QCOMPARE(sent.size(), 2);
+    }
+
     // Shut-down stops the scheduler and closes the port; a shut-down asked for inside a
     // job closes after that job.
     void shutdownClosesThePort()
