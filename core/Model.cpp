@@ -92,6 +92,7 @@ bool Model::takeNext()
         ReRead_ch = r.ch;
     } else {
         Write_ch = r.ch;
+        Write_loop = r.sendLoop;
         if (r.state == Com_sendOne) {
             Write_item = r.item;
             Write_code = r.code;
@@ -106,6 +107,7 @@ bool Model::takeNext()
 void Model::endJob(int nextState)
 {
     Com_state = nextState;
+    Write_loop = false;
     takeNext();
 }
 

@@ -62,6 +62,10 @@ struct ComRequest {
     QString code; // single write: Item_code(item)
     qint16 value; // single write: Para_data(ch, item) when posted
     bool reread;  // single write: ReRead_all when posted (follow with a re-read)
+    // Posted by a loop that sends one channel after another (the all-channels Transmit and
+    // file load): the window stays the operator's while its job runs, so input made then
+    // waits for the job's end instead of being dropped.
+    bool sendLoop = false;
 };
 
 struct Model {
@@ -105,6 +109,7 @@ struct Model {
     qint16 Write_value = 0;    // value of the single write in the slot, fixed when posted
     int Write_item = 0;        // item of the single write in the slot (Sel_item when posted)
     bool Write_reread = false; // single write in the slot: follow it with a re-read of Write_ch
+    bool Write_loop = false;   // whole-channel job in the slot posted by a send loop (sendLoop)
     int Sel_item = 0;          // edit block item; the single write job uses Write_item, not this
     bool Write_busy = false;
     bool ReRead_all = false;

@@ -171,7 +171,9 @@ bool SubDisp_AllSaveLoad::sendAll()
             if (!self)
                 return false;
             model.Write_busy = true;
-            if (model.post(ComRequest(Com_sendAll, ch)))
+            ComRequest r(Com_sendAll, ch);
+            r.sendLoop = true;
+            if (model.post(r))
                 break;
             // The scheduler holds as many requests as it takes: try again in a moment.
             model.Write_busy = false;

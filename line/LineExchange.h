@@ -39,8 +39,9 @@ public:
     // "" when the job is cut short or the serial layer fails.
     QString exchange(int ch, const QString &cmdType, const QString &item, const QString &data, int tries);
 
-    // Runs before every exchange of a job but its first, and inside every reply wait. It
-    // must start no exchange: one asked for meanwhile is refused ("", nothing sent).
+    // Runs before every exchange of a job but its first, and inside every reply wait (the
+    // program's is platform::lineYield). It must start no exchange: one asked for
+    // meanwhile is refused ("", nothing sent).
     void setYield(std::function<void()> yield) { m_yield = std::move(yield); }
     // The yield as a reply wait runs it, for a wait outside exchange() (the port test):
     // false when the line is closing and the wait is to be abandoned.

@@ -75,13 +75,21 @@ void LineWork::communicate()
 
 void LineWork::Timer4_Timer()
 {
-    if (m_inJob || m_endFlag)
+    if (m_inJob || m_endFlag || m_inputTurnDue)
         return;
     {
         JobScope job(m_inJob, m_line);
         runJob();
     }
     afterJob();
+    if (m_inputTurnDue) {
+        // Not from this tick: a dialog that the input opens would stop the ticks while
+        // it stands.
+        QTimer::singleShot(0, this, [this] {
+            m_inputTurnDue = false;
+            emit inputTurn();
+        });
+    }
 }
 
 void LineWork::runJob()
@@ -118,11 +126,11 @@ void LineWork::runJob()
         }
         break;
     case Com_sendAll:
-        holding([this] { m_transfers.Setdata_sendAll(); });
+        holding([this] { m_transfers.Setdata_sendAll(); }, m_model.Write_loop);
         m_model.endJob(Com_poll);
         break;
     case Com_sendSel:
-        holding([this] { m_transfers.Setdata_sendSel(); });
+        holding([this] { m_transfers.Setdata_sendSel(); }, m_model.Write_loop);
         m_model.endJob(Com_poll);
         break;
     case Com_reread:
@@ -189,17 +197,18 @@ bool LineWork::dataClear()
     return true;
 }
 
-void LineWork::holding(const std::function<void()> &job)
+void LineWork::holding(const std::function<void()> &job, bool inputWaits)
 {
     if (m_holding) {
         job();
         return;
     }
     m_holding = true;
-    emit jobHold(true);
-    const auto done = qScopeGuard([this] {
+    emit jobHold(true, inputWaits);
+    const auto done = qScopeGuard([this, inputWaits] {
         m_holding = false;
-        emit jobHold(false);
+        m_inputTurnDue = inputWaits;
+        emit jobHold(false, inputWaits);
     });
     job();
 }

@@ -12,7 +12,8 @@
 // A job of more than one exchange (the scan, a write, a re-read, the data clear) holds
 // the line for its whole length and says so (jobHold): the window then drops operator
 // input and takes no sample. A poll step is one exchange; input that comes during it
-// waits for its end.
+// waits for its end, and so does input during a whole-channel job posted by a send loop
+// (the all-channels Transmit and file load), whose window the operator keeps using.
 #include "line/AlarmHistory.h"
 #include "line/LineExchange.h"
 #include "line/PollStep.h"
@@ -113,12 +114,17 @@ signals:
     void portDialogRequested();                  // show SubDisp_comm (modeless)
     void timeoutChoiceApplied(int timeCount);    // check mnuTime1(timeCount) only
     void lineClosed();                           // after shutdown(): the port is closed
-    void jobHold(bool held);                     // a job of several exchanges starts / has returned
+    // A job of several exchanges starts / has returned; inputWaits: input made meanwhile
+    // waits for its end (a send loop's job) rather than being dropped.
+    void jobHold(bool held, bool inputWaits);
+    // A job during which input waited has returned: the window carries that input out
+    // now. Comes from a turn of its own, outside the tick; no job starts before it.
+    void inputTurn();
 
 private:
     void runJob();
     // Runs a job of several exchanges as one hold of the line.
-    void holding(const std::function<void()> &job);
+    void holding(const std::function<void()> &job, bool inputWaits = false);
     void comStart();
     void afterJob();
     void scheduleNext();
@@ -142,4 +148,5 @@ private:
     bool m_closed = false;
     bool m_dataClearPending = false;
     bool m_rescanPending = false; // a scan was cut short by a lost port
+    bool m_inputTurnDue = false;  // input waited during the last job: its turn comes first
 };

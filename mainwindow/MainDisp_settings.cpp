@@ -28,10 +28,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <exception>
@@ -160,9 +162,15 @@ void MainDisp::Form_Unload(int &Cancel)
     }
 
     // The exit question, after the save; the scheduler keeps running while it is open.
+    // Closes that come while it stands are refused at the window (eventFilter).
+    const QPointer<QWindow> handle = windowHandle();
+    if (handle)
+        handle->installEventFilter(this);
     const platform::MsgAnswer answer = platform::messages().show(
         LoadResString(str::AskCloseProgram), LoadResString(str::ProgramName), platform::MsgButtons::YesNo,
         platform::MsgIcon::Warning);
+    if (handle)
+        handle->removeEventFilter(this);
     m_unloading = false;
     // A signal or the session's end came while the question was open and ended the program.
     if (m_ended || m_endPending)
@@ -172,6 +180,19 @@ void MainDisp::Form_Unload(int &Cancel)
         return;
     }
     endProgram(0);
+}
+
+bool MainDisp::eventFilter(QObject *watched, QEvent *event)
+{
+    // While the exit question stands the window is closing as far as Qt knows when the
+    // question came from close() (a close kept during a job is served so): Qt then accepts
+    // a further close from the window system without asking the window, past the modal
+    // question, and the window would go. Only the answer ends the program.
+    if (event->type() == QEvent::Close && m_unloading && watched == windowHandle()) {
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainDisp::endWithoutQuestion()

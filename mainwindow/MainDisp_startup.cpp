@@ -12,13 +12,12 @@
 #include "mainwindow/pages/LoggingPage.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/JobHold.h"
+#include "platform/ui/LineYield.h"
 #include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
 
@@ -35,36 +34,15 @@ LineWork *MainDisp::createLineWork()
             if (w)
                 w->linkMessage(text);
         });
-        // While the line is held (a job, or one exchange waiting for its reply) the window
-        // stays painted and answering the desktop, and an end request is seen. Inside a job
-        // the operator's input is let in only to be dropped (the job hold); during a poll's
-        // exchange it waits for the exchange's end and is then carried out.
-        //
-        // What must not run in these turns, and what keeps it out: a second exchange or job
-        // (LineExchange refuses an exchange asked for in a yield; a tick, a poll or a wake
-        // does nothing while a job runs), a message box (LaterHold here, and the job hold),
-        // and, in a job, the operator's clicks, keys and close box and the logger's and
-        // chart's samples (the job hold drops the input, keeps the close for the job's end
-        // and puts the samples off). Tests: tst_line::noExchangeInsideYield,
-        // tst_linehold, tst_jobhold.
-        m_line->setYield([this] {
-            const platform::LaterHold messagesWait;
-            if (m_jobHold) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents);
-                return;
-            }
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            // The turn that left the input waiting took the window system's wake-up with
-            // it: without a new one the input would wait for some later event.
-            if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance())
-                d->wakeUp();
-        });
-        connect(m_line, &LineWork::jobHold, this, [this](bool held) {
+        m_line->setYield(&platform::lineYield);
+        connect(m_line, &LineWork::jobHold, this, [this](bool held, bool inputWaits) {
             if (held)
-                m_jobHold = std::make_unique<platform::JobHold>();
+                m_jobHold = std::make_unique<platform::JobHold>(inputWaits ? platform::JobHold::Input::Waits
+                                                                           : platform::JobHold::Input::Dropped);
             else
                 m_jobHold.reset();
         });
+        connect(m_line, &LineWork::inputTurn, this, &platform::waitingInputTurn);
         connectLineWork();
     }
     return m_line;

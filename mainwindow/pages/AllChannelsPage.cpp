@@ -335,7 +335,9 @@ bool AllChannelsPage::transmitChannel(int ch)
             continue;
         }
         m.Write_busy = true;
-        if (!m.post(ComRequest(Com_sendSel, ch))) {
+        ComRequest r(Com_sendSel, ch);
+        r.sendLoop = true;
+        if (!m.post(r)) {
             // The scheduler holds as many requests as it takes: try again in a moment.
             m.Write_busy = false;
             if (!busywait::yieldOnce() || !self)

@@ -93,7 +93,12 @@ void ExitWatcher::start()
     if (m_notifier)
         m_notifier->setEnabled(true);
     QCoreApplication *app = QCoreApplication::instance();
+    // Qt's own quits (the last window closed, the last event-loop locker gone) are posted
+    // by Qt itself and are not the session's end: switched off, so that a quit which
+    // reaches the application comes from the session manager. The program ends itself.
+    QCoreApplication::setQuitLockEnabled(false);
     if (auto *gui = qobject_cast<QGuiApplication *>(app)) {
+        QGuiApplication::setQuitOnLastWindowClosed(false);
         connect(
             gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { emit saveRequested(); },
             Qt::DirectConnection);

@@ -25,6 +25,9 @@ public:
     ExitWatcher &operator=(const ExitWatcher &) = delete;
 
     // Reports from now on, a signal that came before included; also watches the session.
+    // Qt's own quits (after the last window closes, or the last event-loop locker) are
+    // switched off from here on: the program ends itself, and a quit that reaches the
+    // application is the session manager's.
     void start();
     // The program is ending: the end signals are ignored from now on, and stay ignored
     // after the watcher is gone, so a further one cannot kill the process on its way out.

@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -57,11 +59,25 @@ class Holder : public QObject
 {
 public:
     int holds = 0;
+    int dropping = 0; // holds that drop input
     std::vector<QPointer<QWidget>> closeAtOnce;
     std::vector<QPointer<QWidget>> keptCloses;
     std::vector<Deferred> deferred;
     std::optional<LaterHold> messagesWait;
     bool cursorSet = false;
+    bool releasingAway = false;
+
+    // A release where it cannot hit anything: the control pressed before the job lets go
+    // without a click. Qt hands it on to that control as if from the window system.
+    void releaseAway(QWindow *window, const QMouseEvent &release)
+    {
+        const QPointF away(-1e6, -1e6);
+        QMouseEvent moved(QEvent::MouseButtonRelease, away, away, away, release.button(), release.buttons(),
+                          release.modifiers(), release.pointingDevice());
+        releasingAway = true;
+        QCoreApplication::sendEvent(window, &moved);
+        releasingAway = false;
+    }
 
     bool closesAtOnce(QWidget *w) const
     {
@@ -76,7 +92,7 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (holds == 0)
+        if (dropping == 0 || releasingAway)
             return false;
         const QEvent::Type type = event->type();
         // Shortcuts come from keys; the override is answered so no shortcut is looked up.
@@ -86,6 +102,13 @@ public:
             return false;
         if (type == QEvent::ShortcutOverride) {
             event->accept();
+            return true;
+        }
+        if (type == QEvent::MouseButtonRelease) {
+            // Dropped where the window system delivers it, before it is routed to the
+            // pressed control, which would otherwise stay drawn pressed after the job.
+            if (auto *window = qobject_cast<QWindow *>(watched))
+                releaseAway(window, *static_cast<QMouseEvent *>(event));
             return true;
         }
         if (isOperatorInput(type))
@@ -103,34 +126,48 @@ public:
         return false;
     }
 
-    void begin()
+    void begin(JobHold::Input input)
     {
-        if (holds++ > 0)
-            return;
-        messagesWait.emplace();
-        if (QCoreApplication *app = QCoreApplication::instance())
-            app->installEventFilter(this);
-        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            cursorSet = true;
+        if (input == JobHold::Input::Dropped && dropping++ == 0) {
+            if (QCoreApplication *app = QCoreApplication::instance())
+                app->installEventFilter(this);
+            if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+                QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+                cursorSet = true;
+            }
         }
+        if (holds++ == 0)
+            messagesWait.emplace();
     }
 
-    void end()
+    void end(JobHold::Input input)
     {
+        if (input == JobHold::Input::Dropped && --dropping == 0) {
+            if (QCoreApplication *app = QCoreApplication::instance())
+                app->removeEventFilter(this);
+            if (cursorSet) {
+                QGuiApplication::restoreOverrideCursor();
+                cursorSet = false;
+            }
+        }
         if (--holds > 0)
             return;
-        if (QCoreApplication *app = QCoreApplication::instance())
-            app->removeEventFilter(this);
-        if (cursorSet) {
-            QGuiApplication::restoreOverrideCursor();
-            cursorSet = false;
-        }
         messagesWait.reset();
         if (keptCloses.empty() && deferred.empty())
             return;
         // At the next turn: the job that held the line has returned by then.
         QTimer::singleShot(0, this, [this] { release(); });
+    }
+
+    // A close kept during a job, asked of the window as the window system asks: outside
+    // close(), during which Qt takes the window for one already closing, and would accept
+    // a further close from the window system without asking it.
+    static void serveClose(const QPointer<QWidget> &w)
+    {
+        QCloseEvent ask;
+        QCoreApplication::sendEvent(w, &ask);
+        if (ask.isAccepted() && w)
+            w->close();
     }
 
     void release()
@@ -146,7 +183,7 @@ public:
                 d.fn();
         for (const QPointer<QWidget> &w : closes)
             if (w)
-                w->close();
+                serveClose(w);
     }
 };
 
@@ -163,19 +200,24 @@ Holder &holder()
 
 } // namespace
 
-JobHold::JobHold()
+JobHold::JobHold(Input input) : m_input(input)
 {
-    holder().begin();
+    holder().begin(m_input);
 }
 
 JobHold::~JobHold()
 {
-    holder().end();
+    holder().end(m_input);
 }
 
 bool JobHold::active()
 {
     return holder().holds > 0;
+}
+
+bool JobHold::dropsInput()
+{
+    return holder().dropping > 0;
 }
 
 void JobHold::afterJob(QObject *owner, std::function<void()> fn)

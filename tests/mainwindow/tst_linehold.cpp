@@ -2,8 +2,10 @@
 // as the window system queues it. A job (a re-read, a transfer, the data clear) keeps the
 // window painted, but a click or a key made during it is dropped, not carried out when it
 // returns; a busy cursor shows meanwhile, and a close request is served after it. Input
-// during one poll exchange waits for its end and is then carried out. While a job runs
-// the logger and the chart take no sample; the one that fell due is taken once after it.
+// during one poll exchange waits for its end and is then carried out, and so does input
+// during one channel's job of the all-channels Transmit. While a job runs the logger and
+// the chart take no sample; the one that fell due is taken once after it. Only Yes to the
+// exit question ends the program, however often the close box is clicked.
 #include "controls/chart/Varkel_ChartCtl.h"
 #include "core/Model.h"
 #include "core/WriteStyle.h"
@@ -11,6 +13,7 @@
 #include "link/STDComm.h"
 #include "mainwindow/MainDisp.h"
 #include "mainwindow/MainMenus.h"
+#include "mainwindow/pages/AllChannelsPage.h"
 #include "mainwindow/pages/ChartPage.h"
 #include "mainwindow/pages/LoggingPage.h"
 #include "mainwindow/pages/SettingPage.h"
@@ -18,6 +21,7 @@
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "platform/ui/Beep.h"
+#include "platform/ui/ExitWatcher.h"
 #include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
@@ -30,11 +34,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -42,7 +49,10 @@
 #include <QTimer>
 
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -50,14 +60,15 @@ constexpr int LoggingTab = 4;
 
 // The main window on the simulator, shown, with channel 1 present and polled.
 struct Kit : LineKit {
-    explicit Kit(QStringList simArgs = {}) : LineKit(simArgs << QStringLiteral("--channels") << QStringLiteral("1-2"))
+    explicit Kit(QStringList simArgs = {}, const QString &channels = QStringLiteral("1-2"))
+        : LineKit(simArgs << QStringLiteral("--channels") << channels)
     {
         platform::initApplicationIdentity();
     }
 
-    bool open(int timeCount = 1)
+    bool open(int timeCount = 1, std::initializer_list<int> present = {0})
     {
-        if (!LineKit::open({0}, timeCount))
+        if (!LineKit::open(present, timeCount))
             return false;
         w->loggingPage()->loggingRestore(false);
         w->show();
@@ -119,6 +130,76 @@ private:
     QTimer m_timer;
 };
 
+// Lets the event loop run for ms as a message box's own loop runs it (QTest::qWait's turns
+// would let the scheduler's ticks go first every time).
+void turnFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Runs the scheduler's ticks back to back from the event loop, as the program's timer does.
+struct Ticker {
+    explicit Ticker(LineWork &w)
+    {
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, &timer, [&w] { w.Timer4_Timer(); });
+        timer.start();
+    }
+    QTimer timer;
+};
+
+// The item codes of the writes the simulator received, by channel index.
+std::map<int, std::set<QString>> writtenCodes(const QStringList &frames)
+{
+    std::map<int, std::set<QString>> out;
+    for (const QString &f : frames)
+        if (f.size() > 8 && f.at(3) == QLatin1Char('P'))
+            out[f.at(1).unicode() - 32].insert(f.mid(4, 4));
+    return out;
+}
+
+int writeCount(const QStringList &frames)
+{
+    int n = 0;
+    for (const auto &[ch, codes] : writtenCodes(frames))
+        n += int(codes.size());
+    return n;
+}
+
+std::set<QString> codesOf(const Model &m, const std::vector<int> &items)
+{
+    std::set<QString> out;
+    for (int item : items)
+        out.insert(m.Item_code[size_t(item)]);
+    return out;
+}
+
+QCheckBox *box(MainDisp &w, int item)
+{
+    return w.allChannelsPage()->ui().Option_Check[size_t(item - setdata::FirstItem)];
+}
+
+// The all-channels page shown with exactly these items ticked.
+bool showTicked(MainDisp &w, const std::vector<int> &items)
+{
+    AllChannelsPage *page = w.allChannelsPage();
+    for (QCheckBox *b : page->ui().Option_Check)
+        if (b)
+            b->setChecked(false);
+    for (int item : items)
+        box(w, item)->setChecked(true);
+    for (int i = 0; i < w.SSTab2->count(); ++i)
+        if (w.SSTab2->widget(i)->isAncestorOf(page) || w.SSTab2->widget(i) == page)
+            w.SSTab2->setCurrentIndex(i);
+    QTest::qWait(50);
+    for (int item : items)
+        if (!box(w, item)->visibleRegion().contains(box(w, item)->rect().center()))
+            return false;
+    return true;
+}
+
 // Every input an operator might try on the logging page: Stop, another page by its tab,
 // another page by the keyboard, and the close box.
 void queueOperatorInput(MainDisp &w)
@@ -143,6 +224,10 @@ private slots:
     void inputDuringPollIsCarriedOut();
     void inputLeftByYieldComesAtNextTurn();
     void noSampleWhileJobHoldsLine();
+    void transmitTakesInputBetweenChannels();
+    void closeWhileExitQuestionStands_data();
+    void closeWhileExitQuestionStands();
+    void releaseDuringJobLeavesNothingPressed();
 };
 
 void tst_LineHold::inputDuringJobIsDropped_data()
@@ -311,6 +396,198 @@ void tst_LineHold::noSampleWhileJobHoldsLine()
     QCOMPARE(k.logLines().size(), linesBefore + 1);
     QCOMPARE(chart->plotCount(), pointsBefore + 1);
     QVERIFY2(k.logLines().last().contains(writestyle::timeText(end)), qPrintable(k.logLines().last()));
+}
+
+// The all-channels Transmit leaves the window the operator's: boxes unticked during one
+// channel's chain are unticked once that chain has ended, and the channels sent after it
+// lack those items. Nothing is dropped and no busy cursor shows.
+void tst_LineHold::transmitTakesInputBetweenChannels()
+{
+    // Replies 30 ms late: each channel's chain of writes takes a few hundred ms.
+    Kit k({QStringLiteral("--pace"), QStringLiteral("--turnaround"), QStringLiteral("30")}, QStringLiteral("1-4"));
+    QVERIFY(k.open(1, {0, 1, 2, 3}));
+    const std::vector<int> ticked{item::Sv, item::IntegralTime, item::DerivativeTime, item::Alarm1Value};
+    const std::vector<int> untickedLater{item::IntegralTime, item::Alarm1Value};
+    QVERIFY(showTicked(*k.w, ticked));
+    Ticker ticker(*k.lw);
+
+    bool queued = false;
+    bool actedInside = false;
+    bool busy = false;
+    Inside in([&] { return k.lw->jobHoldsLine(); },
+              [&] {
+                  busy = busy || QGuiApplication::overrideCursor();
+                  if (!queued && k.m.Write_ch == 1) {
+                      for (int item : untickedLater)
+                          wsinput::click(box(*k.w, item));
+                      queued = true;
+                  } else if (queued && k.m.Write_ch == 1) {
+                      actedInside = actedInside || !box(*k.w, untickedLater.front())->isChecked();
+                  }
+              });
+    k.msgs.answers = {platform::MsgAnswer::Yes}; // replace the data of all units
+    k.w->allChannelsPage()->Command2_Click(2);
+    const int expected = 2 * int(ticked.size()) + 2 * int(ticked.size() - untickedLater.size());
+    QVERIFY(QTest::qWaitFor([&] { return writeCount(k.sim.received()) >= expected && !k.m.Write_busy; }, 20000));
+    QTest::qWait(200);
+
+    QVERIFY(queued);
+    const auto written = writtenCodes(k.sim.received());
+    const std::set<QString> all = codesOf(k.m, ticked);
+    std::set<QString> rest = all;
+    for (const QString &c : codesOf(k.m, untickedLater))
+        rest.erase(c);
+    QCOMPARE(written.size(), size_t(4));
+    QVERIFY(written.at(0) == all);
+    QVERIFY(written.at(1) == all); // its chain was running when the clicks came
+    QVERIFY(written.at(2) == rest);
+    QVERIFY(written.at(3) == rest);
+    for (int item : untickedLater)
+        QVERIFY(!box(*k.w, item)->isChecked());
+    QVERIFY(!actedInside);
+    QVERIFY(!busy);
+}
+
+void tst_LineHold::closeWhileExitQuestionStands_data()
+{
+    QTest::addColumn<bool>("transmit");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Transmit, No: it goes on") << true << false;
+    QTest::newRow("Transmit, Yes: it ends unfinished") << true << true;
+    QTest::newRow("settings re-read, No") << false << false;
+    QTest::newRow("settings re-read, Yes") << false << true;
+}
+
+// The close box during a job asks once, after the job; closes made while the question
+// stands change nothing. Only Yes ends the program; No leaves it running, a Transmit
+// going on to its end.
+void tst_LineHold::closeWhileExitQuestionStands()
+{
+    QFETCH(bool, transmit);
+    QFETCH(bool, yes);
+    Kit k({QStringLiteral("--pace"), QStringLiteral("--turnaround"), QStringLiteral("30")}, QStringLiteral("1-4"));
+    QVERIFY(k.open(1, {0, 1, 2, 3}));
+    const std::vector<int> ticked{item::Sv, item::IntegralTime, item::DerivativeTime};
+    QVERIFY(showTicked(*k.w, ticked));
+    platform::ExitWatcher watcher;
+    QSignalSpy ends(&watcher, &platform::ExitWatcher::exitRequested);
+    watcher.start();
+    Ticker ticker(*k.lw);
+
+    bool queued = false;
+    Inside in([&] { return k.lw->jobHoldsLine(); },
+              [&] {
+                  if (!queued && (!transmit || k.m.Write_ch == 1)) {
+                      wsinput::closeRequest(k.w.get());
+                      queued = true;
+                  }
+              });
+    int asked = 0;
+    bool askedInsideJob = false;
+    std::map<int, std::set<QString>> writtenWhenAsked;
+    k.msgs.whileShown = [&](const QString &text) {
+        if (text != LoadResString(str::AskCloseProgram))
+            return;
+        ++asked;
+        askedInsideJob = askedInsideJob || k.lw->jobRunning();
+        writtenWhenAsked = writtenCodes(k.sim.received());
+        // The operator clicks the close box again.
+        ticker.timer.stop();
+        wsinput::closeRequest(k.w.get());
+        turnFor(200);
+        ticker.timer.start();
+    };
+    k.msgs.answers = {platform::MsgAnswer::Yes, yes ? platform::MsgAnswer::Yes : platform::MsgAnswer::No};
+    if (!transmit)
+        k.msgs.answers.removeFirst();
+
+    // Inside the program's own event loop, which a Yes leaves.
+    const int all = transmit ? 4 * int(ticked.size()) : 0;
+    QTimer::singleShot(0, k.w.get(), [&] {
+        if (transmit)
+            k.w->allChannelsPage()->Command2_Click(2);
+        else
+            k.runJob(Com_reread);
+    });
+    QTimer done;
+    QObject::connect(&done, &QTimer::timeout, &done, [&] {
+        if (asked > 0 && writeCount(k.sim.received()) >= all && !k.m.Write_busy)
+            QCoreApplication::exit(5);
+    });
+    done.start(50);
+    QTimer::singleShot(30000, &done, [] { QCoreApplication::exit(9); });
+    const int code = QCoreApplication::exec();
+    done.stop();
+
+    QCOMPARE(asked, 1);
+    QVERIFY(!askedInsideJob);
+    QCOMPARE(ends.count(), 0);
+    if (transmit) {
+        // Asked after channel 2's chain, before channel 3's.
+        QCOMPARE(writtenWhenAsked.size(), size_t(2));
+        QVERIFY(writtenWhenAsked.at(1) == codesOf(k.m, ticked));
+    }
+    if (yes) {
+        // The program ended: the channel posted while the question stood was the last
+        // one written.
+        QCOMPARE(code, 0);
+        QTest::qWait(200);
+        if (transmit)
+            QCOMPARE(writtenCodes(k.sim.received()).count(3), size_t(0));
+        return;
+    }
+    QCOMPARE(code, 5);
+    QVERIFY(k.w->isVisible());
+    QVERIFY(k.w->windowHandle() && k.w->windowHandle()->handle());
+    QVERIFY(!k.lw->End_flag());
+    if (transmit) {
+        const auto written = writtenCodes(k.sim.received());
+        QCOMPARE(written.size(), size_t(4));
+        for (const auto &[ch, codes] : written)
+            QVERIFY2(codes == codesOf(k.m, ticked), qPrintable(QString::number(ch)));
+    }
+    // The close box after all that asks again, once.
+    ticker.timer.stop();
+    k.msgs.whileShown = {};
+    k.msgs.answers = {platform::MsgAnswer::No};
+    wsinput::closeRequest(k.w.get());
+    QTRY_COMPARE(k.msgs.texts.count(LoadResString(str::AskCloseProgram)), 2);
+}
+
+// A button pressed before a job and released during it: the release is not carried out
+// as a click, and the button is not left drawn pressed after the job.
+void tst_LineHold::releaseDuringJobLeavesNothingPressed()
+{
+    Kit k({QStringLiteral("--pace"), QStringLiteral("--turnaround"), QStringLiteral("30")});
+    QVERIFY(k.open());
+    QVERIFY(k.startLogging());
+    k.w->SSTab2->setCurrentIndex(LoggingTab);
+    QTest::qWait(50);
+    QPushButton *stop = k.w->loggingPage()->ui().Command1[1];
+    wsinput::press(stop);
+    QTRY_VERIFY(stop->isDown());
+
+    bool released = false;
+    bool actedInside = false;
+    Inside in([&] { return k.lw->jobHoldsLine(); },
+              [&] {
+                  if (!released) {
+                      wsinput::release(stop);
+                      released = true;
+                  } else {
+                      actedInside = actedInside || !k.w->loggingPage()->ui().Timer1->isActive();
+                  }
+              });
+    k.runJob(Com_reread);
+    QVERIFY(released);
+    QVERIFY(!actedInside);
+    QTest::qWait(100);
+    QVERIFY(!stop->isDown());
+    QVERIFY(k.w->loggingPage()->ui().Timer1->isActive());
+
+    // The next click is an ordinary one.
+    wsinput::click(stop);
+    QTRY_VERIFY(!k.w->loggingPage()->ui().Timer1->isActive());
 }
 
 QTEST_MAIN(tst_LineHold)

@@ -4,9 +4,11 @@
 // program is ending further signals change nothing.
 #include "platform/ui/ExitWatcher.h"
 
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QSocketNotifier>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <csignal>
@@ -89,6 +91,7 @@ private slots:
     void handlersPutBack();
     void endingIgnoresFurtherSignals();
     void sessionQuitEndsWithoutClosingWindows();
+    void lastWindowClosedIsNotTheSessionsEnd();
 
 private:
     struct sigaction m_saved[3]{};
@@ -238,6 +241,26 @@ void tst_ExitWatcher::sessionQuitEndsWithoutClosingWindows()
     QCOMPARE(ends.count(), 1);
     QCOMPARE(window.closes, 0);
     QVERIFY(window.isVisible());
+}
+
+void tst_ExitWatcher::lastWindowClosedIsNotTheSessionsEnd()
+{
+    // Qt posts a quit of its own when the last window closes (or a window it thought
+    // closing takes a second close): that is no end request, whatever window it was.
+    platform::ExitWatcher w;
+    QSignalSpy ends(&w, &platform::ExitWatcher::exitRequested);
+    w.start();
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    bool lastClosed = false;
+    connect(qApp, &QGuiApplication::lastWindowClosed, this, [&] { lastClosed = true; });
+    // The event loop runs, as Qt quits only a running one.
+    QTimer::singleShot(0, &window, [&] { window.close(); });
+    QTimer::singleShot(200, qApp, [] { QCoreApplication::exit(7); });
+    QCOMPARE(QCoreApplication::exec(), 7);
+    QVERIFY(lastClosed);
+    QCOMPARE(ends.count(), 0);
 }
 
 QTEST_MAIN(tst_ExitWatcher)

@@ -6,6 +6,8 @@ MsgAnswer ScriptedMessages::show(const QString &text, const QString &title, MsgB
 {
     texts << text;
     titles << title;
+    if (whileShown)
+        whileShown(text);
     if (!answers.isEmpty())
         return answers.takeFirst();
     switch (buttons) {

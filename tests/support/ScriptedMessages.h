@@ -6,6 +6,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 namespace platform {
 
 class ScriptedMessages : public MessageService
@@ -15,6 +17,9 @@ public:
     QStringList texts;
     QStringList titles;
     QList<MsgAnswer> answers;
+    // Runs while a box stands, before it is answered (a test lets the event loop turn there,
+    // as it does under a real box).
+    std::function<void(const QString &text)> whileShown;
 };
 
 } // namespace platform

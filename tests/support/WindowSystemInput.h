@@ -12,6 +12,9 @@ namespace wsinput {
 
 // A left click (press and release) at pos in w's coordinates (its centre by default).
 void click(QWidget *w, QPoint pos = QPoint(-1, -1));
+// The two halves of a click, for a button held down across something.
+void press(QWidget *w, QPoint pos = QPoint(-1, -1));
+void release(QWidget *w, QPoint pos = QPoint(-1, -1));
 // A key pressed and released in w's window (the focus widget takes it), typing text.
 void key(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString &text = QString());
 // The window manager's close request (the close box) for w's window.
