@@ -81,7 +81,7 @@ void LineWork::Timer4_Timer()
         JobScope job(m_inJob, m_line);
         runJob();
     }
-    afterJob();
+    jobReturned();
     if (m_inputTurnDue) {
         // Not from this tick: a dialog that the input opens would stop the ticks while
         // it stands.
@@ -177,7 +177,7 @@ void LineWork::Data_poll()
         JobScope job(m_inJob, m_line);
         m_poll.Data_poll();
     }
-    afterJob();
+    jobReturned();
 }
 
 bool LineWork::dataClear()
@@ -193,7 +193,7 @@ bool LineWork::dataClear()
         JobScope job(m_inJob, m_line);
         holding([this] { m_rescanPending = !m_transfers.dataClear(); });
     }
-    afterJob();
+    jobReturned();
     return true;
 }
 
@@ -213,7 +213,7 @@ void LineWork::holding(const std::function<void()> &job, bool inputWaits)
     job();
 }
 
-void LineWork::afterJob()
+void LineWork::jobReturned()
 {
     if (!m_model.Com_err)
         m_line.setCommErrorVisible(false);

@@ -126,7 +126,8 @@ private:
     // Runs a job of several exchanges as one hold of the line.
     void holding(const std::function<void()> &job, bool inputWaits = false);
     void comStart();
-    void afterJob();
+    // The scheduler's step after any job: the error text, the line closed at an end, the next tick.
+    void jobReturned();
     void scheduleNext();
     void closeLine();
 
