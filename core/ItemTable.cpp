@@ -33,6 +33,13 @@ struct Row {
         r.i.choices = list;
         return r;
     }
+    // A choice that other items' ranges follow.
+    constexpr Row movesRanges() const
+    {
+        Row r = *this;
+        r.i.movesRanges = true;
+        return r;
+    }
     constexpr Row toggle() const
     {
         Row r = *this;
@@ -57,16 +64,16 @@ struct Row {
 
 constexpr Row mon(int id, const char *code, N number, MonitorArray Model::*array)
 {
-    return {{id, code, 0, C::Monitor, 0, G::None, number, K::Number, nullptr, -1, false, false, array}};
+    return {{id, code, 0, C::Monitor, 0, G::None, number, K::Number, nullptr, -1, false, false, false, array}};
 }
 // A setting, named at the item list's entry `entry`.
 constexpr Row set(int id, const char *code, int name, int entry, N number)
 {
-    return {{id, code, name, C::Setting, 0, G::None, number, K::Number, nullptr, entry, false, true, nullptr}};
+    return {{id, code, name, C::Setting, 0, G::None, number, K::Number, nullptr, entry, false, true, false, nullptr}};
 }
 constexpr Row other(int id, const char *code, int name, int entry, C cls, N number)
 {
-    return {{id, code, name, cls, 0, G::None, number, K::Number, nullptr, entry, false, false, nullptr}};
+    return {{id, code, name, cls, 0, G::None, number, K::Number, nullptr, entry, false, false, false, nullptr}};
 }
 
 // The choices' texts. Each list is written once: the values' texts on a channel and in
@@ -158,6 +165,31 @@ constexpr bool setWithinItsFiles(const Table &t)
             return false;
     return true;
 }
+
+// Only the option dialogs ask whether a choice moves other items' ranges, and only a
+// setting's write is followed by a re-read: the mark is for choice settings.
+constexpr bool moversAreChoiceSettings(const Table &t)
+{
+    for (const ItemInfo &i : t)
+        if (i.movesRanges && (i.kind != K::Choice || i.cls != C::Setting))
+            return false;
+    return true;
+}
+
+// A write chain sends the items other items' ranges follow (the marked choices and the
+// scaling limits) before any other, so that the values after them fall within their new
+// ranges.
+constexpr bool moversLead(std::span<const int> chain, const Table &t)
+{
+    bool othersBegun = false;
+    for (const int k : chain) {
+        const bool mover = t[size_t(k)].movesRanges || k == item::ScalingHigh || k == item::ScalingLow;
+        if (mover && othersBegun)
+            return false;
+        othersBegun = othersBegun || !mover;
+    }
+    return true;
+}
 } // namespace
 
 // The header declares it; constexpr here so that its rows can be checked as it compiles.
@@ -201,8 +233,8 @@ constexpr Table Item_table{{
     set(item::CoolOutHigh, "0020", str::CoolOutHigh, 27, N::Whole).fit(Cool, G::Read),
     set(item::CoolOutLow, "0021", str::CoolOutLow, 28, N::Whole).fit(Cool, G::Read),
     set(item::CoolHysteresis, "0022", str::CoolOutHysteresis, 29, N::LinearOrTenths).fit(Cool, G::Read),
-    set(item::Alarm1Type, "0023", str::Alarm1Action, 30, N::Text).choice(&AlarmTypes).fit(A1, G::None),
-    set(item::Alarm2Type, "0024", str::Alarm2Action, 31, N::Text).choice(&AlarmTypes).fit(A2, G::Copy),
+    set(item::Alarm1Type, "0023", str::Alarm1Action, 30, N::Text).choice(&AlarmTypes).movesRanges().fit(A1, G::None),
+    set(item::Alarm2Type, "0024", str::Alarm2Action, 31, N::Text).choice(&AlarmTypes).movesRanges().fit(A2, G::Copy),
     set(item::Alarm1Hysteresis, "0025", str::Alarm1Hysteresis, 34, N::LinearOrTenths).fit(A1, G::None),
     set(item::Alarm2Hysteresis, "0026", str::Alarm2Hysteresis, 35, N::LinearOrTenths).fit(A2, G::Copy),
     set(item::Alarm3Hysteresis, "0027", str::Alarm3Hysteresis, 36, N::LinearOrTenths).fit(A3, G::Copy),
@@ -216,12 +248,12 @@ constexpr Table Item_table{{
     set(item::Alarm1Energized, "0040", str::Alarm1Energized, 44, N::Text).choice(&Energizing).fit(A1, G::None),
     set(item::Alarm1Hold, "0042", str::Alarm1Hold, 45, N::Text).choice(&HoldUses).fit(A1, G::None),
     set(item::Alarm2Hold, "0043", str::Alarm2Hold, 46, N::Text).choice(&HoldUses).fit(A2, G::Edit),
-    set(item::InputType, "0044", str::InputType, 49, N::Text).choice().single(),
+    set(item::InputType, "0044", str::InputType, 49, N::Text).choice().movesRanges().single(),
     set(item::DirectReverse, "0045", str::DirectReverse, 50, N::Text).choice(&Actions),
     set(item::AtBias, "0047", str::AtBias, 51, N::Input),
     set(item::AntiResetWindup, "0048", str::AntiResetWindup, 52, N::Whole),
-    set(item::Alarm3Type, "0049", str::Alarm3Action, 32, N::Text).choice(&AlarmTypes).fit(A3, G::Copy),
-    set(item::Alarm4Type, "004A", str::Alarm4Action, 33, N::Text).choice(&AlarmTypes).fit(A4, G::Copy),
+    set(item::Alarm3Type, "0049", str::Alarm3Action, 32, N::Text).choice(&AlarmTypes).movesRanges().fit(A3, G::Copy),
+    set(item::Alarm4Type, "004A", str::Alarm4Action, 33, N::Text).choice(&AlarmTypes).movesRanges().fit(A4, G::Copy),
     set(item::Alarm3Hold, "004B", str::Alarm3Hold, 47, N::Text).choice(&HoldUses).fit(A3, G::Edit),
     set(item::Alarm4Hold, "004C", str::Alarm4Hold, 48, N::Text).choice(&HoldUses).fit(A4, G::Edit),
     set(item::Hb2Alarm, "004D", str::Hb2AlarmSetting, 14, N::Tenths).fit(Opt_bits::HB2, G::Read),
@@ -238,6 +270,7 @@ constexpr Table Item_table{{
 static_assert(inIdOrder(Item_table), "an item id names a row at another index");
 static_assert(listWhole(Item_table), "the item list skips or repeats an entry, or lists an item without a name");
 static_assert(setWithinItsFiles(Item_table), "an item outside the all-channels files is marked as one of the set");
+static_assert(moversAreChoiceSettings(Item_table), "an item marked as moving other items' ranges is no choice setting");
 
 // Write order of the write-all job: the input type and the settings that other items'
 // ranges follow go first, so that the values after them fall within their new ranges.
@@ -277,6 +310,9 @@ constexpr std::array<int, 51> Copy_chain = []() -> std::array<int, 51> {
         InputAbnormalOutput};
     // clang-format on
 }();
+
+static_assert(moversLead(Send_chain, Item_table) && moversLead(Copy_chain, Item_table),
+              "a write chain sends an item before a choice or scaling limit its range may follow");
 
 const ItemInfo *itemInfo(int item)
 {
@@ -326,6 +362,12 @@ int alarmTypeItem(int item)
     default:
         return -1;
     }
+}
+
+bool choiceMovesRanges(int item)
+{
+    const ItemInfo *info = itemInfo(item);
+    return info && info->movesRanges;
 }
 
 std::vector<int> Read_set(const Model &m, int ch)

@@ -3,9 +3,9 @@
 // in the string table, its class, the fitting (option bit) it belongs to and how far that
 // fitting gates it, how its value reads as a number and the texts of a choice, what kind
 // of rows the setting display gives it and where its item list shows it, whether the
-// all-channels set carries it and where it lives in the model. Code elsewhere names items
-// by their ids (core/ItemIds.h) and asks the table rather than listing item numbers.
-// Constant for the whole run.
+// all-channels set carries it, whether other items' ranges follow its value and where it
+// lives in the model. Code elsewhere names items by their ids (core/ItemIds.h) and asks
+// the table rather than listing item numbers. Constant for the whole run.
 
 #include "core/ItemIds.h"
 #include "core/Model.h"
@@ -87,6 +87,7 @@ struct ItemInfo {
     int listEntry;                // its place in the setting display's item list, -1 for none
     bool inputUnits;              // measured in input units: a linear input's decimal place in its range
     bool inBatch;                 // one of the all-channels data set
+    bool movesRanges;             // a choice that other items' ranges follow (core/RangeRules)
     MonitorArray Model::*monitor; // where a monitor item lives; nullptr: its Para_data column
 };
 
@@ -108,6 +109,11 @@ bool fittingPresent(const Model &m, int ch, int item);
 // The alarm type item (its action selection) of the alarm an item belongs to; -1 for an
 // item of no alarm.
 int alarmTypeItem(int item);
+
+// True for a choice item that other items' ranges follow (the alarm types, the input
+// type): the option dialogs have the channel's settings read again after its write.
+// False for a bad index.
+bool choiceMovesRanges(int item);
 
 // The setting items read for one channel (start-up scan and re-read): every item of the
 // setting class in index order, gated by the channel's option words as they stand now.

@@ -1,6 +1,7 @@
 #include "dialogs/Select2_Disp.h"
 
 #include "core/ItemIds.h"
+#include "core/ItemTable.h"
 #include "core/Model.h"
 #include "core/WriteStyle.h"
 
@@ -34,14 +35,9 @@ void Select2_Disp::okAction()
         else if (const auto v = choiceFor(m_item))
             m.Batch_data[size_t(m_item)] = qint16(*v);
     }
-    switch (m_item) {
-    case item::Alarm1Type:
-    case item::Alarm2Type:
-    case item::Alarm3Type:
-    case item::Alarm4Type:
-        // No write follows here: the flag applies to the next single write posted.
+    // As on a channel, for the choices of the set (the input type is none). No write
+    // follows here: the flag applies to the next single write posted.
+    if (choiceMovesRanges(m_item) && itemInfo(m_item)->inBatch)
         m.ReRead_all = true;
-        break;
-    }
     accept();
 }

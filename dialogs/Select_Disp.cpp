@@ -1,6 +1,7 @@
 #include "dialogs/Select_Disp.h"
 
 #include "core/ItemIds.h"
+#include "core/ItemTable.h"
 #include "core/Model.h"
 #include "core/WriteStyle.h"
 #include "dialogs/EditTarget.h"
@@ -54,16 +55,9 @@ void Select_Disp::okAction()
         if (m_item == item::DecimalPlace)
             m.Dp_data[ch] = qint16(*v);
     }
-    switch (m_item) {
-    case item::Alarm1Type:
-    case item::Alarm2Type:
-    case item::Alarm3Type:
-    case item::Alarm4Type:
-    case item::InputType:
-        // The ranges of other items follow the alarm types and the input type.
+    // Other items' ranges follow this choice: the channel's settings are read again after the write.
+    if (choiceMovesRanges(m_item))
         m.ReRead_all = true;
-        break;
-    }
     if (!writeRequestFor(m, m_settings, m_ch, m_item)) {
         m.Para_data[ch][item] = before;
         m.Dp_data[ch] = dpBefore;

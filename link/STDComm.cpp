@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -67,6 +68,67 @@ bool answersOther(const QString &reply, const QString &address, const QString &i
         return true;
     return reply.at(0) == QLatin1Char(ACK) && item.size() == 4 && body.size() >= 7 && body.mid(3, 4) != item;
 }
+
+// The reply of one try as its characters come: from an ACK or NAK to the ETX. Characters
+// before the first ACK/NAK (ETX included) are noise.
+class ReplyCollector
+{
+public:
+    ReplyCollector(const QString &address, const QString &item) : m_address(address), m_item(item) {}
+
+    // Takes the characters the port holds: the reply, or STDComm::ChecksumError, as soon as
+    // one ends that is not another exchange's; nothing while none has.
+    std::optional<QString> take(QSerialPort &port)
+    {
+        char c;
+        while (port.getChar(&c)) {
+            if (c == ACK || c == NAK) {
+                m_collected = QChar(QLatin1Char(c));
+                m_started = true;
+                continue;
+            }
+            if (!m_started)
+                continue;
+            m_collected += QChar(QLatin1Char(c));
+            if (c == ETX) {
+                const qsizetype n = m_collected.size();
+                if (n < 4) // no room for a checksum: a reply, but not a good one
+                    return STDComm::ChecksumError;
+                if (STDComm::MakeSum(m_collected.mid(1, n - 4)) != m_collected.mid(n - 3, 2))
+                    return STDComm::ChecksumError;
+                if (!answersOther(m_collected, m_address, m_item))
+                    return m_collected;
+                // Another exchange's reply on the line: wait on for this one's.
+                restart();
+            } else if (m_collected.size() >= STDComm::MaxReplyChars) {
+                // No reply is this long: drop it as noise and wait for a fresh ACK/NAK.
+                restart();
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Characters a positive reply under way still lacks to be the shortest one can be (ACK,
+    // address, sub-address, command type, item, checksum, ETX); 0 for any other state.
+    int missingOfShortestAck() const
+    {
+        if (!m_started || m_collected.at(0) != QLatin1Char(ACK))
+            return 0;
+        return qMax<int>(0, kShortestAckReply - int(m_collected.size()));
+    }
+
+private:
+    void restart()
+    {
+        m_collected.clear();
+        m_started = false;
+    }
+
+    const QString &m_address;
+    const QString &m_item;
+    QString m_collected;
+    bool m_started = false;
+};
 
 int fieldWidth(QChar cmdType, char fourBytesType)
 {
@@ -153,6 +215,12 @@ struct STDComm::Private {
     int outputQueued() const;
     void pause(qint64 us);
     qint64 charTimeUs() const;
+
+    // One try of an exchange, in the order SendRecv takes them.
+    QDeadlineTimer sendRequest(const QString &frame);
+    bool hookSlices(const QDeadlineTimer &deadline) const;
+    bool runWaitHook(const QPointer<STDComm> &alive);
+    bool waitSlice(const QDeadlineTimer &deadline, bool sliced, int missingChars, const QPointer<STDComm> &alive);
 };
 
 int STDComm::Private::GetPortNo() const
@@ -301,6 +369,83 @@ qint64 STDComm::Private::charTimeUs() const
     return qint64(bits) * 1000000 / qMax<qint32>(port.baudRate(), 1);
 }
 
+// Sends the request after dropping the input still waiting: whatever is there belongs to
+// an earlier request (a reply that came after its time-out, line noise) and must never
+// pass for the answer to this one. The try's time-out runs from before the write.
+QDeadlineTimer STDComm::Private::sendRequest(const QString &frame)
+{
+    inputLen = 1;
+    if (!port.isOpen())
+        raiseLine(QStringLiteral("port is not open"));
+    port.clear(QSerialPort::Input);
+    checkLine();
+
+    const QDeadlineTimer deadline(TimeOut > 0 ? TimeOut : 0);
+    OutputBuffer = frame;
+    if (port.write(frame.toLatin1()) < 0)
+        checkLine();
+    port.flush();
+    checkLine();
+    return deadline;
+}
+
+// Whether the blocking wait is cut into slices for the wait hook. Not in the last moments
+// of the try: a hook that takes a while there would stretch the time-out.
+bool STDComm::Private::hookSlices(const QDeadlineTimer &deadline) const
+{
+    return EventsCheck && waitHook && deadline.remainingTime() > kHookMarginMs;
+}
+
+// The wait hook's turn. False when the try ends here: the hook gave the exchange up, or
+// released the object (nothing of it may be touched then).
+bool STDComm::Private::runWaitHook(const QPointer<STDComm> &alive)
+{
+    const bool goOn = waitHook();
+    if (!alive)
+        return false;
+    if (!goOn) {
+        abandoned = true;
+        return false;
+    }
+    hookDue.setRemainingTime(WaitHookEveryMs, Qt::PreciseTimer);
+    pullPending();
+    return true;
+}
+
+// One slice of the reply wait: until input comes, the try's time-out, or (sliced) the wait
+// hook's next turn. False when an event handler released the object meanwhile.
+bool STDComm::Private::waitSlice(const QDeadlineTimer &deadline, bool sliced, int missingChars,
+                                 const QPointer<STDComm> &alive)
+{
+    // A positive reply that cannot have ended yet: sleep for the line time of the
+    // characters it lacks rather than waking for every one. (With events running, the
+    // port's notifier wakes per character anyway.)
+    if (EventsCheck && missingChars > 0) {
+        const qint64 us = missingChars * charTimeUs();
+        pause(qMin<qint64>(us, deadline.remainingTimeNSecs() / 1000));
+    }
+
+    int remaining = int(qMin<qint64>(deadline.remainingTime(), std::numeric_limits<int>::max()));
+    if (sliced)
+        remaining = int(qMin<qint64>(remaining, qMax<qint64>(hookDue.remainingTime(), 0)));
+    if (!EventsCheck && QCoreApplication::instance()) {
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::connect(&port, &QSerialPort::readyRead, &loop, &QEventLoop::quit);
+        QObject::connect(&port, &QSerialPort::errorOccurred, &loop, &QEventLoop::quit);
+        timer.start(remaining);
+        loop.exec();
+        if (!alive)
+            return false;
+    } else {
+        port.waitForReadyRead(remaining);
+    }
+    checkLine();
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 
 STDComm::STDComm(QObject *parent) : QObject(parent), d(std::make_unique<Private>()) {}
@@ -342,102 +487,22 @@ QString STDComm::RWcomm(const QString &StrAddr, const QString &StrSubAddr, const
 
 QString STDComm::SendRecv(const QString &frame, const QString &address, const QString &item)
 {
-    QSerialPort &port = d->port;
-    d->inputLen = 1;
-    if (!port.isOpen())
-        raiseLine(QStringLiteral("port is not open"));
-
-    // Whatever is still waiting belongs to an earlier request (a reply that came after
-    // its time-out, line noise): never let it pass for the answer to this one.
-    port.clear(QSerialPort::Input);
-    d->checkLine();
-
-    const QDeadlineTimer deadline(d->TimeOut > 0 ? d->TimeOut : 0);
-    d->OutputBuffer = frame;
-    if (port.write(frame.toLatin1()) < 0)
-        d->checkLine();
-    port.flush();
-    d->checkLine();
-
-    QString collected;
-    bool started = false;
-    QPointer<STDComm> alive(this);
-    QDeadlineTimer &hookDue = d->hookDue;
+    const QDeadlineTimer deadline = d->sendRequest(frame);
+    ReplyCollector reply(address, item);
+    const QPointer<STDComm> alive(this);
     for (;;) {
-        char c;
-        while (port.getChar(&c)) {
-            if (c == ACK || c == NAK) {
-                collected = QChar(QLatin1Char(c));
-                started = true;
-            } else if (started) {
-                collected += QChar(QLatin1Char(c));
-                if (c == ETX) {
-                    const qsizetype n = collected.size();
-                    if (n < 4) // no room for a checksum: a reply, but not a good one
-                        return ChecksumError;
-                    if (MakeSum(collected.mid(1, n - 4)) != collected.mid(n - 3, 2))
-                        return ChecksumError;
-                    if (!answersOther(collected, address, item))
-                        return collected;
-                    // Another exchange's reply on the line: wait on for this one's.
-                    collected.clear();
-                    started = false;
-                    continue;
-                }
-                if (collected.size() >= MaxReplyChars) {
-                    // No reply is this long: drop it as noise and wait for a fresh ACK/NAK.
-                    collected.clear();
-                    started = false;
-                }
-            }
-            // Characters before the first ACK/NAK (ETX included) are noise.
-        }
+        if (std::optional<QString> done = reply.take(d->port))
+            return *std::move(done);
         if (deadline.hasExpired())
             return QString();
-        // Not in the last moments of the try: a hook that takes a while there would
-        // stretch the time-out.
-        const bool sliced = d->EventsCheck && d->waitHook && deadline.remainingTime() > kHookMarginMs;
-        if (sliced && hookDue.hasExpired()) {
-            const bool goOn = d->waitHook();
-            if (!alive) // the hook released the object
+        const bool sliced = d->hookSlices(deadline);
+        if (sliced && d->hookDue.hasExpired()) {
+            if (!d->runWaitHook(alive))
                 return QString();
-            if (!goOn) {
-                d->abandoned = true;
-                return QString();
-            }
-            hookDue.setRemainingTime(WaitHookEveryMs, Qt::PreciseTimer);
-            // What came meanwhile is read before the deadline is looked at again.
-            d->pullPending();
-            continue;
+            continue; // what came meanwhile is read before the deadline is looked at again
         }
-
-        // A positive reply has at least ACK, address, sub-address, command type, item,
-        // checksum and ETX: until that many have come the reply cannot end, so sleep
-        // for their line time rather than waking for every character. (With events
-        // running, the port's notifier wakes per character anyway.)
-        if (d->EventsCheck && started && collected.at(0) == QLatin1Char(ACK) && collected.size() < kShortestAckReply) {
-            const qint64 us = (kShortestAckReply - collected.size()) * d->charTimeUs();
-            d->pause(qMin<qint64>(us, deadline.remainingTimeNSecs() / 1000));
-        }
-
-        int remaining = int(qMin<qint64>(deadline.remainingTime(), std::numeric_limits<int>::max()));
-        if (sliced)
-            remaining = int(qMin<qint64>(remaining, qMax<qint64>(hookDue.remainingTime(), 0)));
-        if (!d->EventsCheck && QCoreApplication::instance()) {
-            QEventLoop loop;
-            QTimer timer;
-            timer.setSingleShot(true);
-            connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-            connect(&port, &QSerialPort::readyRead, &loop, &QEventLoop::quit);
-            connect(&port, &QSerialPort::errorOccurred, &loop, &QEventLoop::quit);
-            timer.start(remaining);
-            loop.exec();
-            if (!alive) // an event handler released the object meanwhile
-                return QString();
-        } else {
-            port.waitForReadyRead(remaining);
-        }
-        d->checkLine();
+        if (!d->waitSlice(deadline, sliced, reply.missingOfShortestAck(), alive))
+            return QString();
     }
 }
 

@@ -117,7 +117,9 @@ public:
     // after the try's time-out, never while a reply is being collected faster than that).
     // It returns false to abandon the exchange: RWcomm then returns "" at once and makes
     // no further try. A reply that arrived while the hook ran is still taken; the try's
-    // time-out is kept from its start, the hook's own time included.
+    // time-out is kept from its start, the hook's own time included. The hook must not
+    // start another exchange on this object: the two would share the line and the state of
+    // the wait under way. Nothing here refuses one; the caller's hook has to keep it out.
     static constexpr int WaitHookEveryMs = 50;
     using WaitHook = std::function<bool()>;
     void setWaitHook(WaitHook hook);

@@ -1,5 +1,6 @@
 #include "core/ItemTable.h"
 #include "core/Model.h"
+#include "core/RangeRules.h"
 #include "tests/support/ItemReference.h"
 
 #include <QTest>
@@ -7,6 +8,8 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <tuple>
+#include <vector>
 
 class TstItemTable : public QObject
 {
@@ -252,6 +255,65 @@ private slots:
         auto pos = [](int k) { return std::find(Copy_chain.begin(), Copy_chain.end(), k) - Copy_chain.begin(); };
         QVERIFY(pos(57) < pos(60));
         QCOMPARE(Copy_chain.front(), 29);
+    }
+
+    // The choices marked as moving other items' ranges (the option dialogs then have the
+    // channel re-read) are exactly those whose value the range rules read for another
+    // item's limits: each choice is set to every value a choice can take, on channels that
+    // show the rules' differences (a whole-degree sensor, a tenths one, a linear input),
+    // and every other item's limits are watched. The range text is not: the decimal place
+    // only shows the limits.
+    void rangeMoversAreTheChoicesTheRulesRead()
+    {
+        auto m = std::make_unique<Model>();
+        struct Channel {
+            int type, scaleHigh, scaleLow;
+        };
+        const Channel channels[] = {{0, 1370, -200}, {1, 5000, -1999}, {30, 1000, 0}};
+        for (int ch = 0; ch < 3; ++ch) {
+            auto &p = m->Para_data[size_t(ch)];
+            p[item::InputType] = qint16(channels[ch].type);
+            p[item::ScalingHigh] = qint16(channels[ch].scaleHigh);
+            p[item::ScalingLow] = qint16(channels[ch].scaleLow);
+            p[item::MainPropBand] = 30;
+            p[item::MainOutHigh] = p[item::CoolOutHigh] = 100;
+            p[item::DecimalPlace] = 1;
+            m->Opt_data[size_t(ch)] = qint16(0x7FFF);
+        }
+        using Limits = std::tuple<bool, qint16, qint16, bool>;
+        auto limitsOf = [&](int ch) {
+            std::vector<Limits> all;
+            for (int k = 0; k < ItemCount; ++k) {
+                const RangeResult r = SetRange_disp(*m, ch, k, QString());
+                all.emplace_back(r.limitsSet, r.Edit_min, r.Edit_max, r.Edit_dp);
+            }
+            return all;
+        };
+
+        QList<int> moving, marked;
+        for (int k = 0; k < ItemCount; ++k) {
+            if (choiceMovesRanges(k))
+                marked << k;
+            if (itemInfo(k)->kind != ItemKind::Choice)
+                continue;
+            bool moves = false;
+            for (int ch = 0; ch < 3 && !moves; ++ch) {
+                const qint16 kept = m->Para_data[size_t(ch)][size_t(k)];
+                const std::vector<Limits> before = limitsOf(ch);
+                for (int v = 0; v < SensorCount && !moves; ++v) {
+                    m->Para_data[size_t(ch)][size_t(k)] = qint16(v);
+                    const std::vector<Limits> now = limitsOf(ch);
+                    for (int other = 0; other < ItemCount; ++other)
+                        moves = moves || (other != k && now[size_t(other)] != before[size_t(other)]);
+                }
+                m->Para_data[size_t(ch)][size_t(k)] = kept;
+            }
+            if (moves)
+                moving << k;
+        }
+        QVERIFY(!moving.isEmpty());
+        QCOMPARE(marked, moving);
+        QVERIFY(!choiceMovesRanges(-1) && !choiceMovesRanges(ItemCount));
     }
 
     void bitTables()
