@@ -104,6 +104,11 @@ void ListPage::buildList(QVBoxLayout *v)
     for (int i = 0; i < 20; ++i) {
         auto *f = new QGroupBox(m_ui.List20);
         m_ui.Frame_All[i] = f;
+        // A frame keeps its place and size in the grid whatever channels are present: a
+        // hidden one leaves its room empty.
+        QSizePolicy keep = f->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        f->setSizePolicy(keep);
         auto *g = new QGridLayout(f);
         g->setContentsMargins(4, 2, 4, 2);
         g->setSpacing(2);
