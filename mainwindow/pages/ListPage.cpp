@@ -58,6 +58,10 @@ ListPage::ListPage(Model &model, const platform::Settings &settings, QWidget *pa
     m_ui.Frame5 = buildBarFrame(v, 80, 94);
     setCaptions();
     area->setWidget(content);
+    // The page shows the tab's own face, as the other pages do: neither the scroll area
+    // nor its content paints a background of its own.
+    area->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
     outer->addWidget(area);
     // The content's whole width beside the bar that scrolls it.
     area->setMinimumWidth(content->minimumSizeHint().width() + area->verticalScrollBar()->sizeHint().width());

@@ -1,8 +1,8 @@
 // The display refresh of the main window: what each page shows for channels that cover
 // the rules (sensor and linear inputs, options fitted or not, alarms, auto-tuning, not
-// connected), the list's frames at their places whichever channels are present, the chart
-// feed, that an unchanged model costs no widget work, and screenshots of every page for
-// people to look at.
+// connected), the list's frames at their places whichever channels are present, one
+// background on every page, the chart feed, that an unchanged model costs no widget work,
+// and screenshots of every page for people to look at.
 #include "controls/bargraph/BarGr.h"
 #include "controls/chart/Varkel_ChartCtl.h"
 #include "controls/mvbar/MV_BerGraph.h"
@@ -121,6 +121,7 @@ private slots:
     void list20FifthTab();
     void list20FramesKeepTheirPlaces_data();
     void list20FramesKeepTheirPlaces();
+    void pagesPaintOneBackground();
 
     void bars_data();
     void bars();
@@ -427,6 +428,28 @@ void tst_Refresh::list20FramesKeepTheirPlaces()
     m_w->SelectDispItem();
     settle();
     QVERIFY(places() == whole);
+}
+
+// The main display page shows the tab's face around its controls, as every other page.
+void tst_Refresh::pagesPaintOneBackground()
+{
+    for (int ch = 0; ch < 95; ++ch)
+        put(*m_model, {.ch = ch, .type = 1, .pv = ch, .sv = ch});
+    QList<QColor> faces;
+    for (int page = 0; page < m_w->SSTab2->count(); ++page) {
+        showPage(page);
+        if (page == 0)
+            showListTab(0);
+        m_w->SelectDispItem();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        // A corner of the page, where no control stands.
+        QWidget *shown = m_w->SSTab2->currentWidget();
+        const QPoint corner = shown->mapTo(m_w.get(), QPoint(1, 1));
+        faces << QColor(m_w->grab().toImage().pixel(corner));
+    }
+    for (int page = 1; page < faces.size(); ++page)
+        QCOMPARE(faces[0], faces[page]);
 }
 
 // ---- bar graphs -------------------------------------------------------------------------
