@@ -1,8 +1,8 @@
 #include "dialogs/NumericEntry.h"
 
 #include "core/Model.h"
-#include "dialogs/TitleRoom.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/TitleRoom.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 

@@ -3,7 +3,7 @@
 #include "core/ItemTable.h"
 #include "core/RangeRules.h"
 #include "core/ValueText.h"
-#include "dialogs/TitleRoom.h"
+#include "platform/ui/TitleRoom.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 

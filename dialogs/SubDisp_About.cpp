@@ -1,7 +1,7 @@
 #include "dialogs/SubDisp_About.h"
 
-#include "dialogs/TitleRoom.h"
 #include "platform/ui/Beep.h"
+#include "platform/ui/TitleRoom.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 

@@ -3,9 +3,9 @@
 #include "core/BgrColour.h"
 #include "core/Model.h"
 #include "dialogs/SettingsSave.h"
-#include "dialogs/TitleRoom.h"
 #include "platform/Settings.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/TitleRoom.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 

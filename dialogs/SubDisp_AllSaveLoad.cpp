@@ -3,10 +3,10 @@
 #include "core/ChannelName.h"
 #include "core/Model.h"
 #include "dialogs/SubDisp_SaveLoad.h"
-#include "dialogs/TitleRoom.h"
 #include "dialogs/WriteBusyWait.h"
 #include "platform/Settings.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/TitleRoom.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 

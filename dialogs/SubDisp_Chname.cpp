@@ -4,9 +4,9 @@
 #include "core/WriteStyle.h"
 #include "dialogs/SettingsSave.h"
 #include "dialogs/NameRules.h"
-#include "dialogs/TitleRoom.h"
 #include "platform/Settings.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/TitleRoom.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 

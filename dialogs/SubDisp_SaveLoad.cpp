@@ -1,7 +1,7 @@
 #include "dialogs/SubDisp_SaveLoad.h"
 
 #include "core/Model.h"
-#include "dialogs/TitleRoom.h"
+#include "platform/ui/TitleRoom.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 

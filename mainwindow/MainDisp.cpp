@@ -25,11 +25,13 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -94,13 +96,54 @@ MainDisp::MainDisp(Model &model, platform::Settings &settings, platform::Clock &
     connectAllChannelsPage();
     connectSettingsAndLogging();
     connectMenus();
-    resize(1024, 760);
 }
 
 MainDisp::~MainDisp()
 {
     if (QTR100Com)
         DestroySTDComm(QTR100Com);
+}
+
+void MainDisp::setVisible(bool visible)
+{
+    if (visible && !m_opened) {
+        m_opened = true;
+        if (!testAttribute(Qt::WA_Resized))
+            openWithinScreen();
+    }
+    QMainWindow::setVisible(visible);
+}
+
+namespace {
+// The window's size when the screen has room for it.
+constexpr QSize OpeningSize(1024, 760);
+// What a window manager's frame takes before it has framed the window (its size is known
+// only then): a title bar and borders at least as large as common desktops draw.
+constexpr QMargins UnknownFrame(4, 40, 4, 4);
+} // namespace
+
+// The frame whole in the screen's available area (a panel's room left out), centred, at
+// the opening size or smaller, never smaller than the window's layout allows: a screen
+// too small for that gets the frame's top left corner at the area's.
+void MainDisp::openWithinScreen()
+{
+    const QScreen *s = screen();
+    if (!s)
+        return;
+    ensurePolished(); // the size hints the window shows with
+    create();         // a platform may know the frame it gives the window before showing it
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull() && !(windowFlags() & Qt::FramelessWindowHint))
+        frame = UnknownFrame;
+    const QRect room = s->availableGeometry();
+    const QSize least = minimumSizeHint().expandedTo(minimumSize());
+    const QSize size = OpeningSize.boundedTo(room.size().shrunkBy(frame)).expandedTo(least);
+    const QSize outer = size.grownBy(frame);
+    const QPoint corner(room.left() + std::max(0, (room.width() - outer.width()) / 2),
+                        room.top() + std::max(0, (room.height() - outer.height()) / 2));
+    // The window's own rectangle, inside its frame: a frame guessed larger than it comes
+    // leaves the window a little smaller than it might be.
+    setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size));
 }
 
 void MainDisp::closeEvent(QCloseEvent *event)

@@ -56,6 +56,10 @@ public:
              QWidget *parent = nullptr);
     ~MainDisp() override;
 
+    // The first show opens the window within its screen's available area, unless it was
+    // given a size before.
+    void setVisible(bool visible) override;
+
     Model &model() { return m_model; }
     platform::Settings &settings() { return m_settings; }
     platform::Clock &clock() { return m_clock; }
@@ -182,6 +186,7 @@ protected:
 private:
     void buildStatusBar();
     void Form_Load();
+    void openWithinScreen();
 
     void connectLineWork();
     void connectAllChannelsPage();
@@ -245,4 +250,5 @@ private:
     bool m_endPending = false; // ending without the question, after the running job
     int m_exitCode = 0;
     bool m_linkMessageOpen = false; // the link's message is open
+    bool m_opened = false;          // shown once: the opening size and place are set
 };

@@ -58,6 +58,10 @@ ListPage::ListPage(Model &model, const platform::Settings &settings, QWidget *pa
     m_ui.Frame5 = buildBarFrame(v, 80, 94);
     setCaptions();
     area->setWidget(content);
+    // The page shows the tab's own face, as the other pages do: neither the scroll area
+    // nor its content paints a background of its own.
+    area->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
     outer->addWidget(area);
     // The content's whole width beside the bar that scrolls it.
     area->setMinimumWidth(content->minimumSizeHint().width() + area->verticalScrollBar()->sizeHint().width());
@@ -104,6 +108,11 @@ void ListPage::buildList(QVBoxLayout *v)
     for (int i = 0; i < 20; ++i) {
         auto *f = new QGroupBox(m_ui.List20);
         m_ui.Frame_All[i] = f;
+        // A frame keeps its place and size in the grid whatever channels are present: a
+        // hidden one leaves its room empty.
+        QSizePolicy keep = f->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        f->setSizePolicy(keep);
         auto *g = new QGridLayout(f);
         g->setContentsMargins(4, 2, 4, 2);
         g->setSpacing(2);

@@ -1,5 +1,6 @@
-// Window layouts: the keypad's arrangement, one option frame on a common spot, room for a
-// window's title, and a picture of every window for people (QTR_TEST_OUTPUT).
+// Window layouts: the keypad's arrangement, one option frame on a common spot, and a
+// picture of every window for people (QTR_TEST_OUTPUT). The room for a window's title is
+// tested with its helper (tests/platform/tst_titleroom).
 #include "DialogTestKit.h"
 
 #include "core/RangeRules.h"
@@ -10,12 +11,9 @@
 #include "dialogs/Setting_Disp.h"
 #include "dialogs/SubDisp_Chname.h"
 #include "dialogs/SubDisp_comm.h"
-#include "dialogs/TitleRoom.h"
 
 #include <QDir>
 #include <QGroupBox>
-#include <QLabel>
-#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -44,8 +42,6 @@ private slots:
     void initTestCase() { setLanguage(Language::English); }
     void keypad();
     void optionFrames();
-    void titleRoom_data();
-    void titleRoom();
     void pictures();
 };
 
@@ -106,57 +102,6 @@ void TestDialogLayout::optionFrames()
     QCOMPARE(geo(d.Option_sensor[12]).top(), geo(d.Option_sensor[0]).top());
     QCOMPARE(geo(d.Option_sensor[24]).top(), geo(d.Option_sensor[0]).top());
     QVERIFY(geo(d.Option_sensor[12]).left() > geo(d.Option_sensor[11]).left());
-}
-
-void TestDialogLayout::titleRoom_data()
-{
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<int>("content"); // the minimum width of the window's one widget
-    QTest::addColumn<QString>("laterTitle");
-    QTest::addColumn<int>("laterContent");
-    const QString longTitle = QStringLiteral("Setting value Save / Load (All channels)");
-    const QString shortTitle = QStringLiteral("Name");
-    QTest::newRow("long title, narrow content") << longTitle << 100 << longTitle << 100;
-    QTest::newRow("content wider than the title") << shortTitle << 600 << shortTitle << 600;
-    QTest::newRow("title made shorter") << longTitle << 100 << shortTitle << 100;
-    QTest::newRow("title made longer") << shortTitle << 100 << longTitle << 100;
-    QTest::newRow("content grows past the title") << longTitle << 100 << longTitle << 700;
-    QTest::newRow("content shrinks under the title") << longTitle << 700 << longTitle << 100;
-}
-
-// A window is kept as wide as its title needs in a title bar, and no narrower than its
-// layout needs: the title's room neither squeezes the content nor stays when the title
-// or the content no longer needs it.
-void TestDialogLayout::titleRoom()
-{
-    QFETCH(QString, title);
-    QFETCH(int, content);
-    QFETCH(QString, laterTitle);
-    QFETCH(int, laterContent);
-    QDialog d;
-    auto *v = new QVBoxLayout(&d);
-    auto *body = new QLabel(QStringLiteral("x"), &d);
-    body->setMinimumWidth(content);
-    v->addWidget(body);
-    d.setWindowTitle(title);
-    titleroom::keepTitleWhole(&d);
-    const auto expected = [&] {
-        return std::max(titleroom::titleWidth(d.windowTitle()),
-                        body->minimumWidth() + v->contentsMargins().left() + v->contentsMargins().right());
-    };
-    d.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&d));
-    QCOMPARE(d.minimumWidth(), expected());
-    QVERIFY(d.width() >= expected());
-    QVERIFY(titleroom::titleWidth(title) > QFontMetrics(QApplication::font()).horizontalAdvance(title));
-
-    d.setWindowTitle(laterTitle);
-    body->setMinimumWidth(laterContent);
-    QTRY_COMPARE(d.minimumWidth(), expected());
-    d.resize(1, d.height()); // as far as the window may be made narrow
-    QCoreApplication::processEvents();
-    QCOMPARE(d.width(), expected());
-    QVERIFY(body->width() >= laterContent);
 }
 
 void TestDialogLayout::pictures()

@@ -44,6 +44,7 @@
 #include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "tests/support/OffscreenScreens.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/UiFonts.h"
 
@@ -332,6 +333,10 @@ void fillModel(Model &m)
 class tst_PageWalk : public QObject
 {
     Q_OBJECT
+public:
+    // A desktop with room for the window: the default size is the one it opens at there.
+    static void initMain() { testscreens::useOffscreenScreens({{QStringLiteral("1280x1024"), 1280, 1024}}); }
+
 private slots:
     void initTestCase();
     void cleanup() { setLanguage(Language::English); }

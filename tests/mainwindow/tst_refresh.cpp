@@ -1,7 +1,8 @@
 // The display refresh of the main window: what each page shows for channels that cover
 // the rules (sensor and linear inputs, options fitted or not, alarms, auto-tuning, not
-// connected), the chart feed, that an unchanged model costs no widget work, and
-// screenshots of every page for people to look at.
+// connected), the list's frames at their places whichever channels are present, one
+// background on every page, the chart feed, that an unchanged model costs no widget work,
+// and screenshots of every page for people to look at.
 #include "controls/bargraph/BarGr.h"
 #include "controls/chart/Varkel_ChartCtl.h"
 #include "controls/mvbar/MV_BerGraph.h"
@@ -118,6 +119,9 @@ private slots:
     void list20Lamps_data();
     void list20Lamps();
     void list20FifthTab();
+    void list20FramesKeepTheirPlaces_data();
+    void list20FramesKeepTheirPlaces();
+    void pagesPaintOneBackground();
 
     void bars_data();
     void bars();
@@ -343,6 +347,109 @@ void tst_Refresh::list20FifthTab()
     m_model->Ch_noreply[80] = 1;
     m_w->SelectDispItem();
     QVERIFY(!m_w->listPage()->ui().Frame_All[0]->isHidden());
+}
+
+void tst_Refresh::list20FramesKeepTheirPlaces_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QList<int>>("present"); // rows whose channel is connected
+    QTest::newRow("three channels") << 0 << QList<int>{0, 7, 13};
+    QTest::newRow("one channel") << 1 << QList<int>{9};
+    QTest::newRow("last place only") << 3 << QList<int>{19};
+    QTest::newRow("one column") << 2 << QList<int>{5, 6, 7, 8, 9};
+    QTest::newRow("one row") << 0 << QList<int>{2, 7, 12, 17};
+    QTest::newRow("fifth tab") << 4 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+    QTest::newRow("none") << 1 << QList<int>{};
+}
+
+// Each frame of the list stands at its own place of the five by four grid in the size it
+// has with all twenty channels present, whichever channels are present; a hidden frame
+// leaves its place empty, and a channel that comes back shows in its place again.
+void tst_Refresh::list20FramesKeepTheirPlaces()
+{
+    QFETCH(int, tab);
+    QFETCH(QList<int>, present);
+    const ListPage::Ui &p = m_w->listPage()->ui();
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    const auto places = [&] {
+        std::vector<QRect> r;
+        for (const QGroupBox *f : p.Frame_All)
+            r.push_back(f->geometry());
+        return r;
+    };
+    for (int ch = 0; ch < 95; ++ch)
+        put(*m_model, {.ch = ch, .type = 1, .pv = ch, .sv = ch});
+    showListTab(0);
+    m_w->SelectDispItem();
+    settle();
+    const std::vector<QRect> whole = places();
+    // Four columns of five, in channel order down each column, no two frames on one spot.
+    for (size_t i = 0; i < 20; ++i) {
+        QVERIFY(p.Frame_All[i]->isVisible());
+        QCOMPARE(whole[i].left(), whole[i / 5 * 5].left());
+        QCOMPARE(whole[i].top(), whole[i % 5].top());
+        if (i % 5)
+            QVERIFY(whole[i].top() > whole[i - 1].bottom());
+        if (i >= 5)
+            QVERIFY(whole[i].left() > whole[i - 5].right());
+    }
+
+    showListTab(tab);
+    for (int row = 0; row < 20; ++row)
+        if (!present.contains(row) && tab * 20 + row < 95)
+            m_model->Model_data[size_t(tab * 20 + row)] = 0;
+    m_w->SelectDispItem();
+    settle();
+    const std::vector<QRect> now = places();
+    for (size_t i = 0; i < 20; ++i) {
+        QCOMPARE(p.Frame_All[i]->isVisible(), present.contains(int(i)));
+        if (present.contains(int(i)))
+            QCOMPARE(now[i], whole[i]);
+    }
+    // The hidden frames' places show the page and nothing of another frame.
+    const QImage shot = p.List20->grab().toImage();
+    for (size_t i = 0; i < 20; ++i) {
+        if (present.contains(int(i)))
+            continue;
+        const QRect r = whole[i].adjusted(1, 1, -1, -1);
+        const QRgb face = shot.pixel(r.topLeft());
+        for (int y = r.top(); y <= r.bottom(); y += 3)
+            for (int x = r.left(); x <= r.right(); x += 3)
+                QVERIFY2(shot.pixel(x, y) == face, qPrintable(QStringLiteral("row %1 at %2,%3").arg(i).arg(x).arg(y)));
+    }
+
+    // Every channel back: each in its place.
+    for (int ch = 0; ch < 95; ++ch)
+        m_model->Model_data[size_t(ch)] = 1;
+    showListTab(0);
+    m_w->SelectDispItem();
+    settle();
+    QVERIFY(places() == whole);
+}
+
+// The main display page shows the tab's face around its controls, as every other page.
+void tst_Refresh::pagesPaintOneBackground()
+{
+    for (int ch = 0; ch < 95; ++ch)
+        put(*m_model, {.ch = ch, .type = 1, .pv = ch, .sv = ch});
+    QList<QColor> faces;
+    for (int page = 0; page < m_w->SSTab2->count(); ++page) {
+        showPage(page);
+        if (page == 0)
+            showListTab(0);
+        m_w->SelectDispItem();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        // A corner of the page, where no control stands.
+        QWidget *shown = m_w->SSTab2->currentWidget();
+        const QPoint corner = shown->mapTo(m_w.get(), QPoint(1, 1));
+        faces << QColor(m_w->grab().toImage().pixel(corner));
+    }
+    for (int page = 1; page < faces.size(); ++page)
+        QCOMPARE(faces[0], faces[page]);
 }
 
 // ---- bar graphs -------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "platform/Settings.h"
 #include "platform/ui/Messages.h"
 #include "resources/StringTable.h"
+#include "tests/support/OffscreenScreens.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QApplication>
@@ -84,6 +85,8 @@ int main(int argc, char *argv[])
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", home.filePath(QStringLiteral("run")).toLocal8Bit());
 
+    // The pictures show the window as it opens on a desktop with room for it.
+    testscreens::useOffscreenScreens({{QStringLiteral("1280x1024"), 1280, 1024}});
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(

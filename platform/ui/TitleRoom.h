@@ -1,6 +1,7 @@
 #pragma once
-// Dialogs as wide as their titles: a title bar shows the title beside its buttons and the
-// window icon, and a window manager shortens a title that has no room there.
+// Windows as wide as their titles (the dialogs, the message boxes): a title bar shows the
+// title beside its buttons and the window icon, and a window manager shortens a title that
+// has no room there.
 #include <QString>
 
 class QWidget;
@@ -19,5 +20,10 @@ int titleWidth(const QString &title);
 // Keeps window at least titleWidth() of its title wide, through later titles, and never
 // narrower than its layout needs.
 void keepTitleWhole(QWidget *window);
+
+// For a window that fixes its own size each time it lays itself out (a message box), to
+// be called after it did: widens it to titleWidth() of its title, within its screen, its
+// height following its layout.
+void widenFixedToTitle(QWidget *window);
 
 } // namespace titleroom

@@ -1,9 +1,10 @@
-#include "dialogs/TitleRoom.h"
+#include "platform/ui/TitleRoom.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLayout>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -54,6 +55,19 @@ int titleWidth(const QString &title)
 void keepTitleWhole(QWidget *window)
 {
     (new TitleWatch(window))->apply();
+}
+
+void widenFixedToTitle(QWidget *window)
+{
+    int width = titleWidth(window->windowTitle());
+    if (const QScreen *s = window->screen())
+        width = std::min(width, s->availableGeometry().width());
+    if (window->width() >= width)
+        return;
+    int height = window->height();
+    if (const QLayout *l = window->layout(); l && l->hasHeightForWidth())
+        height = l->totalHeightForWidth(width);
+    window->setFixedSize(width, height);
 }
 
 } // namespace titleroom
