@@ -13,6 +13,8 @@
 #include "link/STDComm.h"
 #include "mainwindow/MainDisp.h"
 #include "mainwindow/MainMenus.h"
+#include "dialogs/SettingDataFile.h"
+#include "dialogs/SubDisp_AllSaveLoad.h"
 #include "mainwindow/pages/AllChannelsPage.h"
 #include "mainwindow/pages/ChartPage.h"
 #include "mainwindow/pages/LoggingPage.h"
@@ -225,6 +227,7 @@ private slots:
     void inputLeftByYieldComesAtNextTurn();
     void noSampleWhileJobHoldsLine();
     void transmitTakesInputBetweenChannels();
+    void allChannelsLoadTakesInputBetweenChannels();
     void closeWhileExitQuestionStands_data();
     void closeWhileExitQuestionStands();
     void releaseDuringJobLeavesNothingPressed();
@@ -444,6 +447,57 @@ void tst_LineHold::transmitTakesInputBetweenChannels()
     QVERIFY(written.at(3) == rest);
     for (int item : untickedLater)
         QVERIFY(!box(*k.w, item)->isChecked());
+    QVERIFY(!actedInside);
+    QVERIFY(!busy);
+}
+
+// The all-channels file load sends one channel after another too: a page tab clicked
+// during the first channel's writes is carried out when they are done, while the load
+// goes on, with no busy cursor.
+void tst_LineHold::allChannelsLoadTakesInputBetweenChannels()
+{
+    Kit k({QStringLiteral("--pace"), QStringLiteral("--turnaround"), QStringLiteral("30")});
+    QVERIFY(k.open(1, {0, 1}));
+    const QString file = k.dir.filePath(QStringLiteral("all.dat"));
+    std::vector<setdata::Block> blocks;
+    for (int ch = 0; ch < setdata::Channels; ++ch)
+        blocks.push_back(setdata::channelBlock(k.m, ch));
+    QVERIFY(setdata::saveAsked(file, setdata::encodeAll(blocks)));
+    k.w->services().setdataFileChooser = [&](QWidget *, bool, const QString &) { return file; };
+    k.w->SSTab2->setCurrentIndex(LoggingTab);
+    QTest::qWait(50);
+    Ticker ticker(*k.lw);
+
+    bool queued = false;
+    bool actedInside = false;
+    bool busy = false;
+    int switchedAtWrites = -1;
+    Inside in([&] { return k.lw->jobHoldsLine(); },
+              [&] {
+                  busy = busy || QGuiApplication::overrideCursor();
+                  if (!queued && k.m.Write_ch == 0) {
+                      QTabBar *bar = k.w->SSTab2->tabBar();
+                      wsinput::click(bar, bar->tabRect(0).center());
+                      queued = true;
+                  } else if (queued && k.m.Write_ch == 0) {
+                      actedInside = actedInside || k.w->SSTab2->currentIndex() != LoggingTab;
+                  }
+              });
+    QObject::connect(k.w->SSTab2, &QTabWidget::currentChanged, k.w.get(),
+                     [&] { switchedAtWrites = writeCount(k.sim.received()); });
+    k.msgs.answers = {platform::MsgAnswer::Yes}; // replace the data of all channels
+    k.w->mnuSave_ALL_Click();
+    SubDisp_AllSaveLoad *d = k.w->subDispAllSaveLoad();
+    QVERIFY(d);
+    d->Command1_Click(1);
+    QVERIFY(QTest::qWaitFor([&] { return !k.m.Write_busy && writtenCodes(k.sim.received()).size() == 2; }, 30000));
+
+    QVERIFY(queued);
+    QCOMPARE(k.w->SSTab2->currentIndex(), 0);
+    // After the first channel's writes, before the second channel's.
+    const int perChannel = int(writtenCodes(k.sim.received()).at(0).size());
+    QVERIFY2(switchedAtWrites >= perChannel && switchedAtWrites < 2 * perChannel,
+             qPrintable(QString::number(switchedAtWrites)));
     QVERIFY(!actedInside);
     QVERIFY(!busy);
 }
