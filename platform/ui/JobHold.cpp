@@ -50,6 +50,19 @@ bool isOperatorInput(QEvent::Type type)
     }
 }
 
+// Accepts a close for the window it watches, which then is not asked.
+class AcceptClose : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::Close)
+            return false;
+        event->accept();
+        return true;
+    }
+};
+
 struct Deferred {
     QPointer<QObject> owner;
     std::function<void()> fn;
@@ -166,8 +179,14 @@ public:
     {
         QCloseEvent ask;
         QCoreApplication::sendEvent(w, &ask);
-        if (ask.isAccepted() && w)
-            w->close();
+        if (!ask.isAccepted() || !w)
+            return;
+        // The window said yes: close it without asking it again.
+        AcceptClose once;
+        w->installEventFilter(&once);
+        w->close();
+        if (w)
+            w->removeEventFilter(&once);
     }
 
     void release()

@@ -1,7 +1,10 @@
 // The job hold: while one exists, window-system input is dropped (and nothing else), closes
 // wait for its end unless a window's close acts at once, the cursor says busy, messages
-// shown later wait, and work put off runs once at the first turn after the last hold.
+// shown later wait, and work put off runs once at the first turn after the last hold. A
+// hold that lets input wait drops nothing: the line's yields leave it queued, and the turn
+// after the job carries it out.
 #include "platform/ui/JobHold.h"
+#include "platform/ui/LineYield.h"
 #include "platform/ui/Messages.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/WindowSystemInput.h"
@@ -27,6 +30,7 @@ public:
     QLineEdit *entry = new QLineEdit(this);
     int clicks = 0;
     int closes = 0;
+    bool acceptClose = false;
 
     Window()
     {
@@ -41,7 +45,8 @@ protected:
     void closeEvent(QCloseEvent *e) override
     {
         ++closes;
-        e->ignore(); // stays, so it can be asked again
+        if (!acceptClose)
+            e->ignore(); // stays, so it can be asked again
     }
 };
 
@@ -141,6 +146,44 @@ private slots:
         wsinput::closeRequest(&atOnce);
         yieldTurns();
         QCOMPARE(atOnce.closes, 1);
+    }
+
+    // A kept close that the window accepts closes it, asking it once.
+    void keptCloseAcceptedClosesOnce()
+    {
+        w->acceptClose = true;
+        {
+            const platform::JobHold hold;
+            wsinput::closeRequest(w.get());
+            yieldTurns();
+        }
+        QTRY_VERIFY(!w->isVisible());
+        QCOMPARE(w->closes, 1);
+    }
+
+    // A hold that lets input wait: nothing is dropped and no busy cursor shows; the line's
+    // yields leave clicks, keys and closes queued, and the turn after the job carries them
+    // out in order. Samples and messages wait as for any hold.
+    void waitingHoldKeepsInputForItsTurn()
+    {
+        {
+            const platform::JobHold hold(platform::JobHold::Input::Waits);
+            QVERIFY(platform::JobHold::active());
+            QVERIFY(!platform::JobHold::dropsInput());
+            QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+            wsinput::key(w->entry, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            wsinput::click(w->button);
+            wsinput::closeRequest(w.get());
+            for (int i = 0; i < 5; ++i)
+                platform::lineYield();
+            QCOMPARE(w->clicks, 0);
+            QCOMPARE(w->entry->text(), QString());
+            QCOMPARE(w->closes, 0);
+        }
+        platform::waitingInputTurn();
+        QCOMPARE(w->entry->text(), QStringLiteral("a"));
+        QCOMPARE(w->clicks, 1);
+        QCOMPARE(w->closes, 1);
     }
 
     // Put off work runs once per owner at the first turn after the last of nested holds,
