@@ -281,15 +281,24 @@ void SettingPage::buildRow(QVBoxLayout *names, int row, const QStringList &selec
     const auto &subs = row < 10 ? m_ui.Frame_sub1 : m_ui.Frame_sub2;
     const int r = row % 10;
     const size_t i = size_t(row);
+    // The twenty rows are built alike: the first measures its boxes against the widest
+    // texts they show (every name and hundreds of ranges and choices), the others take
+    // its sizes rather than measure them all again at every start.
+    const auto fixSize = [row](QLabel *box, const QLabel *firstRowBox, const auto &measure) {
+        if (row == 0)
+            measure(box);
+        else
+            box->setFixedSize(firstRowBox->minimumSize());
+    };
     m_ui.label_setdata[i] = makeLabel(names->parentWidget());
-    fixNameSize(m_ui.label_setdata[i]);
+    fixSize(m_ui.label_setdata[i], m_ui.label_setdata[0], fixNameSize);
     names->addWidget(m_ui.label_setdata[i]);
 
     auto *g0 = static_cast<QGridLayout *>(subs[0]->layout());
     m_ui.Setdata_Para[i] = makeValue(subs[0]);
     fixValueSize(m_ui.Setdata_Para[i], {NumberText});
     m_ui.settin_inf[i] = makeLabel(subs[0]);
-    fixValueSize(m_ui.settin_inf[i], infoTexts);
+    fixSize(m_ui.settin_inf[i], m_ui.settin_inf[0], [&](QLabel *l) { fixValueSize(l, infoTexts); });
     m_ui.Command_change[i] = new QPushButton(QStringLiteral("..."), subs[0]);
     // The information has the room of its widest reason. The change button shows exactly
     // when the information is empty, so the information takes the button's place and runs
@@ -301,7 +310,7 @@ void SettingPage::buildRow(QVBoxLayout *names, int row, const QStringList &selec
     auto *g1 = static_cast<QGridLayout *>(subs[1]->layout());
     m_ui.Select_comand[i] = makeValue(subs[1]);
     m_ui.Select_comand[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    fixValueSize(m_ui.Select_comand[i], selectionTexts);
+    fixSize(m_ui.Select_comand[i], m_ui.Select_comand[0], [&](QLabel *l) { fixValueSize(l, selectionTexts); });
     m_ui.Command_change2[i] = new QPushButton(QStringLiteral("..."), subs[1]);
     g1->addWidget(m_ui.Select_comand[i], r, 0);
     g1->addWidget(m_ui.Command_change2[i], r, 1);

@@ -292,22 +292,27 @@ void TstStdcommLine::eventsWhileWaiting()
 void TstStdcommLine::waitHookKeepsTimeOut_data()
 {
     QTest::addColumn<int>("hookWorkMs");   // what the hook itself takes
-    QTest::addColumn<int>("replyAfterMs"); // -1: silent
+    QTest::addColumn<int>("replyAfterMs"); // from the peer; -1: the peer stays silent
+    QTest::addColumn<bool>("hookReplies"); // the hook's first run writes the reply itself
     QTest::addColumn<int>("timeoutMs");
     QTest::addColumn<int>("tries");
-    QTest::newRow("silent, idle hook") << 0 << -1 << 400 << 2;
-    QTest::newRow("silent, busy hook") << 20 << -1 << 300 << 2;
-    QTest::newRow("reply while the hook runs") << 80 << 60 << 120 << 1;
-    QTest::newRow("reply after a few hooks") << 5 << 230 << 1000 << 1;
+    QTest::newRow("silent, idle hook") << 0 << -1 << false << 400 << 2;
+    QTest::newRow("silent, busy hook") << 20 << -1 << false << 300 << 2;
+    // The reply is on the line before the hook returns, and the hook returns after the
+    // try's time-out: no peer's timing decides which comes first.
+    QTest::newRow("reply while the hook runs") << 0 << -1 << true << 500 << 1;
+    QTest::newRow("reply after a few hooks") << 5 << 230 << false << 1000 << 1;
 }
 
 void TstStdcommLine::waitHookKeepsTimeOut()
 {
     QFETCH(int, hookWorkMs);
     QFETCH(int, replyAfterMs);
+    QFETCH(bool, hookReplies);
     QFETCH(int, timeoutMs);
     QFETCH(int, tries);
     const QByteArray good = reply("0123");
+    const bool answered = hookReplies || replyAfterMs >= 0;
     Script script;
     for (int i = 0; i < tries; ++i)
         script << (replyAfterMs < 0 ? say(QByteArray()) : say(good, replyAfterMs));
@@ -315,9 +320,19 @@ void TstStdcommLine::waitHookKeepsTimeOut()
     comm->setTimeOut(timeoutMs);
     QElapsedTimer t;
     QList<qint64> calls; // start and end of every run, in ms since the request
+    bool replied = false;
     comm->setWaitHook([&] {
         calls << t.elapsed();
         QThread::msleep(ulong(hookWorkMs));
+        if (hookReplies && !replied) {
+            replied = true;
+            peer->write(good);
+            if (!peer->waitArrived(int(good.size())))
+                qWarning("the reply did not reach the line");
+            // Past the try's time-out (which started after t) before the link looks again.
+            while (t.elapsed() <= timeoutMs + 10)
+                QThread::msleep(5);
+        }
         calls << t.elapsed();
         return true;
     });
@@ -325,20 +340,27 @@ void TstStdcommLine::waitHookKeepsTimeOut()
     const QString got = comm->RWcomm(" ", " ", " ", "0080", "", qint16(tries));
     const qint64 took = t.elapsed();
     comm->setWaitHook({});
-    QCOMPARE(got, replyAfterMs < 0 ? QString() : text(good));
+    QCOMPARE(got, answered ? text(good) : QString());
     QCOMPARE(peer->received().size(), tries);
+    QVERIFY(!calls.isEmpty());
+    if (hookReplies) {
+        // Taken although the hook that saw it come ran past the try's end. Nothing here
+        // is timed: the rows before and after time the wait and the hook's turns.
+        QVERIFY(replied);
+        QVERIFY2(calls[1] > timeoutMs, qPrintable(QStringLiteral("hook ended at %1 ms").arg(calls[1])));
+        return;
+    }
     const qint64 wanted = replyAfterMs < 0 ? qint64(timeoutMs) * tries : replyAfterMs;
     // A silent line: every try whole, and the hook never stretches one.
     QVERIFY2(took >= wanted - 5 && took < wanted + (replyAfterMs < 0 ? 15 : hookWorkMs + 40),
              qPrintable(QStringLiteral("%1 ms for %2 wanted").arg(took).arg(wanted)));
     // The thread comes back within 100 ms however long the wait.
-    QVERIFY(!calls.isEmpty());
     qint64 last = 0;
     for (int i = 0; i < calls.size(); i += 2) {
         QVERIFY2(calls[i] - last < 100, qPrintable(QStringLiteral("%1 ms without the hook").arg(calls[i] - last)));
         last = calls[i + 1];
     }
-    if (replyAfterMs < 0)
+    if (!answered)
         QVERIFY2(took - last < 100, qPrintable(QStringLiteral("%1 ms without the hook").arg(took - last)));
 }
 
