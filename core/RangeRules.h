@@ -8,6 +8,7 @@
 
 #include <array>
 
+struct ItemInfo;
 struct Model;
 
 enum class SensorScale { Celsius, Fahrenheit, Linear };
@@ -55,6 +56,8 @@ struct RangeResult {
 // Range of item of channel ch as the model stands, with nowText as the current value text.
 // Pure: the caller writes the edit block with applyRange() and the dialog labels itself.
 RangeResult SetRange_disp(const Model &m, int ch, int item, const QString &nowText);
+// The same for the item a row of the item table describes.
+RangeResult SetRange_disp(const Model &m, int ch, const ItemInfo &row, const QString &nowText);
 // Writes Edit_max, Edit_min and Edit_dp of a valid result into the edit block.
 void applyRange(Model &m, const RangeResult &r);
 // For the edit block's target (EditCh, Sel_item): computes, applies and returns the result.

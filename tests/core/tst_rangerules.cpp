@@ -1,3 +1,4 @@
+#include "core/ItemTable.h"
 #include "core/Model.h"
 #include "core/RangeRules.h"
 #include "resources/StringTable.h"
@@ -228,6 +229,27 @@ private slots:
         QCOMPARE(int(m->Edit_max), 5000);
         QVERIFY(!m->Edit_dp);
         QCOMPARE(r.Limit_data, QStringLiteral("-1999 to  5000"));
+    }
+
+    // Every number setting of the item table has limits of its own on an input in whole
+    // units, one in tenths and a linear one.
+    void everyNumberSettingHasItsOwnLimits_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("type");
+        for (const ItemInfo &info : Item_table)
+            if (info.cls == ItemClass::Setting && info.kind == ItemKind::Number)
+                for (int type : {0, 1, 32})
+                    QTest::addRow("%d, type %d", info.id, type) << info.id << type;
+    }
+    void everyNumberSettingHasItsOwnLimits()
+    {
+        QFETCH(int, item);
+        QFETCH(int, type);
+        apply(su(type, 1000, -100, 1));
+        const RangeResult r = SetRange_disp(*m, Ch, item, QString());
+        QVERIFY(r.valid);
+        QVERIFY(r.limitsSet);
     }
 
     void applyWritesEditBlock()
