@@ -194,7 +194,7 @@ RangeResult rangeOf(const Model &m, int ch, const ItemInfo *row, const QString &
     bool dp = inputUnits && (linear || tenths);
 
     // The limits.
-    bool set = true;
+    RangeFrom from = RangeFrom::Own;
     Limits lim{0, 0};
     switch (item) {
     case item::Sv:
@@ -291,12 +291,17 @@ RangeResult rangeOf(const Model &m, int ch, const ItemInfo *row, const QString &
         lim = {0, 100};
         break;
     default:
-        set = false;
+        if (row && row->cls == ItemClass::Setting && row->kind == ItemKind::Number) {
+            from = RangeFrom::Band;
+            lim = {RangeLow, RangeHigh};
+        } else {
+            from = RangeFrom::Kept;
+        }
         break;
     }
     r.Edit_dp = dp;
-    r.limitsSet = set;
-    if (set) {
+    r.from = from;
+    if (from != RangeFrom::Kept) {
         r.Edit_min = qint16(lim.min);
         r.Edit_max = qint16(lim.max);
     }
