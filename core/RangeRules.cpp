@@ -167,8 +167,13 @@ bool inLinearUnits(const Model &m, int ch, int item)
     return Model::validCh(ch) && m.Para_data[size_t(ch)][item::InputType] >= 30 && inputUnitItem(item);
 }
 
-RangeResult SetRange_disp(const Model &m, int ch, int item, const QString &nowText)
+namespace {
+
+// The range of the item a row describes; no row: an index that names no item.
+RangeResult rangeOf(const Model &m, int ch, const ItemInfo *row, const QString &nowText)
 {
+    const int item = row ? row->id : -1;
+    const bool inputUnits = row && row->inputUnits;
     RangeResult r;
     r.Now_data = nowText;
     r.Edit_max = m.Edit_max;
@@ -186,10 +191,10 @@ RangeResult SetRange_disp(const Model &m, int ch, int item, const QString &nowTe
 
     // The decimal flag: an item in input units has its input's decimals; some rules below
     // set their own.
-    bool dp = inputUnitItem(item) && (linear || tenths);
+    bool dp = inputUnits && (linear || tenths);
 
     // The limits.
-    bool set = true;
+    RangeFrom from = RangeFrom::Own;
     Limits lim{0, 0};
     switch (item) {
     case item::Sv:
@@ -286,24 +291,41 @@ RangeResult SetRange_disp(const Model &m, int ch, int item, const QString &nowTe
         lim = {0, 100};
         break;
     default:
-        set = false;
+        if (row && row->cls == ItemClass::Setting && row->kind == ItemKind::Number) {
+            from = RangeFrom::Band;
+            lim = {RangeLow, RangeHigh};
+        } else {
+            from = RangeFrom::Kept;
+        }
         break;
     }
     r.Edit_dp = dp;
-    r.limitsSet = set;
-    if (set) {
+    r.from = from;
+    if (from != RangeFrom::Kept) {
         r.Edit_min = qint16(lim.min);
         r.Edit_max = qint16(lim.max);
     }
 
     // The range text, in the units the entry dialog shows the value in.
     auto text = [&](int v) {
-        if (inLinearUnits(m, ch, item))
+        if (inputUnits && type >= 30)
             return dpPattern(v, p(item::DecimalPlace));
         return r.Edit_dp ? fixedTenths(v) : blankInt(v);
     };
     r.Limit_data = text(r.Edit_min) + QStringLiteral(" to ") + text(r.Edit_max);
     return r;
+}
+
+} // namespace
+
+RangeResult SetRange_disp(const Model &m, int ch, int item, const QString &nowText)
+{
+    return rangeOf(m, ch, itemInfo(item), nowText);
+}
+
+RangeResult SetRange_disp(const Model &m, int ch, const ItemInfo &row, const QString &nowText)
+{
+    return rangeOf(m, ch, &row, nowText);
 }
 
 void applyRange(Model &m, const RangeResult &r)

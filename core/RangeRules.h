@@ -8,6 +8,7 @@
 
 #include <array>
 
+struct ItemInfo;
 struct Model;
 
 enum class SensorScale { Celsius, Fahrenheit, Linear };
@@ -42,9 +43,17 @@ bool inLinearUnits(const Model &m, int ch, int item);
 inline constexpr int RangeLow = -1999;
 inline constexpr int RangeHigh = 9999;
 
+// Where a range's limits come from.
+enum class RangeFrom {
+    Kept, // an item not entered as a number (a choice, a button): the edit block's, as they were
+    Own,  // the item's own rule
+    Band, // a number setting without a rule of its own: RangeLow to RangeHigh, so that it
+          // never takes the limits of the item edited before it
+};
+
 struct RangeResult {
-    bool valid = false;     // false: channel index outside 0..94, nothing to apply
-    bool limitsSet = false; // false: the item has no range rule; limits are the model's as they were
+    bool valid = false; // false: channel index outside 0..94, nothing to apply
+    RangeFrom from = RangeFrom::Kept;
     qint16 Edit_max = 0;
     qint16 Edit_min = 0;
     bool Edit_dp = false;
@@ -55,6 +64,8 @@ struct RangeResult {
 // Range of item of channel ch as the model stands, with nowText as the current value text.
 // Pure: the caller writes the edit block with applyRange() and the dialog labels itself.
 RangeResult SetRange_disp(const Model &m, int ch, int item, const QString &nowText);
+// The same for the item a row of the item table describes.
+RangeResult SetRange_disp(const Model &m, int ch, const ItemInfo &row, const QString &nowText);
 // Writes Edit_max, Edit_min and Edit_dp of a valid result into the edit block.
 void applyRange(Model &m, const RangeResult &r);
 // For the edit block's target (EditCh, Sel_item): computes, applies and returns the result.

@@ -68,8 +68,11 @@ private slots:
             QVERIFY2(codes.insert(c).second, qPrintable(c));
             named += itemInfo(k)->nameId != 0;
         }
-        // items 10..63 and 65, 66 carry a name: the setting display's list (ids 101..156)
-        QCOMPARE(named, 56);
+        // the items that carry a name: the settings and the PC-side items, not the command
+        int namedInReference = 0;
+        for (const itemref::Row &r : itemref::Rows)
+            namedInReference += r.name != 0;
+        QCOMPARE(named, namedInReference);
         QVERIFY(itemInfo(-1) == nullptr && itemInfo(ItemCount) == nullptr);
         QCOMPARE(itemInfo(64)->cls, ItemClass::Command);
         QCOMPARE(itemInfo(65)->cls, ItemClass::PcSide);
@@ -93,65 +96,57 @@ private slots:
         QCOMPARE(channelNumber3(94), QStringLiteral("095"));
     }
 
+    // The settings read at start and at a re-read: the reference's list for the option
+    // words, and the items each case must leave out named here as well.
     void readSet_data()
     {
         QTest::addColumn<int>("opt");
         QTest::addColumn<int>("opt2");
-        QTest::addColumn<int>("count");
         QTest::addColumn<QList<int>>("absent");
-        QTest::newRow("nothing fitted") << 0 << 0 << 44 << QList<int>{13, 17, 23, 28, 35, 36, 37, 38, 62, 63};
-        QTest::newRow("everything") << 0x1FF << 0x10 << 54 << QList<int>{};
-        QTest::newRow("HB1 only") << 0x20 << 0 << 45 << QList<int>{13, 62, 63};
-        QTest::newRow("HB2 only") << 0x40 << 0 << 45 << QList<int>{23, 63};
-        QTest::newRow("cooling only") << 0x100 << 0 << 51 << QList<int>{23, 62, 63};
-        QTest::newRow("opt2 0x18 closes 63") << 0x1FF << 0x18 << 53 << QList<int>{63};
-        QTest::newRow("opt2 0x08 closes 63") << 0 << 0x08 << 44 << QList<int>{63};
-        QTest::newRow("negative option word") << -1 << -16 << 54 << QList<int>{};
+        QTest::newRow("nothing fitted") << 0 << 0 << QList<int>{13, 17, 23, 28, 35, 36, 37, 38, 62, 63};
+        QTest::newRow("everything") << 0x1FF << 0x10 << QList<int>{};
+        QTest::newRow("HB1 only") << 0x20 << 0 << QList<int>{13, 62, 63};
+        QTest::newRow("HB2 only") << 0x40 << 0 << QList<int>{23, 63};
+        QTest::newRow("cooling only") << 0x100 << 0 << QList<int>{23, 62, 63};
+        QTest::newRow("opt2 0x18 closes 63") << 0x1FF << 0x18 << QList<int>{63};
+        QTest::newRow("opt2 0x08 closes 63") << 0 << 0x08 << QList<int>{63};
+        QTest::newRow("negative option word") << -1 << -16 << QList<int>{};
     }
     void readSet()
     {
         QFETCH(int, opt);
         QFETCH(int, opt2);
-        QFETCH(int, count);
         QFETCH(QList<int>, absent);
         auto m = std::make_unique<Model>();
         m->Opt_data[12] = qint16(opt);
         m->Opt2_data[12] = qint16(opt2);
         const std::vector<int> set = Read_set(*m, 12);
-        QCOMPARE(int(set.size()), count);
-        QVERIFY(std::is_sorted(set.begin(), set.end()));
+        const std::vector<int> expected = itemref::readSet(opt, opt2);
+        QCOMPARE(set, expected);
         QCOMPARE(set.front(), 10);
         QVERIFY(std::find(set.begin(), set.end(), 11) != set.end());
         QVERIFY(std::find(set.begin(), set.end(), 18) != set.end());
         for (int k : absent)
             QVERIFY2(std::find(set.begin(), set.end(), k) == set.end(), qPrintable(QString::number(k)));
-        // Settings only: never a monitor value, the write-only command or an item kept on the PC.
-        for (int k : set)
-            QVERIFY2(itemref::Rows[k].cls == itemref::Setting, qPrintable(QString::number(k)));
         QVERIFY(Read_set(*m, 95).empty());
         QVERIFY(Read_set(*m, -1).empty());
     }
 
-    // The setting display's item list: every named item once, in the order of the names'
-    // string ids; no entry for an item without a name, nothing past the last entry.
+    // The setting display's item list: each entry the reference lists, in its order; no
+    // entry for an item without one, nothing past the last entry.
     void itemList()
     {
-        QList<itemref::Row> named;
-        for (const itemref::Row &r : itemref::Rows)
-            if (r.name != 0)
-                named << r;
-        std::sort(named.begin(), named.end(),
-                  [](const itemref::Row &a, const itemref::Row &b) { return a.name < b.name; });
-        QCOMPARE(itemListSize(), int(named.size()));
-        for (int entry = 0; entry < named.size(); ++entry) {
-            QCOMPARE(itemOfListEntry(entry), named[entry].item);
-            QCOMPARE(itemInfo(named[entry].item)->listEntry, entry);
+        QCOMPARE(itemListSize(), itemref::listSize());
+        for (int entry = 0; entry < itemref::listSize(); ++entry) {
+            const itemref::Row *r = itemref::listed(entry);
+            QVERIFY2(r, qPrintable(QString::number(entry)));
+            QCOMPARE(itemOfListEntry(entry), r->item);
+            QVERIFY(r->name != 0);
         }
         for (const itemref::Row &r : itemref::Rows)
-            if (r.name == 0)
-                QCOMPARE(itemInfo(r.item)->listEntry, -1);
+            QCOMPARE(itemInfo(r.item)->listEntry, r.entry);
         QCOMPARE(itemOfListEntry(-1), -1);
-        QCOMPARE(itemOfListEntry(int(named.size())), -1);
+        QCOMPARE(itemOfListEntry(itemref::listSize()), -1);
     }
 
     void pollGates()
@@ -202,6 +197,38 @@ private slots:
         QCOMPARE(open, editCopyRead);
         QCOMPARE(itemFitted(*m, 3, item), editCopyRead.endsWith(QLatin1Char('1')));
         QVERIFY(!optionGateOpen(*m, 95, item, ItemGate::Edit));
+    }
+
+    // Every item's fitting against the reference, for each use, under option words with
+    // none, each one and all of the fittings.
+    void everyItemsFitting_data()
+    {
+        QTest::addColumn<int>("opt");
+        QTest::addColumn<int>("opt2");
+        QTest::newRow("none") << 0 << 0;
+        for (int bit = 0x1; bit <= 0x100; bit <<= 1)
+            QTest::addRow("0x%x", bit) << bit << 0;
+        QTest::newRow("all, opt2 0x10") << 0x1FF << 0x10;
+        QTest::newRow("all, opt2 0x18") << 0x1FF << 0x18;
+        QTest::newRow("every bit") << -1 << -1;
+    }
+    void everyItemsFitting()
+    {
+        QFETCH(int, opt);
+        QFETCH(int, opt2);
+        auto m = std::make_unique<Model>();
+        m->Opt_data[7] = qint16(opt);
+        m->Opt2_data[7] = qint16(opt2);
+        for (const itemref::Row &r : itemref::Rows) {
+            const QByteArray at = QByteArray::number(r.item);
+            QVERIFY2(fittingPresent(*m, 7, r.item) == (r.fit == 0 || (opt & r.fit) != 0), at);
+            QVERIFY2(optionGateOpen(*m, 7, r.item, ItemGate::Edit) == itemref::gateOpen(r, itemref::Edit, opt, opt2),
+                     at);
+            QVERIFY2(optionGateOpen(*m, 7, r.item, ItemGate::Copy) == itemref::gateOpen(r, itemref::Copy, opt, opt2),
+                     at);
+            QVERIFY2(optionGateOpen(*m, 7, r.item, ItemGate::Read) == itemref::gateOpen(r, itemref::Read, opt, opt2),
+                     at);
+        }
     }
 
     // The alarm an item belongs to, by its fitting: its action selection item.

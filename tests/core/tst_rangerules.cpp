@@ -1,3 +1,4 @@
+#include "core/ItemTable.h"
 #include "core/Model.h"
 #include "core/RangeRules.h"
 #include "resources/StringTable.h"
@@ -196,7 +197,7 @@ private slots:
         m->Edit_dp = !dp; // every call sets the flag afresh
         const RangeResult r = SetRange_disp(*m, Ch, item, QStringLiteral("now"));
         QVERIFY(r.valid);
-        QVERIFY(r.limitsSet);
+        QVERIFY(r.from == RangeFrom::Own);
         QCOMPARE(int(r.Edit_min), min);
         QCOMPARE(int(r.Edit_max), max);
         QCOMPARE(r.Edit_dp, dp);
@@ -223,11 +224,77 @@ private slots:
         m->Sel_item = item;
         const RangeResult r = SetRange_disp(*m, QStringLiteral("y"));
         QVERIFY(r.valid);
-        QVERIFY(!r.limitsSet);
+        QVERIFY(r.from == RangeFrom::Kept);
         QCOMPARE(int(m->Edit_min), -1999);
         QCOMPARE(int(m->Edit_max), 5000);
         QVERIFY(!m->Edit_dp);
         QCOMPARE(r.Limit_data, QStringLiteral("-1999 to  5000"));
+    }
+
+    // Every number setting of the item table has limits of its own on an input in whole
+    // units, one in tenths and a linear one.
+    void everyNumberSettingHasItsOwnLimits_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("type");
+        for (const ItemInfo &info : Item_table)
+            if (info.cls == ItemClass::Setting && info.kind == ItemKind::Number)
+                for (int type : {0, 1, 32})
+                    QTest::addRow("%d, type %d", info.id, type) << info.id << type;
+    }
+    void everyNumberSettingHasItsOwnLimits()
+    {
+        QFETCH(int, item);
+        QFETCH(int, type);
+        apply(su(type, 1000, -100, 1));
+        const RangeResult r = SetRange_disp(*m, Ch, item, QString());
+        QVERIFY(r.valid);
+        QVERIFY(r.from == RangeFrom::Own);
+    }
+
+    // A number setting without limits of its own (a new item's row before its limits are
+    // written) is entered within the whole band, not within the limits of the item edited
+    // before it; its decimal flag is its own too.
+    void numberSettingWithoutLimitsGetsNoStaleRange_data()
+    {
+        QTest::addColumn<int>("like");   // the number setting whose row it copies
+        QTest::addColumn<int>("before"); // the item edited before it
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<bool>("dp");
+        QTest::addColumn<QString>("text");
+        const QString whole = QStringLiteral("-1999 to  9999");
+        QTest::newRow("after integral time") << 14 << 14 << su(0, 1370, -200) << false << whole;
+        QTest::newRow("after PV filter, in tenths") << 14 << 31 << su(0, 1370, -200) << false << whole;
+        QTest::newRow("after an alarm value") << 14 << 19 << su(0, 1370, -200, 0, {{39, 3}}) << false << whole;
+        QTest::newRow("input units on a tenths input, after SV")
+            << 10 << 10 << su(1, 5000, -1999) << true << QStringLiteral("-199.9 to 999.9");
+        QTest::newRow("input units on a linear input, after scaling low")
+            << 10 << 30 << su(32, 5000, 0, 2) << true << QStringLiteral("-19.99 to 99.99");
+    }
+    void numberSettingWithoutLimitsGetsNoStaleRange()
+    {
+        QFETCH(int, like);
+        QFETCH(int, before);
+        QFETCH(Setup, setup);
+        QFETCH(bool, dp);
+        QFETCH(QString, text);
+        apply(setup);
+        m->EditCh = Ch;
+        m->Sel_item = before;
+        SetRange_disp(*m, QStringLiteral("x"));
+        ItemInfo row = Item_table[size_t(like)];
+        row.id = ItemCount; // an index the rules do not know
+        const RangeResult r = SetRange_disp(*m, Ch, row, QStringLiteral("y"));
+        QVERIFY(r.valid);
+        QVERIFY(r.from == RangeFrom::Band);
+        QCOMPARE(int(r.Edit_min), RangeLow);
+        QCOMPARE(int(r.Edit_max), RangeHigh);
+        QCOMPARE(r.Edit_dp, dp);
+        QCOMPARE(r.Limit_data, text);
+        applyRange(*m, r);
+        QCOMPARE(int(m->Edit_min), RangeLow);
+        QCOMPARE(int(m->Edit_max), RangeHigh);
+        QCOMPARE(m->Edit_dp, dp);
     }
 
     void applyWritesEditBlock()

@@ -2,8 +2,10 @@
 // when it sets ReRead_all and what it posts or saves.
 #include "DialogTestKit.h"
 
+#include "core/ItemTable.h"
 #include "dialogs/Select2_Disp.h"
 #include "dialogs/Select_Disp.h"
+#include "tests/support/ItemReference.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -60,6 +62,8 @@ private slots:
     void captions();
     void framesOfEveryItem_data();
     void framesOfEveryItem();
+    void everyChoiceHasItsFrame_data();
+    void everyChoiceHasItsFrame();
     void select_data();
     void select();
     void select2_data();
@@ -196,6 +200,73 @@ void TestOptionDialogs::framesOfEveryItem()
     }
     QCOMPARE(texts, options);
     QCOMPARE(hiddenNow, hidden);
+}
+
+// Every choice of the reference has its frame in each dialog that edits it: the channel's
+// for an item its setting display edits as a choice, the set's for an item of the
+// all-channels set. The frame is the one shown for the item, titled, with one option per
+// value that the preparation selects for that value, each with a text, in both languages.
+void TestOptionDialogs::everyChoiceHasItsFrame_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("allChannels");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("values");
+    for (Language lang : {Language::English, Language::Japanese}) {
+        for (bool all : {false, true}) {
+            for (const itemref::Row &r : itemref::Rows) {
+                const ItemInfo *info = itemInfo(r.item);
+                if (r.values == 0 || !info || !(all ? info->inBatch : info->kind == ItemKind::Choice))
+                    continue;
+                QTest::addRow("%s %s %d", lang == Language::English ? "en" : "ja", all ? "set" : "channel", r.item)
+                    << int(lang) << all << r.item << r.values;
+            }
+        }
+    }
+}
+
+void TestOptionDialogs::everyChoiceHasItsFrame()
+{
+    QFETCH(int, language);
+    QFETCH(bool, allChannels);
+    QFETCH(int, item);
+    QFETCH(int, values);
+    setLanguage(Language(language));
+    DialogTestKit k;
+    k.m.EditCh = Ch;
+    k.m.Sel_item = item;
+    std::unique_ptr<Select_Disp> channel;
+    std::unique_ptr<Select2_Disp> set;
+    OptionDialog *d = nullptr;
+    if (allChannels)
+        d = (set = std::make_unique<Select2_Disp>(k.m)).get();
+    else
+        d = (channel = std::make_unique<Select_Disp>(k.m, *k.settings)).get();
+    setLanguage(Language::English);
+    auto prepare = [&](int value) {
+        k.m.Para_data[Ch][size_t(item)] = qint16(value);
+        k.m.Batch_data[size_t(item)] = qint16(value);
+        if (set)
+            set->prepare();
+        else
+            channel->prepare();
+    };
+
+    QGroupBox *g = d->frameForItem(item);
+    QVERIFY(g);
+    QVERIFY(!g->title().isEmpty() && !g->title().startsWith(QLatin1Char('#')));
+    const std::span<QRadioButton *const> options = d->optionsFor(item);
+    QCOMPARE(int(options.size()), values);
+    for (QRadioButton *b : options) {
+        QVERIFY(b && b->parent() == g);
+        QVERIFY2(!b->text().isEmpty() && !b->text().startsWith(QLatin1Char('#')), qPrintable(b->objectName()));
+    }
+    for (int v = 0; v < values; ++v) {
+        prepare(v);
+        for (QGroupBox *other : d->frames())
+            QCOMPARE(other->isHidden(), other != g);
+        QVERIFY2(options[size_t(v)]->isChecked(), qPrintable(options[size_t(v)]->objectName()));
+    }
 }
 
 void TestOptionDialogs::select_data()

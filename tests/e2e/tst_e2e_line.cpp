@@ -3,6 +3,7 @@
 // waits for the operator without touching the line; a setting changed at a controller's
 // keys that makes the program read that channel's settings again.
 #include "tests/e2e/E2eHarness.h"
+#include "tests/support/ItemReference.h"
 
 #include <QTest>
 
@@ -14,38 +15,12 @@ using e2e::readFrame;
 
 namespace {
 
-// Codes of the setting items 10..63 as the controllers know them.
-const std::map<int, QString> &settingCodes()
-{
-    static const std::map<int, QString> codes = [] {
-        std::map<int, QString> m;
-        const char *list[] = {"0001", "0003", "0004", "0005", "0006", "0007", "0008", "0009", "000A", "000B", "000C",
-                              "000D", "000E", "000F", "0010", "0011", "0012", "0015", "0016", "0018", "0019", "001B",
-                              "001C", "001D", "001E", "001F", "0020", "0021", "0022", "0023", "0024", "0025", "0026",
-                              "0027", "0028", "0029", "002A", "002B", "002C", "0037", "0038", "0040", "0042", "0043",
-                              "0044", "0045", "0047", "0048", "0049", "004A", "004B", "004C", "004D", "0050"};
-        for (int i = 0; i < 54; ++i)
-            m[10 + i] = QString::fromLatin1(list[i]);
-        return m;
-    }();
-    return codes;
-}
-
-// The setting items a channel with these option words is read for, in order.
+// The codes of the settings a channel with these option words is read for, in order.
 QStringList readSetCodes(int opt, int opt2)
 {
     QStringList out;
-    for (int k = 10; k <= 63; ++k) {
-        if (k == 23 && !(opt & 0x20))
-            continue;
-        if (k == 62 && !(opt & 0x40))
-            continue;
-        if ((k == 13 || k == 17 || k == 28 || (k >= 35 && k <= 38)) && !(opt & 0x100))
-            continue;
-        if (k == 63 && (opt2 & 0x18) != 0x10)
-            continue;
-        out << settingCodes().at(k);
-    }
+    for (int k : itemref::readSet(opt, opt2))
+        out << QString::fromLatin1(itemref::Rows[k].code);
     return out;
 }
 
@@ -153,10 +128,10 @@ void tst_E2eLine::startupToPolling()
     const QStringList got = h.sim().received().mid(0, want.size());
     QVERIFY(h.appRunning());
     QVERIFY2(got == want, qPrintable(firstDifference(got, want)));
-    // 44 setting reads for a channel without options, 54 with all of them.
-    QCOMPARE(readSetCodes(0, 0).size(), 44);
-    QCOMPARE(readSetCodes(0x160, 0x10).size(), 54);
-    QCOMPARE(scanFrames, 1 + 95 + 3 * 5 + 44 + 54 + 44);
+    // Two channels without options and one whose fittings add setting reads.
+    const qsizetype plain = readSetCodes(0, 0).size(), fitted = readSetCodes(0x160, 0x10).size();
+    QVERIFY(fitted > plain);
+    QCOMPARE(scanFrames, 1 + 95 + 3 * 5 + plain + fitted + plain);
 
     // Every request so far got its answer from a present channel: no frame went twice.
     const QList<e2e::SimEvent> ev = h.simEvents();

@@ -8,8 +8,9 @@
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "resources/StringTable.h"
-#include "tests/support/SimProcess.h"
 #include "tests/support/FrameChecksum.h"
+#include "tests/support/ItemReference.h"
+#include "tests/support/SimProcess.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -33,6 +34,16 @@ inline QString read(int ch, const QString &item)
 inline QString write(int ch, const QString &item, const QString &data)
 {
     return frame(ch, QStringLiteral("P"), item, data);
+}
+
+// The reads of a channel's settings at start and at a re-read, in the order the controller
+// must see them: the reference's settings for the channel's option words.
+inline QStringList settingReads(int ch, int opt, int opt2)
+{
+    QStringList f;
+    for (int k : itemref::readSet(opt, opt2))
+        f << read(ch, QString::fromLatin1(itemref::Rows[k].code));
+    return f;
 }
 
 // A positive reply to a read as a controller frames it, and the hexadecimal text the

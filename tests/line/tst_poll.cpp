@@ -2,7 +2,6 @@
 // reply outcomes, status words becoming history lines, re-read requests.
 #include "tst_line_fixture.h"
 
-#include "core/ItemTable.h"
 #include "resources/StringIds.h"
 
 using namespace linetest;
@@ -201,17 +200,14 @@ private slots:
         QCOMPARE(rig.model.ReRead_ch, 2);
         rig.sim.clearLog();
         rig.tick();
-        QStringList expected;
-        for (int k : Read_set(rig.model, 2))
-            expected << read(2, rig.model.Item_code[size_t(k)]);
-        QCOMPARE(expected.size(), 44);
+        const QStringList expected = settingReads(2, 0, 0);
         QCOMPARE(rig.received(expected.size()), expected);
         QCOMPARE(rig.model.Com_state, int(Com_poll));
         QCOMPARE(panel4.size(), 2);
         QCOMPARE(panel4.first().first().toString(), LoadResString(str::DataReading));
         QCOMPARE(panel4.last().first().toString(), QString());
         rig.tick();
-        QCOMPARE(rig.received(45).last(), read(2, "0003"));
+        QCOMPARE(rig.received(expected.size() + 1).last(), read(2, "0003"));
     }
 
     // A channel whose AT state goes from 1 to 0 gets exactly one re-read.

@@ -2,8 +2,9 @@
 // the scan stores, the opening window's progress, and the start-up job around it.
 #include "tst_line_fixture.h"
 
-#include "core/ItemTable.h"
 #include "tests/support/ItemReference.h"
+
+#include <algorithm>
 
 using namespace linetest;
 
@@ -11,14 +12,13 @@ class TstScan : public QObject
 {
     Q_OBJECT
 
-    // The exchanges of one present channel, as the controllers must see them.
+    // The exchanges of one present channel, as the controllers must see them: its settings
+    // are read as its option words (read just before) say.
     static QStringList presentChannelFrames(const Model &m, int ch)
     {
         QStringList f{read(ch, "0000"),          read(ch, "00A2"),   read(ch, "00A1"),
                       write(ch, "0000", "0001"), frame(ch, "a", ""), frame(ch, "q", "0000", "0000")};
-        for (int k : Read_set(m, ch))
-            f << read(ch, m.Item_code[size_t(k)]);
-        return f;
+        return f << settingReads(ch, m.Opt_data[size_t(ch)], m.Opt2_data[size_t(ch)]);
     }
 
     // The option words of a channel and the settings its fittings leave unread: the
@@ -45,15 +45,12 @@ class TstScan : public QObject
         };
     }
 
-    // The reads of a channel's settings, in the order they must reach the controller:
-    // every setting item (10 to 63) in index order but those its fittings leave out.
-    static QStringList settingReads(int ch, const QList<int> &unread)
+    // The settings a case leaves unread are not among those the reference reads for it.
+    static bool leavesOut(int opt, int opt2, const QList<int> &unread)
     {
-        QStringList f;
-        for (const itemref::Row &r : itemref::Rows)
-            if (r.cls == itemref::Setting && !unread.contains(r.item))
-                f << read(ch, QString::fromLatin1(r.code));
-        return f;
+        const std::vector<int> reads = itemref::readSet(opt, opt2);
+        return std::none_of(unread.begin(), unread.end(),
+                            [&](int k) { return std::find(reads.begin(), reads.end(), k) != reads.end(); });
     }
 
 private slots:
@@ -128,7 +125,8 @@ private slots:
         expected << presentChannelFrames(rig.model, 0) << read(1, "0000") << presentChannelFrames(rig.model, 2);
         for (int ch = 3; ch < 95; ++ch)
             expected << read(ch, "0000");
-        QCOMPARE(Read_set(rig.model, 0).size(), size_t(54));
+        // The first channel has every fitting: all its settings are read.
+        QCOMPARE(presentChannelFrames(rig.model, 0).size(), 6 + settingReads(0, -1, itemref::Opt2Fitted).size());
         const QStringList received = rig.received(expected.size() + 1);
         QCOMPARE(received.mid(0, expected.size()), expected);
         // The logging restore's poll step takes the next position of the rotation: the
@@ -158,7 +156,8 @@ private slots:
         QVERIFY(rig.history().isEmpty());
         const QStringList received = rig.received();
         const int start = received.indexOf(read(1, "0000"));
-        QCOMPARE(received.mid(start, 6 + 44), presentChannelFrames(rig.model, 1));
+        const QStringList expected = presentChannelFrames(rig.model, 1);
+        QCOMPARE(received.mid(start, expected.size()), expected);
     }
 
     // Frames of another channel ahead of each reply of channel 2 are dropped: the channel
@@ -200,7 +199,7 @@ private slots:
         QCOMPARE(int(rig.model.Para_data[0][12]), rig.sim.command("get 1 item 0004").toInt(nullptr, 16));
         QCOMPARE(rig.history(), QStringList{"\"9:5:0 AM\",\"Ch01\",\"Checksum error occurred.\""});
         QVERIFY(!rig.model.Com_err);
-        QCOMPARE(rig.receivedBeforeSentinel().size(), 44);
+        QCOMPARE(rig.receivedBeforeSentinel(), settingReads(0, 0, 0));
     }
 
     // The start-up scan reads each present channel's fitted settings, and only those,
@@ -220,7 +219,8 @@ private slots:
         QVERIFY(rig.work->scan().Setdata_read());
         const QStringList received = rig.receivedBeforeSentinel();
         for (int ch = 0; ch < cases.size(); ++ch) {
-            const QStringList expected = settingReads(ch, cases[ch].unread);
+            const QStringList expected = settingReads(ch, cases[ch].opt, cases[ch].opt2);
+            QVERIFY2(leavesOut(cases[ch].opt, cases[ch].opt2, cases[ch].unread), cases[ch].name);
             const int start = received.indexOf(read(ch, "0000"));
             QVERIFY2(start >= 0, cases[ch].name);
             QVERIFY2(received.mid(start + 6, expected.size()) == expected, cases[ch].name);
@@ -242,6 +242,7 @@ private slots:
         QFETCH(int, opt);
         QFETCH(int, opt2);
         QFETCH(QList<int>, unread);
+        QVERIFY(leavesOut(opt, opt2, unread));
         Rig rig({"--channels", "1,6"});
         QVERIFY(rig.open());
         rig.present({5}, opt);
@@ -249,7 +250,7 @@ private slots:
         rig.model.Com_state = Com_reread;
         rig.model.ReRead_ch = 5;
         rig.tick();
-        QCOMPARE(rig.receivedBeforeSentinel(), settingReads(5, unread));
+        QCOMPARE(rig.receivedBeforeSentinel(), settingReads(5, opt, opt2));
     }
 
     // A stored decimal point that is no place 0..3 counts as 0.

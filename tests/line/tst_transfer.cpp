@@ -71,7 +71,8 @@ private slots:
         rig.tick();
         QVERIFY(!rig.model.ReRead_all);
         QCOMPARE(rig.model.Com_state, int(Com_poll));
-        QCOMPARE(rig.received(2 + 44).size(), 2 + 44);
+        const QStringList reads = settingReads(0, 0, 0);
+        QCOMPARE(rig.received(2 + reads.size()).mid(2), reads);
     }
 
     // Key operation at the controller: "NG", the key-operation text for 2 s, a beep, no

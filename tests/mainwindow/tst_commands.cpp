@@ -23,6 +23,7 @@
 #include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "tests/support/ItemReference.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QComboBox>
@@ -212,7 +213,7 @@ void tst_Commands::itemChoice()
     k.w->settingPage()->ui().Select_Command->setCurrentIndex(kind == 2 ? 0 : 42);
     k.w->settingPage()->ui().Select_Command->setCurrentIndex(entry);
     QCOMPARE(k.m.Sel_item, item);
-    QCOMPARE(k.w->settingPage()->ui().Frame_main->title(), LoadResString(101 + entry));
+    QCOMPARE(k.w->settingPage()->ui().Frame_main->title(), LoadResString(itemref::Rows[item].name));
     QCOMPARE(shownKind(*k.w), kind);
     QCOMPARE(k.beeps, 0);
 }
@@ -220,17 +221,19 @@ void tst_Commands::itemChoice()
 void tst_Commands::itemChoiceCoversEverySettingOnce()
 {
     Kit k;
-    QCOMPARE(k.w->settingPage()->ui().Select_Command->count(), 56);
+    QCOMPARE(k.w->settingPage()->ui().Select_Command->count(), itemref::listSize());
     QSet<int> seen;
-    for (int entry = 55; entry >= 0; --entry) {
+    for (int entry = itemref::listSize() - 1; entry >= 0; --entry) {
         k.w->settingPage()->ui().Select_Command->setCurrentIndex(entry);
         QVERIFY2(!seen.contains(k.m.Sel_item), qPrintable(QString::number(k.m.Sel_item)));
         seen.insert(k.m.Sel_item);
     }
+    // every setting but none of the monitor items, and the command only through its buttons
     QSet<int> expected;
-    for (int item = 10; item <= 66; ++item)
-        if (item != 64)
-            expected.insert(item);
+    for (const itemref::Row &r : itemref::Rows)
+        if (r.entry >= 0)
+            expected.insert(r.item);
+    QVERIFY(expected.contains(10) && expected.contains(66) && !expected.contains(64) && !expected.contains(0));
     QCOMPARE(seen, expected);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/ui/Messages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
+#include "tests/support/ItemReference.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/SimProcess.h"
 
@@ -354,9 +355,9 @@ void tst_Construction::itemList()
     QFETCH(int, language);
     Window win{Language(language)};
     MainDisp &w = *win.w;
-    QCOMPARE(w.settingPage()->ui().Select_Command->count(), 56);
-    for (int l = 0; l < 56; ++l)
-        QCOMPARE(w.settingPage()->ui().Select_Command->itemText(l), LoadResString(l + 101));
+    QCOMPARE(w.settingPage()->ui().Select_Command->count(), itemref::listSize());
+    for (int l = 0; l < itemref::listSize(); ++l)
+        QCOMPARE(w.settingPage()->ui().Select_Command->itemText(l), LoadResString(itemref::listed(l)->name));
     QCOMPARE(w.settingPage()->ui().Select_Command->currentIndex(), 0);
     QCOMPARE(win.model.Sel_item, 10);
     QCOMPARE(w.settingPage()->ui().Frame_main->title(), LoadResString(101));

@@ -23,8 +23,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
-
 #include <memory>
 
 namespace {
@@ -91,8 +89,8 @@ private slots:
     void widthFollowsNoText();
 };
 
-// The item list names every item that has a name, in the order of the names' string ids,
-// and nothing else; choosing an entry edits its item under its name.
+// The item list names the items the reference lists, in its order, and nothing else;
+// choosing an entry edits its item under its name.
 void tst_SettingPage::itemListInOrder_data()
 {
     QTest::addColumn<int>("language");
@@ -104,19 +102,16 @@ void tst_SettingPage::itemListInOrder()
 {
     QFETCH(int, language);
     setLanguage(Language(language));
-    QList<itemref::Row> named;
-    for (const itemref::Row &r : itemref::Rows)
-        if (r.name != 0)
-            named << r;
-    std::sort(named.begin(), named.end(), [](const itemref::Row &a, const itemref::Row &b) { return a.name < b.name; });
     Page p;
     const SettingPage::Ui &ui = p.page->ui();
-    QCOMPARE(ui.Select_Command->count(), int(named.size()));
-    for (int entry = 0; entry < named.size(); ++entry) {
-        const QString name = LoadResString(named[entry].name);
+    QCOMPARE(ui.Select_Command->count(), itemref::listSize());
+    for (int entry = 0; entry < itemref::listSize(); ++entry) {
+        const itemref::Row *r = itemref::listed(entry);
+        QVERIFY(r);
+        const QString name = LoadResString(r->name);
         QCOMPARE(ui.Select_Command->itemText(entry), name);
         ui.Select_Command->setCurrentIndex(entry);
-        QCOMPARE(p.model.Sel_item, named[entry].item);
+        QCOMPARE(p.model.Sel_item, r->item);
         QCOMPARE(ui.Frame_main->title(), name);
     }
 }
