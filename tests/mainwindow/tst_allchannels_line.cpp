@@ -14,6 +14,7 @@
 #include "resources/StringIds.h"
 #include "tests/line/tst_line_fixture.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/SchedulerTicker.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -137,17 +138,6 @@ struct WindowRig : Rig {
 
 // Which window saves or loads a file.
 enum By { ChannelDialog, AllChannelsDialog, Page };
-
-// Runs the scheduler's ticks back to back from the event loop, as the program does.
-struct Ticker {
-    explicit Ticker(LineWork &w)
-    {
-        timer.setInterval(0);
-        QObject::connect(&timer, &QTimer::timeout, &timer, [&w] { w.Timer4_Timer(); });
-        timer.start();
-    }
-    QTimer timer;
-};
 
 // Settings a K thermocouple channel takes.
 setdata::Block saneBlock(int sv)

@@ -30,6 +30,7 @@
 #include "tests/mainwindow/LineKit.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/SchedulerTicker.h"
 #include "tests/support/SimProcess.h"
 #include "tests/support/WindowSystemInput.h"
 
@@ -140,17 +141,6 @@ void turnFor(int ms)
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
 }
-
-// Runs the scheduler's ticks back to back from the event loop, as the program's timer does.
-struct Ticker {
-    explicit Ticker(LineWork &w)
-    {
-        timer.setInterval(0);
-        QObject::connect(&timer, &QTimer::timeout, &timer, [&w] { w.Timer4_Timer(); });
-        timer.start();
-    }
-    QTimer timer;
-};
 
 // The item codes of the writes the simulator received, by channel index.
 std::map<int, std::set<QString>> writtenCodes(const QStringList &frames)
