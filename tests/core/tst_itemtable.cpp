@@ -307,12 +307,12 @@ private slots:
             p[item::DecimalPlace] = 1;
             m->Opt_data[size_t(ch)] = qint16(0x7FFF);
         }
-        using Limits = std::tuple<bool, qint16, qint16, bool>;
+        using Limits = std::tuple<RangeFrom, qint16, qint16, bool>;
         auto limitsOf = [&](int ch) {
             std::vector<Limits> all;
             for (int k = 0; k < ItemCount; ++k) {
                 const RangeResult r = SetRange_disp(*m, ch, k, QString());
-                all.emplace_back(r.limitsSet, r.Edit_min, r.Edit_max, r.Edit_dp);
+                all.emplace_back(r.from, r.Edit_min, r.Edit_max, r.Edit_dp);
             }
             return all;
         };
