@@ -177,6 +177,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildStatusBar();
@@ -244,4 +245,5 @@ private:
     bool m_endPending = false; // ending without the question, after the running job
     int m_exitCode = 0;
     bool m_linkMessageOpen = false; // the link's message is open
+    bool m_namesFitted = false;     // the name labels have the room of every character
 };

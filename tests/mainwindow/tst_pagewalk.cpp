@@ -232,7 +232,7 @@ QString longName(Language lang, int ch)
 // As wide as a name can get: the width the name boxes are sized for.
 QString widestName()
 {
-    return names::widestName(QFontMetrics(QApplication::font()));
+    return names::widestName(QApplication::font(), currentLanguage());
 }
 
 // Every third channel named, long and widest names in turn.
