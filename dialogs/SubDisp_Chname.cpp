@@ -36,7 +36,7 @@ int nameBoxWidth(const QLineEdit *e)
 {
     const QFontMetrics fm = e->fontMetrics();
     return e->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'))
-           + fm.horizontalAdvance(names::widestName(fm)) + 1;
+           + fm.horizontalAdvance(names::widestName(e->font(), currentLanguage())) + 1;
 }
 } // namespace
 
@@ -55,6 +55,11 @@ SubDisp_Chname::SubDisp_Chname(platform::Settings &settings, QWidget *parent) : 
     area->setFocusPolicy(Qt::NoFocus); // the first name box keeps the first focus
     auto *rows = new QWidget(area);
     auto *columns = new QGridLayout(rows);
+    // The scroll area's frame is border enough, and the window's sides need little: four
+    // columns of the widest names fit a small desktop's width.
+    columns->setContentsMargins(2, 2, 2, 2);
+    const QMargins m = outer->contentsMargins();
+    outer->setContentsMargins(std::min(m.left(), 6), m.top(), std::min(m.right(), 6), m.bottom());
     for (int c = 1; c <= 4; ++c) {
         Label_channel[size_t(c)] = new QLabel(LoadResString(str::InstrumentNumber), rows);
         Label_channel[size_t(c)]->setObjectName(QStringLiteral("Label_channel_%1").arg(c));
@@ -121,12 +126,14 @@ void SubDisp_Chname::ChName_Change(int i)
     m_inChange = true;
     QLineEdit *box = ChName[size_t(i)];
     const Language lang = currentLanguage();
-    const QString clean = writestyle::singleLine(box->text());
+    // As the code page holds it: a character it lacks shows as the "?" it would store.
+    const QString clean = names::toCodePage(writestyle::singleLine(box->text()), lang);
     if (names::ansiByteLength(clean, lang) > names::ChnameMaxBytes) {
         // The whole edit is discarded. A stored name that is itself too long (never stored
         // by this window) is cut so that the box always holds a name that fits.
         box->setText(QString());
-        box->setText(names::truncateToBytes(writestyle::singleLine(storedName(i)), names::ChnameMaxBytes, lang));
+        const QString stored = names::toCodePage(writestyle::singleLine(storedName(i)), lang);
+        box->setText(names::truncateToBytes(stored, names::ChnameMaxBytes, lang));
     } else if (clean != box->text()) {
         const int pos = box->cursorPosition();
         box->setText(clean);

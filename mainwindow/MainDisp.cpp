@@ -156,6 +156,18 @@ void MainDisp::closeEvent(QCloseEvent *event)
         event->accept();
 }
 
+void MainDisp::showEvent(QShowEvent *event)
+{
+    // The window first shows after the start-up scan, long after the opening window is
+    // on screen: measuring every character a name may have (thousands in Japanese) waits
+    // until then, and the layout settles before the window's first paint.
+    if (!m_namesFitted) {
+        m_namesFitted = true;
+        m_setting->fitNamesToEveryCharacter();
+    }
+    QMainWindow::showEvent(event);
+}
+
 void MainDisp::buildStatusBar()
 {
     StatusBar1 = statusBar();

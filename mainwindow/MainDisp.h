@@ -182,6 +182,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildStatusBar();
@@ -251,4 +252,5 @@ private:
     int m_exitCode = 0;
     bool m_linkMessageOpen = false; // the link's message is open
     bool m_opened = false;          // shown once: the opening size and place are set
+    bool m_namesFitted = false;     // the name labels have the room of every character
 };

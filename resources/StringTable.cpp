@@ -1,5 +1,6 @@
 #include "resources/StringTable.h"
 
+#include "resources/QtTranslation.h"
 #include "resources/StringTableFile.h"
 
 #include <QHash>
@@ -38,6 +39,8 @@ Language languageFromEnvironment()
 void setLanguage(Language lang)
 {
     languageSetting() = lang;
+    // The message boxes' standard buttons and Qt's dialogs speak the same language.
+    qttranslation::use(lang);
 }
 
 Language currentLanguage()

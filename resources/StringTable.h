@@ -7,7 +7,9 @@
 enum class Language { English, Japanese };
 
 Language languageFromEnvironment(); // LC_ALL, LC_MESSAGES, LANG, in that order; "ja*" -> Japanese
-void setLanguage(Language lang);    // process-wide choice, set once at start (tests switch it)
+// Process-wide choice, set once at start (tests switch it); Qt's own texts follow it once
+// the application object exists (resources/QtTranslation.h).
+void setLanguage(Language lang);
 Language currentLanguage();
 QString LoadResString(int id); // text of id in the current language; unknown id -> "#<id>" (never throws)
 // The short form the windows use for their captions and messages.

@@ -14,9 +14,10 @@ done
 # The page walk measures Japanese captions: without a CJK font they would be measured as
 # placeholder boxes. The bar graph's repaint test runs under two monospace families. The
 # tests queue input as the window system does, through Qt's platform interface, whose
-# header comes with the private headers.
+# header comes with the private headers. In Japanese the message boxes' buttons and Qt's
+# dialogs take their texts from Qt's translations.
 pkgs=(cmake g++ make qt6-base-dev qt6-base-private-dev qt6-serialport-dev libgl-dev fonts-dejavu-core fonts-noto-mono
-  fonts-noto-cjk "${extra[@]}")
+  fonts-noto-cjk qt6-translations-l10n "${extra[@]}")
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

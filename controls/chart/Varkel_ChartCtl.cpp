@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTimer>
 
@@ -38,6 +40,27 @@ constexpr int FaceW = 783, FaceH = 541;
 constexpr int BoardH = 253;  // from the tab strip's top to the face's bottom
 constexpr int ColumnW = 198; // scale controls on the right
 
+// How wide text is laid out in f, the overhang of its last character included.
+int textWidth(const QFont &f, const QString &text)
+{
+    return QFontMetrics(f).boundingRect(QRect(), Qt::TextSingleLine | Qt::TextShowMnemonic, text).width();
+}
+
+// f, drawn as much narrower (its stretch) as text needs to fit room; f unstretched when
+// it fits.
+QFont fittedFont(QFont f, const QString &text, int room)
+{
+    f.setStretch(QFont::AnyStretch);
+    const int need = textWidth(f, text);
+    if (need > room) {
+        int stretch = std::max(1, 100 * room / need);
+        f.setStretch(stretch);
+        while (stretch > 1 && textWidth(f, text) > room)
+            f.setStretch(--stretch);
+    }
+    return f;
+}
+
 // A name wider than its board label is drawn narrower (the font's stretch) rather than
 // cut where the PV text begins; a name that fits keeps the board's font. Done only when
 // the name changes: the board is refilled after every poll step.
@@ -45,18 +68,21 @@ void setBoardName(QLabel *l, const QString &name)
 {
     if (l->text() == name)
         return;
-    QFont f = l->font();
-    f.setStretch(QFont::AnyStretch);
-    const int room = l->contentsRect().width();
-    const int need = QFontMetrics(f).horizontalAdvance(name);
-    if (need > room) {
-        int stretch = std::max(1, 100 * room / need);
-        f.setStretch(stretch);
-        while (stretch > 1 && QFontMetrics(f).horizontalAdvance(name) > room)
-            f.setStretch(--stretch);
-    }
-    l->setFont(f);
+    l->setFont(fittedFont(l->font(), name, l->contentsRect().width()));
     l->setText(name);
+}
+
+// A selection button's name, narrower as on the board when it is wider than the button's
+// text room; again when the button's size or face changes.
+void fitButtonName(QPushButton *b)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    const int room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b).width();
+    const QFont f = fittedFont(b->font(), b->text(), room);
+    if (f != b->font())
+        b->setFont(f);
 }
 
 // A stored value as the key's type; false when it does not convert.
@@ -365,6 +391,8 @@ void Varkel_ChartCtl::layoutControls()
         const int col = k / 8, row = k % 8;
         cmdDev[size_t(k)]->setGeometry(8 + col * bw, 66 + row * gridH, bw - 4, gridH - 2);
         cmdDev1[size_t(k)]->setGeometry(8 + col * bw, 270 + row * gridH, bw - 4, gridH - 2);
+        fitButtonName(cmdDev[size_t(k)]);
+        fitButtonName(cmdDev1[size_t(k)]);
     }
     Label1[1]->setGeometry(10, 250, 300, 18);
     cmdColor->setGeometry(8, 452, pwid / 2 - 12, 48);
@@ -404,6 +432,7 @@ void Varkel_ChartCtl::colourSelectButton(QPushButton *b, bool selected, qint32 c
         b->setStyleSheet(QString());
         b->setPalette(QPalette()); // back to the button face
         b->setProperty("traceColour", QVariant());
+        fitButtonName(b);
         return;
     }
     const QColor c = colourFromBgr(colour);
@@ -419,6 +448,7 @@ void Varkel_ChartCtl::colourSelectButton(QPushButton *b, bool selected, qint32 c
                                     "border-radius: 2px; } QPushButton:pressed { border-color: #000000; }")
                          .arg(c.name(), text.name()));
     b->setProperty("traceColour", colour);
+    fitButtonName(b); // the face's frame leaves the name another room
 }
 
 // ---------------------------------------------------------------- per-channel properties

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -29,8 +30,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using pagewidgets::makeLabel;
 
@@ -107,16 +111,16 @@ void LoggingPage::buildControls()
     timeRow->addStretch();
     fv->addLayout(timeRow);
     auto *checks = new QWidget;
-    auto *cg = new QGridLayout(checks);
-    cg->setVerticalSpacing(0);
-    for (int ch = 0; ch < ChCount; ++ch) {
+    m_checkGrid = new QGridLayout(checks);
+    m_checkGrid->setVerticalSpacing(0);
+    for (int ch = 0; ch < ChCount; ++ch)
         m_ui.log_Check1[size_t(ch)] = new QCheckBox(checks);
-        cg->addWidget(m_ui.log_Check1[size_t(ch)], ch % 20, ch / 20);
-    }
-    auto *scroll = new QScrollArea(m_ui.Frame_logging);
-    scroll->setWidget(checks);
-    scroll->setWidgetResizable(true);
-    fv->addWidget(scroll, 1);
+    placeChecks(5);
+    m_checkArea = new QScrollArea(m_ui.Frame_logging);
+    m_checkArea->setWidget(checks);
+    m_checkArea->setWidgetResizable(true);
+    m_checkArea->installEventFilter(this);
+    fv->addWidget(m_checkArea, 1);
     // The file's path gets the frame's whole width under its caption: paths are long.
     m_ui.fileNameCaption = makeLabel(m_ui.Frame_logging);
     fv->addWidget(m_ui.fileNameCaption);
@@ -155,6 +159,45 @@ void LoggingPage::setChannelNames(const QStringList &names)
 {
     for (int ch = 0; ch < ChCount && ch < names.size(); ++ch)
         m_ui.log_Check1[size_t(ch)]->setText(names.at(ch));
+    arrangeChecks();
+}
+
+bool LoggingPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_checkArea && event->type() == QEvent::Resize)
+        arrangeChecks();
+    return QWidget::eventFilter(watched, event);
+}
+
+void LoggingPage::arrangeChecks()
+{
+    if (!m_checkArea || m_checkArea->width() <= 0)
+        return;
+    int widest = 0;
+    for (const QCheckBox *b : m_ui.log_Check1)
+        widest = std::max(widest, b->sizeHint().width());
+    // The room left beside a scroll bar, whether or not it shows: the columns do not
+    // change with it.
+    const QMargins m = m_checkGrid->contentsMargins();
+    const int room = m_checkArea->width() - 2 * m_checkArea->frameWidth()
+                     - m_checkArea->verticalScrollBar()->sizeHint().width() - m.left() - m.right();
+    const int spacing = std::max(0, m_checkGrid->horizontalSpacing());
+    int columns = 5;
+    while (columns > 1 && columns * widest + (columns - 1) * spacing > room)
+        --columns;
+    placeChecks(columns);
+}
+
+void LoggingPage::placeChecks(int columns)
+{
+    if (columns == m_checkColumns)
+        return;
+    m_checkColumns = columns;
+    const int rows = columns == 5 ? 20 : (ChCount + columns - 1) / columns;
+    for (QCheckBox *b : m_ui.log_Check1)
+        m_checkGrid->removeWidget(b);
+    for (int ch = 0; ch < ChCount; ++ch)
+        m_checkGrid->addWidget(m_ui.log_Check1[size_t(ch)], ch % rows, ch / rows);
 }
 
 void LoggingPage::restore(platform::Settings &s)

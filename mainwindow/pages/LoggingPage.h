@@ -12,9 +12,11 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTimer;
 
 struct MainDispServices;
@@ -75,9 +77,17 @@ signals:
     // restored logging.
     void pollRequested();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildControls();
     void setCaptions();
+    // The channel boxes in columns of twenty, or in fewer, longer columns when the names
+    // are too wide for five side by side: a name is never cut, and the boxes scroll up
+    // and down but not sideways.
+    void arrangeChecks();
+    void placeChecks(int columns);
     bool CommonDialog1_Show();
     // Start: channels, file name and question (shown after the running job when later),
     // then beginLogging.
@@ -86,6 +96,9 @@ private:
     void reportLogFailure(Logger::Result r, bool later);
 
     Ui m_ui;
+    QScrollArea *m_checkArea = nullptr;
+    QGridLayout *m_checkGrid = nullptr;
+    int m_checkColumns = 0;
     Model &m_model;
     platform::Settings &m_settings;
     platform::Clock &m_clock;

@@ -67,10 +67,18 @@ void fixValueSize(QLabel *l, const QStringList &texts)
                     std::max(l->sizeHint().height(), text.height() + frame + 2));
 }
 
-void fixNameSize(QLabel *l)
+void fixNameSize(QLabel *l, NameRoom room)
 {
     l->ensurePolished();
-    fixValueSize(l, {names::widestName(l->fontMetrics())});
+    const Language lang = currentLanguage();
+    const QString widest = room == NameRoom::SingleByte ? names::widestSingleByteName(l->font(), lang)
+                                                        : names::widestName(l->font(), lang);
+    // No room beyond the widest name's: it is known exactly, and the page needs every
+    // pixel for two halves of rows.
+    const QFontMetrics fm(l->font());
+    const QSize text = fm.size(0, widest);
+    const int frame = 2 * (l->frameWidth() + l->margin());
+    l->setFixedSize(text.width() + frame, std::max(l->sizeHint().height(), text.height() + frame + 2));
 }
 
 QStringList rangeTexts()

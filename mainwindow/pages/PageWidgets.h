@@ -31,8 +31,11 @@ extern const QString TenthsText;
 // alone instead of laying the whole window out again, which matters because the display
 // refresh rewrites these after every exchange. It is sized for the widest of texts.
 void fixValueSize(QLabel *l, const QStringList &texts);
-// A channel-name label with the room of the widest name, so no name widens the page.
-void fixNameSize(QLabel *l);
+// A channel-name label with the room of the widest name, so no name widens the page. Of
+// the names of single-byte characters when the program's first window is not yet on
+// screen, of every character of the code page after (names::widestName).
+enum class NameRoom { SingleByte, EveryCharacter };
+void fixNameSize(QLabel *l, NameRoom room);
 // Every input range text a channel can show.
 QStringList rangeTexts();
 // What a value box of item can show: its selection texts, the input ranges, or a number.

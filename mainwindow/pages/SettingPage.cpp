@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -276,6 +277,21 @@ void SettingPage::buildHalf(QGridLayout *frame, int half, const QStringList &sel
     }
 }
 
+namespace {
+// A change button "...": as wide as its text needs, not the width of a word button, so
+// two halves of rows keep the room of the widest channel names.
+QPushButton *makeChangeButton(QWidget *parent)
+{
+    auto *b = new QPushButton(QStringLiteral("..."), parent);
+    const QStyle *st = b->style();
+    const int need = b->fontMetrics().horizontalAdvance(b->text())
+                     + st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b)
+                     + 2 * st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+    b->setFixedWidth(std::max(need, 2 * b->fontMetrics().height()));
+    return b;
+}
+} // namespace
+
 void SettingPage::buildRow(QVBoxLayout *names, int row, const QStringList &selectionTexts, const QStringList &infoTexts)
 {
     const auto &subs = row < 10 ? m_ui.Frame_sub1 : m_ui.Frame_sub2;
@@ -291,7 +307,8 @@ void SettingPage::buildRow(QVBoxLayout *names, int row, const QStringList &selec
             box->setFixedSize(firstRowBox->minimumSize());
     };
     m_ui.label_setdata[i] = makeLabel(names->parentWidget());
-    fixSize(m_ui.label_setdata[i], m_ui.label_setdata[0], fixNameSize);
+    fixSize(m_ui.label_setdata[i], m_ui.label_setdata[0],
+            [](QLabel *l) { fixNameSize(l, pagewidgets::NameRoom::SingleByte); });
     names->addWidget(m_ui.label_setdata[i]);
 
     auto *g0 = static_cast<QGridLayout *>(subs[0]->layout());
@@ -299,7 +316,7 @@ void SettingPage::buildRow(QVBoxLayout *names, int row, const QStringList &selec
     fixValueSize(m_ui.Setdata_Para[i], {NumberText});
     m_ui.settin_inf[i] = makeLabel(subs[0]);
     fixSize(m_ui.settin_inf[i], m_ui.settin_inf[0], [&](QLabel *l) { fixValueSize(l, infoTexts); });
-    m_ui.Command_change[i] = new QPushButton(QStringLiteral("..."), subs[0]);
+    m_ui.Command_change[i] = makeChangeButton(subs[0]);
     // The information has the room of its widest reason. The change button shows exactly
     // when the information is empty, so the information takes the button's place and runs
     // on into the spare width after it: two halves of reasons and names fit the window.
@@ -311,7 +328,7 @@ void SettingPage::buildRow(QVBoxLayout *names, int row, const QStringList &selec
     m_ui.Select_comand[i] = makeValue(subs[1]);
     m_ui.Select_comand[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     fixSize(m_ui.Select_comand[i], m_ui.Select_comand[0], [&](QLabel *l) { fixValueSize(l, selectionTexts); });
-    m_ui.Command_change2[i] = new QPushButton(QStringLiteral("..."), subs[1]);
+    m_ui.Command_change2[i] = makeChangeButton(subs[1]);
     g1->addWidget(m_ui.Select_comand[i], r, 0);
     g1->addWidget(m_ui.Command_change2[i], r, 1);
 
@@ -320,10 +337,12 @@ void SettingPage::buildRow(QVBoxLayout *names, int row, const QStringList &selec
     m_ui.Command_AT[i] = new QPushButton(QStringLiteral("AT ON/OFF"), subs[2]);
     m_ui.Shape_OUT[i] = makeLamp(subs[2], QStringLiteral("OUT"));
     m_ui.Command_OUT[i] = new QPushButton(subs[2]);
+    // The auto-tuning item shows the AT pair and the output item the OUT pair, never
+    // both: they share one place, which leaves the names their room.
     g2->addWidget(m_ui.Shape_AT[i], r, 0);
     g2->addWidget(m_ui.Command_AT[i], r, 1);
-    g2->addWidget(m_ui.Shape_OUT[i], r, 2);
-    g2->addWidget(m_ui.Command_OUT[i], r, 3);
+    g2->addWidget(m_ui.Shape_OUT[i], r, 0);
+    g2->addWidget(m_ui.Command_OUT[i], r, 1);
 
     // Every row has one height in all columns, and a hidden part keeps its place, so
     // names and values stay level whatever the rows show.
@@ -375,6 +394,12 @@ void SettingPage::nameRows(int base)
     const int rows = base == 80 ? 15 : 20;
     for (int i = 0; i < rows; ++i)
         m_ui.label_setdata[size_t(i)]->setText(chname::stored(m_settings, base + i));
+}
+
+void SettingPage::fitNamesToEveryCharacter()
+{
+    for (QLabel *l : m_ui.label_setdata)
+        fixNameSize(l, pagewidgets::NameRoom::EveryCharacter);
 }
 
 // ---- Handlers -------------------------------------------------------------------------

@@ -52,6 +52,10 @@ public:
     int settingBase() const;
     // The row names of the group starting at base (15 rows for the last group).
     void nameRows(int base);
+    // The name labels sized for every character a name may have; until then they have
+    // the room of the single-byte ones, which is cheap to measure before the program's
+    // first window is on screen.
+    void fitNamesToEveryCharacter();
 
     // Item choice: Sel_item, Frame_main's caption and which kind of rows shows. The
     // window's tab switch runs it too.

@@ -35,6 +35,8 @@ private slots:
     void byteLength_data();
     void byteLength();
     void chnameCaptionsAndRows();
+    void codePageHoldsItsCharacters_data();
+    void codePageHoldsItsCharacters();
     void widestNameIsWidest_data();
     void widestNameIsWidest();
     void chnameBoxesShowEveryNameWhole_data();
@@ -283,36 +285,91 @@ void TestCommChname::chnameCaptionsAndRows()
     QCOMPARE(d.ChName[24]->visibleRegion().boundingRect(), d.ChName[24]->rect());
 }
 
-void TestCommChname::widestNameIsWidest_data()
+void TestCommChname::codePageHoldsItsCharacters_data()
 {
-    QTest::addColumn<QString>("family");
-    QTest::addColumn<QString>("package");
-    for (const uifonts::Family &f : uifonts::All)
-        QTest::newRow(f.name) << QString::fromLatin1(f.name) << QString::fromLatin1(f.package);
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("japanese");
+
+    const auto u = [](const char *utf8) { return QString::fromUtf8(utf8); };
+    QTest::newRow("ascii") << u("Kiln 7 (A)") << u("Kiln 7 (A)") << u("Kiln 7 (A)");
+    QTest::newRow("per mille") << u("‰") << u("‰") << u("‰");
+    QTest::newRow("western only") << u("Œ € é ¥") << u("Œ € é ¥") << u("? ? ? ?");
+    QTest::newRow("kanji, kana, full-width") << u("温度ｱＡⅧ") << u("?????") << u("温度ｱＡⅧ");
+    QTest::newRow("in neither") << u("한ऋ\uE000") << u("???") << u("???");
+    QTest::newRow("beyond 16 bits") << u("A𠀋B") << u("A?B") << u("A?B");
 }
 
-// No name of twelve alike characters is wider than the one the name boxes and labels are
-// sized for, though its characters' rounded widths may say so.
+// A name holds what the language's code page holds; a character it lacks shows as the
+// "?" the conversion to it makes.
+void TestCommChname::codePageHoldsItsCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, english);
+    QFETCH(QString, japanese);
+    QCOMPARE(names::toCodePage(text, Language::English), english);
+    QCOMPARE(names::toCodePage(text, Language::Japanese), japanese);
+}
+
+namespace {
+
+// Every name the channel-name dialog admits in lang that is wider than another with the
+// same characters: one character of the code page repeated to the 12 bytes (control
+// characters become blanks).
+QStringList admittedNames(Language lang)
+{
+    QStringList out;
+    for (char32_t c = 0x20; c <= 0xFFFF; ++c) {
+        const QString one{QChar(char16_t(c))};
+        if (QChar::isSurrogate(c) || QChar::category(c) == QChar::Other_Control || names::toCodePage(one, lang) != one)
+            continue;
+        out << one.repeated(names::ChnameMaxBytes / names::ansiByteLength(one, lang));
+    }
+    return out;
+}
+
+} // namespace
+
+void TestCommChname::widestNameIsWidest_data()
+{
+    uifonts::addLanguageFamilyRows();
+}
+
+// No name the dialog admits is wider than the one the name boxes and labels are sized
+// for, though its characters' rounded widths may say so: every character of the code
+// page, not the ASCII ones only. The rows run one after the other in one run, so no
+// font or language gets the widest name measured for another.
 void TestCommChname::widestNameIsWidest()
 {
+    QFETCH(int, language);
     QFETCH(QString, family);
     QFETCH(QString, package);
     if (const QString why = uifonts::missing(family, package); !why.isEmpty())
         QSKIP(qPrintable(why));
+    const Language lang = Language(language);
     uifonts::AppFamily use(family);
     QCOMPARE(uifonts::AppFamily::resolved(), family);
-    const QFontMetrics fm(QApplication::font());
-    const QString widest = names::widestName(fm);
-    QCOMPARE(widest.size(), names::ChnameMaxBytes);
-    for (char c = ' '; c <= '~'; ++c) {
-        const QString name(names::ChnameMaxBytes, QLatin1Char(c));
-        QVERIFY2(fm.horizontalAdvance(name) <= fm.horizontalAdvance(widest),
-                 qPrintable(QStringLiteral("\"%1\" is %2 px, the widest name \"%3\" %4 px")
-                                .arg(name)
-                                .arg(fm.horizontalAdvance(name))
-                                .arg(widest)
-                                .arg(fm.horizontalAdvance(widest))));
+    const QFont font = QApplication::font();
+    const QFontMetrics fm(font);
+    const QString widest = names::widestName(font, lang);
+    QCOMPARE(names::toCodePage(widest, lang), widest);
+    QCOMPARE(names::ansiByteLength(widest, lang), names::ChnameMaxBytes);
+    const QString single = names::widestSingleByteName(font, lang);
+    QCOMPARE(names::ansiByteLength(single, lang), single.size());
+    QVERIFY(fm.horizontalAdvance(single) <= fm.horizontalAdvance(widest));
+    const QStringList all = admittedNames(lang);
+    QVERIFY(all.size() > (lang == Language::Japanese ? 7000 : 200));
+    for (const QString &name : all) {
+        if (fm.horizontalAdvance(name) <= fm.horizontalAdvance(widest))
+            continue;
+        QFAIL(qPrintable(QStringLiteral("\"%1\" is %2 px, the widest name \"%3\" %4 px")
+                             .arg(name)
+                             .arg(fm.horizontalAdvance(name))
+                             .arg(widest)
+                             .arg(fm.horizontalAdvance(widest))));
     }
+    if (lang == Language::English)
+        QCOMPARE(single, widest);
 }
 
 void TestCommChname::chnameBoxesShowEveryNameWhole_data()
@@ -320,8 +377,8 @@ void TestCommChname::chnameBoxesShowEveryNameWhole_data()
     uifonts::addLanguageFamilyRows();
 }
 
-// Twelve of any printable character show whole in a name box: the box does not scroll
-// the text (which would cut its first character) to keep the cursor after it in view.
+// Every name the dialog admits shows whole in a name box: the box does not scroll the
+// text (which would cut its first character) to keep the cursor after it in view.
 void TestCommChname::chnameBoxesShowEveryNameWhole()
 {
     QFETCH(int, language);
@@ -346,8 +403,7 @@ void TestCommChname::chnameBoxesShowEveryNameWhole()
         return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
     };
     const int unscrolled = textStart(QStringLiteral("A"));
-    for (char c = ' '; c <= '~'; ++c) {
-        const QString name(names::ChnameMaxBytes, QLatin1Char(c));
+    for (const QString &name : admittedNames(Language(language))) {
         const int start = textStart(name);
         QCOMPARE(box->text(), name);
         QVERIFY2(start == unscrolled, qPrintable(QStringLiteral("\"%1\" (%2 px) starts %3 px left of the box's text "
@@ -375,8 +431,14 @@ void TestCommChname::chnameLimit_data()
     QTest::newRow("11 single and 1 double") << true << "Kiln" << QString::fromUtf8("ABCDEFGHIJK炉") << "Kiln";
     QTest::newRow("12 half-width katakana")
         << true << "-" << QString::fromUtf8("ｱｲｳｴｵｶｷｸｹｺｻｼ") << QString::fromUtf8("ｱｲｳｴｵｶｷｸｹｺｻｼ");
-    QTest::newRow("western code page") << false << "-" << QString::fromUtf8("温度温度温度計")
-                                       << QString::fromUtf8("温度温度温度計");
+    QTest::newRow("western code page, characters it lacks")
+        << false << "-" << QString::fromUtf8("温度温度温度計") << "???????";
+    QTest::newRow("12 western single bytes")
+        << false << "-" << QString::fromUtf8("‰‰‰‰‰‰‰‰‰‰‰‰") << QString::fromUtf8("‰‰‰‰‰‰‰‰‰‰‰‰");
+    QTest::newRow("Japanese code page, characters it lacks")
+        << true << "-" << QString::fromUtf8("Œuvre €5") << "?uvre ?5";
+    QTest::newRow("stored name the code page lacks")
+        << true << QString::fromUtf8("Œfen Œfen Œfen") << QString::fromUtf8("温度温度温度計") << "?fen ?fen ?f";
     QTest::newRow("line break replaced") << false << "-"
                                          << "Line1\nLine2"
                                          << "Line1 Line2";

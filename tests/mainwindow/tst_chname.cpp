@@ -1,7 +1,7 @@
 // Channel names from the settings store into every place that shows them: the one-channel
 // list, the logging boxes, the bar graphs, the 20-channel frames, the setting rows and
-// the lists of the one-channel save and load dialog; and names that would break a line
-// of the program's text files.
+// the lists of the one-channel save and load dialog; names that would break a line of
+// the program's text files; and the setting rows' room for the widest name.
 #include "controls/bargraph/BarGr.h"
 #include "core/Model.h"
 #include "dialogs/SubDisp_SaveLoad.h"
@@ -17,13 +17,16 @@
 #include "platform/Settings.h"
 #include "platform/ui/Messages.h"
 #include "resources/StringTable.h"
+#include "dialogs/NameRules.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/UiFonts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,6 +82,8 @@ private slots:
     void storedTextShownAsIs();
     void namesCannotBreakFileLines_data();
     void namesCannotBreakFileLines();
+    void settingRowsFitTheWidestName_data();
+    void settingRowsFitTheWidestName();
 
 private:
     platform::ScriptedMessages m_msgs;
@@ -332,6 +337,54 @@ void tst_Chname::namesCannotBreakFileLines()
     // The quote itself is kept.
     if (name.contains(QLatin1Char('"')))
         QVERIFY(AlarmHistory::fileLine(QString(), name, QString()).contains("\"\""));
+}
+
+void tst_Chname::settingRowsFitTheWidestName_data()
+{
+    uifonts::addLanguageFamilyRows();
+}
+
+// The setting rows' name labels have the room of the widest name the name rule admits
+// once the window shows; before, of the single-byte names at least (measuring every
+// character, thousands in Japanese, waits for the show, which comes after the opening
+// window is on screen).
+void tst_Chname::settingRowsFitTheWidestName()
+{
+    QFETCH(int, language);
+    QFETCH(QString, family);
+    QFETCH(QString, package);
+    if (const QString why = uifonts::missing(family, package); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    const Language lang = Language(language);
+    setLanguage(lang);
+    const auto english = qScopeGuard([] { setLanguage(Language::English); });
+    uifonts::AppFamily use(family);
+    Window win;
+    MainDisp &w = *win.w;
+    const QString single = names::widestSingleByteName(QApplication::font(), lang);
+    const QString widest = names::widestName(QApplication::font(), lang);
+    for (int ch = 0; ch < 20; ++ch)
+        win.name(ch, ch % 2 ? widest : single);
+    w.settingPage()->ui().Option1[0]->setChecked(true);
+    w.CHname_read();
+    const auto check = [&](const QString &when, bool everyName) {
+        for (int row = 0; row < 20; ++row) {
+            const QLabel *l = w.settingPage()->ui().label_setdata[size_t(row)];
+            if (!everyName && l->text() != single)
+                continue;
+            const int need = l->fontMetrics().horizontalAdvance(l->text());
+            QVERIFY2(need <= l->contentsRect().width(),
+                     qPrintable(QStringLiteral("%1: \"%2\" needs %3 px, row %4 has %5")
+                                    .arg(when, l->text())
+                                    .arg(need)
+                                    .arg(row)
+                                    .arg(l->contentsRect().width())));
+        }
+    };
+    check(QStringLiteral("before the show"), false);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    check(QStringLiteral("shown"), true);
 }
 
 QTEST_MAIN(tst_Chname)

@@ -1,8 +1,9 @@
 // The logging page: the bytes of the log file over simulated runs (a manual clock moved by
 // the test, the sampler called directly), the Start, Stop and Browse buttons, the restore
-// at start-up, and the cases where a busy line, a moved clock, a refused file or an odd
-// channel name must not cost or corrupt a line.
+// at start-up, the cases where a busy line, a moved clock, a refused file or an odd
+// channel name must not cost or corrupt a line, and the channel boxes' columns.
 #include "core/LogSchedule.h"
+#include "dialogs/NameRules.h"
 #include "core/Model.h"
 #include "core/ValueText.h"
 #include "core/WriteStyle.h"
@@ -17,6 +18,7 @@
 #include "resources/StringTable.h"
 #include "tests/support/FileFaults.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/UiFonts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +29,8 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
 #include <QScopeGuard>
 #include <QStorageInfo>
 #include <QTemporaryDir>
@@ -227,6 +231,8 @@ private slots:
     void fileGoneDuringRunStartsWithHeader();
     void fullDisk();
     void restoreAtStartup();
+    void channelColumns_data();
+    void channelColumns();
     void restoreWithoutStoredName_data();
     void restoreWithoutStoredName();
     void restoreCannotOpenSaysSo_data();
@@ -237,6 +243,60 @@ private slots:
 private:
     platform::ScriptedMessages m_msgs;
 };
+
+void tst_Logging::channelColumns_data()
+{
+    QTest::addColumn<bool>("wide");   // every other name as wide as a name can be
+    QTest::addColumn<int>("columns"); // 0: fewer than five
+    QTest::newRow("short names") << false << 5;
+    QTest::newRow("widest names") << true << 0;
+}
+
+// The channel boxes stand in five columns of twenty, and in fewer, longer columns only
+// when the names leave no room for five: every name whole, nothing to scroll sideways,
+// the channels in order down each column.
+void tst_Logging::channelColumns()
+{
+    QFETCH(bool, wide);
+    QFETCH(int, columns);
+    if (const QString why = uifonts::missing(S("DejaVu Sans"), S("fonts-dejavu-core")); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    uifonts::AppFamily use(S("DejaVu Sans"));
+    Rig r;
+    for (int ch = 1; wide && ch < ChCount; ch += 2)
+        r.settings->save(S("Chname%1").arg(ch + 1, 2, 10, QLatin1Char('0')),
+                         names::widestName(QApplication::font(), Language::English));
+    r.w->CHname_read();
+    r.w->SSTab2->setCurrentIndex(4);
+    r.w->show();
+    r.w->resize(1024, 700);
+    QVERIFY(QTest::qWaitForWindowExposed(r.w.get()));
+    QCoreApplication::processEvents();
+    const auto &boxes = r.w->loggingPage()->ui().log_Check1;
+    QScrollArea *area = nullptr;
+    for (QWidget *p = boxes[0]->parentWidget(); p && !area; p = p->parentWidget())
+        area = qobject_cast<QScrollArea *>(p);
+    QVERIFY(area);
+    QTRY_VERIFY(area->widget()->width() <= area->viewport()->width());
+    int seen = 1;
+    for (int ch = 1; ch < ChCount; ++ch) {
+        const QRect above = boxes[size_t(ch - 1)]->geometry(), box = boxes[size_t(ch)]->geometry();
+        if (box.x() == above.x()) {
+            QVERIFY2(box.y() > above.y(), qPrintable(S("channel %1 is not under %2").arg(ch + 1).arg(ch)));
+        } else {
+            QVERIFY2(box.x() > above.right(), qPrintable(S("channel %1 is not right of %2").arg(ch + 1).arg(ch)));
+            QCOMPARE(box.y(), boxes[0]->y());
+            ++seen;
+        }
+        QVERIFY2(box.width() >= boxes[size_t(ch)]->sizeHint().width(), qPrintable(boxes[size_t(ch)]->text()));
+    }
+    if (columns)
+        QCOMPARE(seen, columns);
+    else
+        QVERIFY(seen < 5);
+    if (seen == 5)
+        QCOMPARE(boxes[20]->y(), boxes[0]->y());
+}
 
 void tst_Logging::initTestCase()
 {

@@ -4,7 +4,8 @@
 // status bar stays inside the window, and the window keeps its size whichever page,
 // sub-page, channel or item is shown. Then every dialog in the same languages and
 // families: its texts whole, the dialog no larger than a 1024x768 desktop leaves to a
-// window and wide enough for its title.
+// window and wide enough for its title. Last, Qt's own texts in the language: the buttons
+// of the exit question and the labels of a file dialog.
 //
 // The model is filled so that every value box shows the widest text its item can have
 // (every selection code and the extreme numbers are tried), and the channels cover the
@@ -53,14 +54,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSet>
 #include <QStatusBar>
@@ -71,6 +75,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -228,7 +233,7 @@ QString longName(Language lang, int ch)
 // As wide as a name can get: the width the name boxes are sized for.
 QString widestName()
 {
-    return names::widestName(QFontMetrics(QApplication::font()));
+    return names::widestName(QApplication::font(), currentLanguage());
 }
 
 // Every third channel named, long and widest names in turn.
@@ -328,6 +333,43 @@ void fillModel(Model &m)
     widestBatch(m);
 }
 
+bool hasJapaneseScript(const QString &text)
+{
+    for (QChar c : text) {
+        const QChar::Script s = c.script();
+        if (s == QChar::Script_Hiragana || s == QChar::Script_Katakana || s == QChar::Script_Han)
+            return true;
+    }
+    return false;
+}
+
+// Runs open; each modal window it opens goes to answer as soon as it stands, which reads
+// it and closes it.
+void answerModals(const std::function<void()> &open, const std::function<void(QWidget *)> &answer)
+{
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget *m = QApplication::activeModalWidget(); m && m->isVisible())
+            answer(m);
+    });
+    poll.start();
+    open();
+}
+
+// The texts a window shows on its visible labels and buttons.
+QStringList shownTexts(const QWidget *window)
+{
+    QStringList texts;
+    for (const QLabel *l : window->findChildren<QLabel *>())
+        if (l->isVisibleTo(window) && !l->text().isEmpty())
+            texts << l->text();
+    for (const QAbstractButton *b : window->findChildren<QAbstractButton *>())
+        if (b->isVisibleTo(window) && !b->text().isEmpty())
+            texts << b->text();
+    return texts;
+}
+
 } // namespace
 
 class tst_PageWalk : public QObject
@@ -346,6 +388,8 @@ private slots:
     void walk();
     void dialogs_data();
     void dialogs();
+    void qtTexts_data();
+    void qtTexts();
 
 private:
     // Texts of every visible widget of a window that do not fit their room, and a
@@ -846,6 +890,69 @@ void tst_PageWalk::dialogs()
     for (const QString &f : std::as_const(m_faults))
         qInfo().noquote() << f;
     QVERIFY2(m_faults.isEmpty(), qPrintable(QStringLiteral("%1 faults (listed above)").arg(m_faults.size())));
+}
+
+// Qt's own texts speak the language: the buttons of the exit question the window asks
+// through the platform's message boxes, and the labels and buttons of the file dialog the
+// window opens for setting data. In English they stay Qt's own.
+void tst_PageWalk::qtTexts_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("English") << int(Language::English);
+    QTest::newRow("Japanese") << int(Language::Japanese);
+}
+
+void tst_PageWalk::qtTexts()
+{
+    QFETCH(int, language);
+    const Language lang = Language(language);
+    useLanguage(lang);
+    if (QTest::currentTestFailed())
+        return;
+    const bool japanese = lang == Language::Japanese;
+    QTemporaryDir dir;
+    platform::Settings settings(dir.filePath(QStringLiteral("store.ini")));
+    platform::ManualClock clock(QDateTime(QDate(2024, 3, 7), QTime(9, 5)));
+    Model model;
+    MainDisp w(model, settings, clock);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    // The boxes the program really shows, not the tests' scripted answers.
+    platform::setMessages(nullptr);
+    const auto scripted = qScopeGuard([this] { platform::setMessages(&m_msgs); });
+    QStringList question;
+    answerModals([&] { w.close(); },
+                 [&](QWidget *m) {
+                     auto *box = qobject_cast<QMessageBox *>(m);
+                     QVERIFY(box);
+                     if (box->text() == LoadResString(str::AskCloseProgram)) {
+                         for (const QAbstractButton *b : box->buttons())
+                             question << b->text();
+                         box->button(QMessageBox::No)->click(); // the window stays
+                     } else {
+                         box->buttons().constFirst()->click(); // a word before the question
+                     }
+                 });
+    QVERIFY(w.isVisible());
+    QCOMPARE(question.size(), 2);
+    if (!japanese)
+        QCOMPARE(QSet<QString>(question.begin(), question.end()), (QSet<QString>{"&Yes", "&No"}));
+    for (const QString &t : std::as_const(question))
+        QVERIFY2(hasJapaneseScript(t) == japanese, qPrintable(QStringLiteral("exit question button \"%1\"").arg(t)));
+
+    QStringList fileDialog;
+    answerModals([&] { w.services().setdataFileChooser(&w, true, dir.path()); },
+                 [&](QWidget *m) {
+                     auto *d = qobject_cast<QFileDialog *>(m);
+                     QVERIFY(d);
+                     fileDialog = shownTexts(d);
+                     d->reject();
+                 });
+    // Where to look, the name, the type, save and cancel at least.
+    QVERIFY2(fileDialog.size() >= 5, qPrintable(fileDialog.join(QStringLiteral(" | "))));
+    for (const QString &t : std::as_const(fileDialog))
+        QVERIFY2(hasJapaneseScript(t) == japanese, qPrintable(QStringLiteral("file dialog text \"%1\"").arg(t)));
 }
 
 QTEST_MAIN(tst_PageWalk)
