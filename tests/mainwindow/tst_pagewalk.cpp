@@ -46,6 +46,7 @@
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "tests/support/OffscreenScreens.h"
+#include "tests/support/JapaneseScript.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/UiFonts.h"
 
@@ -331,16 +332,6 @@ void fillModel(Model &m)
     }
     m.Batch_unit = QStringLiteral("kPa");
     widestBatch(m);
-}
-
-bool hasJapaneseScript(const QString &text)
-{
-    for (QChar c : text) {
-        const QChar::Script s = c.script();
-        if (s == QChar::Script_Hiragana || s == QChar::Script_Katakana || s == QChar::Script_Han)
-            return true;
-    }
-    return false;
 }
 
 // Runs open; each modal window it opens goes to answer as soon as it stands, which reads

@@ -3,6 +3,7 @@
 // even the one put there before), and the program's language choice does the same.
 #include "resources/QtTranslation.h"
 #include "resources/StringTable.h"
+#include "tests/support/JapaneseScript.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,16 +16,6 @@ namespace {
 QString qtYes()
 {
     return QCoreApplication::translate("QPlatformTheme", "&Yes");
-}
-
-bool hasJapaneseScript(const QString &text)
-{
-    for (QChar c : text) {
-        const QChar::Script s = c.script();
-        if (s == QChar::Script_Hiragana || s == QChar::Script_Katakana || s == QChar::Script_Han)
-            return true;
-    }
-    return false;
 }
 
 } // namespace
