@@ -429,6 +429,11 @@ bool STDComm::Private::waitSlice(const QDeadlineTimer &deadline, bool sliced, in
     if (sliced)
         remaining = int(qMin<qint64>(remaining, qMax<qint64>(hookDue.remainingTime(), 0)));
     if (!EventsCheck && QCoreApplication::instance()) {
+        // The caller asked for its events to run during the wait: whatever it has queued
+        // runs here, its timers and input included. As with the wait hook, none of it may
+        // start another exchange on this object, and the link does not stop one; a caller
+        // that cannot promise that keeps EventsCheck on (the program does, and runs its
+        // window through the hook). Tested: waitHookNotWhereEventsRun, deviceVanishes.
         QEventLoop loop;
         QTimer timer;
         timer.setSingleShot(true);

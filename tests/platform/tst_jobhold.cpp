@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -166,6 +167,10 @@ private slots:
     // out in order. Samples and messages wait as for any hold.
     void waitingHoldKeepsInputForItsTurn()
     {
+        int ticks = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, &tick, [&] { ++ticks; });
+        tick.start(0);
         {
             const platform::JobHold hold(platform::JobHold::Input::Waits);
             QVERIFY(platform::JobHold::active());
@@ -180,7 +185,11 @@ private slots:
             QCOMPARE(w->entry->text(), QString());
             QCOMPARE(w->closes, 0);
         }
+        // No timer fires in that turn: a scheduler tick there would start the next job
+        // before the input.
+        ticks = 0;
         platform::waitingInputTurn();
+        QCOMPARE(ticks, 0);
         QCOMPARE(w->entry->text(), QStringLiteral("a"));
         QCOMPARE(w->clicks, 1);
         QCOMPARE(w->closes, 1);
