@@ -3,7 +3,6 @@
 #include "platform/ui/TitleRoom.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -34,28 +33,11 @@ void postLater(std::function<void()> fn)
     });
 }
 
-// A message box fixes its size to its text whenever it lays itself out (at its show,
-// after a new text), which leaves the program's name in its title bar no room; after
-// each time it is widened to the room the dialogs give their titles.
-class TitledBox : public QMessageBox
-{
-public:
-    using QMessageBox::QMessageBox;
-
-protected:
-    bool event(QEvent *e) override
-    {
-        const bool done = QMessageBox::event(e);
-        if (e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest)
-            titleroom::widenFixedToTitle(this);
-        return done;
-    }
-};
 } // namespace
 
 MsgAnswer QtMessages::show(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon)
 {
-    TitledBox box(QApplication::activeWindow());
+    titleroom::MessageBox box(QApplication::activeWindow());
     box.setText(text);
     box.setWindowTitle(title);
     switch (icon) {

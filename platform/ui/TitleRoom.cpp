@@ -59,15 +59,29 @@ void keepTitleWhole(QWidget *window)
 
 void widenFixedToTitle(QWidget *window)
 {
-    int width = titleWidth(window->windowTitle());
-    if (const QScreen *s = window->screen())
-        width = std::min(width, s->availableGeometry().width());
-    if (window->width() >= width)
+    const QLayout *l = window->layout();
+    if (!l)
         return;
-    int height = window->height();
-    if (const QLayout *l = window->layout(); l && l->hasHeightForWidth())
-        height = l->totalHeightForWidth(width);
-    window->setFixedSize(width, height);
+    int room = titleWidth(window->windowTitle());
+    if (const QScreen *s = window->screen())
+        room = std::min(room, s->availableGeometry().width());
+    // Only ever wider: a box wider than the room (a wrapped text) keeps its width. The
+    // height is the one the box itself would take at that width, so a box already as wide
+    // is left as it is, and the two never undo each other.
+    const QSize minimum = l->totalMinimumSize();
+    const int width = std::max({window->width(), room, minimum.width()});
+    const int height = l->hasHeightForWidth() ? l->totalHeightForWidth(width) : minimum.height();
+    if (window->size() != QSize(width, height))
+        window->setFixedSize(width, height);
+}
+
+bool MessageBox::event(QEvent *e)
+{
+    const bool done = QMessageBox::event(e);
+    // A new text resizes a shown box directly, without a layout request.
+    if (e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest || e->type() == QEvent::Resize)
+        widenFixedToTitle(this);
+    return done;
 }
 
 } // namespace titleroom

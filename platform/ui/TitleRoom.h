@@ -2,6 +2,7 @@
 // Windows as wide as their titles (the dialogs, the message boxes): a title bar shows the
 // title beside its buttons and the window icon, and a window manager shortens a title that
 // has no room there.
+#include <QMessageBox>
 #include <QString>
 
 class QWidget;
@@ -22,8 +23,23 @@ int titleWidth(const QString &title);
 void keepTitleWhole(QWidget *window);
 
 // For a window that fixes its own size each time it lays itself out (a message box), to
-// be called after it did: widens it to titleWidth() of its title, within its screen, its
-// height following its layout.
+// be called after it did: fixes it at titleWidth() of its title (within its screen) when it
+// is narrower, never narrower than its layout's minimum, and as high as its layout needs
+// at that width, whatever height it had: called before the window sized itself, it leaves
+// no height from before.
 void widenFixedToTitle(QWidget *window);
+
+// A message box as wide as its title needs. The box sizes itself at its show, at a layout
+// request and directly from a new text (setText, setIcon, ...); it is widened after each,
+// and after any other resize, so no order of these leaves it narrower than its title or
+// smaller than its layout.
+class MessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    bool event(QEvent *e) override;
+};
 
 } // namespace titleroom
