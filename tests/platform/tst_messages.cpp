@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
@@ -77,32 +78,52 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("buttons");
         QTest::addColumn<int>("icon");
+        QTest::addColumn<bool>("parent");
         const QString name = QStringLiteral("QTR-100 Monitoring software");
-        QTest::newRow("short text") << QStringLiteral("Saved.") << name << int(platform::MsgButtons::Ok)
-                                    << int(platform::MsgIcon::None);
-        QTest::newRow("question") << QStringLiteral("End?") << name << int(platform::MsgButtons::YesNo)
-                                  << int(platform::MsgIcon::Question);
-        QTest::newRow("two short lines") << QStringLiteral("Communication error\nCH01") << name
-                                         << int(platform::MsgButtons::RetryCancel) << int(platform::MsgIcon::Warning);
-        QTest::newRow("text wider than the title")
-            << QStringLiteral("The setting data file could not be written: No space left on device. The file keeps "
-                              "what it held before; choose another folder or make room and save again.")
-            << name << int(platform::MsgButtons::OkCancel) << int(platform::MsgIcon::Critical);
-        QTest::newRow("long title") << QStringLiteral("OK?")
-                                    << QStringLiteral("Setting value Save / Load (All channels) - ") + name
-                                    << int(platform::MsgButtons::YesNoCancel) << int(platform::MsgIcon::Information);
+        struct Box {
+            const char *row;
+            QString text;
+            QString title;
+            platform::MsgButtons buttons;
+            platform::MsgIcon icon;
+        };
+        const Box boxes[] = {
+            {"short text", QStringLiteral("Saved."), name, platform::MsgButtons::Ok, platform::MsgIcon::None},
+            {"question", QStringLiteral("End?"), name, platform::MsgButtons::YesNo, platform::MsgIcon::Question},
+            {"two short lines", QStringLiteral("Communication error\nCH01"), name, platform::MsgButtons::RetryCancel,
+             platform::MsgIcon::Warning},
+            {"text wider than the title",
+             QStringLiteral("The setting data file could not be written: No space left on device. The file keeps "
+                            "what it held before; choose another folder or make room and save again."),
+             name, platform::MsgButtons::OkCancel, platform::MsgIcon::Critical},
+            {"long title", QStringLiteral("OK?"), QStringLiteral("Setting value Save / Load (All channels) - ") + name,
+             platform::MsgButtons::YesNoCancel, platform::MsgIcon::Information},
+        };
+        for (const bool parent : {false, true})
+            for (const Box &b : boxes)
+                QTest::newRow(parent ? qPrintable(QStringLiteral("%1, with a parent window").arg(QLatin1String(b.row)))
+                                     : b.row)
+                    << b.text << b.title << int(b.buttons) << int(b.icon) << parent;
     }
 
     // A box the program shows is as wide as its title needs in a title bar (the room the
-    // dialogs give their titles), whatever its text, and still shows its text whole with
-    // every button inside it.
+    // dialogs give their titles), whatever its text, no smaller than its layout needs, and
+    // shows its text whole with every button inside it; on its own or over the active
+    // window, its parent then, which gives it another size before it sizes itself.
     void boxHasItsTitlesRoom()
     {
         QFETCH(QString, text);
         QFETCH(QString, title);
         QFETCH(int, buttons);
         QFETCH(int, icon);
+        QFETCH(bool, parent);
         platform::setMessages(nullptr);
+        QWidget window;
+        if (parent) {
+            window.show();
+            QApplication::setActiveWindow(&window);
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+        }
         QString fault;
         bool looked = false;
         // Inside the box's own event loop: look at it once it is shown, then answer.
@@ -117,6 +138,17 @@ private slots:
             const int room = std::min(titleroom::titleWidth(title), box->screen()->availableGeometry().width());
             if (box->width() < room)
                 fault = QStringLiteral("the box is %1 px wide, its title needs %2").arg(box->width()).arg(room);
+            if (box->parentWidget() != (parent ? &window : nullptr))
+                fault += QStringLiteral(" not over the active window");
+            const QLayout *l = box->layout();
+            const int needed = l->hasHeightForWidth() ? l->totalHeightForWidth(box->width())
+                                                      : l->totalMinimumSize().height();
+            if (box->width() < l->totalMinimumSize().width() || box->height() < needed)
+                fault += QStringLiteral(" the box is %1x%2 px, its layout needs %3x%4")
+                             .arg(box->width())
+                             .arg(box->height())
+                             .arg(l->totalMinimumSize().width())
+                             .arg(needed);
             const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
             if (!label || label->text() != text)
                 fault += QStringLiteral(" no text label");

@@ -85,7 +85,7 @@ void TstTitleRoom::titleRoom_data()
     QTest::newRow("content shrinks under the title") << longTitle << 700 << longTitle << 100;
 }
 
-// A window is kept as wide as its title needs in a title bar, and no narrower than its
+// A window is kept as wide as its title needs in a title bar, and no smaller than its
 // layout needs: the title's room neither squeezes the content nor stays when the title
 // or the content no longer needs it.
 void TstTitleRoom::titleRoom()
@@ -114,10 +114,13 @@ void TstTitleRoom::titleRoom()
     d.setWindowTitle(laterTitle);
     body->setMinimumWidth(laterContent);
     QTRY_COMPARE(d.minimumWidth(), expected());
-    d.resize(1, d.height()); // as far as the window may be made narrow
+    d.resize(1, 1); // as far as the window may be made small
     QCoreApplication::processEvents();
     QCOMPARE(d.width(), expected());
     QVERIFY(body->width() >= laterContent);
+    // The title's minimum width leaves the height to the layout.
+    QVERIFY(d.height() >= v->totalMinimumSize().height());
+    QVERIFY(body->height() >= body->minimumSizeHint().height());
 }
 
 enum class Order {
