@@ -1,6 +1,7 @@
 #include "core/ItemTable.h"
 #include "core/Model.h"
 #include "core/RangeRules.h"
+#include "resources/StringTable.h"
 #include "tests/support/ItemReference.h"
 
 #include <QTest>
@@ -10,6 +11,54 @@
 #include <set>
 #include <tuple>
 #include <vector>
+
+namespace {
+
+// The item table's kind for a kind of the reference, and how its row says so. Monitors and
+// index 9 have no rows on the setting display and keep the plain kind.
+ItemKind tableKind(itemref::Kind k)
+{
+    switch (k) {
+    case itemref::Kind::Choice:
+        return ItemKind::Choice;
+    case itemref::Kind::Button:
+        return ItemKind::Toggle;
+    default:
+        return ItemKind::Number;
+    }
+}
+
+QString kindName(itemref::Kind k)
+{
+    const char *names[] = {"unused", "a monitor", "a number setting", "a choice", "a button"};
+    return QString::fromLatin1(names[int(k)]);
+}
+
+QString tableKindName(ItemKind k)
+{
+    switch (k) {
+    case ItemKind::Choice:
+        return QStringLiteral("a choice (marked .choice())");
+    case ItemKind::Toggle:
+        return QStringLiteral("a button (marked .toggle())");
+    default:
+        return QStringLiteral("a number (no kind mark)");
+    }
+}
+
+QString rowFix(ItemKind k)
+{
+    switch (k) {
+    case ItemKind::Choice:
+        return QStringLiteral("mark its row .choice()");
+    case ItemKind::Toggle:
+        return QStringLiteral("mark its row .toggle()");
+    default:
+        return QStringLiteral("its row takes no kind mark");
+    }
+}
+
+} // namespace
 
 class TstItemTable : public QObject
 {
@@ -42,6 +91,33 @@ private slots:
         const ItemClass classes[] = {ItemClass::None, ItemClass::Monitor, ItemClass::Setting, ItemClass::Command,
                                      ItemClass::PcSide};
         QCOMPARE(info->cls, classes[cls]);
+    }
+
+    // Every item's kind against the reference's, which the walks over the items (here and
+    // in the range rules' and option dialogs' suites) choose their rows by: a row without
+    // the mark of its kind is named here, not skipped by one walk and asked by another for
+    // what its kind does not have.
+    void kinds_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int k = 0; k < itemref::RowCount; ++k)
+            QTest::addRow("%d", itemref::Rows[k].item) << k;
+    }
+    void kinds()
+    {
+        QFETCH(int, row);
+        const itemref::Row &r = itemref::Rows[row];
+        const int item = r.item;
+        const ItemInfo *info = itemInfo(item);
+        QVERIFY(info);
+        const ItemKind wanted = tableKind(r.kind);
+        if (info->kind == wanted)
+            return;
+        const QString name = r.name ? QStringLiteral(" \"%1\"").arg(LoadResString(r.name)) : QString();
+        QFAIL(qPrintable(QStringLiteral("item %1 (%2%3) is %4: %5; the item table makes it %6")
+                             .arg(item)
+                             .arg(QString::fromLatin1(r.code ? r.code : "no code"), name, kindName(r.kind),
+                                  rowFix(wanted), tableKindName(info->kind))));
     }
 
     // The table holds every item of the protocol table and no other.
@@ -321,7 +397,7 @@ private slots:
         for (int k = 0; k < ItemCount; ++k) {
             if (choiceMovesRanges(k))
                 marked << k;
-            if (itemInfo(k)->kind != ItemKind::Choice)
+            if (itemref::Rows[k].kind != itemref::Kind::Choice)
                 continue;
             bool moves = false;
             for (int ch = 0; ch < 3 && !moves; ++ch) {

@@ -2,6 +2,7 @@
 #include "core/Model.h"
 #include "core/RangeRules.h"
 #include "resources/StringTable.h"
+#include "tests/support/ItemReference.h"
 
 #include <QTest>
 
@@ -231,16 +232,17 @@ private slots:
         QCOMPARE(r.Limit_data, QStringLiteral("-1999 to  5000"));
     }
 
-    // Every number setting of the item table has limits of its own on an input in whole
-    // units, one in tenths and a linear one.
+    // Every number setting has limits of its own on an input in whole units, one in tenths
+    // and a linear one. The reference says which items are number settings: an item table
+    // row that lacks its choice mark is named by tst_itemtable, not asked here for limits.
     void everyNumberSettingHasItsOwnLimits_data()
     {
         QTest::addColumn<int>("item");
         QTest::addColumn<int>("type");
-        for (const ItemInfo &info : Item_table)
-            if (info.cls == ItemClass::Setting && info.kind == ItemKind::Number)
+        for (const itemref::Row &r : itemref::Rows)
+            if (r.kind == itemref::Kind::Number)
                 for (int type : {0, 1, 32})
-                    QTest::addRow("%d, type %d", info.id, type) << info.id << type;
+                    QTest::addRow("%d, type %d", r.item, type) << r.item << type;
     }
     void everyNumberSettingHasItsOwnLimits()
     {
@@ -249,7 +251,10 @@ private slots:
         apply(su(type, 1000, -100, 1));
         const RangeResult r = SetRange_disp(*m, Ch, item, QString());
         QVERIFY(r.valid);
-        QVERIFY(r.from == RangeFrom::Own);
+        QVERIFY2(r.from == RangeFrom::Own,
+                 qPrintable(QStringLiteral("item %1 is a number setting without limits of its own "
+                                           "(core/RangeRules.cpp)")
+                                .arg(item)));
     }
 
     // A number setting without limits of its own (a new item's row before its limits are

@@ -1,6 +1,8 @@
-// Window layouts: the keypad's arrangement, one option frame on a common spot, and a
-// picture of every window for people (QTR_TEST_OUTPUT). The room for a window's title is
-// tested with its helper (tests/platform/tst_titleroom).
+// Window layouts: the keypad's arrangement, one option frame on a common spot, and every
+// control of each window inside its frame and clear of the others, in both languages, with
+// a picture of each window for people (QTR_TEST_OUTPUT). Whether the texts fit their
+// controls is tst_pagewalk's, in two font families; the room for a window's title is tested
+// with its helper (tests/platform/tst_titleroom).
 #include "DialogTestKit.h"
 
 #include "core/RangeRules.h"
@@ -13,11 +15,19 @@
 #include "dialogs/SubDisp_comm.h"
 
 #include <QDir>
+#include <QFrame>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QScrollArea>
 #include <QtTest>
+
+#include <functional>
+#include <iterator>
+#include <memory>
 
 namespace {
 void savePicture(QWidget *w, const QString &name)
@@ -33,6 +43,132 @@ QRect geo(QWidget *w)
 {
     return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
 }
+
+// A widget that holds the controls of a window: the window, a frame, a plain panel. The
+// parts a composite widget makes of itself (a spin box's entry, a scroll area's bars) are
+// its own business.
+bool holdsControls(const QWidget *w)
+{
+    const QMetaObject *mo = w->metaObject();
+    return w->isWindow() || qobject_cast<const QGroupBox *>(w) || mo == &QWidget::staticMetaObject
+           || mo == &QFrame::staticMetaObject;
+}
+
+QString describe(const QWidget *w)
+{
+    QString text;
+    if (const auto *b = qobject_cast<const QAbstractButton *>(w))
+        text = b->text();
+    else if (const auto *l = qobject_cast<const QLabel *>(w))
+        text = l->text();
+    else if (const auto *g = qobject_cast<const QGroupBox *>(w))
+        text = g->title();
+    QString what = QString::fromLatin1(w->metaObject()->className());
+    if (!w->objectName().isEmpty())
+        what += QLatin1Char(' ') + w->objectName();
+    if (!text.isEmpty())
+        what += QStringLiteral(" \"%1\"").arg(text);
+    if (w->isWindow())
+        return QStringLiteral("%1 of %2x%3").arg(what).arg(w->width()).arg(w->height());
+    const QRect r = w->geometry();
+    return QStringLiteral("%1 at %2,%3 %4x%5").arg(what).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The least size a layout gives a widget, as Qt's layouts work it out: its own minimum
+// where it has one, else its minimum size hint, or its size hint when its policy does not
+// let it shrink. Only a window too small for its layout squeezes a control below it.
+QSize leastSize(const QWidget *w)
+{
+    const QSizePolicy policy = w->sizePolicy();
+    auto least = [](int set, int hint, int minHint, QSizePolicy::Policy p) {
+        if (set > 0)
+            return set;
+        if (p == QSizePolicy::Ignored)
+            return 0;
+        return (p & QSizePolicy::ShrinkFlag) ? minHint : hint;
+    };
+    return {least(w->minimumWidth(), w->sizeHint().width(), w->minimumSizeHint().width(), policy.horizontalPolicy()),
+            least(w->minimumHeight(), w->sizeHint().height(), w->minimumSizeHint().height(), policy.verticalPolicy())};
+}
+
+// The shown controls of a holder, each whole inside it, none squeezed below the size it
+// needs and none over another; then the same within each holder among them and within a
+// scroll area's content.
+void checkControls(const QWidget *holder, QStringList &faults)
+{
+    QList<const QWidget *> parts;
+    for (const QWidget *w : holder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!w->isWindow() && !w->isHidden())
+            parts << w;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QWidget *w = parts[i];
+        if (!holder->rect().contains(w->geometry()))
+            faults << QStringLiteral("%1 reaches out of %2").arg(describe(w), describe(holder));
+        if (const QSize least = leastSize(w); w->width() < least.width() || w->height() < least.height())
+            faults << QStringLiteral("%1 is squeezed below the %2x%3 it needs")
+                          .arg(describe(w))
+                          .arg(least.width())
+                          .arg(least.height());
+        for (qsizetype j = 0; j < i; ++j)
+            if (w->geometry().intersects(parts[j]->geometry()))
+                faults << QStringLiteral("%1 lies over %2").arg(describe(w), describe(parts[j]));
+        if (holdsControls(w))
+            checkControls(w, faults);
+        else if (const auto *area = qobject_cast<const QScrollArea *>(w); area && area->widget())
+            checkControls(area->widget(), faults);
+    }
+}
+
+// The windows checked and pictured, each as it stands open with a value or choice in it.
+struct Window {
+    const char *name;
+    std::function<std::unique_ptr<QDialog>(DialogTestKit &)> open;
+};
+
+const Window Windows[] = {
+    {"Setting_Disp",
+     [](DialogTestKit &k) -> std::unique_ptr<QDialog> {
+         auto d = std::make_unique<Setting_Disp>(k.m, *k.settings);
+         d->prepare(SetRange_disp(k.m, QStringLiteral("250")));
+         d->show();
+         QTest::keyClicks(d->Disp_setdata, QStringLiteral("125"));
+         return d;
+     }},
+    {"Setting2_Disp",
+     [](DialogTestKit &k) -> std::unique_ptr<QDialog> { return std::make_unique<Setting2_Disp>(k.m); }},
+    {"Setting3_Disp",
+     [](DialogTestKit &k) -> std::unique_ptr<QDialog> {
+         auto d = std::make_unique<Setting3_Disp>(k.m);
+         d->prepare(QStringLiteral("400"));
+         return d;
+     }},
+    {"Select_Disp_54",
+     [](DialogTestKit &k) -> std::unique_ptr<QDialog> {
+         k.m.Sel_item = 54;
+         auto d = std::make_unique<Select_Disp>(k.m, *k.settings);
+         d->prepare();
+         return d;
+     }},
+    {"Select2_Disp_39",
+     [](DialogTestKit &k) -> std::unique_ptr<QDialog> {
+         k.m.Sel_item = 39;
+         auto d = std::make_unique<Select2_Disp>(k.m);
+         d->prepare();
+         return d;
+     }},
+    {"SubDisp_comm",
+     [](DialogTestKit &k) -> std::unique_ptr<QDialog> {
+         auto d = std::make_unique<SubDisp_comm>(k.m, *k.settings);
+         d->prepare();
+         return d;
+     }},
+    {"SubDisp_Chname",
+     [](DialogTestKit &k) -> std::unique_ptr<QDialog> {
+         auto d = std::make_unique<SubDisp_Chname>(*k.settings);
+         d->prepare();
+         return d;
+     }},
+};
 } // namespace
 
 class TestDialogLayout : public QObject
@@ -42,7 +178,8 @@ private slots:
     void initTestCase() { setLanguage(Language::English); }
     void keypad();
     void optionFrames();
-    void pictures();
+    void controlsInPlace_data();
+    void controlsInPlace();
 };
 
 void TestDialogLayout::keypad()
@@ -104,43 +241,38 @@ void TestDialogLayout::optionFrames()
     QVERIFY(geo(d.Option_sensor[12]).left() > geo(d.Option_sensor[11]).left());
 }
 
-void TestDialogLayout::pictures()
+// Each window as its picture shows it, in both languages: every control whole inside the
+// window or frame that holds it, not squeezed below the least its layout gives it, and
+// none over another.
+void TestDialogLayout::controlsInPlace_data()
 {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("window");
+    for (Language lang : {Language::English, Language::Japanese})
+        for (int i = 0; i < int(std::size(Windows)); ++i)
+            QTest::addRow("%s, %s", Windows[i].name, lang == Language::English ? "en" : "ja") << int(lang) << i;
+}
+
+void TestDialogLayout::controlsInPlace()
+{
+    QFETCH(int, language);
+    QFETCH(int, window);
+    setLanguage(Language(language));
+    const auto english = qScopeGuard([] { setLanguage(Language::English); });
     DialogTestKit k;
     k.m.EditCh = 0;
     k.m.Sel_item = 10;
     k.m.Para_data[0][29] = 1370;
     k.m.Para_data[0][30] = -200;
-    Setting_Disp s1(k.m, *k.settings);
-    s1.prepare(SetRange_disp(k.m, QStringLiteral("250")));
-    s1.show();
-    QTest::keyClicks(s1.Disp_setdata, QStringLiteral("125"));
-    savePicture(&s1, QStringLiteral("Setting_Disp"));
-    Setting2_Disp s2(k.m);
-    s2.show();
-    savePicture(&s2, QStringLiteral("Setting2_Disp"));
-    Setting3_Disp s3(k.m);
-    s3.prepare(QStringLiteral("400"));
-    s3.show();
-    savePicture(&s3, QStringLiteral("Setting3_Disp"));
-    k.m.Sel_item = 54;
-    Select_Disp o1(k.m, *k.settings);
-    o1.prepare();
-    o1.show();
-    savePicture(&o1, QStringLiteral("Select_Disp_54"));
-    k.m.Sel_item = 39;
-    Select2_Disp o2(k.m);
-    o2.prepare();
-    o2.show();
-    savePicture(&o2, QStringLiteral("Select2_Disp_39"));
-    SubDisp_comm c(k.m, *k.settings);
-    c.prepare();
-    c.show();
-    savePicture(&c, QStringLiteral("SubDisp_comm"));
-    SubDisp_Chname n(*k.settings);
-    n.prepare();
-    n.show();
-    savePicture(&n, QStringLiteral("SubDisp_Chname"));
+    const Window &w = Windows[window];
+    const std::unique_ptr<QDialog> d = w.open(k);
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+    QStringList faults;
+    checkControls(d.get(), faults);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    const QString suffix = Language(language) == Language::English ? QString() : QStringLiteral("_ja");
+    savePicture(d.get(), QString::fromLatin1(w.name) + suffix);
 }
 
 QTEST_MAIN(TestDialogLayout)

@@ -86,6 +86,7 @@ void TestOptionDialogs::captions()
     QCOMPARE(d.Option_sensor[31]->text(), QStringLiteral("DC 0 to 20mA"));
     QCOMPARE(d.Option_dp[2]->text(), QStringLiteral("XX. XX"));
     QCOMPARE(d.Text_unit->text(), QStringLiteral("%"));
+    QVERIFY(d.Select_lock && d.Option_lock[1] && d.Option_lock[2]);
     QVERIFY(d.Option_lock[1]->isHidden() && d.Option_lock[2]->isHidden());
     QVERIFY(!d.Option_out[0]);
     QCOMPARE(d.Select_lock->objectName(), QStringLiteral("Select_lock"));
@@ -203,9 +204,10 @@ void TestOptionDialogs::framesOfEveryItem()
 }
 
 // Every choice of the reference has its frame in each dialog that edits it: the channel's
-// for an item its setting display edits as a choice, the set's for an item of the
-// all-channels set. The frame is the one shown for the item, titled, with one option per
-// value that the preparation selects for that value, each with a text, in both languages.
+// for every choice (the reference says which, not the item table's kind mark), the set's
+// for an item of the all-channels set. The frame is the one shown for the item, titled,
+// with one option per value that the preparation selects for that value, each with a
+// text, in both languages.
 void TestOptionDialogs::everyChoiceHasItsFrame_data()
 {
     QTest::addColumn<int>("language");
@@ -216,7 +218,7 @@ void TestOptionDialogs::everyChoiceHasItsFrame_data()
         for (bool all : {false, true}) {
             for (const itemref::Row &r : itemref::Rows) {
                 const ItemInfo *info = itemInfo(r.item);
-                if (r.values == 0 || !info || !(all ? info->inBatch : info->kind == ItemKind::Choice))
+                if (r.values == 0 || !info || !(all ? info->inBatch : r.kind == itemref::Kind::Choice))
                     continue;
                 QTest::addRow("%s %s %d", lang == Language::English ? "en" : "ja", all ? "set" : "channel", r.item)
                     << int(lang) << all << r.item << r.values;
@@ -253,7 +255,9 @@ void TestOptionDialogs::everyChoiceHasItsFrame()
     };
 
     QGroupBox *g = d->frameForItem(item);
-    QVERIFY(g);
+    QVERIFY2(g, qPrintable(QStringLiteral("the %1 option dialog has no frame for item %2")
+                               .arg(allChannels ? QStringLiteral("all-channels") : QStringLiteral("channel's"))
+                               .arg(item)));
     QVERIFY(!g->title().isEmpty() && !g->title().startsWith(QLatin1Char('#')));
     const std::span<QRadioButton *const> options = d->optionsFor(item);
     QCOMPARE(int(options.size()), values);

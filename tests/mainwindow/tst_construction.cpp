@@ -348,8 +348,9 @@ void tst_Construction::englishTextsAsQuoted()
     QCOMPARE(w.settingPage()->ui().Select_Command->itemText(55), QStringLiteral("Decimal point place selection"));
 }
 
-// 56 entries, the first chosen, and its handler ran inside the load: the set value is the
-// edited item and the numeric rows show.
+// One entry for each item the reference places in the item list, in its place and under
+// the item's name; the first chosen, and its handler ran inside the load: the set value is
+// the edited item and the numeric rows show.
 void tst_Construction::itemList()
 {
     QFETCH(int, language);
