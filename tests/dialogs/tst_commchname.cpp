@@ -3,6 +3,7 @@
 // names whole in several font families.
 #include "DialogTestKit.h"
 
+#include "core/ChannelName.h"
 #include "dialogs/NameRules.h"
 #include "dialogs/SubDisp_Chname.h"
 #include "dialogs/SubDisp_comm.h"
@@ -46,6 +47,8 @@ private slots:
     void chnameTypingOneByteTooMany();
     void chnameOkStoresAll_data();
     void chnameOkStoresAll();
+    void chnameOkKeepsUntouchedNames_data();
+    void chnameOkKeepsUntouchedNames();
     void chnameCancelStoresNothing();
 };
 
@@ -522,6 +525,82 @@ void TestCommChname::chnameOkStoresAll()
     QVERIFY(k.settings->contains(QStringLiteral("Chname05")));
     QCOMPARE(k.settings->get(QStringLiteral("Chname05"), QStringLiteral("Ch05")), QString());
     QCOMPARE(k.settings->get(QStringLiteral("Chname95")), QStringLiteral("Ch95"));
+    delete guard.data();
+}
+
+void TestCommChname::chnameOkKeepsUntouchedNames_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("stored"); // Chname01.., the fourth the one edited
+    QTest::addColumn<QString>("typed");      // over the fourth
+    QTest::addColumn<QString>("kept");       // what the fourth holds after OK
+    QTest::addColumn<QString>("overflow");   // takes the first over 12 bytes ("": the box's 12 characters cannot)
+
+    const auto u = [](const char *utf8) { return QString::fromUtf8(utf8); };
+    // Names stored before the code-page rule, by another tool or in the other language:
+    // characters the code page lacks, more than 12 bytes (and more than the box's 12
+    // characters), a line break.
+    QTest::newRow("English") << int(Language::English)
+                             << QStringList{u("OmegaΩ€"), u("日本語ｱ"),     u("Äußere Zone 3"),
+                                            u("Old 4"),   u("Line\nbreak"), u("한국어 Zone Six")}
+                             << u("Kiln Ω") << u("Kiln ?") << QString();
+    QTest::newRow("Japanese") << int(Language::Japanese)
+                              << QStringList{u("Œuvre €5"), u("温度温度温度計"), u("ABCDEFGHIJKLMN"),
+                                             u("旧4"),      u("Line\nbreak"),    u("한국어 Zone Six")}
+                              << u("炉€") << u("炉?") << u("温度計");
+}
+
+// OK stores back what nobody edited exactly as it was read, whatever the code page and
+// the byte limit say; the rule applies to what the operator types. An edit discarded for
+// its length leaves the box as nobody touched it.
+void TestCommChname::chnameOkKeepsUntouchedNames()
+{
+    QFETCH(int, language);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(QString, overflow);
+    setLanguage(Language(language));
+    DialogTestKit k;
+    for (int ch = 0; ch < stored.size(); ++ch)
+        k.settings->save(chname::key(ch), stored[ch]);
+    QVERIFY(k.settings->sync());
+    const auto fileLines = [&k] {
+        QFile f(k.settings->fileName());
+        return f.open(QIODevice::ReadOnly) ? f.readAll().split('\n') : QList<QByteArray>();
+    };
+    const QList<QByteArray> before = fileLines();
+    QVERIFY(!before.isEmpty());
+
+    auto *d = new SubDisp_Chname(*k.settings);
+    QPointer<SubDisp_Chname> guard(d);
+    d->prepare();
+    d->show();
+    for (int ch = 0; ch < stored.size(); ++ch)
+        QCOMPARE(d->ChName[size_t(ch)]->text(), stored[ch]); // whole, as the pages show it
+    d->ChName[3]->selectAll();
+    d->ChName[3]->insert(typed);
+    QCOMPARE(d->ChName[3]->text(), kept);
+    if (!overflow.isEmpty()) {
+        // Bytes too many return the box to its stored name, not to that name as typed.
+        d->ChName[0]->end(false);
+        d->ChName[0]->insert(overflow);
+        QCOMPARE(d->ChName[0]->text(), stored[0]);
+    }
+    QTest::mouseClick(d->Command1, Qt::LeftButton);
+    QVERIFY(k.settings->sync());
+
+    platform::Settings reread(k.settings->fileName());
+    for (int ch = 0; ch < SubDisp_Chname::Channels; ++ch) {
+        const QString want = ch == 3 ? kept : ch < stored.size() ? stored[ch] : chname::fallback(ch);
+        QCOMPARE(reread.get(chname::key(ch)).toUtf8(), want.toUtf8());
+    }
+    // Byte for byte in the file: every line but the edited name's is there as it was.
+    const QList<QByteArray> after = fileLines();
+    for (const QByteArray &line : before) {
+        if (!line.startsWith("Chname04="))
+            QVERIFY2(after.contains(line), line.constData());
+    }
     delete guard.data();
 }
 
