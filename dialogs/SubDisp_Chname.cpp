@@ -3,7 +3,7 @@
 #include "core/ChannelName.h"
 #include "core/WriteStyle.h"
 #include "dialogs/SettingsSave.h"
-#include "dialogs/NameRules.h"
+#include "dialogs/NameWidth.h"
 #include "platform/Settings.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TitleRoom.h"
@@ -72,7 +72,7 @@ SubDisp_Chname::SubDisp_Chname(platform::Settings &settings, QWidget *parent) : 
         l->setObjectName(QStringLiteral("Label1_%1").arg(i));
         auto *e = new QLineEdit(rows);
         e->setObjectName(QStringLiteral("ChName_%1").arg(i));
-        e->setMaxLength(names::ChnameMaxBytes);
+        e->setMaxLength(chname::MaxBytes);
         e->setMinimumWidth(nameBoxWidth(e));
         columns->addWidget(l, 1 + row, col * 2);
         columns->addWidget(e, 1 + row, col * 2 + 1);
@@ -122,7 +122,7 @@ void SubDisp_Chname::prepare()
     for (int i = 0; i < Channels; ++i) {
         QLineEdit *box = ChName[size_t(i)];
         m_read[size_t(i)] = storedName(i);
-        box->setMaxLength(std::max(names::ChnameMaxBytes, int(m_read[size_t(i)].size())));
+        box->setMaxLength(std::max(chname::MaxBytes, int(m_read[size_t(i)].size())));
         box->setText(m_read[size_t(i)]);
         m_shown[size_t(i)] = box->text();
     }
@@ -136,25 +136,25 @@ void SubDisp_Chname::ChName_Change(int i)
     QLineEdit *box = ChName[size_t(i)];
     const Language lang = currentLanguage();
     // As the code page holds it: a character it lacks shows as the "?" it would store.
-    const QString clean = names::toCodePage(writestyle::singleLine(box->text()), lang);
-    if (names::ansiByteLength(clean, lang) > names::ChnameMaxBytes) {
+    const QString clean = chname::toCodePage(writestyle::singleLine(box->text()), lang);
+    if (chname::ansiByteLength(clean, lang) > chname::MaxBytes) {
         // The whole edit is discarded: the box holds the stored name as it is, as if never
         // edited. A stored name that is itself too long (never stored by this window) is
         // cut to what the rule admits, so that the operator can shorten it.
         box->setText(QString());
         const QString stored = storedName(i);
-        if (names::ansiByteLength(stored, lang) <= names::ChnameMaxBytes)
+        if (chname::ansiByteLength(stored, lang) <= chname::MaxBytes)
             box->setText(stored);
         else
-            box->setText(names::truncateToBytes(names::toCodePage(writestyle::singleLine(stored), lang),
-                                                names::ChnameMaxBytes, lang));
+            box->setText(chname::truncateToBytes(chname::toCodePage(writestyle::singleLine(stored), lang),
+                                                 chname::MaxBytes, lang));
     } else if (clean != box->text()) {
         const int pos = box->cursorPosition();
         box->setText(clean);
         box->setCursorPosition(pos);
     }
     // A name it holds now fits: typing stops at 12 characters again.
-    box->setMaxLength(names::ChnameMaxBytes);
+    box->setMaxLength(chname::MaxBytes);
     m_inChange = false;
 }
 

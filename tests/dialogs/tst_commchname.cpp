@@ -4,7 +4,7 @@
 #include "DialogTestKit.h"
 
 #include "core/ChannelName.h"
-#include "dialogs/NameRules.h"
+#include "dialogs/NameWidth.h"
 #include "dialogs/SubDisp_Chname.h"
 #include "dialogs/SubDisp_comm.h"
 #include "resources/StringIds.h"
@@ -33,11 +33,7 @@ private slots:
     void commShutDown();
     void commCloseButtonDoesNotLeaveTheLineWaiting();
 
-    void byteLength_data();
-    void byteLength();
     void chnameCaptionsAndRows();
-    void codePageHoldsItsCharacters_data();
-    void codePageHoldsItsCharacters();
     void widestNameIsWidest_data();
     void widestNameIsWidest();
     void chnameBoxesShowEveryNameWhole_data();
@@ -232,28 +228,6 @@ void TestCommChname::commCloseButtonDoesNotLeaveTheLineWaiting()
     delete guard.data();
 }
 
-void TestCommChname::byteLength_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("japanese");
-    QTest::addColumn<int>("western");
-
-    QTest::newRow("ascii") << "Furnace A" << 9 << 9;
-    QTest::newRow("kanji") << QString::fromUtf8("温度計") << 6 << 3;
-    QTest::newRow("half-width katakana") << QString::fromUtf8("ｱｲｳ") << 3 << 3;
-    QTest::newRow("mixed") << QString::fromUtf8("No1炉") << 5 << 4;
-    QTest::newRow("latin accents") << QString::fromUtf8("Käse") << 5 << 4;
-}
-
-void TestCommChname::byteLength()
-{
-    QFETCH(QString, text);
-    QFETCH(int, japanese);
-    QFETCH(int, western);
-    QCOMPARE(names::ansiByteLength(text, Language::Japanese), japanese);
-    QCOMPARE(names::ansiByteLength(text, Language::English), western);
-}
-
 void TestCommChname::chnameCaptionsAndRows()
 {
     DialogTestKit k;
@@ -288,32 +262,6 @@ void TestCommChname::chnameCaptionsAndRows()
     QCOMPARE(d.ChName[24]->visibleRegion().boundingRect(), d.ChName[24]->rect());
 }
 
-void TestCommChname::codePageHoldsItsCharacters_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("english");
-    QTest::addColumn<QString>("japanese");
-
-    const auto u = [](const char *utf8) { return QString::fromUtf8(utf8); };
-    QTest::newRow("ascii") << u("Kiln 7 (A)") << u("Kiln 7 (A)") << u("Kiln 7 (A)");
-    QTest::newRow("per mille") << u("‰") << u("‰") << u("‰");
-    QTest::newRow("western only") << u("Œ € é ¥") << u("Œ € é ¥") << u("? ? ? ?");
-    QTest::newRow("kanji, kana, full-width") << u("温度ｱＡⅧ") << u("?????") << u("温度ｱＡⅧ");
-    QTest::newRow("in neither") << u("한ऋ\uE000") << u("???") << u("???");
-    QTest::newRow("beyond 16 bits") << u("A𠀋B") << u("A?B") << u("A?B");
-}
-
-// A name holds what the language's code page holds; a character it lacks shows as the
-// "?" the conversion to it makes.
-void TestCommChname::codePageHoldsItsCharacters()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, english);
-    QFETCH(QString, japanese);
-    QCOMPARE(names::toCodePage(text, Language::English), english);
-    QCOMPARE(names::toCodePage(text, Language::Japanese), japanese);
-}
-
 namespace {
 
 // Every name the channel-name dialog admits in lang that is wider than another with the
@@ -324,9 +272,9 @@ QStringList admittedNames(Language lang)
     QStringList out;
     for (char32_t c = 0x20; c <= 0xFFFF; ++c) {
         const QString one{QChar(char16_t(c))};
-        if (QChar::isSurrogate(c) || QChar::category(c) == QChar::Other_Control || names::toCodePage(one, lang) != one)
+        if (QChar::isSurrogate(c) || QChar::category(c) == QChar::Other_Control || chname::toCodePage(one, lang) != one)
             continue;
-        out << one.repeated(names::ChnameMaxBytes / names::ansiByteLength(one, lang));
+        out << one.repeated(chname::MaxBytes / chname::ansiByteLength(one, lang));
     }
     return out;
 }
@@ -355,10 +303,10 @@ void TestCommChname::widestNameIsWidest()
     const QFont font = QApplication::font();
     const QFontMetrics fm(font);
     const QString widest = names::widestName(font, lang);
-    QCOMPARE(names::toCodePage(widest, lang), widest);
-    QCOMPARE(names::ansiByteLength(widest, lang), names::ChnameMaxBytes);
+    QCOMPARE(chname::toCodePage(widest, lang), widest);
+    QCOMPARE(chname::ansiByteLength(widest, lang), chname::MaxBytes);
     const QString single = names::widestSingleByteName(font, lang);
-    QCOMPARE(names::ansiByteLength(single, lang), single.size());
+    QCOMPARE(chname::ansiByteLength(single, lang), single.size());
     QVERIFY(fm.horizontalAdvance(single) <= fm.horizontalAdvance(widest));
     const QStringList all = admittedNames(lang);
     QVERIFY(all.size() > (lang == Language::Japanese ? 7000 : 200));

@@ -18,7 +18,7 @@
 #include "platform/Settings.h"
 #include "platform/ui/Messages.h"
 #include "resources/StringTable.h"
-#include "dialogs/NameRules.h"
+#include "dialogs/NameWidth.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/UiFonts.h"
 

@@ -2,7 +2,6 @@
 // kind of rows it shows and why each row of six differently fitted channels cannot be set;
 // and a width that no name or reason changes.
 #include "core/ChannelName.h"
-#include "dialogs/NameRules.h"
 #include "core/ItemTable.h"
 #include "core/Model.h"
 #include "mainwindow/pages/SettingPage.h"
@@ -246,7 +245,7 @@ void tst_SettingPage::widthFollowsNoText()
             p.model.Model_data[size_t(ch)] = 0x0101;
             p.model.Opt_data[size_t(ch)] = qint16(wide ? 0 : 0x1FF); // heating/cooling fitted or not
             if (wide)
-                p.settings.save(chname::key(ch), QString(names::ChnameMaxBytes, QLatin1Char(char(' ' + ch))));
+                p.settings.save(chname::key(ch), QString(chname::MaxBytes, QLatin1Char(char(' ' + ch))));
         }
         SettingPage &page = *p.page;
         page.ui().Select_Command->setCurrentIndex(3);
