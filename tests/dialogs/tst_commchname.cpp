@@ -292,14 +292,12 @@ void TestCommChname::widestNameIsWidest_data()
 // font or language gets the widest name measured for another.
 void TestCommChname::widestNameIsWidest()
 {
-    QFETCH(int, language);
-    QFETCH(QString, family);
-    QFETCH(QString, package);
-    if (const QString why = uifonts::missing(family, package); !why.isEmpty())
-        QSKIP(qPrintable(why));
-    const Language lang = Language(language);
-    uifonts::AppFamily use(family);
-    QCOMPARE(uifonts::AppFamily::resolved(), family);
+    const auto row = uifonts::languageFamilyRow();
+    if (!row)
+        return;
+    const Language lang = row->language;
+    uifonts::AppFamily use(row->family);
+    QCOMPARE(uifonts::AppFamily::resolved(), row->family);
     const QFont font = QApplication::font();
     const QFontMetrics fm(font);
     const QString widest = names::widestName(font, lang);
@@ -332,14 +330,12 @@ void TestCommChname::chnameBoxesShowEveryNameWhole_data()
 // text (which would cut its first character) to keep the cursor after it in view.
 void TestCommChname::chnameBoxesShowEveryNameWhole()
 {
-    QFETCH(int, language);
-    QFETCH(QString, family);
-    QFETCH(QString, package);
-    if (const QString why = uifonts::missing(family, package); !why.isEmpty())
-        QSKIP(qPrintable(why));
-    setLanguage(Language(language));
-    uifonts::AppFamily use(family);
-    QCOMPARE(uifonts::AppFamily::resolved(), family);
+    const auto row = uifonts::languageFamilyRow();
+    if (!row)
+        return;
+    setLanguage(row->language);
+    uifonts::AppFamily use(row->family);
+    QCOMPARE(uifonts::AppFamily::resolved(), row->family);
     DialogTestKit k;
     SubDisp_Chname d(*k.settings);
     d.show();
@@ -354,7 +350,7 @@ void TestCommChname::chnameBoxesShowEveryNameWhole()
         return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
     };
     const int unscrolled = textStart(QStringLiteral("A"));
-    for (const QString &name : admittedNames(Language(language))) {
+    for (const QString &name : admittedNames(row->language)) {
         const int start = textStart(name);
         QCOMPARE(box->text(), name);
         QVERIFY2(start == unscrolled, qPrintable(QStringLiteral("\"%1\" (%2 px) starts %3 px left of the box's text "

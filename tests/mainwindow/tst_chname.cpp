@@ -418,15 +418,13 @@ void tst_Chname::settingRowsFitTheWidestName_data()
 // window is on screen).
 void tst_Chname::settingRowsFitTheWidestName()
 {
-    QFETCH(int, language);
-    QFETCH(QString, family);
-    QFETCH(QString, package);
-    if (const QString why = uifonts::missing(family, package); !why.isEmpty())
-        QSKIP(qPrintable(why));
-    const Language lang = Language(language);
+    const auto row = uifonts::languageFamilyRow();
+    if (!row)
+        return;
+    const Language lang = row->language;
     setLanguage(lang);
     const auto english = qScopeGuard([] { setLanguage(Language::English); });
-    uifonts::AppFamily use(family);
+    uifonts::AppFamily use(row->family);
     Window win;
     MainDisp &w = *win.w;
     const QString single = names::widestSingleByteName(QApplication::font(), lang);

@@ -231,13 +231,11 @@ void tst_SettingPage::widthFollowsNoText_data()
 // so its five unused rows keep the texts of the group before.
 void tst_SettingPage::widthFollowsNoText()
 {
-    QFETCH(int, language);
-    QFETCH(QString, family);
-    QFETCH(QString, package);
-    if (const QString why = uifonts::missing(family, package); !why.isEmpty())
-        QSKIP(qPrintable(why));
-    setLanguage(Language(language));
-    uifonts::AppFamily use(family);
+    const auto row = uifonts::languageFamilyRow();
+    if (!row)
+        return;
+    setLanguage(row->language);
+    uifonts::AppFamily use(row->family);
     static_assert(ChCount == '~' - ' ' + 1, "one printable character per channel");
     const auto minimumWidth = [](bool wide) {
         Page p;
