@@ -3,7 +3,7 @@
 #include "core/ChannelName.h"
 #include "core/WriteStyle.h"
 #include "dialogs/SettingsSave.h"
-#include "dialogs/NameRules.h"
+#include "dialogs/NameWidth.h"
 #include "platform/Settings.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TitleRoom.h"
@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -71,7 +72,7 @@ SubDisp_Chname::SubDisp_Chname(platform::Settings &settings, QWidget *parent) : 
         l->setObjectName(QStringLiteral("Label1_%1").arg(i));
         auto *e = new QLineEdit(rows);
         e->setObjectName(QStringLiteral("ChName_%1").arg(i));
-        e->setMaxLength(names::ChnameMaxBytes);
+        e->setMaxLength(chname::MaxBytes);
         e->setMinimumWidth(nameBoxWidth(e));
         columns->addWidget(l, 1 + row, col * 2);
         columns->addWidget(e, 1 + row, col * 2 + 1);
@@ -115,8 +116,16 @@ QString SubDisp_Chname::storedName(int ch) const
 
 void SubDisp_Chname::prepare()
 {
-    for (int i = 0; i < Channels; ++i)
-        ChName[size_t(i)]->setText(storedName(i));
+    // Past the change rule: it is for what the operator types. A name stored before it,
+    // by another tool or in the other language shows whole, even over 12 characters.
+    const QScopedValueRollback own(m_inChange, true);
+    for (int i = 0; i < Channels; ++i) {
+        QLineEdit *box = ChName[size_t(i)];
+        m_read[size_t(i)] = storedName(i);
+        box->setMaxLength(std::max(chname::MaxBytes, int(m_read[size_t(i)].size())));
+        box->setText(m_read[size_t(i)]);
+        m_shown[size_t(i)] = box->text();
+    }
 }
 
 void SubDisp_Chname::ChName_Change(int i)
@@ -127,18 +136,25 @@ void SubDisp_Chname::ChName_Change(int i)
     QLineEdit *box = ChName[size_t(i)];
     const Language lang = currentLanguage();
     // As the code page holds it: a character it lacks shows as the "?" it would store.
-    const QString clean = names::toCodePage(writestyle::singleLine(box->text()), lang);
-    if (names::ansiByteLength(clean, lang) > names::ChnameMaxBytes) {
-        // The whole edit is discarded. A stored name that is itself too long (never stored
-        // by this window) is cut so that the box always holds a name that fits.
+    const QString clean = chname::toCodePage(writestyle::singleLine(box->text()), lang);
+    if (chname::ansiByteLength(clean, lang) > chname::MaxBytes) {
+        // The whole edit is discarded: the box holds the stored name as it is, as if never
+        // edited. A stored name that is itself too long (never stored by this window) is
+        // cut to what the rule admits, so that the operator can shorten it.
         box->setText(QString());
-        const QString stored = names::toCodePage(writestyle::singleLine(storedName(i)), lang);
-        box->setText(names::truncateToBytes(stored, names::ChnameMaxBytes, lang));
+        const QString stored = storedName(i);
+        if (chname::ansiByteLength(stored, lang) <= chname::MaxBytes)
+            box->setText(stored);
+        else
+            box->setText(chname::truncateToBytes(chname::toCodePage(writestyle::singleLine(stored), lang),
+                                                 chname::MaxBytes, lang));
     } else if (clean != box->text()) {
         const int pos = box->cursorPosition();
         box->setText(clean);
         box->setCursorPosition(pos);
     }
+    // A name it holds now fits: typing stops at 12 characters again.
+    box->setMaxLength(chname::MaxBytes);
     m_inChange = false;
 }
 
@@ -146,8 +162,10 @@ void SubDisp_Chname::Command1_Click()
 {
     platform::messages().show(LoadResString(str::ChannelNameRegistered), LoadResString(str::ProgramName),
                               platform::MsgButtons::Ok, platform::MsgIcon::Question);
-    for (int i = 0; i < Channels; ++i)
-        m_settings.save(chname::key(i), ChName[size_t(i)]->text());
+    for (int i = 0; i < Channels; ++i) {
+        const QString text = ChName[size_t(i)]->text();
+        m_settings.save(chname::key(i), text == m_shown[size_t(i)] ? m_read[size_t(i)] : text);
+    }
     syncSettingsOrSay(m_settings);
     if (CHname_read)
         CHname_read();

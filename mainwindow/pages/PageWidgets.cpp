@@ -3,7 +3,7 @@
 #include "core/BgrColour.h"
 #include "core/Model.h"
 #include "core/ValueText.h"
-#include "dialogs/NameRules.h"
+#include "dialogs/NameWidth.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 

@@ -42,6 +42,51 @@ private slots:
         s.save(QStringLiteral("Chname06"), QString());
         QCOMPARE(chname::stored(s, 5), QString());
     }
+    void byteLength_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("japanese");
+        QTest::addColumn<int>("western");
+
+        QTest::newRow("ascii") << "Furnace A" << 9 << 9;
+        QTest::newRow("kanji") << QString::fromUtf8("温度計") << 6 << 3;
+        QTest::newRow("half-width katakana") << QString::fromUtf8("ｱｲｳ") << 3 << 3;
+        QTest::newRow("mixed") << QString::fromUtf8("No1炉") << 5 << 4;
+        QTest::newRow("latin accents") << QString::fromUtf8("Käse") << 5 << 4;
+    }
+    void byteLength()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, japanese);
+        QFETCH(int, western);
+        QCOMPARE(chname::ansiByteLength(text, Language::Japanese), japanese);
+        QCOMPARE(chname::ansiByteLength(text, Language::English), western);
+    }
+
+    void codePageHoldsItsCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("japanese");
+
+        const auto u = [](const char *utf8) { return QString::fromUtf8(utf8); };
+        QTest::newRow("ascii") << u("Kiln 7 (A)") << u("Kiln 7 (A)") << u("Kiln 7 (A)");
+        QTest::newRow("per mille") << u("‰") << u("‰") << u("‰");
+        QTest::newRow("western only") << u("Œ € é ¥") << u("Œ € é ¥") << u("? ? ? ?");
+        QTest::newRow("kanji, kana, full-width") << u("温度ｱＡⅧ") << u("?????") << u("温度ｱＡⅧ");
+        QTest::newRow("in neither") << u("한ऋ\uE000") << u("???") << u("???");
+        QTest::newRow("beyond 16 bits") << u("A𠀋B") << u("A?B") << u("A?B");
+    }
+    // A name holds what the language's code page holds; a character it lacks shows as the
+    // "?" the conversion to it makes.
+    void codePageHoldsItsCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, english);
+        QFETCH(QString, japanese);
+        QCOMPARE(chname::toCodePage(text, Language::English), english);
+        QCOMPARE(chname::toCodePage(text, Language::Japanese), japanese);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstChannelName)

@@ -3,7 +3,8 @@
 // names whole in several font families.
 #include "DialogTestKit.h"
 
-#include "dialogs/NameRules.h"
+#include "core/ChannelName.h"
+#include "dialogs/NameWidth.h"
 #include "dialogs/SubDisp_Chname.h"
 #include "dialogs/SubDisp_comm.h"
 #include "resources/StringIds.h"
@@ -32,11 +33,7 @@ private slots:
     void commShutDown();
     void commCloseButtonDoesNotLeaveTheLineWaiting();
 
-    void byteLength_data();
-    void byteLength();
     void chnameCaptionsAndRows();
-    void codePageHoldsItsCharacters_data();
-    void codePageHoldsItsCharacters();
     void widestNameIsWidest_data();
     void widestNameIsWidest();
     void chnameBoxesShowEveryNameWhole_data();
@@ -46,6 +43,8 @@ private slots:
     void chnameTypingOneByteTooMany();
     void chnameOkStoresAll_data();
     void chnameOkStoresAll();
+    void chnameOkKeepsUntouchedNames_data();
+    void chnameOkKeepsUntouchedNames();
     void chnameCancelStoresNothing();
 };
 
@@ -229,28 +228,6 @@ void TestCommChname::commCloseButtonDoesNotLeaveTheLineWaiting()
     delete guard.data();
 }
 
-void TestCommChname::byteLength_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("japanese");
-    QTest::addColumn<int>("western");
-
-    QTest::newRow("ascii") << "Furnace A" << 9 << 9;
-    QTest::newRow("kanji") << QString::fromUtf8("温度計") << 6 << 3;
-    QTest::newRow("half-width katakana") << QString::fromUtf8("ｱｲｳ") << 3 << 3;
-    QTest::newRow("mixed") << QString::fromUtf8("No1炉") << 5 << 4;
-    QTest::newRow("latin accents") << QString::fromUtf8("Käse") << 5 << 4;
-}
-
-void TestCommChname::byteLength()
-{
-    QFETCH(QString, text);
-    QFETCH(int, japanese);
-    QFETCH(int, western);
-    QCOMPARE(names::ansiByteLength(text, Language::Japanese), japanese);
-    QCOMPARE(names::ansiByteLength(text, Language::English), western);
-}
-
 void TestCommChname::chnameCaptionsAndRows()
 {
     DialogTestKit k;
@@ -285,32 +262,6 @@ void TestCommChname::chnameCaptionsAndRows()
     QCOMPARE(d.ChName[24]->visibleRegion().boundingRect(), d.ChName[24]->rect());
 }
 
-void TestCommChname::codePageHoldsItsCharacters_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("english");
-    QTest::addColumn<QString>("japanese");
-
-    const auto u = [](const char *utf8) { return QString::fromUtf8(utf8); };
-    QTest::newRow("ascii") << u("Kiln 7 (A)") << u("Kiln 7 (A)") << u("Kiln 7 (A)");
-    QTest::newRow("per mille") << u("‰") << u("‰") << u("‰");
-    QTest::newRow("western only") << u("Œ € é ¥") << u("Œ € é ¥") << u("? ? ? ?");
-    QTest::newRow("kanji, kana, full-width") << u("温度ｱＡⅧ") << u("?????") << u("温度ｱＡⅧ");
-    QTest::newRow("in neither") << u("한ऋ\uE000") << u("???") << u("???");
-    QTest::newRow("beyond 16 bits") << u("A𠀋B") << u("A?B") << u("A?B");
-}
-
-// A name holds what the language's code page holds; a character it lacks shows as the
-// "?" the conversion to it makes.
-void TestCommChname::codePageHoldsItsCharacters()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, english);
-    QFETCH(QString, japanese);
-    QCOMPARE(names::toCodePage(text, Language::English), english);
-    QCOMPARE(names::toCodePage(text, Language::Japanese), japanese);
-}
-
 namespace {
 
 // Every name the channel-name dialog admits in lang that is wider than another with the
@@ -321,9 +272,9 @@ QStringList admittedNames(Language lang)
     QStringList out;
     for (char32_t c = 0x20; c <= 0xFFFF; ++c) {
         const QString one{QChar(char16_t(c))};
-        if (QChar::isSurrogate(c) || QChar::category(c) == QChar::Other_Control || names::toCodePage(one, lang) != one)
+        if (QChar::isSurrogate(c) || QChar::category(c) == QChar::Other_Control || chname::toCodePage(one, lang) != one)
             continue;
-        out << one.repeated(names::ChnameMaxBytes / names::ansiByteLength(one, lang));
+        out << one.repeated(chname::MaxBytes / chname::ansiByteLength(one, lang));
     }
     return out;
 }
@@ -341,21 +292,19 @@ void TestCommChname::widestNameIsWidest_data()
 // font or language gets the widest name measured for another.
 void TestCommChname::widestNameIsWidest()
 {
-    QFETCH(int, language);
-    QFETCH(QString, family);
-    QFETCH(QString, package);
-    if (const QString why = uifonts::missing(family, package); !why.isEmpty())
-        QSKIP(qPrintable(why));
-    const Language lang = Language(language);
-    uifonts::AppFamily use(family);
-    QCOMPARE(uifonts::AppFamily::resolved(), family);
+    const auto row = uifonts::languageFamilyRow();
+    if (!row)
+        return;
+    const Language lang = row->language;
+    uifonts::AppFamily use(row->family);
+    QCOMPARE(uifonts::AppFamily::resolved(), row->family);
     const QFont font = QApplication::font();
     const QFontMetrics fm(font);
     const QString widest = names::widestName(font, lang);
-    QCOMPARE(names::toCodePage(widest, lang), widest);
-    QCOMPARE(names::ansiByteLength(widest, lang), names::ChnameMaxBytes);
+    QCOMPARE(chname::toCodePage(widest, lang), widest);
+    QCOMPARE(chname::ansiByteLength(widest, lang), chname::MaxBytes);
     const QString single = names::widestSingleByteName(font, lang);
-    QCOMPARE(names::ansiByteLength(single, lang), single.size());
+    QCOMPARE(chname::ansiByteLength(single, lang), single.size());
     QVERIFY(fm.horizontalAdvance(single) <= fm.horizontalAdvance(widest));
     const QStringList all = admittedNames(lang);
     QVERIFY(all.size() > (lang == Language::Japanese ? 7000 : 200));
@@ -381,14 +330,12 @@ void TestCommChname::chnameBoxesShowEveryNameWhole_data()
 // text (which would cut its first character) to keep the cursor after it in view.
 void TestCommChname::chnameBoxesShowEveryNameWhole()
 {
-    QFETCH(int, language);
-    QFETCH(QString, family);
-    QFETCH(QString, package);
-    if (const QString why = uifonts::missing(family, package); !why.isEmpty())
-        QSKIP(qPrintable(why));
-    setLanguage(Language(language));
-    uifonts::AppFamily use(family);
-    QCOMPARE(uifonts::AppFamily::resolved(), family);
+    const auto row = uifonts::languageFamilyRow();
+    if (!row)
+        return;
+    setLanguage(row->language);
+    uifonts::AppFamily use(row->family);
+    QCOMPARE(uifonts::AppFamily::resolved(), row->family);
     DialogTestKit k;
     SubDisp_Chname d(*k.settings);
     d.show();
@@ -403,7 +350,7 @@ void TestCommChname::chnameBoxesShowEveryNameWhole()
         return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
     };
     const int unscrolled = textStart(QStringLiteral("A"));
-    for (const QString &name : admittedNames(Language(language))) {
+    for (const QString &name : admittedNames(row->language)) {
         const int start = textStart(name);
         QCOMPARE(box->text(), name);
         QVERIFY2(start == unscrolled, qPrintable(QStringLiteral("\"%1\" (%2 px) starts %3 px left of the box's text "
@@ -522,6 +469,82 @@ void TestCommChname::chnameOkStoresAll()
     QVERIFY(k.settings->contains(QStringLiteral("Chname05")));
     QCOMPARE(k.settings->get(QStringLiteral("Chname05"), QStringLiteral("Ch05")), QString());
     QCOMPARE(k.settings->get(QStringLiteral("Chname95")), QStringLiteral("Ch95"));
+    delete guard.data();
+}
+
+void TestCommChname::chnameOkKeepsUntouchedNames_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("stored"); // Chname01.., the fourth the one edited
+    QTest::addColumn<QString>("typed");      // over the fourth
+    QTest::addColumn<QString>("kept");       // what the fourth holds after OK
+    QTest::addColumn<QString>("overflow");   // takes the first over 12 bytes ("": the box's 12 characters cannot)
+
+    const auto u = [](const char *utf8) { return QString::fromUtf8(utf8); };
+    // Names stored before the code-page rule, by another tool or in the other language:
+    // characters the code page lacks, more than 12 bytes (and more than the box's 12
+    // characters), a line break.
+    QTest::newRow("English") << int(Language::English)
+                             << QStringList{u("OmegaΩ€"), u("日本語ｱ"),     u("Äußere Zone 3"),
+                                            u("Old 4"),   u("Line\nbreak"), u("한국어 Zone Six")}
+                             << u("Kiln Ω") << u("Kiln ?") << QString();
+    QTest::newRow("Japanese") << int(Language::Japanese)
+                              << QStringList{u("Œuvre €5"), u("温度温度温度計"), u("ABCDEFGHIJKLMN"),
+                                             u("旧4"),      u("Line\nbreak"),    u("한국어 Zone Six")}
+                              << u("炉€") << u("炉?") << u("温度計");
+}
+
+// OK stores back what nobody edited exactly as it was read, whatever the code page and
+// the byte limit say; the rule applies to what the operator types. An edit discarded for
+// its length leaves the box as nobody touched it.
+void TestCommChname::chnameOkKeepsUntouchedNames()
+{
+    QFETCH(int, language);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(QString, overflow);
+    setLanguage(Language(language));
+    DialogTestKit k;
+    for (int ch = 0; ch < stored.size(); ++ch)
+        k.settings->save(chname::key(ch), stored[ch]);
+    QVERIFY(k.settings->sync());
+    const auto fileLines = [&k] {
+        QFile f(k.settings->fileName());
+        return f.open(QIODevice::ReadOnly) ? f.readAll().split('\n') : QList<QByteArray>();
+    };
+    const QList<QByteArray> before = fileLines();
+    QVERIFY(!before.isEmpty());
+
+    auto *d = new SubDisp_Chname(*k.settings);
+    QPointer<SubDisp_Chname> guard(d);
+    d->prepare();
+    d->show();
+    for (int ch = 0; ch < stored.size(); ++ch)
+        QCOMPARE(d->ChName[size_t(ch)]->text(), stored[ch]); // whole, as the pages show it
+    d->ChName[3]->selectAll();
+    d->ChName[3]->insert(typed);
+    QCOMPARE(d->ChName[3]->text(), kept);
+    if (!overflow.isEmpty()) {
+        // Bytes too many return the box to its stored name, not to that name as typed.
+        d->ChName[0]->end(false);
+        d->ChName[0]->insert(overflow);
+        QCOMPARE(d->ChName[0]->text(), stored[0]);
+    }
+    QTest::mouseClick(d->Command1, Qt::LeftButton);
+    QVERIFY(k.settings->sync());
+
+    platform::Settings reread(k.settings->fileName());
+    for (int ch = 0; ch < SubDisp_Chname::Channels; ++ch) {
+        const QString want = ch == 3 ? kept : ch < stored.size() ? stored[ch] : chname::fallback(ch);
+        QCOMPARE(reread.get(chname::key(ch)).toUtf8(), want.toUtf8());
+    }
+    // Byte for byte in the file: every line but the edited name's is there as it was.
+    const QList<QByteArray> after = fileLines();
+    for (const QByteArray &line : before) {
+        if (!line.startsWith("Chname04="))
+            QVERIFY2(after.contains(line), line.constData());
+    }
     delete guard.data();
 }
 

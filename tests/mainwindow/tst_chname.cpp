@@ -4,6 +4,7 @@
 // the program's text files; and the setting rows' room for the widest name.
 #include "controls/bargraph/BarGr.h"
 #include "core/Model.h"
+#include "dialogs/SubDisp_Chname.h"
 #include "dialogs/SubDisp_SaveLoad.h"
 #include "line/AlarmHistory.h"
 #include "line/Logger.h"
@@ -17,13 +18,15 @@
 #include "platform/Settings.h"
 #include "platform/ui/Messages.h"
 #include "resources/StringTable.h"
-#include "dialogs/NameRules.h"
+#include "dialogs/NameWidth.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/UiFonts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -80,6 +83,8 @@ private slots:
     void selectionSurvives();
     void readAfreshEveryCall();
     void storedTextShownAsIs();
+    void nameDialogChangesOnlyTheEditedName_data();
+    void nameDialogChangesOnlyTheEditedName();
     void namesCannotBreakFileLines_data();
     void namesCannotBreakFileLines();
     void settingRowsFitTheWidestName_data();
@@ -281,6 +286,69 @@ void tst_Chname::storedTextShownAsIs()
     QCOMPARE(w.listPage()->ui().BarGr1[5]->toolTip(), japanese);
 }
 
+void tst_Chname::nameDialogChangesOnlyTheEditedName_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("stored"); // Chname01..; the third is renamed
+    const auto u = [](const char *utf8) { return QString::fromUtf8(utf8); };
+    // Characters the language's code page lacks, a name over its 12 bytes.
+    QTest::newRow("English") << int(Language::English)
+                             << QStringList{u("OmegaΩ€"), u("日本語ｱ"), u("Old 3"), u("Äußere Zone 4")};
+    QTest::newRow("Japanese") << int(Language::Japanese)
+                              << QStringList{u("Œuvre €5"), u("한국어"), u("旧3"), u("温度温度温度計")};
+}
+
+// Renaming one channel in the channel-name dialog leaves every other name as it was, in
+// the store and wherever the windows show it.
+void tst_Chname::nameDialogChangesOnlyTheEditedName()
+{
+    QFETCH(int, language);
+    QFETCH(QStringList, stored);
+    setLanguage(Language(language));
+    const auto english = qScopeGuard([] { setLanguage(Language::English); });
+    Window win;
+    MainDisp &w = *win.w;
+    for (int ch = 0; ch < stored.size(); ++ch)
+        win.name(ch, stored[ch]);
+    w.settingPage()->ui().Option1[0]->setChecked(true);
+    w.mnuSave_CH_Click(); // its lists show the names too
+    w.CHname_read();
+    // Every place a name shows, with the channel it belongs to.
+    const auto shown = [&w] {
+        QList<QPair<int, QString>> out;
+        for (int ch = 0; ch < 95; ++ch) {
+            out.append({ch, w.oneChannelPage()->ui().tb3_CHName->itemText(ch)});
+            out.append({ch, w.loggingPage()->ui().log_Check1[size_t(ch)]->text()});
+            out.append({ch, w.listPage()->ui().BarGr1[size_t(ch)]->toolTip()});
+            for (QComboBox *list : w.subDispSaveLoad()->SaveLoad_CHname)
+                out.append({ch, list->itemText(ch)});
+        }
+        for (int i = 0; i < 20; ++i) {
+            out.append({i, w.listPage()->ui().Frame_All[size_t(i)]->title()});
+            out.append({i, w.settingPage()->ui().label_setdata[size_t(i)]->text()});
+        }
+        return out;
+    };
+    const auto before = shown();
+
+    w.mnuCHname_Click();
+    SubDisp_Chname *d = w.subDispChname();
+    QVERIFY(d);
+    d->ChName[2]->selectAll();
+    d->ChName[2]->insert(QStringLiteral("Kiln 3"));
+    QTest::mouseClick(d->Command1, Qt::LeftButton);
+
+    const auto after = shown();
+    QCOMPARE(after.size(), before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const QString want = before[i].first == 2 ? QStringLiteral("Kiln 3") : before[i].second;
+        QCOMPARE(after[i].second, want);
+    }
+    for (int ch = 0; ch < stored.size(); ++ch)
+        QCOMPARE(win.settings.get(QStringLiteral("Chname%1").arg(ch + 1, 2, 10, QLatin1Char('0'))).toUtf8(),
+                 (ch == 2 ? QStringLiteral("Kiln 3") : stored[ch]).toUtf8());
+}
+
 void tst_Chname::namesCannotBreakFileLines_data()
 {
     QTest::addColumn<QString>("name");
@@ -350,15 +418,13 @@ void tst_Chname::settingRowsFitTheWidestName_data()
 // window is on screen).
 void tst_Chname::settingRowsFitTheWidestName()
 {
-    QFETCH(int, language);
-    QFETCH(QString, family);
-    QFETCH(QString, package);
-    if (const QString why = uifonts::missing(family, package); !why.isEmpty())
-        QSKIP(qPrintable(why));
-    const Language lang = Language(language);
+    const auto row = uifonts::languageFamilyRow();
+    if (!row)
+        return;
+    const Language lang = row->language;
     setLanguage(lang);
     const auto english = qScopeGuard([] { setLanguage(Language::English); });
-    uifonts::AppFamily use(family);
+    uifonts::AppFamily use(row->family);
     Window win;
     MainDisp &w = *win.w;
     const QString single = names::widestSingleByteName(QApplication::font(), lang);

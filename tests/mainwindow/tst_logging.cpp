@@ -3,7 +3,7 @@
 // at start-up, the cases where a busy line, a moved clock, a refused file or an odd
 // channel name must not cost or corrupt a line, and the channel boxes' columns.
 #include "core/LogSchedule.h"
-#include "dialogs/NameRules.h"
+#include "dialogs/NameWidth.h"
 #include "core/Model.h"
 #include "core/ValueText.h"
 #include "core/WriteStyle.h"

@@ -26,7 +26,7 @@
 #include "dialogs/SubDisp_About.h"
 #include "dialogs/SubDisp_Alarm.h"
 #include "dialogs/SubDisp_AllSaveLoad.h"
-#include "dialogs/NameRules.h"
+#include "dialogs/NameWidth.h"
 #include "dialogs/SubDisp_Chname.h"
 #include "dialogs/SubDisp_History.h"
 #include "dialogs/SubDisp_SaveLoad.h"

@@ -2,7 +2,6 @@
 // kind of rows it shows and why each row of six differently fitted channels cannot be set;
 // and a width that no name or reason changes.
 #include "core/ChannelName.h"
-#include "dialogs/NameRules.h"
 #include "core/ItemTable.h"
 #include "core/Model.h"
 #include "mainwindow/pages/SettingPage.h"
@@ -232,13 +231,11 @@ void tst_SettingPage::widthFollowsNoText_data()
 // so its five unused rows keep the texts of the group before.
 void tst_SettingPage::widthFollowsNoText()
 {
-    QFETCH(int, language);
-    QFETCH(QString, family);
-    QFETCH(QString, package);
-    if (const QString why = uifonts::missing(family, package); !why.isEmpty())
-        QSKIP(qPrintable(why));
-    setLanguage(Language(language));
-    uifonts::AppFamily use(family);
+    const auto row = uifonts::languageFamilyRow();
+    if (!row)
+        return;
+    setLanguage(row->language);
+    uifonts::AppFamily use(row->family);
     static_assert(ChCount == '~' - ' ' + 1, "one printable character per channel");
     const auto minimumWidth = [](bool wide) {
         Page p;
@@ -246,7 +243,7 @@ void tst_SettingPage::widthFollowsNoText()
             p.model.Model_data[size_t(ch)] = 0x0101;
             p.model.Opt_data[size_t(ch)] = qint16(wide ? 0 : 0x1FF); // heating/cooling fitted or not
             if (wide)
-                p.settings.save(chname::key(ch), QString(names::ChnameMaxBytes, QLatin1Char(char(' ' + ch))));
+                p.settings.save(chname::key(ch), QString(chname::MaxBytes, QLatin1Char(char(' ' + ch))));
         }
         SettingPage &page = *p.page;
         page.ui().Select_Command->setCurrentIndex(3);

@@ -11,6 +11,8 @@
 
 #include "resources/StringTable.h"
 
+#include <optional>
+
 namespace uifonts {
 
 struct Family {
@@ -46,6 +48,29 @@ inline void addLanguageFamilyRows()
         for (const Family &f : All)
             QTest::addRow("%s, %s", lang == Language::English ? "English" : "Japanese", f.name)
                 << int(lang) << QString::fromLatin1(f.name) << QString::fromLatin1(f.package);
+}
+
+// The row of addLanguageFamilyRows a test runs.
+struct LanguageFamily {
+    Language language;
+    QString family;
+};
+
+// Fetches the row of addLanguageFamilyRows being run. When its family is not installed the
+// row is marked skipped and there is nothing: the test returns at once.
+//   const auto row = uifonts::languageFamilyRow();
+//   if (!row)
+//       return;
+[[nodiscard]] inline std::optional<LanguageFamily> languageFamilyRow()
+{
+    QFETCH(int, language);
+    QFETCH(QString, family);
+    QFETCH(QString, package);
+    if (const QString why = missing(family, package); !why.isEmpty()) {
+        QTest::qSkip(qPrintable(why), __FILE__, __LINE__);
+        return std::nullopt;
+    }
+    return LanguageFamily{Language(language), family};
 }
 
 // The application font in another family at the platform's size, for the scope's life.
