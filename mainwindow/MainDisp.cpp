@@ -54,18 +54,30 @@ MainDisp::MainDisp(Model &model, platform::Settings &settings, platform::Clock &
     auto *central = new QWidget(this);
     auto *cl = new QVBoxLayout(central);
     cl->setContentsMargins(4, 4, 4, 4);
-    Text_readmsg2 = makeLabel(central);
-    Text_readmsg3 = makeLabel(central);
-    // Both messages in one line: each takes height from the pages while it stands.
-    auto *messages = new QHBoxLayout;
-    for (QLabel *m : {Text_readmsg2, Text_readmsg3}) {
+    // The line's two messages come and go while the operator watches a page: they stand
+    // side by side at the right of the menu bar, which holds nothing there, each in a room
+    // kept while it is hidden, so that showing one moves nothing. The room is no taller
+    // than the menus, and the menu bar stays in the window where a desktop would take the
+    // menus into its own bar.
+    auto *messages = new QWidget(this);
+    messages->setObjectName(QStringLiteral("messages"));
+    auto *ml = new QHBoxLayout(messages);
+    ml->setContentsMargins(0, 0, 4, 0);
+    ml->setSpacing(4);
+    Text_readmsg3 = makeLabel(messages);
+    Text_readmsg2 = makeLabel(messages);
+    for (QLabel *m : {Text_readmsg3, Text_readmsg2}) {
         m->setAlignment(Qt::AlignCenter);
         m->setStyleSheet(QStringLiteral("QLabel { background: #ffff80; color: #c00000; font-weight: bold; "
-                                        "border: 1px solid #c00000; padding: 4px; }"));
+                                        "border: 1px solid #c00000; padding: 0px 4px; }"));
+        QSizePolicy keep = m->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        m->setSizePolicy(keep);
         m->hide();
-        messages->addWidget(m);
+        ml->addWidget(m);
     }
-    cl->addLayout(messages);
+    menuBar()->setNativeMenuBar(false);
+    menuBar()->setCornerWidget(messages, Qt::TopRightCorner);
     cl->addWidget(SSTab2, 1);
     setCentralWidget(central);
 

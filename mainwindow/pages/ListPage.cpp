@@ -38,8 +38,8 @@ ListPage::ListPage(Model &model, const platform::Settings &settings, QWidget *pa
     : QWidget(parent), m_model(model), m_settings(settings)
 {
     // The list's rows fit a 1024x768 desktop with a panel, closely spaced for the taller
-    // lines of a CJK font. A message line above the pages takes more than that: the page
-    // then scrolls rather than push the window's status bar off the desktop.
+    // lines of a CJK font. In a window made smaller than that the page scrolls rather than
+    // push the window's status bar off the desktop.
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *area = new QScrollArea(this);

@@ -723,7 +723,7 @@ void tst_PageWalk::walk()
     visit(
         QStringLiteral("all channels"), [&] { w.SSTab2->setCurrentIndex(5); }, QStringLiteral("all-channels"));
 
-    // The message lines above the pages and the longest texts of the status bar panels.
+    // Both messages of the line and the longest texts of the status bar panels.
     visit(
         QStringLiteral("messages"),
         [&] {
@@ -735,7 +735,7 @@ void tst_PageWalk::walk()
             w.setPanelText(4, LoadResString(str::DataChanging));
         },
         QStringLiteral("messages"));
-    // The list is the page an operator watches when the line fails; it may scroll then.
+    // The list is the page an operator watches when the line fails: its frames stay whole.
     visit(
         QStringLiteral("messages over the list"),
         [&] {
@@ -744,6 +744,8 @@ void tst_PageWalk::walk()
             w.listPage()->ui().TabStrip1->setCurrentIndex(0);
         },
         QStringLiteral("messages-list"));
+    checkInView(QStringLiteral("messages over the list"),
+                {w.listPage()->ui().Frame_All.begin(), w.listPage()->ui().Frame_All.end()});
 
     m_w = nullptr;
     for (const QString &f : std::as_const(m_faults))
