@@ -43,7 +43,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_handle) {
+        // Nothing is settled before the window is exposed: under X11 it reports a frame
+        // that is not the window manager's, and a place it does not have.
+        if (watched == m_handle && m_handle->isExposed()) {
             switch (event->type()) {
             case QEvent::Expose:
             case QEvent::Move:

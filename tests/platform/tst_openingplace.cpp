@@ -161,6 +161,10 @@ void tst_OpeningPlace::placedOnceMoreWithTheReportedFrame()
     Window w(least);
     openingplace::place(&w, *s, Wanted, taken);
     QCOMPARE(w.geometry(), first);
+    // What the window says of itself before it is exposed is not its frame or its place.
+    QWindowStateChangeEvent early(Qt::WindowNoState);
+    QCoreApplication::sendEvent(w.windowHandle(), &early);
+    settle();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     settle();
