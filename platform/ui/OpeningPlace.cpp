@@ -62,7 +62,10 @@ protected:
 
 private:
     // The window where it was placed, in its normal state: no one else has moved it.
-    bool untouched() const { return m_handle && m_handle->geometry() == m_placed && m_handle->windowStates() == 0; }
+    bool untouched() const
+    {
+        return m_handle && m_handle->geometry() == m_placed && m_handle->windowState() == Qt::WindowNoState;
+    }
 
     void look()
     {
