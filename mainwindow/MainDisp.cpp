@@ -15,6 +15,7 @@
 #include "mainwindow/pages/PageWidgets.h"
 #include "platform/Settings.h"
 #include "platform/ui/JobHold.h"
+#include "platform/ui/OpeningPlace.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
@@ -139,7 +140,7 @@ constexpr QMargins UnknownFrame(4, 40, 4, 4);
 // too small for that gets the frame's top left corner at the area's.
 void MainDisp::openWithinScreen()
 {
-    const QScreen *s = screen();
+    const QScreen *s = screen(); // asked before the window is created, which may take the primary one
     if (!s)
         return;
     ensurePolished(); // the size hints the window shows with
@@ -147,15 +148,8 @@ void MainDisp::openWithinScreen()
     QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     if (frame.isNull() && !(windowFlags() & Qt::FramelessWindowHint))
         frame = UnknownFrame;
-    const QRect room = s->availableGeometry();
-    const QSize least = minimumSizeHint().expandedTo(minimumSize());
-    const QSize size = OpeningSize.boundedTo(room.size().shrunkBy(frame)).expandedTo(least);
-    const QSize outer = size.grownBy(frame);
-    const QPoint corner(room.left() + std::max(0, (room.width() - outer.width()) / 2),
-                        room.top() + std::max(0, (room.height() - outer.height()) / 2));
-    // The window's own rectangle, inside its frame: a frame guessed larger than it comes
-    // leaves the window a little smaller than it might be.
-    setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size));
+    // A window manager's real frame, once it tells it, places the window once more.
+    openingplace::place(this, *s, OpeningSize, frame);
 }
 
 void MainDisp::closeEvent(QCloseEvent *event)

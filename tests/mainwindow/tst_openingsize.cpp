@@ -15,9 +15,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
-#include <cstdlib>
-
 namespace {
 
 // Side by side. Offscreen screens have no panels: a 1024x768 desktop with a panel is a
@@ -30,9 +27,6 @@ const QList<testscreens::Screen> Screens{
     {QStringLiteral("1920x1200"), 1920, 1200},
     {QStringLiteral("800x600"), 800, 600},
 };
-
-// The window's size where the screen has room for it.
-constexpr QSize OpeningSize(1024, 760);
 
 } // namespace
 
@@ -60,16 +54,31 @@ void tst_OpeningSize::initTestCase()
     platform::setMessages(&m_msgs);
 }
 
+// The window's own rectangle on each screen, worked out by hand from the opening size
+// 1024x760 and the offscreen platform's frame of 2 px each side; the screens stand side by
+// side from x 0, 1024, 2048, 3328, 4608 and 6528.
 void tst_OpeningSize::opensWithinTheScreen_data()
 {
     QTest::addColumn<QString>("screen");
-    for (const testscreens::Screen &s : Screens)
-        QTest::newRow(qPrintable(s.name)) << s.name;
+    QTest::addColumn<QRect>("expected"); // an empty size: the layout's least, both ways
+    // 1020x740 and its frame fill the area.
+    QTest::newRow("1024x768 less a 24 px panel") << Screens[0].name << QRect(2, 2, 1020, 740);
+    QTest::newRow("1024x768 less a 40 px panel") << Screens[1].name << QRect(1026, 2, 1020, 724);
+    // 1024 wide: 126 px each side of the frame; 716 high: the frame fills the height.
+    QTest::newRow("1280x720") << Screens[2].name << QRect(2176, 2, 1024, 716);
+    // The opening size: 126 px each side, 130 above and below the frame.
+    QTest::newRow("1280x1024") << Screens[3].name << QRect(3456, 132, 1024, 760);
+    // 446 px each side, 218 above and below.
+    QTest::newRow("1920x1200") << Screens[4].name << QRect(5056, 220, 1024, 760);
+    // Less room than the layout needs either way (796x596 inside the frame): the frame's
+    // corner at the area's.
+    QTest::newRow("800x600") << Screens[5].name << QRect(QPoint(6530, 2), QSize());
 }
 
 void tst_OpeningSize::opensWithinTheScreen()
 {
     QFETCH(QString, screen);
+    QFETCH(QRect, expected);
     QScreen *s = nullptr;
     for (QScreen *candidate : QGuiApplication::screens())
         if (candidate->name() == screen)
@@ -85,40 +94,16 @@ void tst_OpeningSize::opensWithinTheScreen()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.screen(), s);
 
-    const QRect room = s->availableGeometry();
-    const QRect outer = w.frameGeometry();
-    const QMargins frame(w.geometry().left() - outer.left(), w.geometry().top() - outer.top(),
-                         outer.right() - w.geometry().right(), outer.bottom() - w.geometry().bottom());
     const QSize least = w.minimumSizeHint();
     QVERIFY2(least.width() <= 1024 && least.height() <= 688,
              qPrintable(QStringLiteral("the window needs %1x%2 px").arg(least.width()).arg(least.height())));
-
-    // Each way: as large as the area lets it be up to the opening size, never smaller than
-    // the layout allows; the frame whole in the area and centred where it fits, else from
-    // the area's edge.
-    const int opening[] = {OpeningSize.width(), OpeningSize.height()};
-    const int fits[] = {room.width() - frame.left() - frame.right(), room.height() - frame.top() - frame.bottom()};
-    const int has[] = {w.width(), w.height()};
-    const int smallest[] = {least.width(), least.height()};
-    const int roomFrom[] = {room.left(), room.top()}, roomTo[] = {room.right(), room.bottom()};
-    const int outerFrom[] = {outer.left(), outer.top()}, outerTo[] = {outer.right(), outer.bottom()};
-    for (int d = 0; d < 2; ++d) {
-        const char *way = d ? "height" : "width";
-        QVERIFY2(has[d] == std::max(std::min(opening[d], fits[d]), smallest[d]),
-                 qPrintable(QStringLiteral("%1 %2 px in an area of %3 px").arg(way).arg(has[d]).arg(fits[d])));
-        if (smallest[d] <= fits[d]) {
-            QVERIFY2(outerFrom[d] >= roomFrom[d] && outerTo[d] <= roomTo[d],
-                     qPrintable(QStringLiteral("%1: frame %2..%3, area %4..%5")
-                                    .arg(way)
-                                    .arg(outerFrom[d])
-                                    .arg(outerTo[d])
-                                    .arg(roomFrom[d])
-                                    .arg(roomTo[d])));
-            QVERIFY(std::abs((outerFrom[d] - roomFrom[d]) - (roomTo[d] - outerTo[d])) <= 1);
-        } else {
-            QCOMPARE(outerFrom[d], roomFrom[d]);
-        }
+    if (expected.isEmpty()) {
+        QVERIFY2(least.width() > 796 && least.height() > 596,
+                 qPrintable(QStringLiteral("the window needs only %1x%2 px").arg(least.width()).arg(least.height())));
+        expected.setSize(least);
     }
+    QCOMPARE(w.geometry(), expected);
+    QCOMPARE(w.frameGeometry(), expected.marginsAdded(QMargins(2, 2, 2, 2)));
 }
 
 QTEST_MAIN(tst_OpeningSize)
