@@ -115,6 +115,10 @@ struct Model {
     bool ReRead_all = false;
     int ReRead_ch = 0;
     std::deque<ComRequest> Pending;
+    // A send loop's job has returned and the input made during it has not been carried
+    // out yet: the loops post their next channel only after that input's turn, so that a
+    // question it raises stands before the next channel's chain (busywait::writeBusy).
+    bool Write_loopTurn = false;
 
     // Requests beyond this many waiting are refused (post() returns false). Multi-channel
     // posters wait on Write_busy, so they add one request at a time; the rest are operator

@@ -13,6 +13,8 @@ constexpr int WokenByTimer = 1;
 
 bool writeBusy(Model &m)
 {
+    if (m.Write_loopTurn)
+        return true;
     if (!m.Write_busy)
         return false;
     if (m.Com_state == Com_poll && m.Pending.empty()) {

@@ -4,6 +4,7 @@
 #include "link/STDComm.h"
 #include "platform/Settings.h"
 
+#include <QPointer>
 #include <QScopeGuard>
 
 namespace {
@@ -84,10 +85,14 @@ void LineWork::Timer4_Timer()
     jobReturned();
     if (m_inputTurnDue) {
         // Not from this tick: a dialog that the input opens would stop the ticks while
-        // it stands.
+        // it stands. The ticks poll again from the turn's start; the send loops post
+        // their next channel only after its end, when a question it raised is answered.
         QTimer::singleShot(0, this, [this] {
             m_inputTurnDue = false;
+            const QPointer<LineWork> self(this);
             emit inputTurn();
+            if (self)
+                m_model.Write_loopTurn = false;
         });
     }
 }
@@ -208,6 +213,7 @@ void LineWork::holding(const std::function<void()> &job, bool inputWaits)
     const auto done = qScopeGuard([this, inputWaits] {
         m_holding = false;
         m_inputTurnDue = inputWaits;
+        m_model.Write_loopTurn = inputWaits;
         emit jobHold(false, inputWaits);
     });
     job();

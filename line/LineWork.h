@@ -13,7 +13,8 @@
 // the line for its whole length and says so (jobHold): the window then drops operator
 // input and takes no sample. A poll step is one exchange; input that comes during it
 // waits for its end, and so does input during a whole-channel job posted by a send loop
-// (the all-channels Transmit and file load), whose window the operator keeps using.
+// (the all-channels Transmit and file load), whose window the operator keeps using: it is
+// carried out before the loop posts its next channel.
 #include "line/AlarmHistory.h"
 #include "line/LineExchange.h"
 #include "line/PollStep.h"
@@ -118,7 +119,9 @@ signals:
     // waits for its end (a send loop's job) rather than being dropped.
     void jobHold(bool held, bool inputWaits);
     // A job during which input waited has returned: the window carries that input out
-    // now. Comes from a turn of its own, outside the tick; no job starts before it.
+    // now. Comes from a turn of its own, outside the tick; no job starts before it, and
+    // the send loops post their next channel only once it has returned
+    // (Model::Write_loopTurn), so that a question it raises is answered first.
     void inputTurn();
 
 private:

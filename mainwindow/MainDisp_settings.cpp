@@ -150,7 +150,8 @@ void MainDisp::Form_Unload(int &Cancel)
 {
     if (m_ended || m_endPending)
         return;
-    // A second close while the question is open waits for the first answer.
+    // File > End or the program's own close() while the question is open waits for the
+    // first answer (the window system's closes are refused earlier, in eventFilter).
     if (m_unloading) {
         Cancel = 1;
         return;
@@ -184,10 +185,12 @@ void MainDisp::Form_Unload(int &Cancel)
 
 bool MainDisp::eventFilter(QObject *watched, QEvent *event)
 {
-    // While the exit question stands the window is closing as far as Qt knows when the
-    // question came from close() (a close kept during a job is served so): Qt then accepts
-    // a further close from the window system without asking the window, past the modal
-    // question, and the window would go. Only the answer ends the program.
+    // The exit question is asked from inside Qt's handling of the close that reached the
+    // window (the close box, or one kept during a job and served after it by close()).
+    // Until the answer Qt takes the window for one already closing, and would accept a
+    // further close from the window system without asking the window, past the modal
+    // question: the window would go. So those closes are refused here while the question
+    // stands; only the answer ends the program.
     if (event->type() == QEvent::Close && m_unloading && watched == windowHandle()) {
         event->ignore();
         return true;

@@ -3,7 +3,6 @@
 #include "platform/ui/Messages.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPointer>
@@ -49,19 +48,6 @@ bool isOperatorInput(QEvent::Type type)
         return false;
     }
 }
-
-// Accepts a close for the window it watches, which then is not asked.
-class AcceptClose : public QObject
-{
-public:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() != QEvent::Close)
-            return false;
-        event->accept();
-        return true;
-    }
-};
 
 struct Deferred {
     QPointer<QObject> owner;
@@ -172,23 +158,6 @@ public:
         QTimer::singleShot(0, this, [this] { release(); });
     }
 
-    // A close kept during a job, asked of the window as the window system asks: outside
-    // close(), during which Qt takes the window for one already closing, and would accept
-    // a further close from the window system without asking it.
-    static void serveClose(const QPointer<QWidget> &w)
-    {
-        QCloseEvent ask;
-        QCoreApplication::sendEvent(w, &ask);
-        if (!ask.isAccepted() || !w)
-            return;
-        // The window said yes: close it without asking it again.
-        AcceptClose once;
-        w->installEventFilter(&once);
-        w->close();
-        if (w)
-            w->removeEventFilter(&once);
-    }
-
     void release()
     {
         if (holds > 0) // another job holds the line already: they wait for its end
@@ -202,7 +171,7 @@ public:
                 d.fn();
         for (const QPointer<QWidget> &w : closes)
             if (w)
-                serveClose(w);
+                w->close();
     }
 };
 

@@ -3,8 +3,8 @@
 // window repaints and answers the desktop, but it is not the operator's: a click or a key
 // made then is dropped rather than carried out when the job returns, a minute later; a
 // busy cursor says so. A request to close a window is kept and served once the job has
-// returned, except for windows whose close ends the program (the opening window); the
-// program's own close() of a window is not held.
+// returned, with the window's close(), except for windows whose close ends the program
+// (the opening window); the program's own close() of a window is not held.
 // Messages shown later wait, and samplers (the logger, the chart) take no sample: one that
 // fell due runs once the job has returned.
 //

@@ -503,8 +503,10 @@ void tst_LineHold::closeWhileExitQuestionStands_data()
 }
 
 // The close box during a job asks once, after the job; closes made while the question
-// stands change nothing. Only Yes ends the program; No leaves it running, a Transmit
-// going on to its end.
+// stands change nothing. During a Transmit the question comes between two channels, the
+// line polls while it stands and the next channel waits for the answer: Yes ends the
+// program with no further channel written; No leaves it running, the Transmit going on
+// to its end.
 void tst_LineHold::closeWhileExitQuestionStands()
 {
     QFETCH(bool, transmit);
@@ -529,6 +531,8 @@ void tst_LineHold::closeWhileExitQuestionStands()
     int asked = 0;
     bool askedInsideJob = false;
     std::map<int, std::set<QString>> writtenWhenAsked;
+    std::map<int, std::set<QString>> writtenWhenAnswered;
+    qsizetype framesWhileAsked = 0;
     k.msgs.whileShown = [&](const QString &text) {
         if (text != LoadResString(str::AskCloseProgram))
             return;
@@ -540,6 +544,11 @@ void tst_LineHold::closeWhileExitQuestionStands()
         wsinput::closeRequest(k.w.get());
         turnFor(200);
         ticker.timer.start();
+        // The operator takes a while to answer: longer than a channel's chain.
+        const qsizetype framesBefore = k.sim.received().size();
+        turnFor(800);
+        framesWhileAsked = k.sim.received().size() - framesBefore;
+        writtenWhenAnswered = writtenCodes(k.sim.received());
     };
     k.msgs.answers = {platform::MsgAnswer::Yes, yes ? platform::MsgAnswer::Yes : platform::MsgAnswer::No};
     if (!transmit)
@@ -567,17 +576,19 @@ void tst_LineHold::closeWhileExitQuestionStands()
     QVERIFY(!askedInsideJob);
     QCOMPARE(ends.count(), 0);
     if (transmit) {
-        // Asked after channel 2's chain, before channel 3's.
+        // Asked after channel 2's chain, before channel 3's; while it stood the line
+        // polled and no channel was written.
+        QVERIFY(framesWhileAsked > 0);
         QCOMPARE(writtenWhenAsked.size(), size_t(2));
         QVERIFY(writtenWhenAsked.at(1) == codesOf(k.m, ticked));
+        QCOMPARE(writtenWhenAnswered.size(), size_t(2));
     }
     if (yes) {
-        // The program ended: the channel posted while the question stood was the last
-        // one written.
+        // The program ended with no further channel written.
         QCOMPARE(code, 0);
         QTest::qWait(200);
         if (transmit)
-            QCOMPARE(writtenCodes(k.sim.received()).count(3), size_t(0));
+            QCOMPARE(writtenCodes(k.sim.received()).size(), size_t(2));
         return;
     }
     QCOMPARE(code, 5);
