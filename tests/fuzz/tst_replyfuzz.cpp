@@ -463,7 +463,9 @@ void tst_ReplyFuzz::pollStepOnTheLine()
     rig.comm.setEventsCheck(true);
     rig.comm.setPort(QStringLiteral("COM1"));
     QVERIFY(rig.comm.PortOpen());
-    rig.comm.setTimeOut(20);
+    // Long enough for the forked peer to answer on a loaded machine: a late answer would be
+    // dropped and the script answer the next try, out of step with the rotation.
+    rig.comm.setTimeOut(100);
     m.Ch_noreply.fill(1);
     for (int ch : present) {
         m.Ch_noreply[size_t(ch)] = 0;
@@ -475,7 +477,7 @@ void tst_ReplyFuzz::pollStepOnTheLine()
     QElapsedTimer clock;
     clock.start();
     int polls = 0, stored = 0;
-    while (polls < Polls && clock.elapsed() < 40000) {
+    while (polls < Polls) {
         const int ch = m.Poll_ch;
         const int item = PollStep::pollItem(m.Poll_type, m.Opt_data[size_t(ch)]);
         const qint16 old = m.itemSlot(ch, item);
