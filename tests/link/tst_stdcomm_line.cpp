@@ -345,9 +345,9 @@ void TstStdcommLine::eventsWhileWaiting()
 // hook runs is taken, and the hook stretches neither a try nor the time between its turns.
 // Those last two are upper bounds on time, which a loaded machine stretches for any wait:
 // they are taken against a plain wait of the same length, with the same work every
-// WaitHookEveryMs, measured in the same row before and after the exchange. How close to
-// its time-out a try ends and how often the thread comes back are measured, without a
-// loaded machine's noise, by bench/wait.
+// WaitHookEveryMs, measured in the same row before and after the exchange. How often the
+// running program's thread comes back while a controller is silent is measured by
+// bench/wait.
 void TstStdcommLine::waitHookKeepsTimeOut_data()
 {
     QTest::addColumn<int>("hookWorkMs");   // what the hook itself takes
