@@ -463,9 +463,7 @@ void tst_ReplyFuzz::pollStepOnTheLine()
     rig.comm.setEventsCheck(true);
     rig.comm.setPort(QStringLiteral("COM1"));
     QVERIFY(rig.comm.PortOpen());
-    // Long enough for the forked peer to answer on a loaded machine: a late answer would be
-    // dropped and the script answer the next try, out of step with the rotation.
-    rig.comm.setTimeOut(100);
+    rig.comm.setTimeOut(20);
     m.Ch_noreply.fill(1);
     for (int ch : present) {
         m.Ch_noreply[size_t(ch)] = 0;
@@ -477,6 +475,8 @@ void tst_ReplyFuzz::pollStepOnTheLine()
     QElapsedTimer clock;
     clock.start();
     int polls = 0, stored = 0;
+    // Every poll is made, however long a loaded machine takes for them (the suite's own
+    // time limit stops a hang).
     while (polls < Polls) {
         const int ch = m.Poll_ch;
         const int item = PollStep::pollItem(m.Poll_type, m.Opt_data[size_t(ch)]);
