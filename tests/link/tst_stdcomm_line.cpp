@@ -439,7 +439,7 @@ void TstStdcommLine::waitHookKeepsTimeOut()
         const qint64 late = qMax<qint64>(plainTook - wanted, 0);
         QVERIFY2(took < wanted + tries * late + STDComm::WaitHookEveryMs, qPrintable(measured));
         // The thread comes back about as often as a plain wait lets the same work run.
-        QVERIFY2(longestGap < plainGap + 2 * STDComm::WaitHookEveryMs, qPrintable(measured));
+        QVERIFY2(longestGap < plainGap + 2 * qint64(STDComm::WaitHookEveryMs), qPrintable(measured));
     }
 }
 
