@@ -30,7 +30,10 @@ fail() {
 }
 
 # Starts a CI script made of the runner and the plan on stdin, in a process group of its
-# own (a background job without one would ignore INT). The plan may use
+# own (a background job without one would ignore INT), with the default action for INT and
+# TERM whatever this script inherited: started in the background of a script, as CI agents
+# start jobs, it has INT ignored, and a shell cannot trap a signal ignored at its start. The
+# cases test the runner, not the way this script was started. The plan may use
 #   hold MARK          a stage running a child and a grandchild for minutes; MARK once they run
 #   fail_after MARK N  a stage that waits for MARK, then exits N
 start_run() {
@@ -56,7 +59,7 @@ EOF
         cat
     } >"$tmp/run"
     set -m
-    env "$mark" bash "$tmp/run" >"$tmp/out" 2>&1 &
+    env --default-signal=INT,TERM "$mark" bash "$tmp/run" >"$tmp/out" 2>&1 &
     run_pid=$!
     set +m
 }

@@ -475,7 +475,9 @@ void tst_ReplyFuzz::pollStepOnTheLine()
     QElapsedTimer clock;
     clock.start();
     int polls = 0, stored = 0;
-    while (polls < Polls && clock.elapsed() < 40000) {
+    // Every poll is made, however long a loaded machine takes for them (the suite's own
+    // time limit stops a hang).
+    while (polls < Polls) {
         const int ch = m.Poll_ch;
         const int item = PollStep::pollItem(m.Poll_type, m.Opt_data[size_t(ch)]);
         const qint16 old = m.itemSlot(ch, item);

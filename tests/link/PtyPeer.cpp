@@ -67,14 +67,20 @@ long long nowMs()
                 continue;
             _exit(1);
         }
-        if (fds[0].revents)
+        // Told to stop: the requests already on the line are logged (not answered) first.
+        // On a loaded machine this child may not have run since the link sent them, and
+        // what was sent must not depend on that.
+        const bool stopping = fds[0].revents != 0;
+        if (stopping && deaf)
             _exit(0);
-        if (!(fds[1].revents & POLLIN)) {
+        if (!stopping && !(fds[1].revents & POLLIN)) {
             sleepMs(1); // no reader on the other side yet
             continue;
         }
         const ssize_t n = ::read(master, buf, sizeof buf);
         if (n <= 0) {
+            if (stopping)
+                _exit(0);
             sleepMs(1);
             continue;
         }
@@ -94,7 +100,7 @@ long long nowMs()
             const uint32_t size = uint32_t(len);
             writeAll(log, reinterpret_cast<const char *>(&size), sizeof size);
             writeAll(log, frame, len);
-            if (next >= script.size())
+            if (stopping || next >= script.size())
                 continue;
             const PtyPeer::Step &step = script.at(next++);
             if (step.vanish)

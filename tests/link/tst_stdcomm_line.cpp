@@ -4,6 +4,7 @@
 #include "link/STDComm.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
@@ -34,6 +35,39 @@ QString text(const QByteArray &bytes)
 }
 
 const QByteArray kPvRead = QByteArray::fromHex("0220202030303830443803");
+
+// What a plain wait of `ms` takes on this machine now, in an event loop that gives `work`
+// its turn WaitHookEveryMs after the previous turn ended, as the link gives the hook: the
+// whole wait, and the longest time between the end of one turn and the start of the next
+// (the wait's end included).
+struct PlainWait {
+    qint64 took = 0;
+    qint64 longestGap = 0;
+};
+
+PlainWait plainWait(int ms, int workMs)
+{
+    PlainWait w;
+    QElapsedTimer t;
+    qint64 lastEnd = 0;
+    QEventLoop loop;
+    QTimer turn;
+    turn.setSingleShot(true);
+    turn.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&turn, &QTimer::timeout, &loop, [&] {
+        w.longestGap = qMax(w.longestGap, t.elapsed() - lastEnd);
+        QThread::msleep(ulong(workMs));
+        lastEnd = t.elapsed();
+        turn.start(STDComm::WaitHookEveryMs);
+    });
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    t.start();
+    turn.start(STDComm::WaitHookEveryMs);
+    loop.exec();
+    w.took = t.elapsed();
+    w.longestGap = qMax(w.longestGap, w.took - lastEnd);
+    return w;
+}
 
 } // namespace
 
@@ -120,6 +154,9 @@ void TstStdcommLine::outcomes_data()
     QTest::addColumn<int>("timeOut");
     QTest::addColumn<QByteArray>("result");
     QTest::addColumn<int>("sent");
+    // The rows whose peer answers at once wait for it as long as a forked child may take to
+    // answer on a loaded machine; the rows that end in a time-out keep short ones.
+    const int answered = 3000;
 
     const QByteArray good = reply("0123");
     const QByteArray nak = [] { // error code "5" in third place
@@ -142,39 +179,39 @@ void TstStdcommLine::outcomes_data()
     PtyPeer::Step floodOnly;
     floodOnly.floodMs = 600;
 
-    QTest::newRow("reply") << Script{say(good)} << 3 << 200 << good << 1;
-    QTest::newRow("NAK is an answer, not retried") << Script{say(nak)} << 3 << 200 << nak << 1;
-    QTest::newRow("lower-case checksum, twice") << Script{say(lower), say(lower)} << 2 << 200 << esc << 2;
-    QTest::newRow("one data character changed") << Script{say(changed)} << 1 << 200 << esc << 1;
-    QTest::newRow("bad checksum, then good") << Script{say(changed), say(good)} << 3 << 200 << good << 2;
+    QTest::newRow("reply") << Script{say(good)} << 3 << answered << good << 1;
+    QTest::newRow("NAK is an answer, not retried") << Script{say(nak)} << 3 << answered << nak << 1;
+    QTest::newRow("lower-case checksum, twice") << Script{say(lower), say(lower)} << 2 << answered << esc << 2;
+    QTest::newRow("one data character changed") << Script{say(changed)} << 1 << answered << esc << 1;
+    QTest::newRow("bad checksum, then good") << Script{say(changed), say(good)} << 3 << answered << good << 2;
     QTest::newRow("no reply, three tries") << Script{} << 3 << 100 << QByteArray() << 3;
     QTest::newRow("no tries") << Script{say(good)} << 0 << 100 << QByteArray() << 0;
     QTest::newRow("negative tries") << Script{say(good)} << -2 << 100 << QByteArray() << 0;
     QTest::newRow("noise with ETX before ACK") << Script{say("xx\x03\x02"
                                                              "ab\x03"
                                                              + good)}
-                                               << 1 << 200 << good << 1;
-    QTest::newRow("second ACK restarts") << Script{say("\x06 12" + good)} << 1 << 200 << good << 1;
-    QTest::newRow("NAK then ACK restarts") << Script{say("\x15 1" + good)} << 1 << 200 << good << 1;
+                                               << 1 << answered << good << 1;
+    QTest::newRow("second ACK restarts") << Script{say("\x06 12" + good)} << 1 << answered << good << 1;
+    QTest::newRow("NAK then ACK restarts") << Script{say("\x15 1" + good)} << 1 << answered << good << 1;
     QTest::newRow("no ETX") << Script{say(good.chopped(1))} << 1 << 150 << QByteArray() << 1;
     QTest::newRow("no ACK") << Script{say(good.mid(1))} << 1 << 150 << QByteArray() << 1;
     QTest::newRow("ETX only") << Script{say("\x03\x03\x03")} << 1 << 150 << QByteArray() << 1;
-    QTest::newRow("ACK ETX") << Script{say("\x06\x03")} << 1 << 150 << esc << 1;
-    QTest::newRow("ACK, one character, ETX") << Script{say("\x06x\x03")} << 1 << 150 << esc << 1;
+    QTest::newRow("ACK ETX") << Script{say("\x06\x03")} << 1 << answered << esc << 1;
+    QTest::newRow("ACK, one character, ETX") << Script{say("\x06x\x03")} << 1 << answered << esc << 1;
     QTest::newRow("bare checksum of nothing") << Script{say("\x06"
                                                             "00\x03")}
-                                              << 1 << 150
+                                              << 1 << answered
                                               << QByteArray("\x06"
                                                             "00\x03")
                                               << 1;
-    QTest::newRow("bytes above 7Fh before ACK") << Script{say("\xff\x80\xfe" + good)} << 1 << 200 << good << 1;
-    QTest::newRow("byte above 7Fh inside, summed") << Script{say(high)} << 1 << 200 << high << 1;
-    QTest::newRow("reply in small pieces") << Script{{chunked}} << 1 << 500 << good << 1;
-    QTest::newRow("trailing bytes after ETX") << Script{say(good + "zz\x06")} << 1 << 200 << good << 1;
-    QTest::newRow("reply, then a flood") << Script{{flooded}} << 1 << 200 << good << 1;
+    QTest::newRow("bytes above 7Fh before ACK") << Script{say("\xff\x80\xfe" + good)} << 1 << answered << good << 1;
+    QTest::newRow("byte above 7Fh inside, summed") << Script{say(high)} << 1 << answered << high << 1;
+    QTest::newRow("reply in small pieces") << Script{{chunked}} << 1 << answered << good << 1;
+    QTest::newRow("trailing bytes after ETX") << Script{say(good + "zz\x06")} << 1 << answered << good << 1;
+    QTest::newRow("reply, then a flood") << Script{{flooded}} << 1 << answered << good << 1;
     QTest::newRow("flood without ETX") << Script{{floodOnly}} << 1 << 200 << QByteArray() << 1;
     QTest::newRow("over-long reply is not taken") << Script{say(big)} << 1 << 300 << QByteArray() << 1;
-    QTest::newRow("over-long run, then a reply") << Script{say(big.chopped(1) + good)} << 1 << 300 << good << 1;
+    QTest::newRow("over-long run, then a reply") << Script{say(big.chopped(1) + good)} << 1 << answered << good << 1;
     QTest::newRow("slow reply times out") << Script{say(good, 250)} << 1 << 100 << QByteArray() << 1;
 
     // Frames of other exchanges on the line (another address, another item): not this
@@ -188,10 +225,10 @@ void TstStdcommLine::outcomes_data()
     PtyPeer::Step strayThenOwn = say(otherAddress + good);
     strayThenOwn.chunk = int(otherAddress.size());
     strayThenOwn.gapMs = 60;
-    QTest::newRow("another address's reply first") << Script{say(otherAddress + good)} << 1 << 200 << good << 1;
-    QTest::newRow("another item's reply first") << Script{say(otherItem + good)} << 1 << 200 << good << 1;
-    QTest::newRow("another address's NAK first") << Script{say(otherNak + good)} << 1 << 200 << good << 1;
-    QTest::newRow("own reply 60 ms after a stray one") << Script{{strayThenOwn}} << 1 << 300 << good << 1;
+    QTest::newRow("another address's reply first") << Script{say(otherAddress + good)} << 1 << answered << good << 1;
+    QTest::newRow("another item's reply first") << Script{say(otherItem + good)} << 1 << answered << good << 1;
+    QTest::newRow("another address's NAK first") << Script{say(otherNak + good)} << 1 << answered << good << 1;
+    QTest::newRow("own reply 60 ms after a stray one") << Script{{strayThenOwn}} << 1 << answered << good << 1;
     QTest::newRow("only stray replies: time-out, tried again")
         << Script{say(otherAddress), say(otherItem)} << 2 << 100 << QByteArray() << 2;
 }
@@ -243,15 +280,25 @@ void TstStdcommLine::timeOutFromSend()
 {
     const QByteArray good = reply("0123");
     peer->start({say(good, 150), say(good, 50)});
-    comm->setTimeOut(300);
+    // The reply ends the wait: not before it came, and well before the time-out (long, so
+    // that a forked peer on a loaded machine meets it).
+    comm->setTimeOut(3000);
     QElapsedTimer t;
     t.start();
     QCOMPARE(comm->RWcomm(" ", " ", " ", "0080", "", 1), text(good));
-    QVERIFY(t.elapsed() >= 140 && t.elapsed() < 300);
+    const qint64 answeredMs = t.elapsed();
+    QVERIFY2(answeredMs >= 140 && answeredMs < 3000, qPrintable(QString::number(answeredMs)));
+    // A short try ends at its time-out, not at the reply 50 ms after the request, and no
+    // later than a plain wait of its length on this machine now, before or after it.
     comm->setTimeOut(20);
+    const PlainWait before = plainWait(20, 0);
     t.restart();
     QCOMPARE(comm->RWcomm(" ", " ", " ", "0080", "", 1), QString());
-    QVERIFY(t.elapsed() >= 19 && t.elapsed() < 150);
+    const qint64 ms = t.elapsed();
+    const PlainWait after = plainWait(20, 0);
+    const qint64 plainMs = qMax(before.took, after.took);
+    QVERIFY2(ms >= 19 && ms < plainMs + 130,
+             qPrintable(QStringLiteral("%1 ms; a plain wait of 20 ms: %2 ms").arg(ms).arg(plainMs)));
 }
 
 void TstStdcommLine::eventsWhileWaiting_data()
@@ -267,7 +314,7 @@ void TstStdcommLine::eventsWhileWaiting()
     comm->setEventsCheck(eventsCheck);
     const QByteArray good = reply("0123");
     peer->start({say(good, 200), say(QByteArray(), 0)});
-    comm->setTimeOut(500);
+    comm->setTimeOut(3000); // a forked peer on a loaded machine meets it
     int ticks = 0;
     QTimer timer;
     timer.setInterval(10);
@@ -279,16 +326,28 @@ void TstStdcommLine::eventsWhileWaiting()
         QCOMPARE(during, 0);
     else
         QVERIFY2(during >= 5, qPrintable(QString::number(during)));
-    // Waiting through a whole time-out with events on costs no more than one try.
+    // Waiting through a whole time-out costs one try, not two: less than a plain wait of
+    // its length, the same timer running, takes on this machine now, plus another try.
+    comm->setTimeOut(500);
+    const PlainWait before = plainWait(500, 0);
     QElapsedTimer t;
     t.start();
     QCOMPARE(comm->RWcomm(" ", " ", " ", "0080", "", 1), QString());
-    QVERIFY(t.elapsed() < 650);
+    const qint64 ms = t.elapsed();
+    const PlainWait after = plainWait(500, 0);
+    const qint64 plainMs = qMax(before.took, after.took);
+    QVERIFY2(ms >= 495 && ms < plainMs + 500,
+             qPrintable(QStringLiteral("%1 ms; a plain wait of 500 ms: %2 ms").arg(ms).arg(plainMs)));
 }
 
-// A blocked wait still gives the thread back at least every 100 ms, and the line stays as
-// exact as without: every try is made, each waits its whole time-out and no longer (the
-// hook's own time included), and a reply that comes while the hook runs is taken.
+// A blocked wait still gives the thread back through the hook, and the line stays as exact
+// as without: every try is made and waits its whole time-out, a reply that comes while the
+// hook runs is taken, and the hook stretches neither a try nor the time between its turns.
+// Those last two are upper bounds on time, which a loaded machine stretches for any wait:
+// they are taken against a plain wait of the same length, with the same work every
+// WaitHookEveryMs, measured in the same row before and after the exchange. How often the
+// running program's thread comes back while a controller is silent is measured by
+// bench/wait.
 void TstStdcommLine::waitHookKeepsTimeOut_data()
 {
     QTest::addColumn<int>("hookWorkMs");   // what the hook itself takes
@@ -313,9 +372,11 @@ void TstStdcommLine::waitHookKeepsTimeOut()
     QFETCH(int, tries);
     const QByteArray good = reply("0123");
     const bool answered = hookReplies || replyAfterMs >= 0;
+    const qint64 wanted = replyAfterMs < 0 ? qint64(timeoutMs) * tries : replyAfterMs;
     Script script;
     for (int i = 0; i < tries; ++i)
         script << (replyAfterMs < 0 ? say(QByteArray()) : say(good, replyAfterMs));
+    const PlainWait before = answered ? PlainWait() : plainWait(int(wanted), hookWorkMs);
     peer->start(script);
     comm->setTimeOut(timeoutMs);
     QElapsedTimer t;
@@ -350,18 +411,36 @@ void TstStdcommLine::waitHookKeepsTimeOut()
         QVERIFY2(calls[1] > timeoutMs, qPrintable(QStringLiteral("hook ended at %1 ms").arg(calls[1])));
         return;
     }
-    const qint64 wanted = replyAfterMs < 0 ? qint64(timeoutMs) * tries : replyAfterMs;
-    // A silent line: every try whole, and the hook never stretches one.
-    QVERIFY2(took >= wanted - 5 && took < wanted + (replyAfterMs < 0 ? 15 : hookWorkMs + 40),
-             qPrintable(QStringLiteral("%1 ms for %2 wanted").arg(took).arg(wanted)));
-    // The thread comes back within 100 ms however long the wait.
+    // Every try whole, however loaded the machine.
+    QVERIFY2(took >= wanted - 5, qPrintable(QStringLiteral("%1 ms for %2 wanted").arg(took).arg(wanted)));
+    qint64 longestGap = 0;
     qint64 last = 0;
     for (int i = 0; i < calls.size(); i += 2) {
-        QVERIFY2(calls[i] - last < 100, qPrintable(QStringLiteral("%1 ms without the hook").arg(calls[i] - last)));
+        longestGap = qMax(longestGap, calls[i] - last);
         last = calls[i + 1];
     }
-    if (!answered)
-        QVERIFY2(took - last < 100, qPrintable(QStringLiteral("%1 ms without the hook").arg(took - last)));
+    if (answered) {
+        // The reply, not the time-out, ended the wait: the hook's turns did not hide it.
+        QVERIFY2(took < timeoutMs, qPrintable(QStringLiteral("%1 ms, time-out %2 ms").arg(took).arg(timeoutMs)));
+    } else {
+        longestGap = qMax(longestGap, took - last);
+        const PlainWait after = plainWait(int(wanted), hookWorkMs);
+        const qint64 plainTook = qMax(before.took, after.took);
+        const qint64 plainGap = qMax(before.longestGap, after.longestGap);
+        const QString measured = QStringLiteral("the exchange %1 ms with at most %2 ms without the hook; a plain "
+                                                "wait of %3 ms: %4 ms with at most %5 ms without its work")
+                                     .arg(took)
+                                     .arg(longestGap)
+                                     .arg(wanted)
+                                     .arg(plainTook)
+                                     .arg(plainGap);
+        // The hook's time is part of the try, not added to it. Each try ends on a wake-up of
+        // its own, which may come as late as the plain wait's end did.
+        const qint64 late = qMax<qint64>(plainTook - wanted, 0);
+        QVERIFY2(took < wanted + tries * late + STDComm::WaitHookEveryMs, qPrintable(measured));
+        // The thread comes back about as often as a plain wait lets the same work run.
+        QVERIFY2(longestGap < plainGap + 2 * qint64(STDComm::WaitHookEveryMs), qPrintable(measured));
+    }
 }
 
 // The hook's false gives the exchange up at once: no further try, and the next exchange
