@@ -35,6 +35,7 @@
 #include "tests/support/WindowSystemInput.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -220,6 +221,8 @@ private slots:
     void allChannelsLoadTakesInputBetweenChannels();
     void closeWhileExitQuestionStands_data();
     void closeWhileExitQuestionStands();
+    void closeWhileExitBoxStands_data();
+    void closeWhileExitBoxStands();
     void releaseDuringJobLeavesNothingPressed();
 };
 
@@ -619,6 +622,60 @@ void tst_LineHold::closeWhileExitQuestionStands()
     k.msgs.answers = {platform::MsgAnswer::No};
     wsinput::closeRequest(k.w.get());
     QTRY_COMPARE(k.msgs.texts.count(LoadResString(str::AskCloseProgram)), 2);
+}
+
+void tst_LineHold::closeWhileExitBoxStands_data()
+{
+    QTest::addColumn<bool>("storeUnwritable");
+    QTest::newRow("settings not saved") << true;
+    QTest::newRow("exit question") << false;
+}
+
+// The boxes of the close (the store could not be written, then the exit question): a
+// further close from the window system while either stands leaves the window as it is,
+// and the question is asked once; No keeps the program running.
+void tst_LineHold::closeWhileExitBoxStands()
+{
+    QFETCH(bool, storeUnwritable);
+    Kit k;
+    QVERIFY(k.open());
+    if (storeUnwritable) {
+        const QString store = k.dir.filePath(QStringLiteral("store.ini"));
+        QFile::remove(store);
+        QVERIFY(QDir().mkpath(store)); // a folder where the store's file would be
+    }
+    const QString boxText = storeUnwritable ? LoadResString(str::SettingsNotSaved)
+                                            : LoadResString(str::AskCloseProgram);
+    int shown = 0;
+    bool closedPast = false;
+    k.msgs.whileShown = [&](const QString &text) {
+        if (!text.startsWith(boxText))
+            return;
+        ++shown;
+        wsinput::closeRequest(k.w.get());
+        turnFor(200);
+        closedPast = !k.w->isVisible() || !k.w->windowHandle() || !k.w->windowHandle()->handle();
+    };
+    k.msgs.answers = {platform::MsgAnswer::No};
+    if (storeUnwritable)
+        k.msgs.answers.prepend(platform::MsgAnswer::Ok);
+    wsinput::closeRequest(k.w.get());
+    QTRY_COMPARE(k.msgs.texts.count(LoadResString(str::AskCloseProgram)), 1);
+    QCOMPARE(shown, 1);
+    QVERIFY(!closedPast);
+    QTest::qWait(200);
+    QVERIFY(k.w->isVisible());
+    QVERIFY(!k.lw->End_flag());
+    QCOMPARE(k.msgs.texts.count(LoadResString(str::AskCloseProgram)), 1);
+
+    // The close box after that asks again.
+    k.msgs.whileShown = {};
+    k.msgs.answers = {platform::MsgAnswer::No};
+    if (storeUnwritable)
+        k.msgs.answers.prepend(platform::MsgAnswer::Ok);
+    wsinput::closeRequest(k.w.get());
+    QTRY_COMPARE(k.msgs.texts.count(LoadResString(str::AskCloseProgram)), 2);
+    QVERIFY(k.w->isVisible());
 }
 
 // A button pressed before a job and released during it: the release is not carried out
