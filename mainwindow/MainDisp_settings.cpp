@@ -157,16 +157,17 @@ void MainDisp::Form_Unload(int &Cancel)
         return;
     }
     m_unloading = true;
+    // Closes that come while a box of this close stands (the failed save, the exit
+    // question) are refused at the window (eventFilter).
+    const QPointer<QWindow> handle = windowHandle();
+    if (handle)
+        handle->installEventFilter(this);
     if (!exitSave()) {
         platform::messages().show(unsavedText(), LoadResString(str::ProgramName), platform::MsgButtons::Ok,
                                   platform::MsgIcon::Warning);
     }
 
     // The exit question, after the save; the scheduler keeps running while it is open.
-    // Closes that come while it stands are refused at the window (eventFilter).
-    const QPointer<QWindow> handle = windowHandle();
-    if (handle)
-        handle->installEventFilter(this);
     const platform::MsgAnswer answer = platform::messages().show(
         LoadResString(str::AskCloseProgram), LoadResString(str::ProgramName), platform::MsgButtons::YesNo,
         platform::MsgIcon::Warning);
@@ -185,12 +186,12 @@ void MainDisp::Form_Unload(int &Cancel)
 
 bool MainDisp::eventFilter(QObject *watched, QEvent *event)
 {
-    // The exit question is asked from inside Qt's handling of the close that reached the
-    // window (the close box, or one kept during a job and served after it by close()).
+    // The boxes of a close are shown from inside Qt's handling of the close that reached
+    // the window (the close box, or one kept during a job and served after it by close()).
     // Until the answer Qt takes the window for one already closing, and would accept a
     // further close from the window system without asking the window, past the modal
-    // question: the window would go. So those closes are refused here while the question
-    // stands; only the answer ends the program.
+    // box: the window would go. So those closes are refused here while a box of the close
+    // stands (the failed save, the question); only the answer ends the program.
     if (event->type() == QEvent::Close && m_unloading && watched == windowHandle()) {
         event->ignore();
         return true;

@@ -35,6 +35,7 @@
 #include "tests/support/WindowSystemInput.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -220,6 +221,8 @@ private slots:
     void allChannelsLoadTakesInputBetweenChannels();
     void closeWhileExitQuestionStands_data();
     void closeWhileExitQuestionStands();
+    void closeWhileExitBoxStands_data();
+    void closeWhileExitBoxStands();
     void releaseDuringJobLeavesNothingPressed();
 };
 
@@ -503,10 +506,10 @@ void tst_LineHold::closeWhileExitQuestionStands_data()
 }
 
 // The close box during a job asks once, after the job; closes made while the question
-// stands change nothing. During a Transmit the question comes between two channels, the
-// line polls while it stands and the next channel waits for the answer: Yes ends the
-// program with no further channel written; No leaves it running, the Transmit going on
-// to its end.
+// stands change nothing, and the line polls and the logger writes its lines while it
+// stands. During a Transmit the question comes between two channels and the next channel
+// waits for the answer: Yes ends the program with no further channel written; No leaves
+// it running, the Transmit going on to its end.
 void tst_LineHold::closeWhileExitQuestionStands()
 {
     QFETCH(bool, transmit);
@@ -515,6 +518,7 @@ void tst_LineHold::closeWhileExitQuestionStands()
     QVERIFY(k.open(1, {0, 1, 2, 3}));
     const std::vector<int> ticked{item::Sv, item::IntegralTime, item::DerivativeTime};
     QVERIFY(showTicked(*k.w, ticked));
+    QVERIFY(k.startLogging());
     platform::ExitWatcher watcher;
     QSignalSpy ends(&watcher, &platform::ExitWatcher::exitRequested);
     watcher.start();
@@ -529,10 +533,12 @@ void tst_LineHold::closeWhileExitQuestionStands()
                   }
               });
     int asked = 0;
+    bool answered = false;
     bool askedInsideJob = false;
     std::map<int, std::set<QString>> writtenWhenAsked;
     std::map<int, std::set<QString>> writtenWhenAnswered;
     qsizetype framesWhileAsked = 0;
+    qsizetype linesWhileAsked = 0;
     k.msgs.whileShown = [&](const QString &text) {
         if (text != LoadResString(str::AskCloseProgram))
             return;
@@ -544,11 +550,16 @@ void tst_LineHold::closeWhileExitQuestionStands()
         wsinput::closeRequest(k.w.get());
         turnFor(200);
         ticker.timer.start();
-        // The operator takes a while to answer: longer than a channel's chain.
+        // The operator takes a while to answer: longer than a channel's chain, and long
+        // enough for a log line to fall due.
         const qsizetype framesBefore = k.sim.received().size();
+        const qsizetype linesBefore = k.logLines().size();
+        k.clock.advanceSecs(10);
         turnFor(800);
         framesWhileAsked = k.sim.received().size() - framesBefore;
+        linesWhileAsked = k.logLines().size() - linesBefore;
         writtenWhenAnswered = writtenCodes(k.sim.received());
+        answered = true;
     };
     k.msgs.answers = {platform::MsgAnswer::Yes, yes ? platform::MsgAnswer::Yes : platform::MsgAnswer::No};
     if (!transmit)
@@ -562,9 +573,11 @@ void tst_LineHold::closeWhileExitQuestionStands()
         else
             k.runJob(Com_reread);
     });
+    // Not while the question stands: exit() would end its event loop at once, and with it
+    // every timer the check above counts on.
     QTimer done;
     QObject::connect(&done, &QTimer::timeout, &done, [&] {
-        if (asked > 0 && writeCount(k.sim.received()) >= all && !k.m.Write_busy)
+        if (answered && writeCount(k.sim.received()) >= all && !k.m.Write_busy)
             QCoreApplication::exit(5);
     });
     done.start(50);
@@ -575,10 +588,12 @@ void tst_LineHold::closeWhileExitQuestionStands()
     QCOMPARE(asked, 1);
     QVERIFY(!askedInsideJob);
     QCOMPARE(ends.count(), 0);
+    // While it stood the line polled and the logger took its line.
+    QVERIFY2(framesWhileAsked > 0, qPrintable(QString::number(framesWhileAsked)));
+    QCOMPARE(linesWhileAsked, qsizetype(1));
     if (transmit) {
-        // Asked after channel 2's chain, before channel 3's; while it stood the line
-        // polled and no channel was written.
-        QVERIFY(framesWhileAsked > 0);
+        // Asked after channel 2's chain, before channel 3's; while it stood no channel
+        // was written.
         QCOMPARE(writtenWhenAsked.size(), size_t(2));
         QVERIFY(writtenWhenAsked.at(1) == codesOf(k.m, ticked));
         QCOMPARE(writtenWhenAnswered.size(), size_t(2));
@@ -607,6 +622,60 @@ void tst_LineHold::closeWhileExitQuestionStands()
     k.msgs.answers = {platform::MsgAnswer::No};
     wsinput::closeRequest(k.w.get());
     QTRY_COMPARE(k.msgs.texts.count(LoadResString(str::AskCloseProgram)), 2);
+}
+
+void tst_LineHold::closeWhileExitBoxStands_data()
+{
+    QTest::addColumn<bool>("storeUnwritable");
+    QTest::newRow("settings not saved") << true;
+    QTest::newRow("exit question") << false;
+}
+
+// The boxes of the close (the store could not be written, then the exit question): a
+// further close from the window system while either stands leaves the window as it is,
+// and the question is asked once; No keeps the program running.
+void tst_LineHold::closeWhileExitBoxStands()
+{
+    QFETCH(bool, storeUnwritable);
+    Kit k;
+    QVERIFY(k.open());
+    if (storeUnwritable) {
+        const QString store = k.dir.filePath(QStringLiteral("store.ini"));
+        QFile::remove(store);
+        QVERIFY(QDir().mkpath(store)); // a folder where the store's file would be
+    }
+    const QString boxText = storeUnwritable ? LoadResString(str::SettingsNotSaved)
+                                            : LoadResString(str::AskCloseProgram);
+    int shown = 0;
+    bool closedPast = false;
+    k.msgs.whileShown = [&](const QString &text) {
+        if (!text.startsWith(boxText))
+            return;
+        ++shown;
+        wsinput::closeRequest(k.w.get());
+        turnFor(200);
+        closedPast = !k.w->isVisible() || !k.w->windowHandle() || !k.w->windowHandle()->handle();
+    };
+    k.msgs.answers = {platform::MsgAnswer::No};
+    if (storeUnwritable)
+        k.msgs.answers.prepend(platform::MsgAnswer::Ok);
+    wsinput::closeRequest(k.w.get());
+    QTRY_COMPARE(k.msgs.texts.count(LoadResString(str::AskCloseProgram)), 1);
+    QCOMPARE(shown, 1);
+    QVERIFY(!closedPast);
+    QTest::qWait(200);
+    QVERIFY(k.w->isVisible());
+    QVERIFY(!k.lw->End_flag());
+    QCOMPARE(k.msgs.texts.count(LoadResString(str::AskCloseProgram)), 1);
+
+    // The close box after that asks again.
+    k.msgs.whileShown = {};
+    k.msgs.answers = {platform::MsgAnswer::No};
+    if (storeUnwritable)
+        k.msgs.answers.prepend(platform::MsgAnswer::Ok);
+    wsinput::closeRequest(k.w.get());
+    QTRY_COMPARE(k.msgs.texts.count(LoadResString(str::AskCloseProgram)), 2);
+    QVERIFY(k.w->isVisible());
 }
 
 // A button pressed before a job and released during it: the release is not carried out
