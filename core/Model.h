@@ -12,6 +12,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <utility>
 
 constexpr int ChCount = 95; // channel index 0..94, operator number = index + 1
@@ -115,10 +116,22 @@ struct Model {
     bool ReRead_all = false;
     int ReRead_ch = 0;
     std::deque<ComRequest> Pending;
-    // A send loop's job has returned and the input made during it has not been carried
-    // out yet: the loops post their next channel only after that input's turn, so that a
-    // question it raises stands before the next channel's chain (busywait::writeBusy).
+    // An exchange has returned (a send loop's job, or any job or poll while a send loop
+    // runs) and the input left waiting meanwhile has not had its turn yet: the loops post
+    // their next channel only after that turn, so that a question it raises stands before
+    // the next channel's chain (busywait::writeBusy).
     bool Write_loopTurn = false;
+    // Send loops running (the all-channels Transmit and file load).
+    int Write_loops = 0;
+    // The innermost send loop's wait while it waits: the event-loop level it runs at and
+    // how to end it. A tick at that level that finds the loop free to post ends the wait
+    // instead of polling; a tick from a deeper loop (a question or a dialog standing over
+    // the send loop) polls as usual.
+    struct LoopWait {
+        int level = 0; // 0: no send loop waits
+        std::function<void()> wake;
+    };
+    LoopWait Write_loopWait;
 
     // Requests beyond this many waiting are refused (post() returns false). Multi-channel
     // posters wait on Write_busy, so they add one request at a time; the rest are operator

@@ -162,6 +162,7 @@ bool SubDisp_AllSaveLoad::sendAll()
 {
     QPointer<SubDisp_AllSaveLoad> self(this);
     Model &model = m;
+    const busywait::SendLoop loop(model);
     for (int ch = 0; ch < setdata::Channels; ++ch) {
         Label1[1]->show();
         Label2->setText(chname::stored(m_settings, ch));
@@ -177,14 +178,14 @@ bool SubDisp_AllSaveLoad::sendAll()
                 break;
             // The scheduler holds as many requests as it takes: try again in a moment.
             model.Write_busy = false;
-            if (!busywait::yieldOnce() || !self)
+            if (!busywait::yieldOnce(model) || !self)
                 return false;
         }
         if (jobPosted)
             jobPosted();
     }
     // The job of the last channel is not waited for.
-    return busywait::yieldOnce() && self;
+    return busywait::yieldOnce(model) && self;
 }
 
 void SubDisp_AllSaveLoad::Exit()

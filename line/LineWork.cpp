@@ -4,8 +4,8 @@
 #include "link/STDComm.h"
 #include "platform/Settings.h"
 
-#include <QPointer>
 #include <QScopeGuard>
+#include <QThread>
 
 namespace {
 // Marks a job as running for its whole length, whatever way it ends.
@@ -78,23 +78,42 @@ void LineWork::Timer4_Timer()
 {
     if (m_inJob || m_endFlag || m_inputTurnDue)
         return;
+    if (sendLoopMayPost()) {
+        // Its next channel's chain follows at once, with no poll before it.
+        m_model.Write_loopWait.wake();
+        return;
+    }
     {
         JobScope job(m_inJob, m_line);
         runJob();
     }
     jobReturned();
+    // While a send loop runs, input left waiting by any exchange (a poll's too) is
+    // carried out before the loop posts again: a close then asks before the next channel.
+    if (m_model.Write_loops > 0 && !m_endFlag) {
+        m_inputTurnDue = true;
+        m_model.Write_loopTurn = true;
+    }
     if (m_inputTurnDue) {
         // Not from this tick: a dialog that the input opens would stop the ticks while
-        // it stands. The ticks poll again from the turn's start; the send loops post
-        // their next channel only after its end, when a question it raised is answered.
+        // it stands. The ticks poll again from the turn's start. A send loop waits below
+        // this turn, so it posts nothing before the turn has returned, when a question
+        // the input raised has been answered.
         QTimer::singleShot(0, this, [this] {
             m_inputTurnDue = false;
-            const QPointer<LineWork> self(this);
+            m_model.Write_loopTurn = false;
             emit inputTurn();
-            if (self)
-                m_model.Write_loopTurn = false;
         });
     }
+}
+
+bool LineWork::sendLoopMayPost() const
+{
+    // Only a tick of the wait's own event loop: one from a loop above it (a question or a
+    // dialog that stands over the send loop) polls as usual.
+    const Model::LoopWait &wait = m_model.Write_loopWait;
+    return wait.level > 0 && wait.level == QThread::currentThread()->loopLevel() && !m_model.Write_loopTurn
+           && m_model.Com_state == Com_poll && m_model.Pending.empty() && !m_dataClearPending && !m_rescanPending;
 }
 
 void LineWork::runJob()
@@ -212,8 +231,10 @@ void LineWork::holding(const std::function<void()> &job, bool inputWaits)
     emit jobHold(true, inputWaits);
     const auto done = qScopeGuard([this, inputWaits] {
         m_holding = false;
-        m_inputTurnDue = inputWaits;
-        m_model.Write_loopTurn = inputWaits;
+        if (inputWaits) {
+            m_inputTurnDue = true;
+            m_model.Write_loopTurn = true;
+        }
         emit jobHold(false, inputWaits);
     });
     job();

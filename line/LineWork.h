@@ -14,7 +14,8 @@
 // input and takes no sample. A poll step is one exchange; input that comes during it
 // waits for its end, and so does input during a whole-channel job posted by a send loop
 // (the all-channels Transmit and file load), whose window the operator keeps using: it is
-// carried out before the loop posts its next channel.
+// carried out before the loop posts its next channel, and then the loop posts at once,
+// with no poll between two channels unless a question that input raised stands.
 #include "line/AlarmHistory.h"
 #include "line/LineExchange.h"
 #include "line/PollStep.h"
@@ -118,14 +119,17 @@ signals:
     // A job of several exchanges starts / has returned; inputWaits: input made meanwhile
     // waits for its end (a send loop's job) rather than being dropped.
     void jobHold(bool held, bool inputWaits);
-    // A job during which input waited has returned: the window carries that input out
-    // now. Comes from a turn of its own, outside the tick; no job starts before it, and
-    // the send loops post their next channel only once it has returned
-    // (Model::Write_loopTurn), so that a question it raises is answered first.
+    // A job during which input waited has returned, or any exchange while a send loop
+    // runs: the window carries that input out now. Comes from a turn of its own, outside
+    // the tick; no job starts before it, and the send loops post their next channel only
+    // after it (Model::Write_loopTurn), so that a question it raises is answered first.
     void inputTurn();
 
 private:
     void runJob();
+    // A send loop waits in this tick's event loop to post its next channel, and nothing
+    // else is due.
+    bool sendLoopMayPost() const;
     // Runs a job of several exchanges as one hold of the line.
     void holding(const std::function<void()> &job, bool inputWaits = false);
     void comStart();

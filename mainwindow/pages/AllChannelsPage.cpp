@@ -307,11 +307,14 @@ void AllChannelsPage::allChannelsTransmit()
     QPointer<AllChannelsPage> self(this);
     m_transmitting = true;
     setButtonsEnabled(false);
-    for (int ch = 0; ch < ChCount; ++ch) {
-        if (!transmitChannel(ch))
-            return;
-        if (!busywait::yieldOnce(0) || !self)
-            return;
+    {
+        const busywait::SendLoop loop(m);
+        for (int ch = 0; ch < ChCount; ++ch) {
+            if (!transmitChannel(ch))
+                return;
+            if (!busywait::yieldOnce(m, 0) || !self)
+                return;
+        }
     }
     m_ui.Label2->setText(QString());
     m_transmitting = false;
@@ -330,7 +333,7 @@ bool AllChannelsPage::transmitChannel(int ch)
             return true;
         }
         if (busywait::writeBusy(m)) {
-            if (!busywait::yieldOnce() || !self)
+            if (!busywait::yieldOnce(m) || !self)
                 return false;
             continue;
         }
@@ -340,7 +343,7 @@ bool AllChannelsPage::transmitChannel(int ch)
         if (!m.post(r)) {
             // The scheduler holds as many requests as it takes: try again in a moment.
             m.Write_busy = false;
-            if (!busywait::yieldOnce() || !self)
+            if (!busywait::yieldOnce(m) || !self)
                 return false;
             continue;
         }

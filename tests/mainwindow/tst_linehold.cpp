@@ -52,6 +52,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -91,6 +92,32 @@ struct Kit : LineKit {
         lp->Command1_Click(0);
         return lp->ui().Timer1->isActive();
     }
+    // Sets up the all-channels file load of a file holding the channels' settings as they
+    // are; the menu's dialog then loads it.
+    bool prepareLoad()
+    {
+        const QString file = dir.filePath(QStringLiteral("all.dat"));
+        std::vector<setdata::Block> blocks;
+        for (int ch = 0; ch < setdata::Channels; ++ch)
+            blocks.push_back(setdata::channelBlock(m, ch));
+        w->services().setdataFileChooser = [file](QWidget *, bool, const QString &) { return file; };
+        return setdata::saveAsked(file, setdata::encodeAll(blocks));
+    }
+    // The operator's Transmit of the ticked items, or Load in the all-channels dialog
+    // (after prepareLoad()), with Yes to the question before it; returns when the send
+    // loop does.
+    void sendLoop(bool transmit)
+    {
+        msgs.answers.prepend(platform::MsgAnswer::Yes);
+        if (transmit) {
+            w->allChannelsPage()->Command2_Click(2);
+            return;
+        }
+        w->mnuSave_ALL_Click();
+        if (SubDisp_AllSaveLoad *d = w->subDispAllSaveLoad())
+            d->Command1_Click(1);
+    }
+
     QString logPath() const { return dir.filePath(QStringLiteral("log.csv")); }
     QStringList logLines() const { return fileLines(logPath()); }
 
@@ -223,6 +250,10 @@ private slots:
     void closeWhileExitQuestionStands();
     void closeWhileExitBoxStands_data();
     void closeWhileExitBoxStands();
+    void sendLoopsPollNotBetweenChannels_data();
+    void sendLoopsPollNotBetweenChannels();
+    void closeDuringSendLoopAsksBeforeNextChannel_data();
+    void closeDuringSendLoopAsksBeforeNextChannel();
     void releaseDuringJobLeavesNothingPressed();
 };
 
@@ -676,6 +707,171 @@ void tst_LineHold::closeWhileExitBoxStands()
     wsinput::closeRequest(k.w.get());
     QTRY_COMPARE(k.msgs.texts.count(LoadResString(str::AskCloseProgram)), 2);
     QVERIFY(k.w->isVisible());
+}
+
+void tst_LineHold::sendLoopsPollNotBetweenChannels_data()
+{
+    QTest::addColumn<bool>("transmit");
+    QTest::addColumn<QString>("answering");
+    QTest::addColumn<QList<int>>("present");
+    // Channel 5 answered the scan and is silent now: its poll takes all its tries.
+    QTest::newRow("Transmit, a silent controller polled") << true << QStringLiteral("1-4") << QList<int>{0, 1, 2, 3, 4};
+    QTest::newRow("all-channels file load") << false << QStringLiteral("1-3") << QList<int>{0, 1, 2};
+}
+
+// A send loop posts its next channel as soon as the input made during the last channel's
+// chain has had its turn: the next chain's first write follows the last one's directly,
+// with no poll between them, even when a silent controller is next in the rotation.
+void tst_LineHold::sendLoopsPollNotBetweenChannels()
+{
+    QFETCH(bool, transmit);
+    QFETCH(QString, answering);
+    QFETCH(QList<int>, present);
+    Kit k({QStringLiteral("--pace"), QStringLiteral("--turnaround"), QStringLiteral("30")}, answering);
+    QVERIFY(k.open(1, {}));
+    for (int ch : present) {
+        k.m.Ch_noreply[size_t(ch)] = 0;
+        k.m.Model_data[size_t(ch)] = 0x0101;
+    }
+    const std::vector<int> ticked{item::Sv, item::IntegralTime, item::DerivativeTime};
+    if (transmit)
+        QVERIFY(showTicked(*k.w, ticked));
+    else
+        QVERIFY(k.prepareLoad());
+    Ticker ticker(*k.lw);
+    // The rotation is under way (the silent controller among it) when the send starts.
+    QVERIFY(QTest::qWaitFor([&] { return k.sim.received().size() >= 2 * present.size(); }, 60000));
+    k.sim.clearLog();
+
+    std::vector<int> chains; // the channel of every send-loop job, in order
+    QObject::connect(k.lw, &LineWork::jobHold, k.w.get(), [&](bool held, bool inputWaits) {
+        if (held && inputWaits)
+            chains.push_back(k.m.Write_ch);
+    });
+    k.sendLoop(transmit);
+    const size_t jobs = transmit ? size_t(present.size()) : size_t(ChCount);
+    QVERIFY2(QTest::qWaitFor([&] { return chains.size() >= jobs && !k.m.Write_busy; }, 120000),
+             qPrintable(QStringLiteral("%1 of %2 channels' jobs").arg(chains.size()).arg(jobs)));
+    // Polling again after the last chain: the simulator's log holds the whole send.
+    QStringList frames;
+    auto isWrite = [](const QString &f) { return f.size() > 8 && f.at(3) == QLatin1Char('P'); };
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            frames = k.sim.received();
+            const auto last = std::find_if(frames.rbegin(), frames.rend(), isWrite);
+            return last != frames.rend() && last != frames.rbegin()
+                   && std::count_if(frames.rbegin(), last, [&](const QString &f) { return !isWrite(f); }) >= 2;
+        },
+        60000));
+
+    const auto first = std::find_if(frames.begin(), frames.end(), isWrite);
+    const auto last = std::find_if(frames.rbegin(), frames.rend(), isWrite).base();
+    QVERIFY(first < last);
+    QStringList between;
+    int previous = -1;
+    for (auto f = first; f != last; ++f) {
+        if (isWrite(*f)) {
+            previous = f->at(1).unicode() - 32;
+            continue;
+        }
+        between << QStringLiteral("after a write to channel %1: %2").arg(previous + 1).arg(SimProcess::escape(*f));
+    }
+    QVERIFY2(between.isEmpty(), qPrintable(QStringLiteral("%1 frames other than writes between the first and the "
+                                                          "last write of the send, first %2")
+                                               .arg(between.size())
+                                               .arg(between.value(0))));
+    // Every present channel was written, one after another.
+    QCOMPARE(writtenCodes(frames).size(), size_t(present.size()));
+}
+
+void tst_LineHold::closeDuringSendLoopAsksBeforeNextChannel_data()
+{
+    QTest::addColumn<bool>("transmit");
+    QTest::addColumn<QString>("moment");
+    for (bool transmit : {true, false}) {
+        const char *loop = transmit ? "Transmit" : "file load";
+        QTest::addRow("%s, inside channel 2's chain", loop) << transmit << QStringLiteral("inside");
+        QTest::addRow("%s, as channel 2's chain ends", loop) << transmit << QStringLiteral("end");
+        QTest::addRow("%s, during a poll of a silent controller", loop) << transmit << QStringLiteral("poll");
+    }
+}
+
+// A close at any moment of a send loop (inside a chain, as a chain ends, while the line
+// polls a controller that does not answer) brings the exit question before any channel
+// not yet begun is written; Yes ends the program with none of them written.
+void tst_LineHold::closeDuringSendLoopAsksBeforeNextChannel()
+{
+    QFETCH(bool, transmit);
+    QFETCH(QString, moment);
+    Kit k({QStringLiteral("--pace"), QStringLiteral("--turnaround"), QStringLiteral("30")}, QStringLiteral("1-2"));
+    // Channel 5 answered the scan and is silent now.
+    QVERIFY(k.open(1, {0, 1, 4}));
+    const std::vector<int> ticked{item::Sv, item::IntegralTime, item::DerivativeTime};
+    if (transmit)
+        QVERIFY(showTicked(*k.w, ticked));
+    else
+        QVERIFY(k.prepareLoad());
+    Ticker ticker(*k.lw);
+    const QString silent = Model::address(4);
+
+    std::vector<int> chains; // the channel of every send-loop job, in order
+    std::vector<int> begunAtClose;
+    bool queued = false;
+    auto queueClose = [&] {
+        wsinput::closeRequest(k.w.get());
+        begunAtClose = chains;
+        queued = true;
+    };
+    QObject::connect(k.lw, &LineWork::jobHold, k.w.get(), [&](bool held, bool inputWaits) {
+        if (!inputWaits)
+            return;
+        if (held)
+            chains.push_back(k.m.Write_ch);
+        else if (!queued && moment == QLatin1String("end") && k.m.Write_ch == 1)
+            queueClose();
+    });
+    Inside in([&] { return !queued && !chains.empty() && k.lw->jobRunning(); },
+              [&] {
+                  if (moment == QLatin1String("inside") && k.lw->jobHoldsLine() && k.m.Write_ch == 1)
+                      queueClose();
+                  else if (moment == QLatin1String("poll") && !k.lw->jobHoldsLine() && k.m.Com_Adr == silent)
+                      queueClose();
+              });
+    int asked = 0;
+    std::vector<int> chainsWhenAsked;
+    k.msgs.whileShown = [&](const QString &text) {
+        if (text != LoadResString(str::AskCloseProgram))
+            return;
+        ++asked;
+        chainsWhenAsked = chains;
+        turnFor(300); // the operator takes a moment to answer
+    };
+    k.msgs.answers = {platform::MsgAnswer::Yes};
+
+    QTimer::singleShot(0, k.w.get(), [&] { k.sendLoop(transmit); });
+    QTimer::singleShot(150000, k.w.get(), [] { QCoreApplication::exit(9); });
+    const int code = QCoreApplication::exec();
+
+    QVERIFY(queued);
+    QCOMPARE(code, 0); // Yes ended the program
+    QCOMPARE(asked, 1);
+    auto text = [](const std::vector<int> &chs) {
+        QStringList out;
+        for (int ch : chs)
+            out << QString::number(ch + 1);
+        return out.join(QLatin1Char(' '));
+    };
+    QVERIFY2(chainsWhenAsked == begunAtClose,
+             qPrintable(QStringLiteral("channels begun at the close: %1, when asked: %2")
+                            .arg(text(begunAtClose), text(chainsWhenAsked))));
+    QVERIFY2(chains == begunAtClose,
+             qPrintable(
+                 QStringLiteral("channels begun at the close: %1, in all: %2").arg(text(begunAtClose), text(chains))));
+    // The controllers saw writes to those channels only.
+    QTest::qWait(200);
+    for (const auto &[ch, codes] : writtenCodes(k.sim.received()))
+        QVERIFY2(std::find(begunAtClose.begin(), begunAtClose.end(), ch) != begunAtClose.end(),
+                 qPrintable(QString::number(ch + 1)));
 }
 
 // A button pressed before a job and released during it: the release is not carried out
