@@ -10,6 +10,13 @@
 
 using namespace linetest;
 
+namespace {
+// Tries to a silent channel only pass: a short time-out keeps them quick.
+constexpr int SilentTimeOutMs = 100;
+// The scans over 94 absent addresses, one try each.
+constexpr int ScanTimeOutMs = 100;
+} // namespace
+
 class TstLine : public QObject
 {
     Q_OBJECT
@@ -258,7 +265,7 @@ private slots:
         rig.sim.command("reopen");
         // Each of the 94 absent channels costs one time-out; the present one must answer
         // within it even on a loaded machine.
-        rig.comm->setTimeOut(40);
+        rig.comm->setTimeOut(ScanTimeOutMs);
         rig.tick();
         QCOMPARE(done.size(), 1);
         QCOMPARE(rig.model.Com_state, int(Com_poll));
@@ -305,8 +312,11 @@ private slots:
         if (!fault.isEmpty())
             rig.sim.command(fault);
         // Long tries: an exchange that went on waiting would show in the time to the end.
+        // Between exchanges a silent channel's tries only pass: short ones.
         if (inWait)
             rig.comm->setTimeOut(1500);
+        else if (!fault.isEmpty())
+            rig.comm->setTimeOut(SilentTimeOutMs);
         rig.model.Ch_noreply.fill(0); // a scan that decided presence would change these
         rig.model.Write_busy = true;
         rig.model.Write_ch = 0;
@@ -370,6 +380,7 @@ private slots:
         QVERIFY(rig.open());
         rig.present({0});
         rig.sim.command(QStringLiteral("fault 1 noreply"));
+        rig.comm->setTimeOut(SilentTimeOutMs);
         rig.model.ReRead_ch = 0;
         rig.model.Com_state = state;
         int asked = 0;

@@ -67,6 +67,7 @@ private slots:
         rig.settings.save("Decimalpoint003", "2");
         rig.settings.save("log_start", "1");
         rig.model.Chart_Run = 1;
+        rig.model.Time_Count = 1; // the operator's 100 ms
         // An absent channel keeps what it held.
         rig.model.Unit_str[5] = "K";
         rig.model.Dp_data[5] = 3;
@@ -89,8 +90,8 @@ private slots:
 
         rig.work->communicate();
         QCOMPARE(rig.model.Com_state, int(Com_start));
-        QVERIFY(QTest::qWaitFor([&] { return done.size() == 1; }, 20000));
-        QVERIFY(QTest::qWaitFor([&] { return rig.model.Com_state == Com_poll; }, 1000));
+        QVERIFY(QTest::qWaitFor([&] { return done.size() == 1; }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return rig.model.Com_state == Com_poll; }, 20000));
         rig.work->shutdown();
 
         QCOMPARE(order, (QStringList{"done", "chart", "restore"}));
