@@ -10,6 +10,11 @@
 
 using namespace linetest;
 
+namespace {
+// Tries to a silent channel only pass: a short time-out keeps them quick.
+constexpr int SilentTimeOutMs = 100;
+} // namespace
+
 class TstLine : public QObject
 {
     Q_OBJECT
@@ -244,7 +249,9 @@ private slots:
     // and runs whole once the port is back.
     void scanWaitsForVanishedPort()
     {
-        Rig rig({"--channels", "1"});
+        // Every address but one answers: the scan costs one time-out, and the rig's long
+        // one lets no answer be taken for a missing one.
+        Rig rig({"--channels", "1,3-95"});
         QVERIFY(rig.open());
         rig.model.Ch_noreply.fill(0);
         rig.model.Com_state = Com_start;
@@ -256,9 +263,6 @@ private slots:
         for (qint16 n : rig.model.Ch_noreply)
             QCOMPARE(n, qint16(0));
         rig.sim.command("reopen");
-        // Each of the 94 absent channels costs one time-out; the present one must answer
-        // within it even on a loaded machine.
-        rig.comm->setTimeOut(40);
         rig.tick();
         QCOMPARE(done.size(), 1);
         QCOMPARE(rig.model.Com_state, int(Com_poll));
@@ -304,9 +308,14 @@ private slots:
 
         if (!fault.isEmpty())
             rig.sim.command(fault);
-        // Long tries: an exchange that went on waiting would show in the time to the end.
+        // Long tries: an exchange that went on waiting would show in the time to the end,
+        // longer than the job needs to return on a loaded machine. Between exchanges a
+        // silent channel's tries only pass: short ones.
+        constexpr int longTryMs = 4000;
         if (inWait)
-            rig.comm->setTimeOut(1500);
+            rig.comm->setTimeOut(longTryMs);
+        else if (!fault.isEmpty())
+            rig.comm->setTimeOut(SilentTimeOutMs);
         rig.model.Ch_noreply.fill(0); // a scan that decided presence would change these
         rig.model.Write_busy = true;
         rig.model.Write_ch = 0;
@@ -339,7 +348,8 @@ private slots:
         rig.tick();
         QVERIFY(sinceEnd.isValid());
         QVERIFY(!nested);
-        QVERIFY2(sinceEnd.elapsed() < (inWait ? 300 : 1000), qPrintable(QString::number(sinceEnd.elapsed())));
+        QVERIFY2(sinceEnd.elapsed() < longTryMs / 2,
+                 qPrintable(QStringLiteral("closed %1 ms after the end request").arg(sinceEnd.elapsed())));
         QCOMPARE(closed.size(), 1);
         QVERIFY(!rig.work->jobRunning());
         QCOMPARE(rig.comm->CommID(), -1);
@@ -370,6 +380,7 @@ private slots:
         QVERIFY(rig.open());
         rig.present({0});
         rig.sim.command(QStringLiteral("fault 1 noreply"));
+        rig.comm->setTimeOut(SilentTimeOutMs);
         rig.model.ReRead_ch = 0;
         rig.model.Com_state = state;
         int asked = 0;

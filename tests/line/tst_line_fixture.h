@@ -84,7 +84,9 @@ struct Rig {
     explicit Rig(QStringList simArgs = {}) : sim(simArgs << QStringLiteral("--still"))
     {
         setLanguage(Language::English);
-        model.Time_Count = 1; // 100 ms
+        // 3000 ms: a reply of the simulator on a loaded machine is never taken for a
+        // missing one and tried again. Cases where silence is the point set a short one.
+        model.Time_Count = 13;
         model.His_File = dir.filePath("His_2024_3_7_9_5.txt");
         comm->setEventsCheck(true); // as the run loop sets it: exchanges block
         work = std::make_unique<LineWork>(model, *comm, settings, clock);
@@ -127,14 +129,17 @@ struct Rig {
             work->Timer4_Timer();
     }
 
-    // Frames received since the last clearLog(), waiting a moment for the log to catch up.
+    // Frames received since the last clearLog(), waiting for the log to catch up with
+    // `atLeast` of them (a ceiling a loaded machine does not reach; met, it returns at once).
     QStringList received(int atLeast = 0)
     {
         QStringList r = sim.received();
-        for (int i = 0; i < 50 && r.size() < atLeast; ++i) {
-            QTest::qWait(10);
-            r = sim.received();
-        }
+        (void)QTest::qWaitFor(
+            [&] {
+                r = sim.received();
+                return r.size() >= atLeast;
+            },
+            10000);
         return r;
     }
 

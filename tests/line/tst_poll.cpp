@@ -127,6 +127,8 @@ private slots:
         rig.sim.command("set 1 pv 1234");
         rig.sim.command("set 2 pv 999");
         rig.sim.command("fault 1 " + fault);
+        if (commError)
+            rig.comm->setTimeOut(100); // the missing reply's tries only pass
         QSignalSpy panel(rig.work.get(), &LineWork::panel1Changed);
         QSignalSpy err(rig.work.get(), &LineWork::communicationErrorVisible);
         rig.model.Com_state = Com_poll;
@@ -144,6 +146,7 @@ private slots:
 
         // The text goes again after the next exchange that gets an answer.
         rig.sim.command("fault 1 none");
+        rig.comm->setTimeOut(3000);
         rig.tick(3);
         QVERIFY(!rig.model.Com_err);
         if (commError) {

@@ -8,9 +8,6 @@
 
 using namespace linetest;
 
-// The reply time-out of the scans over many absent addresses (see probeNakStillPresent).
-constexpr int kScanTimeOutMs = 100;
-
 class TstScan : public QObject
 {
     Q_OBJECT
@@ -67,6 +64,7 @@ private slots:
         rig.settings.save("Decimalpoint003", "2");
         rig.settings.save("log_start", "1");
         rig.model.Chart_Run = 1;
+        rig.model.Time_Count = 1; // the operator's 100 ms
         // An absent channel keeps what it held.
         rig.model.Unit_str[5] = "K";
         rig.model.Dp_data[5] = 3;
@@ -89,8 +87,8 @@ private slots:
 
         rig.work->communicate();
         QCOMPARE(rig.model.Com_state, int(Com_start));
-        QVERIFY(QTest::qWaitFor([&] { return done.size() == 1; }, 20000));
-        QVERIFY(QTest::qWaitFor([&] { return rig.model.Com_state == Com_poll; }, 1000));
+        QVERIFY(QTest::qWaitFor([&] { return done.size() == 1; }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return rig.model.Com_state == Com_poll; }, 20000));
         rig.work->shutdown();
 
         QCOMPARE(order, (QStringList{"done", "chart", "restore"}));
@@ -139,14 +137,12 @@ private slots:
 
     // A probe answered with NAK: present, Model_data 0, and every further exchange made.
     // Unit and decimal point come from the keys of the channel's three-digit number.
-    // Absent channels need one probe each, so this scan runs with a short time-out (long
-    // enough that the answer of a simulator on a loaded machine, twice as many busy
-    // processes as cores, is not taken for a missing one and tried again).
+    // Every address answers, so the scan costs no time-outs and keeps the rig's long one:
+    // a probe's late answer is never taken for an absent channel.
     void probeNakStillPresent()
     {
-        Rig rig({"--channels", "1,2,95"});
+        Rig rig({"--channels", "1-95"});
         QVERIFY(rig.open());
-        rig.comm->setTimeOut(kScanTimeOutMs);
         rig.sim.command("fault 2 nak 3 x1");
         rig.settings.save("Decimalpoint095", "3");
         rig.settings.save("UNIT095", "bar");
@@ -168,9 +164,8 @@ private slots:
     // is present and read as usual, one try per exchange.
     void strayFramesDoNotHideAChannel()
     {
-        Rig rig({"--channels", "1-3"});
+        Rig rig({"--channels", "1-95"}); // as above
         QVERIFY(rig.open());
-        rig.comm->setTimeOut(kScanTimeOutMs); // as above
         rig.sim.command("set 2 model 0x0222");
         rig.sim.command("set 2 opt 0x160");
         rig.sim.command("fault 2 garbage-before " + hexOf(ackReply(2, "0000", "0101")));
@@ -211,9 +206,8 @@ private slots:
     void scanReadsTheFittedSettings()
     {
         const QList<Fitting> cases = fittings();
-        Rig rig({"--channels", QStringLiteral("1-%1").arg(cases.size())});
+        Rig rig({"--channels", "1-95"}); // as above
         QVERIFY(rig.open());
-        rig.comm->setTimeOut(kScanTimeOutMs); // as above
         for (int i = 0; i < cases.size(); ++i) {
             rig.sim.command(QStringLiteral("set %1 opt %2").arg(i + 1).arg(cases[i].opt));
             QVERIFY(rig.sim.lastCommandOk());

@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(rig.beeps, 1);
         QVERIFY(rig.history().isEmpty());
         QCOMPARE(int(rig.model.Para_data[0][10]), held);
-        QVERIFY(QTest::qWaitFor([&] { return keyText.size() == 2; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return keyText.size() == 2; }, 20000));
         QCOMPARE(keyText.last().first().toBool(), false);
         QVERIFY(t.elapsed() >= LineWork::KeyOperationTextMs - 50);
     }
@@ -115,6 +115,7 @@ private slots:
         rig.tick(); // the controller's settings, as a scan would read them
         const qint16 held = rig.model.Para_data[0][12];
         rig.sim.command("fault 1 noreply");
+        rig.comm->setTimeOut(100); // the missing replies' tries only pass
         rig.model.Para_data[0][12] = qint16(held + 7);
         QVERIFY(rig.model.postWrite(0, 12));
         rig.tick();

@@ -218,6 +218,12 @@ void PtyPeer::write(const QByteArray &bytes)
         writeAll(m_master, bytes.constData(), size_t(bytes.size()));
 }
 
+void PtyPeer::writeAsLink(const QByteArray &bytes)
+{
+    if (m_slave >= 0)
+        writeAll(m_slave, bytes.constData(), size_t(bytes.size()));
+}
+
 bool PtyPeer::waitArrived(int bytes, int timeoutMs) const
 {
     return testsupport::waitUnread(m_slave, bytes, timeoutMs);

@@ -34,6 +34,9 @@ public:
     void stop();
     QList<QByteArray> received();        // request frames, in order (stops the child first)
     void write(const QByteArray &bytes); // from the test process, now
+    // From the test process on the link's side of the line, as a request from the link
+    // would go: the peer answers it by its script, and the answer waits there unread.
+    void writeAsLink(const QByteArray &bytes);
     // Waits, without running any event loop, until the link's side of the line holds at
     // least `bytes` unread characters (what the peer or write() sent has arrived there);
     // false after timeoutMs. The link takes nothing from the line meanwhile, as long as no

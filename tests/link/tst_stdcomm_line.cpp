@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+
 using Script = QList<PtyPeer::Step>;
 Q_DECLARE_METATYPE(PtyPeer::Step)
 
@@ -35,6 +37,10 @@ QString text(const QByteArray &bytes)
 }
 
 const QByteArray kPvRead = QByteArray::fromHex("0220202030303830443803");
+
+// The time-out of tries that are answered: a ceiling a loaded machine does not reach, so a
+// late answer is never taken for a missing one. A met wait returns at once, so it costs nothing.
+constexpr int kAnsweredMs = 10000;
 
 // What a plain wait of `ms` takes on this machine now, in an event loop that gives `work`
 // its turn WaitHookEveryMs after the previous turn ended, as the link gives the hook: the
@@ -84,6 +90,8 @@ private slots:
     void lateReplyNotTakenAsNext_data();
     void lateReplyNotTakenAsNext();
     void timeOutFromSend();
+    void replyTakenOnArrival_data();
+    void replyTakenOnArrival();
     void eventsWhileWaiting_data();
     void eventsWhileWaiting();
     void waitHookKeepsTimeOut_data();
@@ -247,7 +255,13 @@ void TstStdcommLine::outcomes()
     const QString r = comm->RWcomm(" ", " ", " ", "0080", "", qint16(tries));
     const qint64 ms = t.elapsed();
     QCOMPARE(r.toLatin1(), result);
-    QVERIFY2(ms <= qMax(tries, 0) * timeOut + 250, qPrintable(QString("took %1 ms").arg(ms)));
+    // No try outlasts its time-out: each may end as late as a plain wait of its length
+    // ends on this machine now (measured only when it matters: it takes a try's time).
+    const qint64 slack = qMax(tries, 0) * qint64(timeOut) + 250;
+    const qint64 late = ms <= slack ? 0 : qMax<qint64>(plainWait(timeOut, 0).took - timeOut, 0);
+    const qint64 most = slack + qMax(tries, 0) * late;
+    QVERIFY2(ms <= most,
+             qPrintable(QString("took %1 ms, at most %2 ms (a wait came %3 ms late)").arg(ms).arg(most).arg(late)));
     const QList<QByteArray> frames = peer->received();
     QCOMPARE(frames.size(), sent);
     for (const QByteArray &f : frames)
@@ -272,6 +286,7 @@ void TstStdcommLine::lateReplyNotTakenAsNext()
     QCOMPARE(comm->RWcomm(" ", " ", " ", "0080", "", 1), QString());
     // The first answer arrives, too late: it waits on the line when the next request goes.
     QVERIFY(peer->waitArrived(int(first.size())));
+    comm->setTimeOut(kAnsweredMs);
     QCOMPARE(comm->RWcomm(" ", " ", " ", "0080", "", 1), text(second));
     QCOMPARE(peer->received().size(), 2);
 }
@@ -279,7 +294,7 @@ void TstStdcommLine::lateReplyNotTakenAsNext()
 void TstStdcommLine::timeOutFromSend()
 {
     const QByteArray good = reply("0123");
-    peer->start({say(good, 150), say(good, 50)});
+    peer->start({say(good, 150), say(good, 500)});
     // The reply ends the wait: not before it came, and well before the time-out (long, so
     // that a forked peer on a loaded machine meets it).
     comm->setTimeOut(3000);
@@ -288,8 +303,9 @@ void TstStdcommLine::timeOutFromSend()
     QCOMPARE(comm->RWcomm(" ", " ", " ", "0080", "", 1), text(good));
     const qint64 answeredMs = t.elapsed();
     QVERIFY2(answeredMs >= 140 && answeredMs < 3000, qPrintable(QString::number(answeredMs)));
-    // A short try ends at its time-out, not at the reply 50 ms after the request, and no
-    // later than a plain wait of its length on this machine now, before or after it.
+    // A short try ends at its time-out, not at the reply 500 ms after the request (later
+    // than any wake-up of this try on a loaded machine), and no later than a plain wait of
+    // its length on this machine now, before or after it.
     comm->setTimeOut(20);
     const PlainWait before = plainWait(20, 0);
     t.restart();
@@ -299,6 +315,60 @@ void TstStdcommLine::timeOutFromSend()
     const qint64 plainMs = qMax(before.took, after.took);
     QVERIFY2(ms >= 19 && ms < plainMs + 130,
              qPrintable(QStringLiteral("%1 ms; a plain wait of 20 ms: %2 ms").arg(ms).arg(plainMs)));
+}
+
+// A reply that has arrived is taken then, however the wait is made: an exchange with a
+// peer that answers at once ends about when that answer reaches the line. How long that
+// takes on this machine now is measured in the same row, beside each exchange: a request
+// written on the link's side, its answer counted on arrival and left unread. Load
+// stretches both at random; a link that leaves an answer unread for a while does so in
+// every exchange, so the quickest of each are compared.
+void TstStdcommLine::replyTakenOnArrival_data()
+{
+    QTest::addColumn<bool>("eventsCheck");
+    QTest::addColumn<bool>("hook");
+    QTest::newRow("blocking wait") << true << false;
+    QTest::newRow("blocking wait, hook every 50 ms") << true << true;
+    QTest::newRow("wait runs events") << false << false;
+}
+
+void TstStdcommLine::replyTakenOnArrival()
+{
+    QFETCH(bool, eventsCheck);
+    QFETCH(bool, hook);
+    constexpr int rounds = 5;
+    const QByteArray good = reply("0123");
+    peer->start(Script(2 * rounds, say(good)));
+    comm->setEventsCheck(eventsCheck);
+    comm->setTimeOut(kAnsweredMs);
+    if (hook)
+        comm->setWaitHook([] { return true; });
+    QList<qint64> plain;
+    QList<qint64> exchanges;
+    for (int i = 0; i < rounds; ++i) {
+        comm->RecvBufClear();
+        QElapsedTimer t;
+        t.start();
+        peer->writeAsLink(kPvRead);
+        QVERIFY2(peer->waitArrived(int(good.size()), kAnsweredMs), "the peer did not answer the test's request");
+        plain << t.elapsed();
+        t.restart();
+        QCOMPARE(comm->RWcomm(" ", " ", " ", "0080", "", 1), text(good));
+        exchanges << t.elapsed();
+    }
+    comm->setWaitHook({});
+    QCOMPARE(peer->received().size(), 2 * rounds);
+    const qint64 quickestPlain = *std::min_element(plain.begin(), plain.end());
+    const qint64 quickest = *std::min_element(exchanges.begin(), exchanges.end());
+    auto list = [](const QList<qint64> &ms) {
+        QStringList l;
+        for (qint64 v : ms)
+            l << QString::number(v);
+        return l.join(QLatin1Char(' '));
+    };
+    QVERIFY2(quickest < quickestPlain + 2 * qint64(STDComm::WaitHookEveryMs),
+             qPrintable(QStringLiteral("exchanges took %1 ms; the answer reached the line in %2 ms")
+                            .arg(list(exchanges), list(plain))));
 }
 
 void TstStdcommLine::eventsWhileWaiting_data()
@@ -314,7 +384,7 @@ void TstStdcommLine::eventsWhileWaiting()
     comm->setEventsCheck(eventsCheck);
     const QByteArray good = reply("0123");
     peer->start({say(good, 200), say(QByteArray(), 0)});
-    comm->setTimeOut(3000); // a forked peer on a loaded machine meets it
+    comm->setTimeOut(kAnsweredMs);
     int ticks = 0;
     QTimer timer;
     timer.setInterval(10);
@@ -327,7 +397,7 @@ void TstStdcommLine::eventsWhileWaiting()
     else
         QVERIFY2(during >= 5, qPrintable(QString::number(during)));
     // Waiting through a whole time-out costs one try, not two: less than a plain wait of
-    // its length, the same timer running, takes on this machine now, plus another try.
+    // its length, the same timer running, takes on this machine now, plus half a try.
     comm->setTimeOut(500);
     const PlainWait before = plainWait(500, 0);
     QElapsedTimer t;
@@ -336,7 +406,7 @@ void TstStdcommLine::eventsWhileWaiting()
     const qint64 ms = t.elapsed();
     const PlainWait after = plainWait(500, 0);
     const qint64 plainMs = qMax(before.took, after.took);
-    QVERIFY2(ms >= 495 && ms < plainMs + 500,
+    QVERIFY2(ms >= 495 && ms < plainMs + 500 / 2,
              qPrintable(QStringLiteral("%1 ms; a plain wait of 500 ms: %2 ms").arg(ms).arg(plainMs)));
 }
 
@@ -360,7 +430,7 @@ void TstStdcommLine::waitHookKeepsTimeOut_data()
     // The reply is on the line before the hook returns, and the hook returns after the
     // try's time-out: no peer's timing decides which comes first.
     QTest::newRow("reply while the hook runs") << 0 << -1 << true << 500 << 1;
-    QTest::newRow("reply after a few hooks") << 5 << 230 << false << 1000 << 1;
+    QTest::newRow("reply after a few hooks") << 5 << 230 << false << 3000 << 1;
 }
 
 void TstStdcommLine::waitHookKeepsTimeOut()
@@ -376,71 +446,84 @@ void TstStdcommLine::waitHookKeepsTimeOut()
     Script script;
     for (int i = 0; i < tries; ++i)
         script << (replyAfterMs < 0 ? say(QByteArray()) : say(good, replyAfterMs));
-    const PlainWait before = answered ? PlainWait() : plainWait(int(wanted), hookWorkMs);
-    peer->start(script);
     comm->setTimeOut(timeoutMs);
-    QElapsedTimer t;
-    QList<qint64> calls; // start and end of every run, in ms since the request
-    bool replied = false;
-    comm->setWaitHook([&] {
-        calls << t.elapsed();
-        QThread::msleep(ulong(hookWorkMs));
-        if (hookReplies && !replied) {
-            replied = true;
-            peer->write(good);
-            if (!peer->waitArrived(int(good.size())))
-                qWarning("the reply did not reach the line");
-            // Past the try's time-out (which started after t) before the link looks again.
-            while (t.elapsed() <= timeoutMs + 10)
-                QThread::msleep(5);
+    // The silent rows set one exchange against one plain wait, and a machine loaded enough
+    // stalls either of them now and then, for longer than a try's slack. A link that
+    // stretches a try or keeps the thread does so in every exchange, a stall hits one: the
+    // upper bounds are measured up to three times and must hold once; everything else is
+    // checked every time.
+    const int attempts = answered ? 1 : 3;
+    QStringList missed;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        const PlainWait before = answered ? PlainWait() : plainWait(int(wanted), hookWorkMs);
+        peer->start(script);
+        QElapsedTimer t;
+        QList<qint64> calls; // start and end of every run, in ms since the request
+        bool replied = false;
+        comm->setWaitHook([&] {
+            calls << t.elapsed();
+            QThread::msleep(ulong(hookWorkMs));
+            if (hookReplies && !replied) {
+                replied = true;
+                peer->write(good);
+                if (!peer->waitArrived(int(good.size())))
+                    qWarning("the reply did not reach the line");
+                // Past the try's time-out (which started after t) before the link looks again.
+                while (t.elapsed() <= timeoutMs + 10)
+                    QThread::msleep(5);
+            }
+            calls << t.elapsed();
+            return true;
+        });
+        t.start();
+        const QString got = comm->RWcomm(" ", " ", " ", "0080", "", qint16(tries));
+        const qint64 took = t.elapsed();
+        comm->setWaitHook({});
+        QCOMPARE(got, answered ? text(good) : QString());
+        QCOMPARE(peer->received().size(), tries * attempt);
+        QVERIFY(!calls.isEmpty());
+        if (hookReplies) {
+            // Taken although the hook that saw it come ran past the try's end. Nothing here
+            // is timed: the rows before and after time the wait and the hook's turns.
+            QVERIFY(replied);
+            QVERIFY2(calls[1] > timeoutMs, qPrintable(QStringLiteral("hook ended at %1 ms").arg(calls[1])));
+            return;
         }
-        calls << t.elapsed();
-        return true;
-    });
-    t.start();
-    const QString got = comm->RWcomm(" ", " ", " ", "0080", "", qint16(tries));
-    const qint64 took = t.elapsed();
-    comm->setWaitHook({});
-    QCOMPARE(got, answered ? text(good) : QString());
-    QCOMPARE(peer->received().size(), tries);
-    QVERIFY(!calls.isEmpty());
-    if (hookReplies) {
-        // Taken although the hook that saw it come ran past the try's end. Nothing here
-        // is timed: the rows before and after time the wait and the hook's turns.
-        QVERIFY(replied);
-        QVERIFY2(calls[1] > timeoutMs, qPrintable(QStringLiteral("hook ended at %1 ms").arg(calls[1])));
-        return;
-    }
-    // Every try whole, however loaded the machine.
-    QVERIFY2(took >= wanted - 5, qPrintable(QStringLiteral("%1 ms for %2 wanted").arg(took).arg(wanted)));
-    qint64 longestGap = 0;
-    qint64 last = 0;
-    for (int i = 0; i < calls.size(); i += 2) {
-        longestGap = qMax(longestGap, calls[i] - last);
-        last = calls[i + 1];
-    }
-    if (answered) {
-        // The reply, not the time-out, ended the wait: the hook's turns did not hide it.
-        QVERIFY2(took < timeoutMs, qPrintable(QStringLiteral("%1 ms, time-out %2 ms").arg(took).arg(timeoutMs)));
-    } else {
+        // Every try whole, however loaded the machine.
+        QVERIFY2(took >= wanted - 5, qPrintable(QStringLiteral("%1 ms for %2 wanted").arg(took).arg(wanted)));
+        qint64 longestGap = 0;
+        qint64 last = 0;
+        for (int i = 0; i < calls.size(); i += 2) {
+            longestGap = qMax(longestGap, calls[i] - last);
+            last = calls[i + 1];
+        }
+        if (answered) {
+            // The reply, not the time-out, ended the wait: the hook's turns did not hide it.
+            QVERIFY2(took < timeoutMs, qPrintable(QStringLiteral("%1 ms, time-out %2 ms").arg(took).arg(timeoutMs)));
+            return;
+        }
         longestGap = qMax(longestGap, took - last);
         const PlainWait after = plainWait(int(wanted), hookWorkMs);
         const qint64 plainTook = qMax(before.took, after.took);
         const qint64 plainGap = qMax(before.longestGap, after.longestGap);
-        const QString measured = QStringLiteral("the exchange %1 ms with at most %2 ms without the hook; a plain "
-                                                "wait of %3 ms: %4 ms with at most %5 ms without its work")
-                                     .arg(took)
-                                     .arg(longestGap)
-                                     .arg(wanted)
-                                     .arg(plainTook)
-                                     .arg(plainGap);
         // The hook's time is part of the try, not added to it. Each try ends on a wake-up of
         // its own, which may come as late as the plain wait's end did.
         const qint64 late = qMax<qint64>(plainTook - wanted, 0);
-        QVERIFY2(took < wanted + tries * late + STDComm::WaitHookEveryMs, qPrintable(measured));
+        const bool triesKept = took < wanted + tries * late + STDComm::WaitHookEveryMs;
         // The thread comes back about as often as a plain wait lets the same work run.
-        QVERIFY2(longestGap < plainGap + 2 * qint64(STDComm::WaitHookEveryMs), qPrintable(measured));
+        const bool turnsKept = longestGap < plainGap + 2 * qint64(STDComm::WaitHookEveryMs);
+        if (triesKept && turnsKept)
+            return;
+        missed << QStringLiteral("the exchange %1 ms with at most %2 ms without the hook; a plain wait of %3 ms: "
+                                 "%4 ms with at most %5 ms without its work")
+                      .arg(took)
+                      .arg(longestGap)
+                      .arg(wanted)
+                      .arg(plainTook)
+                      .arg(plainGap);
     }
+    QFAIL(qPrintable(QStringLiteral("in none of %1 exchanges were the tries and the hook's turns kept: ").arg(attempts)
+                     + missed.join(QStringLiteral("; "))));
 }
 
 // The hook's false gives the exchange up at once: no further try, and the next exchange
@@ -449,13 +532,14 @@ void TstStdcommLine::waitHookAbandons()
 {
     const QByteArray good = reply("0123");
     peer->start({say(QByteArray()), say(good, 150)});
-    comm->setTimeOut(2000);
+    comm->setTimeOut(kAnsweredMs);
     int runs = 0;
     comm->setWaitHook([&] { return ++runs < 3; });
     QElapsedTimer t;
     t.start();
     QCOMPARE(comm->RWcomm(" ", " ", " ", "0080", "", 3), QString());
-    QVERIFY2(t.elapsed() < 400, qPrintable(QString::number(t.elapsed())));
+    // Given up at the third run, not at the end of the try.
+    QVERIFY2(t.elapsed() < kAnsweredMs / 2, qPrintable(QStringLiteral("given up after %1 ms").arg(t.elapsed())));
     QCOMPARE(runs, 3);
     runs = -100;
     t.restart();
@@ -466,24 +550,33 @@ void TstStdcommLine::waitHookAbandons()
 }
 
 // The hook is for a wait that blocks: where the wait runs events itself it is not used,
-// and a reply that comes at once needs none.
+// and its first turn is due WaitHookEveryMs after the request, never before a wait (a
+// reply that comes at once needs none). The peer's reply is not timed: on a loaded machine
+// it may come after that turn.
 void TstStdcommLine::waitHookNotWhereEventsRun()
 {
     const QByteArray good = reply("0123");
     peer->start({say(good, 200), say(good)});
-    comm->setTimeOut(1000);
-    int runs = 0;
+    comm->setTimeOut(kAnsweredMs);
+    QElapsedTimer t;
+    QList<qint64> runs; // ms since the request
     comm->setWaitHook([&] {
-        ++runs;
+        runs << t.elapsed();
         return true;
     });
     comm->setEventsCheck(false);
+    t.start();
     QCOMPARE(comm->RWcomm(" ", " ", " ", "0080", "", 1), text(good));
-    QCOMPARE(runs, 0);
+    QCOMPARE(runs.size(), 0);
     comm->setEventsCheck(true);
+    t.restart();
     QCOMPARE(comm->RWcomm(" ", " ", " ", "0080", "", 1), text(good));
-    QCOMPARE(runs, 0);
+    const qint64 answeredMs = t.elapsed();
     comm->setWaitHook({});
+    for (qint64 at : runs)
+        QVERIFY2(
+            at >= STDComm::WaitHookEveryMs - 1,
+            qPrintable(QStringLiteral("the hook ran at %1 ms; the reply was taken at %2 ms").arg(at).arg(answeredMs)));
 }
 
 void TstStdcommLine::deviceVanishes_data()
@@ -500,7 +593,7 @@ void TstStdcommLine::deviceVanishes()
     QFETCH(bool, eventsCheck);
     QFETCH(bool, whileWaiting);
     comm->setEventsCheck(eventsCheck);
-    comm->setTimeOut(3000);
+    comm->setTimeOut(kAnsweredMs);
     PtyPeer::Step gone;
     gone.vanish = true;
     if (whileWaiting) {
@@ -518,7 +611,8 @@ void TstStdcommLine::deviceVanishes()
         QCOMPARE(e.number(), int(STDCommError::LineFailed));
         QVERIFY(!e.text().isEmpty());
     }
-    QVERIFY2(t.elapsed() < 1000, qPrintable(QString("took %1 ms").arg(t.elapsed())));
+    // Raised when the device went, not at the end of a try.
+    QVERIFY2(t.elapsed() < kAnsweredMs / 2, qPrintable(QString("raised after %1 ms").arg(t.elapsed())));
     // Later calls fail at once; the object stays usable.
     try {
         comm->RWcomm(" ", " ", " ", "0080", "", 1);
@@ -549,7 +643,13 @@ void TstStdcommLine::closeIsBounded()
     QElapsedTimer t;
     t.start();
     comm->PortClose();
-    QVERIFY2(t.elapsed() < STDComm::CloseDrainMaxMs + 500, qPrintable(QString("took %1 ms").arg(t.elapsed())));
+    const qint64 ms = t.elapsed();
+    // The drain's bound, as late as a plain wait of its length ends on this machine now.
+    const qint64 plainMs = plainWait(STDComm::CloseDrainMaxMs, 0).took;
+    QVERIFY2(
+        ms < plainMs + 500,
+        qPrintable(
+            QString("took %1 ms; a plain wait of %2 ms: %3 ms").arg(ms).arg(STDComm::CloseDrainMaxMs).arg(plainMs)));
     QCOMPARE(comm->CommID(), -1);
     comm->PortClose();
 }

@@ -6,6 +6,14 @@
 
 #include <QtTest>
 
+namespace {
+// Tries that are answered wait as long as a simulator on a loaded machine may take, so a
+// late answer is never taken for a missing one and tried again; a met wait costs nothing.
+constexpr int kAnsweredMs = 10000;
+// Tries where silence is the case end at a short time-out.
+constexpr int kSilentMs = 200;
+} // namespace
+
 class TstStdcommSim : public QObject
 {
     Q_OBJECT
@@ -35,7 +43,7 @@ void TstStdcommSim::init()
     sim->pointCom(1);
     comm = std::make_unique<STDComm>();
     comm->setEventsCheck(true);
-    comm->setTimeOut(200);
+    comm->setTimeOut(kAnsweredMs);
     QVERIFY(comm->PortOpen());
 }
 
@@ -87,6 +95,7 @@ void TstStdcommSim::faults()
     sim->command("fault 1 " + fault);
     QVERIFY(sim->lastCommandOk());
     sim->clearLog();
+    comm->setTimeOut(kind == "empty" ? kSilentMs : kAnsweredMs);
     const QString r = readPv(1, qint16(tries));
     if (kind == "ack") {
         QCOMPARE(r.left(1), QString("\x06"));
@@ -106,16 +115,19 @@ void TstStdcommSim::lateReplyNotTakenAsNext()
 {
     sim->command("set 1 pv 111");
     sim->command("fault 1 late 400 x1");
+    comm->setTimeOut(kSilentMs);
     QCOMPARE(readPv(1), QString());
     // Its answer comes after the time-out and waits on the line for the next request.
     QVERIFY(testsupport::waitUnread(comm->CommID(), 15));
     sim->command("set 1 pv 222");
+    comm->setTimeOut(kAnsweredMs);
     QCOMPARE(comm->GetNData(readPv(1), 1), QString("00DE"));
 }
 
 void TstStdcommSim::absentChannel()
 {
     sim->clearLog();
+    comm->setTimeOut(kSilentMs);
     QCOMPARE(readPv(40, 3), QString());
     QCOMPARE(sim->received().size(), 3);
 }
