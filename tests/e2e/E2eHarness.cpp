@@ -87,6 +87,38 @@ std::optional<ProcStat> procStat(qint64 pid)
     return s;
 }
 
+QStringList requestsLessDueRetries(const QList<SimEvent> &events, int timeoutMs, int *dueRetries)
+{
+    const double halfTimeOut = timeoutMs / 2000.0;
+    QStringList out;
+    int due = 0;
+    QString last;         // the request before
+    double earliest = -1; // when the program could first have sent it (-1: not known)
+    double replyAt = -1;  // when its reply went out (-1: none)
+    for (const SimEvent &e : events) {
+        if (e.tag == QLatin1String("TX")) {
+            if (replyAt < 0)
+                replyAt = e.t;
+            continue;
+        }
+        if (e.tag != QLatin1String("RX"))
+            continue;
+        // A request goes out only after the reply before it was read, or after the time-out.
+        const double nextEarliest = replyAt >= 0 ? replyAt : (earliest >= 0 ? earliest + timeoutMs / 1000.0 : -1);
+        if (e.payload == last && replyAt >= 0 && earliest >= 0 && replyAt - earliest >= halfTimeOut) {
+            ++due;
+        } else {
+            out << e.payload;
+        }
+        last = e.payload;
+        earliest = nextEarliest;
+        replyAt = -1;
+    }
+    if (dueRetries)
+        *dueRetries = due;
+    return out;
+}
+
 Harness::Harness(QStringList simArgs)
     : m_simArgs(std::move(simArgs)),
       m_dir(std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/qtr-e2e-XXXXXX"))),
