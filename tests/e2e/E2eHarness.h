@@ -61,11 +61,15 @@ struct ProcStat {
 };
 std::optional<ProcStat> procStat(qint64 pid);
 
-// The requests in line order, less each second try that was due: one sent right after a
-// reply to the same request that came half a time-out (timeoutMs) or more after the
-// earliest moment the program could have sent that request. Such a reply is within reach
-// of a loaded machine, where the program rightly stopped waiting; a second try after a
-// prompt reply (or after none) stays in the list. dueRetries counts what was left out.
+// True when a reply (ACK/NAK) answers the request frame: same address, command and item.
+bool replyAnswers(const QString &reply, const QString &request);
+
+// The requests in line order, less each second try that was due: one right after the same
+// request whose reply went out after the second try was read, or half a time-out
+// (timeoutMs) or more after the earliest moment the program could have sent the first.
+// Such a reply is within reach of a loaded machine, where the program rightly stopped
+// waiting; a second try after a prompt reply (or after none) stays in the list.
+// dueRetries counts what was left out.
 QStringList requestsLessDueRetries(const QList<SimEvent> &events, int timeoutMs, int *dueRetries = nullptr);
 
 class Harness

@@ -42,13 +42,6 @@ struct Exchange {
     QString reply; // empty when none came
 };
 
-bool answers(const QString &reply, const QString &request)
-{
-    // STX/ACK/NAK addr sub-or-code cmd item(4) ...
-    return reply.size() >= 8 && request.size() >= 8 && reply.at(1) == request.at(1)
-           && reply.mid(3, 5) == request.mid(3, 5);
-}
-
 QList<Exchange> exchanges(const QList<SimEvent> &events)
 {
     QList<Exchange> out;
@@ -61,7 +54,7 @@ QList<Exchange> exchanges(const QList<SimEvent> &events)
             continue;
         qsizetype to = -1;
         for (qsizetype i = out.size() - 1; i >= 0 && out[i].reply.isEmpty(); --i)
-            if (answers(e.payload, out[i].request)) {
+            if (e2e::replyAnswers(e.payload, out[i].request)) {
                 to = i;
                 break;
             }
