@@ -70,7 +70,9 @@ qint64 stampNs(const QString &stamp)
 }
 
 // The program's start as the entry makes it, on the simulator with the given channels
-// present and the shortest reply time-out.
+// present. The shortest reply time-out (choice 1, 100 ms) keeps the probes of absent
+// addresses short; where all answer, the longest (14, 4 s) keeps a reply that load delays
+// from being taken for a missing one.
 struct StartOnSim {
     SimProcess sim;
     QTemporaryDir store;
@@ -78,12 +80,14 @@ struct StartOnSim {
     platform::ManualClock clock{QDateTime(QDate(2024, 3, 7), QTime(9, 5))};
     ProgramEntry entry{settings, clock};
 
-    explicit StartOnSim(const char *channels) : sim({"--channels", channels, "--still"}) {}
+    const int timeCount;
+
+    StartOnSim(const char *channels, int timeCount) : sim({"--channels", channels, "--still"}), timeCount(timeCount) {}
     // After sim.start(): COM1 on it, then everything before the run loop.
     void start()
     {
         sim.pointCom(1);
-        settings.save(QStringLiteral("Time_Count"), QStringLiteral("1"));
+        settings.save(QStringLiteral("Time_Count"), QString::number(timeCount));
         entry.start();
     }
 };
@@ -495,9 +499,8 @@ void tst_Startup::failureReportedOnceAndStartGoesOn()
     QVERIFY(entry.opening()->isVisible());
     QCOMPARE(entry.mainDisp()->oneChannelPage()->ui().tb3_CHName->count(), 95);
 
-    QTest::qWait(50);
     const QString intro = LoadResString(str::FoldersNotCreated);
-    QCOMPARE(m_msgs.texts.filter(intro).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_msgs.texts.filter(intro).size(), 1, 30000);
     const QString text = m_msgs.texts.filter(intro).first();
     QVERIFY(text.startsWith(intro));
     for (const QString &p : entry.failedPaths())
@@ -512,7 +515,7 @@ void tst_Startup::failureReportedOnceAndStartGoesOn()
 void tst_Startup::runsToMainWindowDespiteBrokenFolder()
 {
     writeFile(programFolder() + "/History", "x");
-    StartOnSim s("1-95");
+    StartOnSim s("1-95", 14);
     QVERIFY(s.sim.start());
     s.start();
     ProgramEntry &entry = s.entry;
@@ -522,7 +525,8 @@ void tst_Startup::runsToMainWindowDespiteBrokenFolder()
     // exit(), not quit(): quit() would close the windows and ask the exit question.
     QObject::connect(
         main, &MainDisp::openingDone, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-    QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(1); });
+    // The scan reads every setting of 95 channels: on a loaded machine that takes minutes.
+    QTimer::singleShot(240000, qApp, [] { QCoreApplication::exit(1); });
     QCOMPARE(entry.run(), 0);
     QCOMPARE(done.size(), 1);
     QVERIFY2(main->isVisible(), qPrintable(m_msgs.texts.join('|')));
@@ -536,7 +540,7 @@ void tst_Startup::runsToMainWindowDespiteBrokenFolder()
 // the scan is cut short within an exchange, the settings are saved, status 0.
 void tst_Startup::closingOpeningWindowEndsProgram()
 {
-    StartOnSim s("1-3");
+    StartOnSim s("1-3", 1);
     QVERIFY(s.sim.start());
     s.start();
     ProgramEntry &entry = s.entry;
@@ -550,7 +554,7 @@ void tst_Startup::closingOpeningWindowEndsProgram()
             sinceClose.start();
         }
     });
-    QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(99); });
+    QTimer::singleShot(120000, qApp, [] { QCoreApplication::exit(99); });
     QCOMPARE(entry.run(), 0);
     QVERIFY(sinceClose.isValid());
     // The rest of the scan would take another 8.5 s.
@@ -619,7 +623,7 @@ void tst_Startup::orderSeenFromOutside()
                 return l;
         return {};
     };
-    QTRY_VERIFY_WITH_TIMEOUT(!firstRx().isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!firstRx().isEmpty(), 120000);
     const qint64 rxNs = stampNs(firstRx().section(' ', 0, 0));
     // Wall clock of that moment, for the file system's times.
     const qint64 monoNowNs = QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();

@@ -295,7 +295,7 @@ void tst_ChartBoard::repaintsOnlyWhatChanged()
     const auto settle = [&] {
         c.lblMsg->update();
         ++settled;
-        return QTest::qWaitFor([&] { return sentinel.paints.value(c.lblMsg) >= settled; }, 5000);
+        return QTest::qWaitFor([&] { return sentinel.paints.value(c.lblMsg) >= settled; }, 30000);
     };
     c.setChartMaxCh(95);
     feedAll(c, 0);

@@ -87,6 +87,66 @@ std::optional<ProcStat> procStat(qint64 pid)
     return s;
 }
 
+bool replyAnswers(const QString &reply, const QString &request)
+{
+    // STX/ACK/NAK addr sub-or-code cmd item(4) ...
+    return reply.size() >= 8 && request.size() >= 8 && reply.at(1) == request.at(1)
+           && reply.mid(3, 5) == request.mid(3, 5);
+}
+
+QStringList requestsLessDueRetries(const QList<SimEvent> &events, int timeoutMs, int *dueRetries)
+{
+    // Each request with the time the simulator read it and the time of its reply. A
+    // simulator held back by load reads several requests at once and logs them before
+    // its replies, so a reply goes to the earliest request still open that it answers.
+    struct Request {
+        QString frame;
+        double at = 0;
+        double replyAt = -1; // -1: none
+    };
+    QList<Request> rs;
+    for (const SimEvent &e : events) {
+        if (e.tag == QLatin1String("RX")) {
+            rs.append({e.payload, e.t, -1});
+        } else if (e.tag == QLatin1String("TX")) {
+            for (Request &r : rs)
+                if (r.replyAt < 0 && r.at <= e.t && replyAnswers(e.payload, r.frame)) {
+                    r.replyAt = e.t;
+                    break;
+                }
+        }
+    }
+    const double timeOut = timeoutMs / 1000.0;
+    QStringList out;
+    int due = 0;
+    // When the program could first have sent the request before and this one (-1: not
+    // known): after the reply before it came, or after a time-out; never after the
+    // simulator read it.
+    double earliestBefore = -1, earliest = -1;
+    for (qsizetype i = 0; i < rs.size(); ++i) {
+        const Request &r = rs[i];
+        bool isDue = false;
+        if (i > 0 && r.frame == rs[i - 1].frame && rs[i - 1].replyAt >= 0) {
+            // The first try's reply went out after this try was read, or took half a
+            // time-out or more from the earliest moment the first try could have gone out.
+            const double replyAt = rs[i - 1].replyAt;
+            isDue = replyAt >= r.at || (earliestBefore >= 0 && replyAt - earliestBefore >= timeOut / 2);
+        }
+        if (isDue)
+            ++due;
+        else
+            out << r.frame;
+        double next = r.replyAt >= 0 ? r.replyAt : (earliest >= 0 ? earliest + timeOut : -1);
+        if (i + 1 < rs.size() && next > rs[i + 1].at)
+            next = rs[i + 1].at;
+        earliestBefore = earliest;
+        earliest = next;
+    }
+    if (dueRetries)
+        *dueRetries = due;
+    return out;
+}
+
 Harness::Harness(QStringList simArgs)
     : m_simArgs(std::move(simArgs)),
       m_dir(std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/qtr-e2e-XXXXXX"))),

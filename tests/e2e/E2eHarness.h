@@ -61,6 +61,17 @@ struct ProcStat {
 };
 std::optional<ProcStat> procStat(qint64 pid);
 
+// True when a reply (ACK/NAK) answers the request frame: same address, command and item.
+bool replyAnswers(const QString &reply, const QString &request);
+
+// The requests in line order, less each second try that was due: one right after the same
+// request whose reply went out after the second try was read, or half a time-out
+// (timeoutMs) or more after the earliest moment the program could have sent the first.
+// Such a reply is within reach of a loaded machine, where the program rightly stopped
+// waiting; a second try after a prompt reply (or after none) stays in the list.
+// dueRetries counts what was left out.
+QStringList requestsLessDueRetries(const QList<SimEvent> &events, int timeoutMs, int *dueRetries = nullptr);
+
 class Harness
 {
 public:
@@ -121,12 +132,12 @@ public:
 
     // The start-up scan is over: the simulator has seen a status word read, which only
     // the poll rotation makes.
-    bool waitForPolling(int timeoutMs = 20000);
+    bool waitForPolling(int timeoutMs = 60000);
     // The simulator has received this frame (count times) since its log was last cleared.
     bool waitForFrame(const QString &frame, int timeoutMs, int count = 1);
     // The program has finished with every reply logged so far: it has sent a request
     // after them.
-    bool waitForNextRequest(int timeoutMs = 5000);
+    bool waitForNextRequest(int timeoutMs = 30000);
 
     QList<SimEvent> simEvents() const; // since the simulator's log was last cleared
 

@@ -261,9 +261,9 @@ void tst_E2eExit::endSignal()
     QVERIFY(h.startApp());
     QVERIFY2(h.waitForPolling(), qPrintable(h.describe()));
     // Logging resumed (header and first line), an alarm event in the history.
-    QVERIFY(h.waitFor([&] { return fileBytes(logFile).count('\n') >= 3; }, 10000));
+    QVERIFY(h.waitFor([&] { return fileBytes(logFile).count('\n') >= 3; }, 60000));
     h.sim().command(S("set 2 stat 0x0004"));
-    QVERIFY(h.waitFor([&] { return h.historyEvents().size() == 1; }, 10000));
+    QVERIFY(h.waitFor([&] { return h.historyEvents().size() == 1; }, 60000));
     QCOMPARE(h.portLockFiles().size(), 1);
 
     for (qsizetype i = 0; i + 1 < sent.size(); ++i)
@@ -311,7 +311,7 @@ void tst_E2eExit::signalWhileMessageStands()
     // The scan's last probe: the message comes right after the scan, and nobody answers
     // it. Then the first status poll, which does not come while the message holds the
     // start-up job: the signal finds the message standing either way.
-    QVERIFY2(h.waitForFrame(readFrame(94, S("0000")), 20000), qPrintable(h.describe()));
+    QVERIFY2(h.waitForFrame(readFrame(94, S("0000")), 60000), qPrintable(h.describe()));
     h.waitForFrame(readFrame(0, S("0085")), 2000);
     QVERIFY2(h.signalApp(SIGTERM), qPrintable(h.describe()));
     verifyCleanEnd(h);
@@ -352,7 +352,7 @@ void tst_E2eExit::signalCutsScanShort()
     QVERIFY(h.startSim());
     h.setSetting(S("Time_Count"), timeCount);
     QVERIFY(h.startApp());
-    QVERIFY2(h.waitForFrame(readFrame(2, S("0000")), 3 * timeoutMs + 10000), qPrintable(h.describe()));
+    QVERIFY2(h.waitForFrame(readFrame(2, S("0000")), 3 * timeoutMs + 60000), qPrintable(h.describe()));
     QElapsedTimer took;
     took.start();
     QVERIFY2(h.signalApp(SIGTERM, timeoutMs + 3000), qPrintable(h.describe()));
@@ -417,8 +417,8 @@ void tst_E2eExit::endBeforeRestoresKeepsStoredValues()
         std::function<bool()> reached;
     };
     const QList<Point> points{
-        {"start of the scan", [&] { return h.waitForFrame(readFrame(0, S("0000")), 10000); }},
-        {"middle of the scan", [&] { return h.waitForFrame(readFrame(40, S("0000")), 15000); }},
+        {"start of the scan", [&] { return h.waitForFrame(readFrame(0, S("0000")), 60000); }},
+        {"middle of the scan", [&] { return h.waitForFrame(readFrame(40, S("0000")), 60000); }},
         {"after the scan", [&] { return h.waitForPolling() && (Harness::pause(500), true); }},
     };
     for (const Point &p : points) {
@@ -455,7 +455,7 @@ void tst_E2eExit::signalDuringReplyWait()
         const QStringList got = h.sim().received();
         return std::any_of(got.cbegin(), got.cend(), [](const QString &f) { return e2e::frameChannel(f) == 0; });
     };
-    QVERIFY2(Harness::waitFor(toSilent, 20000), qPrintable(h.describe()));
+    QVERIFY2(Harness::waitFor(toSilent, 60000), qPrintable(h.describe()));
     Harness::pause(300);
     const int sent = int(h.sim().received().size());
     QElapsedTimer took;

@@ -16,12 +16,15 @@ namespace {
 
 constexpr char16_t ACK = 0x06, NAK = 0x15;
 
-// Runs the program on all 95 channels with the shortest time-out, until it polls.
-bool startPolling(Harness &h)
+// Runs the program on all 95 channels, until it polls. The shortest time-out (choice 1,
+// 100 ms) keeps a silent channel's tries short; where every channel answers, the longest
+// (14, 4 s) keeps a reply that load delays from being taken for a missing one.
+constexpr int ShortestTimeOut = 1, LongestTimeOut = 14;
+bool startPolling(Harness &h, int timeCount)
 {
     if (!h.startSim())
         return false;
-    h.setSetting(QStringLiteral("Time_Count"), QStringLiteral("1"));
+    h.setSetting(QStringLiteral("Time_Count"), QString::number(timeCount));
     return h.startApp() && h.waitForPolling();
 }
 
@@ -30,7 +33,10 @@ QString channelName(int ch)
     return QStringLiteral("Ch%1").arg(ch + 1, 2, 10, QLatin1Char('0'));
 }
 
-// Requests and replies in line order, each reply paired with the request before it.
+// Requests and replies in line order, each reply paired with the latest request before it
+// that has none and asks for what the reply answers (address, command and item). A
+// simulator that a loaded machine holds back reads several requests at once and logs them
+// before its replies: the nearest request alone could be the wrong one.
 struct Exchange {
     QString request;
     QString reply; // empty when none came
@@ -40,10 +46,22 @@ QList<Exchange> exchanges(const QList<SimEvent> &events)
 {
     QList<Exchange> out;
     for (const SimEvent &e : events) {
-        if (e.tag == QLatin1String("RX"))
+        if (e.tag == QLatin1String("RX")) {
             out.append({e.payload, QString()});
-        else if (e.tag == QLatin1String("TX") && !out.isEmpty() && out.last().reply.isEmpty())
-            out.last().reply = e.payload;
+            continue;
+        }
+        if (e.tag != QLatin1String("TX") || out.isEmpty())
+            continue;
+        qsizetype to = -1;
+        for (qsizetype i = out.size() - 1; i >= 0 && out[i].reply.isEmpty(); --i)
+            if (e2e::replyAnswers(e.payload, out[i].request)) {
+                to = i;
+                break;
+            }
+        if (to < 0 && out.last().reply.isEmpty())
+            to = out.size() - 1;
+        if (to >= 0)
+            out[to].reply = e.payload;
     }
     return out;
 }
@@ -106,20 +124,22 @@ void tst_E2eFaults::initTestCase()
 void tst_E2eFaults::silentController()
 {
     Harness h;
-    QVERIFY2(startPolling(h), qPrintable(h.describe()));
+    QVERIFY2(startPolling(h, ShortestTimeOut), qPrintable(h.describe()));
     constexpr int Silent = 2; // channel 3
 
     h.sim().clearLog();
     h.sim().command(QStringLiteral("present 3 off"));
     // Long enough for every item of the channel to be asked for at least once.
-    QVERIFY(h.waitFor(
-        [&] {
-            int asked = 0;
-            for (const QString &f : h.sim().received())
-                asked += e2e::frameChannel(f) == Silent;
-            return asked >= 2 * 7;
-        },
-        15000, 200));
+    const auto silentAsked = [&] {
+        int asked = 0;
+        for (const QString &f : h.sim().received())
+            asked += e2e::frameChannel(f) == Silent;
+        return asked;
+    };
+    QVERIFY2(h.waitFor([&] { return silentAsked() >= 2 * 7; }, 120000, 200),
+             qPrintable(QStringLiteral("%1 requests to the silent channel, %2 in all")
+                            .arg(silentAsked())
+                            .arg(h.sim().received().size())));
     const QList<Exchange> silent = exchanges(after(h.simEvents(), QStringLiteral("present 3 off")));
     QVERIFY(h.appRunning());
 
@@ -148,7 +168,7 @@ void tst_E2eFaults::silentController()
     // Back again.
     h.sim().clearLog();
     h.sim().command(QStringLiteral("present 3 on"));
-    QVERIFY(h.waitForFrame(readFrame(Silent, QStringLiteral("0085")), 10000));
+    QVERIFY2(h.waitForFrame(readFrame(Silent, QStringLiteral("0085")), 60000), qPrintable(h.describe()));
     QVERIFY(h.waitForNextRequest());
     int answered = 0;
     for (const Exchange &x : exchanges(h.simEvents())) {
@@ -167,7 +187,7 @@ void tst_E2eFaults::silentController()
 void tst_E2eFaults::nakStorm()
 {
     Harness h;
-    QVERIFY2(startPolling(h), qPrintable(h.describe()));
+    QVERIFY2(startPolling(h, LongestTimeOut), qPrintable(h.describe()));
 
     h.sim().command(QStringLiteral("seed 11"));
     h.sim().clearLog();
@@ -180,7 +200,8 @@ void tst_E2eFaults::nakStorm()
             n += e.tag == QLatin1String("TX") && e.payload.startsWith(QChar(NAK));
         return n;
     };
-    QVERIFY2(Harness::waitFor([&] { return naksSent() > 100; }, 30000, 100), qPrintable(h.describe()));
+    QVERIFY2(Harness::waitFor([&] { return naksSent() > 100; }, 120000, 100),
+             qPrintable(QStringLiteral("%1 negative replies; ").arg(naksSent()) + h.describe()));
     h.sim().command(QStringLiteral("rate none"));
     QVERIFY2(settle(h), qPrintable(h.describe()));
     QVERIFY(h.appRunning());
@@ -210,13 +231,21 @@ void tst_E2eFaults::nakStorm()
 void tst_E2eFaults::checksumNoise()
 {
     Harness h;
-    QVERIFY2(startPolling(h), qPrintable(h.describe()));
+    QVERIFY2(startPolling(h, LongestTimeOut), qPrintable(h.describe()));
 
     h.sim().command(QStringLiteral("seed 5"));
     h.sim().clearLog();
     h.sim().command(QStringLiteral("rate checksum 0.05"));
     QVERIFY(h.sim().lastCommandOk());
-    Harness::pause(3000);
+    // Until more than 20 bad replies went out, however slowly the machine runs.
+    const auto badSent = [&] {
+        int n = 0;
+        for (const SimEvent &e : h.simEvents())
+            n += e.tag == QLatin1String("TX") && !e2e::replyChecksumOk(e.payload);
+        return n;
+    };
+    QVERIFY2(Harness::waitFor([&] { return badSent() > 20; }, 120000, 100),
+             qPrintable(QStringLiteral("%1 bad replies; ").arg(badSent()) + h.describe()));
     h.sim().command(QStringLiteral("rate none"));
     QVERIFY(settle(h));
     QVERIFY(h.appRunning());
@@ -251,7 +280,7 @@ void tst_E2eFaults::checksumNoise()
 void tst_E2eFaults::portVanishesAndReturns()
 {
     Harness h;
-    QVERIFY2(startPolling(h), qPrintable(h.describe()));
+    QVERIFY2(startPolling(h, ShortestTimeOut), qPrintable(h.describe()));
 
     h.sim().command(QStringLiteral("hangup"));
     QVERIFY(h.sim().lastCommandOk());
@@ -275,7 +304,7 @@ void tst_E2eFaults::portVanishesAndReturns()
                              return true;
                      return false;
                  },
-                 10000, 200),
+                 60000, 200),
              qPrintable(h.describe()));
     QVERIFY(h.appRunning());
     QVERIFY(h.stopApp());

@@ -176,7 +176,7 @@ bool pinStatus(Harness &h, int number, int value)
     if (!h.sim().lastCommandOk())
         return false;
     h.sim().clearLog();
-    return h.waitForFrame(readFrame(number - 1, QStringLiteral("0085")), 10000) && h.waitForNextRequest();
+    return h.waitForFrame(readFrame(number - 1, QStringLiteral("0085")), 60000) && h.waitForNextRequest();
 }
 
 } // namespace
@@ -500,7 +500,7 @@ void tst_E2eFiles::settingsAndLoggingAcrossRestart()
 
     // Run 1.
     QVERIFY(startPolling(h));
-    QVERIFY(h.waitFor([&] { return textLines(logFile).size() >= 3; }, 10000));
+    QVERIFY(h.waitFor([&] { return textLines(logFile).size() >= 3; }, 60000));
     QVERIFY(h.stopApp());
     QCOMPARE(h.unexpectedStderr(), QStringList());
     QCOMPARE(h.setting(QStringLiteral("Port")), QStringLiteral("COM1"));
@@ -518,12 +518,13 @@ void tst_E2eFiles::settingsAndLoggingAcrossRestart()
     const int run1Lines = int(lines.size());
     h.sim().clearLog();
     QVERIFY2(startPolling(h), qPrintable(h.describe()));
-    QVERIFY(h.waitFor([&] { return textLines(logFile).size() >= run1Lines + 3; }, 10000));
+    QVERIFY(h.waitFor([&] { return textLines(logFile).size() >= run1Lines + 3; }, 60000));
     lines = textLines(logFile);
     QCOMPARE(lines.at(run1Lines), lineA);
     QCOMPARE(lines.at(run1Lines + 1), lineB);
-    // The sampler's next line follows one interval (10 s) after the first.
-    QVERIFY(h.waitFor([&] { return textLines(logFile).size() >= run1Lines + 4; }, 13000));
+    // The sampler's next line follows one interval (10 s) after the first, well before the
+    // next choice's 30 s.
+    QVERIFY(h.waitFor([&] { return textLines(logFile).size() >= run1Lines + 4; }, 25000));
     lines = textLines(logFile);
     QVERIFY2(dataLines(lines) == int(lines.size()) - 4, qPrintable(lines.join('\n')));
     QVERIFY2(lines.last().endsWith(QLatin1String("\"-5.6\",")), qPrintable(lines.last()));
@@ -556,7 +557,7 @@ void tst_E2eFiles::fileSizeLimitDuringLogging()
 
     QVERIFY(startPolling(h));
     // This run's header and first line.
-    QVERIFY(h.waitFor([&] { return textLines(logFile).size() >= int(earlier.count('\n')) + 3; }, 10000));
+    QVERIFY(h.waitFor([&] { return textLines(logFile).size() >= int(earlier.count('\n')) + 3; }, 60000));
     const QByteArray before = fileBytes(logFile);
     QVERIFY(before.endsWith("\r\n"));
     const QDateTime written = QFileInfo(logFile).lastModified();
@@ -567,15 +568,16 @@ void tst_E2eFiles::fileSizeLimitDuringLogging()
     limit.rlim_cur = rlim_t(before.size() + 10);
     QCOMPARE(::prlimit(pid_t(h.appPid()), RLIMIT_FSIZE, &limit, nullptr), 0);
 
-    // The line is due 10 s after the first; the failed write still touches the file.
-    QVERIFY2(h.waitFor([&] { return !h.appRunning() || QFileInfo(logFile).lastModified() != written; }, 15000),
+    // The line is due 10 s after the first (well before the next choice's 30 s); the failed
+    // write still touches the file.
+    QVERIFY2(h.waitFor([&] { return !h.appRunning() || QFileInfo(logFile).lastModified() != written; }, 25000),
              qPrintable(h.describe()));
-    // The torn part of the line is cut back at once.
-    QVERIFY(h.waitFor([&] { return fileBytes(logFile) == before; }, 2000));
+    // The torn part of the line is cut back at once, not by the next line 10 s later.
+    QVERIFY(h.waitFor([&] { return fileBytes(logFile) == before; }, 5000));
     QVERIFY2(h.appRunning(), qPrintable(h.describe()));
 
     h.sim().clearLog();
-    QVERIFY2(h.waitForFrame(readFrame(2, QStringLiteral("0085")), 5000), qPrintable(h.describe()));
+    QVERIFY2(h.waitForFrame(readFrame(2, QStringLiteral("0085")), 60000), qPrintable(h.describe()));
     QVERIFY(h.setting(QStringLiteral("SSTab2")).isEmpty());
     QVERIFY2(h.stopApp(), qPrintable(h.describe()));
     QCOMPARE(h.appExitCode(), 0);

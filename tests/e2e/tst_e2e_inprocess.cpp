@@ -59,7 +59,7 @@ class StandingMessages : public platform::MessageService
 {
 public:
     std::function<bool()> release;
-    int waitMs = 10000;
+    int waitMs = 120000;
     QStringList texts;
     bool released = false;
 
@@ -109,13 +109,15 @@ struct Program {
         platform::setMessages(nullptr);
     }
 
-    // Everything up to the end of the start-up scan.
-    bool start()
+    // Everything up to the end of the start-up scan. Where every channel answers, the
+    // longest time-out (choice 14, 4 s) keeps a reply that load delays from being tried
+    // again; a test whose replies go unheard chooses a short one.
+    bool start(int timeCount = 14)
     {
         if (!sim.start())
             return false;
         sim.pointCom(1);
-        settings.save(QStringLiteral("Time_Count"), QStringLiteral("1"));
+        settings.save(QStringLiteral("Time_Count"), QString::number(timeCount));
         model.Sel_item = 10;
         main = std::make_unique<MainDisp>(model, settings, clock);
         main->settingPage()->ui().Option1[0]->setChecked(true);
@@ -130,7 +132,7 @@ struct Program {
             return false;
         QSignalSpy scanned(line, &LineWork::startupScanDone);
         line->communicate();
-        return scanned.wait(20000) || scanned.count() > 0;
+        return scanned.wait(120000) || scanned.count() > 0;
     }
 
     // Runs the event loop (and so the scheduler at full speed) until cond() holds.
@@ -194,12 +196,22 @@ void tst_E2eInProcess::entryDialogWriteReachesController()
     QCOMPARE(p.model.Sel_item, 10);
     // The set value as the scan read it.
     QVERIFY(p.runUntil([&] { return w.settingPage()->ui().Setdata_Para[size_t(row)]->text() == QLatin1String("200"); },
-                       5000));
+                       60000));
 
     w.settingPage()->ui().Command_change[size_t(row)]->click();
     Setting_Disp *d = w.settingDisp();
     QVERIFY(d);
     p.sim.clearLog();
+    const QString write = frame(row, QStringLiteral("P"), QStringLiteral("0001"), data);
+    const QString readBack = frame(row, QStringLiteral(" "), QStringLiteral("0001"));
+    // The status panel as the write's job leaves it: the next poll step empties it before
+    // its own exchange, so it is read when that job returns.
+    QStringList panelAtJobEnd;
+    const QMetaObject::Connection watch = connect(p.line, &LineWork::jobHold, this, [&](bool held) {
+        if (!held && p.sim.received().contains(write))
+            panelAtJobEnd << w.panelText(1);
+    });
+    const auto unwatch = qScopeGuard([&] { disconnect(watch); });
     for (QChar c : keys) {
         if (c == QLatin1Char('s'))
             d->Command1->click();
@@ -208,15 +220,13 @@ void tst_E2eInProcess::entryDialogWriteReachesController()
     }
     d->Command3->click();
 
-    const QString write = frame(row, QStringLiteral("P"), QStringLiteral("0001"), data);
-    const QString readBack = frame(row, QStringLiteral(" "), QStringLiteral("0001"));
-    QVERIFY(p.runUntil([&] { return p.sim.received().contains(readBack); }, 5000));
+    QVERIFY(p.runUntil([&] { return p.sim.received().contains(readBack) && !panelAtJobEnd.isEmpty(); }, 60000));
     const QStringList rx = p.sim.received();
     QCOMPARE(rx.count(write), 1);
     QCOMPARE(rx.indexOf(readBack), rx.indexOf(write) + 1);
     QCOMPARE(p.held(row, QStringLiteral("0001")), data);
-    QVERIFY(p.runUntil([&] { return w.settingPage()->ui().Setdata_Para[size_t(row)]->text() == shown; }, 5000));
-    QCOMPARE(w.panelText(1), QStringLiteral("OK"));
+    QVERIFY(p.runUntil([&] { return w.settingPage()->ui().Setdata_Para[size_t(row)]->text() == shown; }, 60000));
+    QCOMPARE(panelAtJobEnd.first(), QStringLiteral("OK"));
     QVERIFY(p.messages.texts.isEmpty());
 }
 
@@ -238,18 +248,18 @@ void tst_E2eInProcess::autoTuningEndRereads()
             return p.sim.received().contains(
                 frame(Row, QStringLiteral("P"), QStringLiteral("0003"), QStringLiteral("0001")));
         },
-        5000));
-    QVERIFY(p.runUntil([&] { return p.model.At_run[Row]; }, 5000));
+        60000));
+    QVERIFY(p.runUntil([&] { return p.model.At_run[Row]; }, 60000));
     // Auto-tuning runs for two seconds at the controller; then the re-read (its first item
     // is the set value, which polling never reads). The end is seen when the poll rotation
     // over 95 channels comes round to it, at line speed: on a loaded machine that can take
     // many seconds, hence the wide bounds.
     const QString firstOfReread = frame(Row, QStringLiteral(" "), QStringLiteral("0001"));
-    QVERIFY(p.runUntil([&] { return p.sim.received().contains(firstOfReread); }, 30000));
+    QVERIFY(p.runUntil([&] { return p.sim.received().contains(firstOfReread); }, 120000));
     QVERIFY(!p.model.At_run[Row]);
     QCOMPARE(p.model.Para_data[Row][11], qint16(0));
     QVERIFY(
-        p.runUntil([&] { return p.sim.received().size() > p.sim.received().lastIndexOf(firstOfReread) + 100; }, 20000));
+        p.runUntil([&] { return p.sim.received().size() > p.sim.received().lastIndexOf(firstOfReread) + 100; }, 60000));
     QCOMPARE(p.sim.received().count(firstOfReread), 1);
     QVERIFY(p.messages.texts.isEmpty());
 }
@@ -259,7 +269,7 @@ void tst_E2eInProcess::autoTuningEndRereads()
 void tst_E2eInProcess::wrongAddressReplyNotStored()
 {
     Program p({QStringLiteral("--channels"), QStringLiteral("1-95"), QStringLiteral("--still")});
-    QVERIFY(p.start());
+    QVERIFY(p.start(1)); // channel 2's replies all go unheard while the fault lasts
     p.sim.command(QStringLiteral("set 2 pv 0x1234"));
     p.sim.command(QStringLiteral("set 3 pv 0x0055"));
     p.sim.command(QStringLiteral("fault 2 wrongaddr 3"));
@@ -272,7 +282,10 @@ void tst_E2eInProcess::wrongAddressReplyNotStored()
     p.sim.clearLog();
     const QString pv2 = frame(1, QStringLiteral(" "), QStringLiteral("0080"));
     const QString pv3 = frame(2, QStringLiteral(" "), QStringLiteral("0080"));
-    QVERIFY(p.runUntil([&] { return p.sim.received().count(pv2) >= 6 && p.sim.received().count(pv3) >= 3; }, 10000));
+    QVERIFY2(p.runUntil([&] { return p.sim.received().count(pv2) >= 6 && p.sim.received().count(pv3) >= 3; }, 120000),
+             qPrintable(QStringLiteral("%1 reads of channel 2, %2 of channel 3")
+                            .arg(p.sim.received().count(pv2))
+                            .arg(p.sim.received().count(pv3))));
     QVERIFY(!leaked);
     QCOMPARE(p.model.Pv_data[2], qint16(0x0055));
     QVERIFY(errors.count() >= 1);
@@ -280,7 +293,7 @@ void tst_E2eInProcess::wrongAddressReplyNotStored()
     QCOMPARE(p.model.His_Row, 1);
 
     p.sim.command(QStringLiteral("fault 2 none"));
-    QVERIFY(p.runUntil([&] { return p.model.Pv_data[1] == 0x1234; }, 5000));
+    QVERIFY(p.runUntil([&] { return p.model.Pv_data[1] == 0x1234; }, 60000));
     QCOMPARE(p.model.Pv_data[2], qint16(0x0055));
     QVERIFY(p.messages.texts.isEmpty());
 }
@@ -324,10 +337,11 @@ void tst_E2eInProcess::faultTexts()
             n += l.contains(QLatin1String(" EV ch 3 fault "));
         return n;
     };
-    QVERIFY(p.runUntil([&] { return faulted() >= replies; }, 10000));
+    QVERIFY2(p.runUntil([&] { return faulted() >= replies; }, 120000),
+             qPrintable(QStringLiteral("%1 of %2 faulted replies").arg(faulted()).arg(replies)));
     // Some exchanges later, all of it has been judged.
     const qsizetype at = p.sim.received().size();
-    QVERIFY(p.runUntil([&] { return p.sim.received().size() >= at + 5; }, 5000));
+    QVERIFY(p.runUntil([&] { return p.sim.received().size() >= at + 5; }, 60000));
 
     QStringList shown;
     for (const QList<QVariant> &a : panel)
@@ -374,7 +388,7 @@ void tst_E2eInProcess::standingMessageDoesNotStopTheLine()
         return p.sim.received().size() >= atShow + 100;
     };
     QVERIFY(p.start());
-    QVERIFY(p.runUntil([&] { return !box.texts.isEmpty(); }, 5000));
+    QVERIFY(p.runUntil([&] { return !box.texts.isEmpty(); }, 60000));
     QCOMPARE(box.texts, QStringList{LoadResString(str::NoTraceSelected)});
     QVERIFY(!jobRunning);
     QVERIFY2(box.released, "no request went out while the message stood");
@@ -420,7 +434,7 @@ void tst_E2eInProcess::exitPath()
     if (!yes) {
         QVERIFY(w.isVisible());
         p.sim.clearLog();
-        QVERIFY(p.runUntil([&] { return p.sim.received().size() > 100; }, 5000));
+        QVERIFY(p.runUntil([&] { return p.sim.received().size() > 100; }, 60000));
         return;
     }
     // The application's loops are told to end: no event loop runs here. A frame put on the

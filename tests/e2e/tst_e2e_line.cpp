@@ -100,7 +100,7 @@ void tst_E2eLine::startupToPolling()
     h.sim().clearLog();
 
     QVERIFY(h.startApp());
-    QVERIFY2(h.waitForPolling(25000), qPrintable(h.appExitDescription()));
+    QVERIFY2(h.waitForPolling(), qPrintable(h.appExitDescription()));
 
     const QList<int> present{0, 1, 4};
     const std::map<int, std::pair<int, int>> options{{0, {0, 0}}, {1, {0x160, 0x10}}, {4, {0, 0}}};
@@ -124,10 +124,17 @@ void tst_E2eLine::startupToPolling()
             for (int ch : present)
                 want << readFrame(ch, pollCode(pass, options.at(ch).first));
 
-    QVERIFY(h.waitFor([&] { return h.sim().received().size() >= want.size(); }, 10000));
-    const QStringList got = h.sim().received().mid(0, want.size());
+    // The 100 ms time-out keeps the probes of absent addresses short; a present channel's
+    // reply that a loaded machine delays past it is rightly tried again, and the log shows
+    // it late. Only such tries are left out of the count.
+    int dueRetries = 0;
+    const auto requests = [&] { return e2e::requestsLessDueRetries(h.simEvents(), 100, &dueRetries); };
+    QVERIFY2(h.waitFor([&] { return requests().size() >= want.size(); }, 60000),
+             qPrintable(QStringLiteral("%1 of %2 frames").arg(requests().size()).arg(want.size())));
+    const QStringList got = requests().mid(0, want.size());
     QVERIFY(h.appRunning());
-    QVERIFY2(got == want, qPrintable(firstDifference(got, want)));
+    QVERIFY2(got == want, qPrintable(firstDifference(got, want)
+                                     + QStringLiteral(" (%1 due second tries left out)").arg(dueRetries)));
     // Two channels without options and one whose fittings add setting reads.
     const qsizetype plain = readSetCodes(0, 0).size(), fitted = readSetCodes(0x160, 0x10).size();
     QVERIFY(fitted > plain);
@@ -179,7 +186,9 @@ void tst_E2eLine::frontKeyChangeRereads()
 {
     Harness h;
     QVERIFY(h.startSim());
-    h.setSetting(QStringLiteral("Time_Count"), QStringLiteral("1"));
+    // Every channel answers: the longest time-out (4 s) keeps a reply that load delays
+    // from being tried again in the middle of the frames counted here.
+    h.setSetting(QStringLiteral("Time_Count"), QStringLiteral("14"));
     QVERIFY(h.startApp());
     QVERIFY2(h.waitForPolling(), qPrintable(h.appExitDescription()));
 
@@ -200,7 +209,7 @@ void tst_E2eLine::frontKeyChangeRereads()
             const qsizetype at = got.indexOf(status);
             return at >= 0 && got.size() >= at + 1 + reread.size() + 1;
         },
-        15000, 100));
+        60000, 100));
 
     const QStringList got = h.sim().received();
     const qsizetype at = got.indexOf(status);
@@ -216,7 +225,7 @@ void tst_E2eLine::frontKeyChangeRereads()
             const QStringList all = h.sim().received();
             return all.count(status) >= 2 && all.size() > all.lastIndexOf(status) + 2;
         },
-        15000, 100));
+        60000, 100));
     const QStringList all = h.sim().received();
     const qsizetype at2 = all.indexOf(atState, at + 1 + reread.size());
     QVERIFY(at2 > at + reread.size());

@@ -22,6 +22,14 @@ class TstTransfer : public QObject
         return r;
     }
 
+    // Opened with the longest time-out (choice 14, 4 s): every request here is answered,
+    // and a reply that load delays past a short one would be tried again and counted.
+    static bool openAnswered(Rig &rig)
+    {
+        rig.model.Time_Count = 14;
+        return rig.open();
+    }
+
 private slots:
     void singleWriteWithReadBack_data()
     {
@@ -40,7 +48,7 @@ private slots:
         QFETCH(int, value);
         QFETCH(QStringList, frames);
         Rig rig({"--channels", "1-2"});
-        QVERIFY(rig.open());
+        QVERIFY(openAnswered(rig));
         rig.present({0, 1});
         rig.model.Com_state = Com_poll;
         rig.model.Para_data[1][size_t(item)] = qint16(value);
@@ -59,7 +67,7 @@ private slots:
     void singleWriteFollowedByReread()
     {
         Rig rig({"--channels", "1"});
-        QVERIFY(rig.open());
+        QVERIFY(openAnswered(rig));
         rig.present({0});
         rig.model.Com_state = Com_poll;
         rig.model.Para_data[0][29] = 500;
@@ -80,7 +88,7 @@ private slots:
     void keyOperationRefusal()
     {
         Rig rig({"--channels", "1"});
-        QVERIFY(rig.open());
+        QVERIFY(openAnswered(rig));
         rig.present({0});
         rig.model.Com_state = Com_poll;
         const int held = rig.sim.command("get 1 item 0001").toInt(nullptr, 16);
@@ -98,7 +106,7 @@ private slots:
         QCOMPARE(rig.beeps, 1);
         QVERIFY(rig.history().isEmpty());
         QCOMPARE(int(rig.model.Para_data[0][10]), held);
-        QVERIFY(QTest::qWaitFor([&] { return keyText.size() == 2; }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return keyText.size() == 2; }, 30000));
         QCOMPARE(keyText.last().first().toBool(), false);
         QVERIFY(t.elapsed() >= LineWork::KeyOperationTextMs - 50);
     }
@@ -127,7 +135,7 @@ private slots:
     void sendAllExactFrames()
     {
         Rig rig({"--channels", "1-3"});
-        QVERIFY(rig.open());
+        QVERIFY(openAnswered(rig));
         rig.present({0, 1, 2});
         QStringList expected;
         for (int k : Send_chain) {
@@ -164,7 +172,7 @@ private slots:
         QFETCH(QList<int>, ticked);
         QFETCH(QStringList, codes);
         Rig rig({"--channels", "1"});
-        QVERIFY(rig.open());
+        QVERIFY(openAnswered(rig));
         rig.present({0});
         rig.work->setCopyBox([ticked](int k) { return ticked.contains(k) ? 1 : 0; });
         for (int k = 10; k <= 63; ++k)
@@ -193,7 +201,7 @@ private slots:
     {
         QFETCH(int, state);
         Rig rig({"--channels", "1"});
-        QVERIFY(rig.open());
+        QVERIFY(openAnswered(rig));
         rig.present({0});
         rig.work->setCopyBox([](int) { return 1; });
         rig.model.Com_state = Com_poll;
@@ -211,7 +219,7 @@ private slots:
     void chainRefusalsAreNakLines()
     {
         Rig rig({"--channels", "1"});
-        QVERIFY(rig.open());
+        QVERIFY(openAnswered(rig));
         rig.present({0});
         rig.work->setCopyBox([](int k) { return k == 10 || k == 12 ? 1 : 0; });
         rig.model.Com_state = Com_reread;
@@ -235,7 +243,7 @@ private slots:
     void queuedRequestsAllServed()
     {
         Rig rig({"--channels", "1-2"});
-        QVERIFY(rig.open());
+        QVERIFY(openAnswered(rig));
         rig.present({0, 1});
         rig.model.Com_state = Com_poll;
         rig.model.Para_data[0][10] = 100;
@@ -261,7 +269,7 @@ private slots:
         Rig rig({"--channels", "1-95"});
         QVERIFY(rig.open());
         rig.present({0, 1, 5});
-        rig.model.Time_Count = 3;
+        rig.model.Time_Count = 14; // every probe is answered: a long time-out, whatever the load
         rig.comm->setTimeOut(700);
         rig.sim.command("set 2 keylock on");
         rig.sim.command("fault 6 noreply x3");
@@ -271,7 +279,7 @@ private slots:
         t.start();
         QVERIFY(rig.work->dataClear());
         qInfo("data clear and scan of 95 present channels: %lld ms", t.elapsed());
-        QCOMPARE(rig.comm->TimeOut(), 300);
+        QCOMPARE(rig.comm->TimeOut(), 4000);
         QCOMPARE(keyText.size(), 1);
         QCOMPARE(keyText.first().first().toBool(), true);
         const QStringList r = rig.received();

@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include <initializer_list>
+#include <tuple>
 #include <memory>
 
 struct LineKit {
@@ -54,6 +55,9 @@ struct LineKit {
 
     // Simulator on COM1, the port opened and tested with the chosen time-out, the given
     // channels marked present as a scan would, the scheduler polling. Log emptied.
+    // Where every request is answered, LongestTimeOut keeps a reply that load delays from
+    // being tried again and counted twice.
+    static constexpr int LongestTimeOut = 14; // 4 s
     bool open(std::initializer_list<int> present, int timeCount = 1)
     {
         if (!sim.start())
@@ -81,14 +85,18 @@ struct LineKit {
             lw->Timer4_Timer();
     }
 
-    // Frames received since the log was emptied, waiting for the log to catch up.
+    // Frames received since the log was emptied, waiting for the log to catch up (as long
+    // as a loaded machine may need: a log that has caught up returns at once).
     QStringList received(int atLeast)
     {
         QStringList r = sim.received();
-        for (int i = 0; i < 100 && r.size() < atLeast; ++i) {
-            QTest::qWait(10);
-            r = sim.received();
-        }
+        // The caller compares what came, whether or not it is all.
+        std::ignore = QTest::qWaitFor(
+            [&] {
+                r = sim.received();
+                return r.size() >= atLeast;
+            },
+            30000);
         return r;
     }
 

@@ -59,7 +59,7 @@ bool waitForWrites(SimProcess &sim, int n)
                 }
             return count >= n && r.size() > last + 1;
         },
-        20000);
+        60000);
 }
 
 // The writes of a whole-channel job: every item of Send_chain with its value in b.
@@ -120,6 +120,14 @@ QStringList channelNames()
     return names;
 }
 
+// Opened with the longest time-out (choice 14, 4 s): every request here is answered, and
+// a reply that load delays past a short one would be tried again and counted twice.
+bool openAnswered(Rig &rig)
+{
+    rig.model.Time_Count = 14;
+    return rig.open();
+}
+
 // The line rig with the window's message boxes scripted and its beeps counted.
 struct WindowRig : Rig {
     platform::ScriptedMessages messages;
@@ -171,7 +179,7 @@ private slots:
     void transmitOnTheLine()
     {
         WindowRig rig({"--channels", "1-3"});
-        QVERIFY(rig.open());
+        QVERIFY(openAnswered(rig));
         rig.present({0, 2}, Opt_bits::HeatCool);
         rig.model.Ch_noreply[1] = 0; // channel 2: present, no cooling
         rig.model.Model_data[1] = 0x0101;
@@ -192,7 +200,7 @@ private slots:
 
         Ticker ticker(*rig.work);
         w.allChannelsPage()->Command2_Click(2);
-        QVERIFY(QTest::qWaitFor([&] { return !rig.model.Write_busy && rig.model.Com_state == Com_poll; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !rig.model.Write_busy && rig.model.Com_state == Com_poll; }, 60000));
 
         const QStringList expected{
             write(0, "0018", hex4(900)), write(0, "0001", hex4(123)), write(0, "0005", hex4(45)),
@@ -209,7 +217,7 @@ private slots:
     void allChannelsLoadOnTheLine()
     {
         WindowRig rig({"--channels", "1-2"});
-        QVERIFY(rig.open());
+        QVERIFY(openAnswered(rig));
         rig.present({0, 1});
         rig.model.Com_state = Com_poll;
         std::vector<setdata::Block> blocks;
@@ -225,7 +233,7 @@ private slots:
         Ticker ticker(*rig.work);
         d.Load();
         QCOMPARE(posted, 95);
-        QVERIFY(QTest::qWaitFor([&] { return !rig.model.Write_busy && rig.model.Com_state == Com_poll; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !rig.model.Write_busy && rig.model.Com_state == Com_poll; }, 60000));
 
         QStringList expected;
         for (int ch : {0, 1})
@@ -256,7 +264,7 @@ private slots:
         QFETCH(int, saveBy);
         QFETCH(int, loadBy);
         WindowRig rig({"--channels", "1-2"});
-        QVERIFY(rig.open());
+        QVERIFY(openAnswered(rig));
         rig.present({0, 1}, 0x1FF); // every option fitted: every gate of the Transmit open
         rig.model.Com_state = Com_poll;
         Model &m = rig.model;
@@ -343,7 +351,7 @@ private slots:
     void refusedValueIsTheControllersWord()
     {
         WindowRig rig({"--channels", "1"});
-        QVERIFY(rig.open());
+        QVERIFY(openAnswered(rig));
         rig.present({0});
         rig.model.Com_state = Com_poll;
         setdata::Block b = reportedBlock(0);

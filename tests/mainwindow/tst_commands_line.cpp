@@ -116,7 +116,7 @@ void tst_CommandsLine::buttonWrite()
     QFETCH(bool, readBack);
 
     LineKit k({QStringLiteral("--channels"), QStringLiteral("1-3")});
-    QVERIFY(k.open({0, 1, 2}));
+    QVERIFY(k.open({0, 1, 2}, LineKit::LongestTimeOut));
     for (int c = 0; c < 3; ++c) {
         k.sim.command(QStringLiteral("set %1 item 0037 1").arg(c + 1));
         k.m.Para_data[size_t(c)][49] = 1;
@@ -168,7 +168,7 @@ void tst_CommandsLine::dialogWrite()
     QFETCH(QString, data);
 
     LineKit k({QStringLiteral("--channels"), QStringLiteral("1-3")});
-    QVERIFY(k.open({0, 1, 2}));
+    QVERIFY(k.open({0, 1, 2}, LineKit::LongestTimeOut));
     constexpr int Ch = 1;
     k.m.Para_data[Ch][29] = 1370; // SV between the scaling limits
     k.m.Para_data[Ch][30] = -200;
@@ -198,7 +198,7 @@ void tst_CommandsLine::dialogWrite()
 void tst_CommandsLine::queuedWritesAllSent()
 {
     LineKit k({QStringLiteral("--channels"), QStringLiteral("1-3")});
-    QVERIFY(k.open({0, 1, 2}));
+    QVERIFY(k.open({0, 1, 2}, LineKit::LongestTimeOut));
     k.sim.command(QStringLiteral("set 1 item 0037 1"));
     k.m.Para_data[0][49] = 1;
     k.w->settingPage()->Command_OUT_Click(0); // 1 -> 0
@@ -223,7 +223,7 @@ void tst_CommandsLine::queuedWritesAllSent()
 void tst_CommandsLine::keyOperationRefusal()
 {
     LineKit k({QStringLiteral("--channels"), QStringLiteral("1-2")});
-    QVERIFY(k.open({0, 1}));
+    QVERIFY(k.open({0, 1}, LineKit::LongestTimeOut));
     k.sim.command(QStringLiteral("set 1 item 0037 1"));
     k.sim.command(QStringLiteral("set 1 keylock on"));
     k.m.Para_data[0][49] = 1;
@@ -247,7 +247,7 @@ void tst_CommandsLine::keyOperationRefusal()
     QCOMPARE(panel1.at(1).at(0).toString(), QStringLiteral("OK")); // the read-back's answer
     QVERIFY(k.historyLines().isEmpty());
 
-    QTRY_VERIFY_WITH_TIMEOUT(k.w->Text_readmsg3->isHidden(), 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(k.w->Text_readmsg3->isHidden(), 30000);
     QVERIFY(shown.elapsed() >= 1900);
 }
 
@@ -309,8 +309,9 @@ void tst_CommandsLine::dataClear()
             probes << f;
     QCOMPARE(probes, allProbes);
     // Absent addresses wait the operator's 200 ms, not the clear's 500 ms or a fixed 100.
+    // All of them: a loaded machine stretches some gaps, never every one.
     QList<double> absent;
-    for (int ch = 10; ch <= 12; ++ch) {
+    for (int ch = 4; ch < 95; ++ch) {
         const QList<double> at = k.receivedAt(readFrame(ch, QStringLiteral("0000")));
         QCOMPARE(at.size(), 1);
         absent << at[0];

@@ -43,7 +43,7 @@ public:
         const char byte = 1;
         if (::write(m_fd[1], &byte, 1) != 1)
             return false;
-        const bool ok = seen.wait(5000);
+        const bool ok = seen.wait(30000);
         char sink;
         while (::read(m_fd[0], &sink, 1) > 0) {}
         return ok;
@@ -128,7 +128,7 @@ void tst_ExitWatcher::signalReportedFromEventLoop()
     QCOMPARE(::raise(sig), 0);
     // The handler only noted it.
     QCOMPARE(ends.count(), 0);
-    QVERIFY(ends.wait(5000));
+    QVERIFY(ends.wait(30000));
     QCOMPARE(ends.count(), 1);
 }
 
@@ -141,7 +141,7 @@ void tst_ExitWatcher::heldUntilStart()
     QVERIFY(sentinel.pass());
     QCOMPARE(ends.count(), 0);
     w.start();
-    QVERIFY(ends.wait(5000));
+    QVERIFY(ends.wait(30000));
     QCOMPARE(ends.count(), 1);
 }
 
@@ -153,12 +153,12 @@ void tst_ExitWatcher::repeatedSignals()
     w.start();
     for (int sig : {SIGTERM, SIGTERM, SIGINT, SIGHUP})
         QCOMPARE(::raise(sig), 0);
-    QVERIFY(ends.wait(5000));
+    QVERIFY(ends.wait(30000));
     QVERIFY(sentinel.pass());
     // Still alive, and the pipe is read empty: nothing more comes.
     QCOMPARE(ends.count(), 1);
     QCOMPARE(::raise(SIGHUP), 0);
-    QVERIFY(ends.wait(5000));
+    QVERIFY(ends.wait(30000));
     QCOMPARE(ends.count(), 2);
 }
 
@@ -196,7 +196,7 @@ void tst_ExitWatcher::handlersPutBack()
     QSignalSpy ends(&again, &platform::ExitWatcher::exitRequested);
     again.start();
     QCOMPARE(::raise(SIGINT), 0);
-    QVERIFY(ends.wait(5000));
+    QVERIFY(ends.wait(30000));
 }
 
 void tst_ExitWatcher::endingIgnoresFurtherSignals()

@@ -22,9 +22,10 @@ public:
 
     void write(const QByteArray &bytes);
     // Sends a frame and collects bytes until a reply (ACK or NAK ... ETX) is complete or
-    // timeoutMs passes. Everything read is returned, noise included.
-    QByteArray exchange(const QByteArray &body, int timeoutMs = 1000);
-    QByteArray readReply(int timeoutMs = 1000);
+    // timeoutMs passes. Everything read is returned, noise included. The default is for
+    // replies that come: long enough for a loaded machine, and a complete one returns at once.
+    QByteArray exchange(const QByteArray &body, int timeoutMs = 10000);
+    QByteArray readReply(int timeoutMs = 10000);
     // Everything that arrives within ms.
     QByteArray readFor(int ms);
 

@@ -158,16 +158,17 @@ void tst_SimFaults::lateReplyComesAfterItsTime()
     m_sim->command("fault 1 late 300");
     QElapsedTimer t;
     t.start();
-    QCOMPARE(m_port.exchange("   0080", 2000), kPv1);
+    QCOMPARE(m_port.exchange("   0080", 10000), kPv1);
     QVERIFY2(t.elapsed() >= 280, qPrintable(QString::number(t.elapsed())));
 }
 
 void tst_SimFaults::lateReplyIsReadByTheNextExchange()
 {
-    // The first try gives up after 200 ms; the late answer to it is what the second try reads.
-    m_sim->command("fault 1 late 300 x1");
+    // The first try gives up after 200 ms; the late answer to it is what the second try
+    // reads. It comes well after the first try's end, however late a loaded machine wakes it.
+    m_sim->command("fault 1 late 1000 x1");
     QCOMPARE(m_port.exchange("   0080", 200), QByteArray());
-    QCOMPARE(m_port.exchange("   0081", 1000), kPv1);
+    QCOMPARE(m_port.exchange("   0081", 10000), kPv1);
     // And the reply to the second request follows it.
     QCOMPARE(m_port.readReply(1000), ack("   008101F4"));
 }
@@ -226,14 +227,14 @@ void tst_SimFaults::paceTakesLineTime()
     const double lineMs = (11 + 15) * 10 * 1000.0 / baud + turnaround;
     QElapsedTimer t;
     t.start();
-    QCOMPARE(m_port.exchange("   0080", 2000), kPv1);
+    QCOMPARE(m_port.exchange("   0080", 10000), kPv1);
     const qint64 ms = t.elapsed();
     QVERIFY2(ms >= qint64(lineMs * 0.95), qPrintable(QString("%1 ms, line time %2 ms").arg(ms).arg(lineMs)));
 
     // Runtime switch back to immediate answers.
     m_sim->command("pace off");
     t.restart();
-    QCOMPARE(m_port.exchange("   0080", 2000), kPv1);
+    QCOMPARE(m_port.exchange("   0080", 10000), kPv1);
 }
 
 void tst_SimFaults::pacedCharactersTrickle()

@@ -256,7 +256,7 @@ void tst_SimReplies::autoTuningRunsAndEnds()
     QCOMPARE(m_port.exchange("   0003"), ack("   00030001"));
     QCOMPARE(m_port.exchange("   0085"), ack("   00850800"));
     // Until the tuning time is over, then ended.
-    QTRY_COMPARE_WITH_TIMEOUT(m_port.exchange("   0003"), ack("   00030000"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_port.exchange("   0003"), ack("   00030000"), 30000);
     QCOMPARE(m_port.exchange("   0085"), ack("   00850000"));
     // New PID values found by the tuning.
     QCOMPARE(m_port.exchange("   0004"), ack("   00040018"));
@@ -352,7 +352,7 @@ void tst_SimReplies::startOptionsAndConfig()
     // A bad start command stops it before it prints a path.
     QProcess p;
     p.start(qEnvironmentVariable("QTR_SIM"), {"--exec", "fault 1 explode"});
-    QVERIFY(p.waitForFinished(5000));
+    QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitCode(), 2);
     QVERIFY(p.readAllStandardOutput().isEmpty());
 }
@@ -362,13 +362,13 @@ void tst_SimReplies::endsOnStdinCloseAndSignal()
     for (bool bySignal : {false, true}) {
         QProcess p;
         p.start(qEnvironmentVariable("QTR_SIM"), {});
-        QVERIFY(p.waitForReadyRead(5000));
+        QVERIFY(p.waitForReadyRead(30000));
         QVERIFY(p.readLine().startsWith("/dev/pts/"));
         if (bySignal)
             p.terminate();
         else
             p.closeWriteChannel();
-        QVERIFY(p.waitForFinished(5000));
+        QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 0);
     }
