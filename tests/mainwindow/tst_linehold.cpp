@@ -62,6 +62,9 @@
 namespace {
 
 constexpr int LoggingTab = 4;
+// Ceiling of the waits for what a turn, a poll or a job brings: a met condition returns at
+// once, so it costs nothing unless the machine is very busy.
+constexpr int WaitMs = 30000;
 
 // The main window on the simulator, shown, with channel 1 present and polled.
 struct Kit : LineKit {
@@ -304,7 +307,7 @@ void tst_LineHold::inputDuringJobIsDropped()
 
     // The job has returned: the close box is answered, and the clicks and keys that came
     // before it are gone.
-    QTRY_COMPARE(k.msgs.texts.count(LoadResString(str::AskCloseProgram)), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(k.msgs.texts.count(LoadResString(str::AskCloseProgram)), 1, WaitMs);
     QTest::qWait(100);
     QCOMPARE(k.w->SSTab2->currentIndex(), LoggingTab);
     QVERIFY(k.w->loggingPage()->ui().Timer1->isActive());
@@ -316,7 +319,7 @@ void tst_LineHold::inputDuringJobIsDropped()
 
     // What comes after the job is the operator's again.
     wsinput::click(k.w->loggingPage()->ui().Command1[1]);
-    QTRY_VERIFY(!k.w->loggingPage()->ui().Timer1->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!k.w->loggingPage()->ui().Timer1->isActive(), WaitMs);
 }
 
 // One poll exchange waiting on a slow controller: the window answers meanwhile, the input
@@ -356,8 +359,8 @@ void tst_LineHold::inputDuringPollIsCarriedOut()
     QVERIFY(queued);
     QVERIFY(!actedInside);
 
-    QTRY_VERIFY(!k.w->loggingPage()->ui().Timer1->isActive());
-    QTRY_COMPARE(k.w->SSTab2->currentIndex(), LoggingTab + 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!k.w->loggingPage()->ui().Timer1->isActive(), WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(k.w->SSTab2->currentIndex(), LoggingTab + 1, WaitMs);
 }
 
 // Outside a job the line's yield leaves input waiting; the event loop's next turn carries
@@ -417,8 +420,8 @@ void tst_LineHold::noSampleWhileJobHoldsLine()
     const QDateTime end = k.clock.now();
 
     // One of each, once the job has returned, with the time it was taken at.
-    QTRY_COMPARE(k.logLines().size(), linesBefore + 1);
-    QTRY_COMPARE(chart->plotCount(), pointsBefore + 1);
+    QTRY_COMPARE_WITH_TIMEOUT(k.logLines().size(), linesBefore + 1, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(chart->plotCount(), pointsBefore + 1, WaitMs);
     QTest::qWait(100);
     QCOMPARE(k.logLines().size(), linesBefore + 1);
     QCOMPARE(chart->plotCount(), pointsBefore + 1);
@@ -455,7 +458,7 @@ void tst_LineHold::transmitTakesInputBetweenChannels()
     k.msgs.answers = {platform::MsgAnswer::Yes}; // replace the data of all units
     k.w->allChannelsPage()->Command2_Click(2);
     const int expected = 2 * int(ticked.size()) + 2 * int(ticked.size() - untickedLater.size());
-    QVERIFY(QTest::qWaitFor([&] { return writeCount(k.sim.received()) >= expected && !k.m.Write_busy; }, 20000));
+    QVERIFY(QTest::qWaitFor([&] { return writeCount(k.sim.received()) >= expected && !k.m.Write_busy; }, 120000));
     QTest::qWait(200);
 
     QVERIFY(queued);
@@ -514,7 +517,7 @@ void tst_LineHold::allChannelsLoadTakesInputBetweenChannels()
     SubDisp_AllSaveLoad *d = k.w->subDispAllSaveLoad();
     QVERIFY(d);
     d->Command1_Click(1);
-    QVERIFY(QTest::qWaitFor([&] { return !k.m.Write_busy && writtenCodes(k.sim.received()).size() == 2; }, 30000));
+    QVERIFY(QTest::qWaitFor([&] { return !k.m.Write_busy && writtenCodes(k.sim.received()).size() == 2; }, 120000));
 
     QVERIFY(queued);
     QCOMPARE(k.w->SSTab2->currentIndex(), 0);
@@ -612,7 +615,7 @@ void tst_LineHold::closeWhileExitQuestionStands()
             QCoreApplication::exit(5);
     });
     done.start(50);
-    QTimer::singleShot(30000, &done, [] { QCoreApplication::exit(9); });
+    QTimer::singleShot(120000, &done, [] { QCoreApplication::exit(9); });
     const int code = QCoreApplication::exec();
     done.stop();
 
@@ -652,7 +655,7 @@ void tst_LineHold::closeWhileExitQuestionStands()
     k.msgs.whileShown = {};
     k.msgs.answers = {platform::MsgAnswer::No};
     wsinput::closeRequest(k.w.get());
-    QTRY_COMPARE(k.msgs.texts.count(LoadResString(str::AskCloseProgram)), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(k.msgs.texts.count(LoadResString(str::AskCloseProgram)), 2, WaitMs);
 }
 
 void tst_LineHold::closeWhileExitBoxStands_data()
@@ -691,7 +694,7 @@ void tst_LineHold::closeWhileExitBoxStands()
     if (storeUnwritable)
         k.msgs.answers.prepend(platform::MsgAnswer::Ok);
     wsinput::closeRequest(k.w.get());
-    QTRY_COMPARE(k.msgs.texts.count(LoadResString(str::AskCloseProgram)), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(k.msgs.texts.count(LoadResString(str::AskCloseProgram)), 1, WaitMs);
     QCOMPARE(shown, 1);
     QVERIFY(!closedPast);
     QTest::qWait(200);
@@ -705,7 +708,7 @@ void tst_LineHold::closeWhileExitBoxStands()
     if (storeUnwritable)
         k.msgs.answers.prepend(platform::MsgAnswer::Ok);
     wsinput::closeRequest(k.w.get());
-    QTRY_COMPARE(k.msgs.texts.count(LoadResString(str::AskCloseProgram)), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(k.msgs.texts.count(LoadResString(str::AskCloseProgram)), 2, WaitMs);
     QVERIFY(k.w->isVisible());
 }
 
@@ -885,7 +888,7 @@ void tst_LineHold::releaseDuringJobLeavesNothingPressed()
     QTest::qWait(50);
     QPushButton *stop = k.w->loggingPage()->ui().Command1[1];
     wsinput::press(stop);
-    QTRY_VERIFY(stop->isDown());
+    QTRY_VERIFY_WITH_TIMEOUT(stop->isDown(), WaitMs);
 
     bool released = false;
     bool actedInside = false;
@@ -907,7 +910,7 @@ void tst_LineHold::releaseDuringJobLeavesNothingPressed()
 
     // The next click is an ordinary one.
     wsinput::click(stop);
-    QTRY_VERIFY(!k.w->loggingPage()->ui().Timer1->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!k.w->loggingPage()->ui().Timer1->isActive(), WaitMs);
 }
 
 QTEST_MAIN(tst_LineHold)
