@@ -223,6 +223,13 @@ bool showTicked(MainDisp &w, const std::vector<int> &items)
     return true;
 }
 
+// Ready for Kit::sendLoop(): three items ticked on the shown all-channels page for the
+// Transmit, or the file for the load.
+bool prepareSend(Kit &k, bool transmit)
+{
+    return transmit ? showTicked(*k.w, {item::Sv, item::IntegralTime, item::DerivativeTime}) : k.prepareLoad();
+}
+
 // Every input an operator might try on the logging page: Stop, another page by its tab,
 // another page by the keyboard, and the close box.
 void queueOperatorInput(MainDisp &w)
@@ -736,11 +743,7 @@ void tst_LineHold::sendLoopsPollNotBetweenChannels()
         k.m.Ch_noreply[size_t(ch)] = 0;
         k.m.Model_data[size_t(ch)] = 0x0101;
     }
-    const std::vector<int> ticked{item::Sv, item::IntegralTime, item::DerivativeTime};
-    if (transmit)
-        QVERIFY(showTicked(*k.w, ticked));
-    else
-        QVERIFY(k.prepareLoad());
+    QVERIFY(prepareSend(k, transmit));
     Ticker ticker(*k.lw);
     // The rotation is under way (the silent controller among it) when the send starts.
     QVERIFY(QTest::qWaitFor([&] { return k.sim.received().size() >= 2 * present.size(); }, 60000));
@@ -809,11 +812,7 @@ void tst_LineHold::closeDuringSendLoopAsksBeforeNextChannel()
     Kit k({QStringLiteral("--pace"), QStringLiteral("--turnaround"), QStringLiteral("30")}, QStringLiteral("1-2"));
     // Channel 5 answered the scan and is silent now.
     QVERIFY(k.open(1, {0, 1, 4}));
-    const std::vector<int> ticked{item::Sv, item::IntegralTime, item::DerivativeTime};
-    if (transmit)
-        QVERIFY(showTicked(*k.w, ticked));
-    else
-        QVERIFY(k.prepareLoad());
+    QVERIFY(prepareSend(k, transmit));
     Ticker ticker(*k.lw);
     const QString silent = Model::address(4);
 
