@@ -32,7 +32,7 @@ LineWork::LineWork(Model &model, STDComm &comm, platform::Settings &settings, pl
       m_transfers(model, m_line, m_poll, m_scan), m_portSetup(model, comm, settings)
 {
     m_timer4.setInterval(BusyIntervalMs);
-    connect(&m_timer4, &QTimer::timeout, this, &LineWork::Timer4_Timer);
+    connect(&m_timer4, &QTimer::timeout, this, &LineWork::scheduledTick);
     m_timer3.setSingleShot(true);
     m_timer3.setTimerType(Qt::PreciseTimer);
     m_timer3.setInterval(KeyOperationTextMs);
@@ -94,17 +94,45 @@ void LineWork::Timer4_Timer()
         m_inputTurnDue = true;
         m_model.Write_loopTurn = true;
     }
-    if (m_inputTurnDue) {
-        // Not from this tick: a dialog that the input opens would stop the ticks while
-        // it stands. The ticks poll again from the turn's start. A send loop waits below
-        // this turn, so it posts nothing before the turn has returned, when a question
-        // the input raised has been answered.
-        QTimer::singleShot(0, this, [this] {
-            m_inputTurnDue = false;
-            m_model.Write_loopTurn = false;
-            emit inputTurn();
-        });
+    if (m_inputTurnDue)
+        queueInputTurn();
+}
+
+void LineWork::scheduledTick()
+{
+    m_yielded = false;
+    Timer4_Timer();
+    // The line's yield left the input made meanwhile queued, and with ticks back to back
+    // the event loop would take the next tick first every time: its turn comes first.
+    if (m_yielded && !m_inputTurnDue && !m_endFlag) {
+        m_inputTurnDue = true;
+        queueInputTurn();
     }
+}
+
+void LineWork::setYield(std::function<void()> yield)
+{
+    if (!yield) {
+        m_line.setYield({});
+        return;
+    }
+    m_line.setYield([this, yield = std::move(yield)] {
+        m_yielded = true;
+        yield();
+    });
+}
+
+void LineWork::queueInputTurn()
+{
+    // Not from the tick: a dialog that the input opens would stop the ticks while it
+    // stands. The ticks poll again from the turn's start. A send loop waits below this
+    // turn, so it posts nothing before the turn has returned, when a question the input
+    // raised has been answered.
+    QTimer::singleShot(0, this, [this] {
+        m_inputTurnDue = false;
+        m_model.Write_loopTurn = false;
+        emit inputTurn();
+    });
 }
 
 bool LineWork::sendLoopMayPost() const

@@ -57,6 +57,10 @@ public:
     void communicate();
     // One scheduler tick.
     void Timer4_Timer();
+    // The scheduler timer's tick (tests that run the ticks from their own timer call it
+    // too): one tick, then, when its exchanges yielded, the turn of the input left
+    // waiting meanwhile (inputTurn) before the next tick.
+    void scheduledTick();
 
     // The one poll step the window runs per ticked logging box from its logging restore
     // (loggingRestoreRequested). Ignored while another job runs.
@@ -68,7 +72,7 @@ public:
     // too): the window repaints and an end request is seen there (shutdown() cuts the job
     // short and abandons the wait). A tick or a request that comes meanwhile waits for
     // the job.
-    void setYield(std::function<void()> yield) { m_line.setYield(std::move(yield)); }
+    void setYield(std::function<void()> yield);
     // Value of the copy box of an item of the all-channels set on its page, read by the
     // ticked-items job.
     void setCopyBox(TransferJobs::CopyBox box) { m_transfers.setCopyBox(std::move(box)); }
@@ -119,8 +123,9 @@ signals:
     // A job of several exchanges starts / has returned; inputWaits: input made meanwhile
     // waits for its end (a send loop's job) rather than being dropped.
     void jobHold(bool held, bool inputWaits);
-    // A job during which input waited has returned, or any exchange while a send loop
-    // runs: the window carries that input out now. Comes from a turn of its own, outside
+    // A job during which input waited has returned, a scheduled tick whose exchanges
+    // yielded, or any exchange while a send loop runs: the window carries that input out
+    // now. Comes from a turn of its own, outside
     // the tick; no job starts before it, and the send loops post their next channel only
     // after it (Model::Write_loopTurn), so that a question it raises is answered first.
     void inputTurn();
@@ -130,6 +135,7 @@ private:
     // A send loop waits in this tick's event loop to post its next channel, and nothing
     // else is due.
     bool sendLoopMayPost() const;
+    void queueInputTurn();
     // Runs a job of several exchanges as one hold of the line.
     void holding(const std::function<void()> &job, bool inputWaits = false);
     void comStart();
@@ -157,4 +163,5 @@ private:
     bool m_dataClearPending = false;
     bool m_rescanPending = false; // a scan was cut short by a lost port
     bool m_inputTurnDue = false;  // input waited during the last job: its turn comes first
+    bool m_yielded = false;       // the line yielded during the current scheduled tick
 };

@@ -104,7 +104,7 @@ int main(int argc, char *argv[])
     // The scheduler's ticks back to back, as the program's timer runs them.
     QTimer ticks;
     ticks.setInterval(0);
-    QObject::connect(&ticks, &QTimer::timeout, lw, [lw] { lw->Timer4_Timer(); });
+    QObject::connect(&ticks, &QTimer::timeout, lw, [lw] { lw->scheduledTick(); });
     ticks.start();
 
     QElapsedTimer clockSend;

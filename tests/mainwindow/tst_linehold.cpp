@@ -253,6 +253,8 @@ private slots:
     void inputDuringJobIsDropped();
     void inputDuringPollIsCarriedOut();
     void inputLeftByYieldComesAtNextTurn();
+    void inputDuringBackToBackPollsIsCarriedOut_data();
+    void inputDuringBackToBackPollsIsCarriedOut();
     void noSampleWhileJobHoldsLine();
     void transmitTakesInputBetweenChannels();
     void allChannelsLoadTakesInputBetweenChannels();
@@ -368,6 +370,49 @@ void tst_LineHold::inputDuringPollIsCarriedOut()
 
     QTRY_VERIFY_WITH_TIMEOUT(!k.w->loggingPage()->ui().Timer1->isActive(), WaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(k.w->SSTab2->currentIndex(), LoggingTab + 1, WaitMs);
+}
+
+void tst_LineHold::inputDuringBackToBackPollsIsCarriedOut_data()
+{
+    QTest::addColumn<bool>("close");
+    QTest::newRow("a click") << false;
+    QTest::newRow("the close box") << true;
+}
+
+// The scheduler polls back to back and every poll waits long enough to yield (replies
+// 60 ms late, a silent controller in the rotation): input made during a poll is carried
+// out after it, before the next one, rather than waiting behind tick after tick.
+void tst_LineHold::inputDuringBackToBackPollsIsCarriedOut()
+{
+    QFETCH(bool, close);
+    Kit k({QStringLiteral("--pace"), QStringLiteral("--turnaround"), QStringLiteral("60")});
+    QVERIFY(k.open(1, {0, 4})); // channel 5 answered the scan and is silent now
+    QVERIFY(k.startLogging());
+    k.w->SSTab2->setCurrentIndex(LoggingTab);
+    QTest::qWait(50);
+    Ticker ticker(*k.lw);
+
+    bool queued = false;
+    bool actedInside = false;
+    Inside in([&] { return !queued && k.lw->jobRunning() && k.lw->line().inExchange(); },
+              [&] {
+                  if (close)
+                      wsinput::closeRequest(k.w.get());
+                  else
+                      wsinput::click(k.w->loggingPage()->ui().Command1[1]);
+                  queued = true;
+              });
+    // Where the input is carried out, seen when it is.
+    QObject::connect(k.w->loggingPage()->ui().Command1[1], &QPushButton::clicked, k.w.get(),
+                     [&] { actedInside = actedInside || k.lw->jobRunning(); });
+    k.msgs.whileShown = [&](const QString &) { actedInside = actedInside || k.lw->jobRunning(); };
+    k.msgs.answers = {platform::MsgAnswer::No};
+    if (close)
+        QVERIFY(QTest::qWaitFor([&] { return k.msgs.texts.contains(LoadResString(str::AskCloseProgram)); }, WaitMs));
+    else
+        QVERIFY(QTest::qWaitFor([&] { return !k.w->loggingPage()->ui().Timer1->isActive(); }, WaitMs));
+    QVERIFY(queued);
+    QVERIFY(!actedInside);
 }
 
 // Outside a job the line's yield leaves input waiting; the event loop's next turn carries

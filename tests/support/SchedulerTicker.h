@@ -8,7 +8,7 @@ struct Ticker {
     explicit Ticker(LineWork &w)
     {
         timer.setInterval(0);
-        QObject::connect(&timer, &QTimer::timeout, &timer, [&w] { w.Timer4_Timer(); });
+        QObject::connect(&timer, &QTimer::timeout, &timer, [&w] { w.scheduledTick(); });
         timer.start();
     }
     QTimer timer;
