@@ -38,6 +38,11 @@ bool writeBusy(Model &m);
 // Lets pending window events and timer ticks run for up to ms, or until the scheduler
 // ends the wait (Model::Write_loopWait, which names this wait meanwhile). False when the
 // program is ending (the event loops were told to quit): the caller stops at once.
+// The window stays the operator's here, and a question the input raises runs its own loop
+// above this one, where the ticks poll. What must not run here: a poll once the loop may
+// post (the tick ends the wait instead), and a job while a job runs (the scheduler's own
+// guard). Tests: tst_linehold (sendLoopsPollNotBetweenChannels,
+// transmitTakesInputBetweenChannels, closeWhileExitQuestionStands).
 bool yieldOnce(Model &m, int ms = CheckMs);
 
 // Yields until writeBusy() is false. False when the program is ending.
